@@ -1,0 +1,7 @@
+#pragma once
+
+namespace client {
+class ClientCore
+{
+};
+} // namespace client

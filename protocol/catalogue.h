@@ -1,0 +1,217 @@
+#pragma once
+
+#include "codes.h"
+#include "message.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <optional>
+#include <utility>
+
+// The catalogue: one builder per request and notice giving exactly the bytes
+// that travel, and one reader per message reading it exactly as its receiver
+// does (the server for requests, the client for notices). A reader returns its
+// fields or a rejection with a short reason; it never reads past the end of
+// the message, never loops on it and never allocates beyond its size.
+//
+// Layouts ('+' joins, F4 = CodeMark; positions count from 1):
+//  requests                                      notices
+//   1  nick ` name ! host                         2  nick
+//   2  "<" nick "> " text                         3  payload of request 2
+//   3  pos ` nick                                 4  nick A7 nick A7 ... nick A7
+//   4  pos ` nick ! text                          5  pos A7 password
+//   5  pos                                        6  name          7 host
+//   6  pos A7 newnick                             8  nick ` text
+//   7  id A7 nick E6 reason                      10  pos A7 count
+//   8  id A7 nick                                11  F4 pos A7 newnick (CodeMark twice)
+//   9  id A7 topic                               12  kicker A7 reason
+//  10  id A7 nick                                13  password   14 setter
+//  12  pos E6 nick A7 file                       15  setter A7 topic
+//  13  pos E6 nick A3 address                    16  freezer    17 (empty)
+//  14  nick                                      19  nick A7 file
+//  15  pos A7 answer E6 question B1 hint         20  nick A7 address
+//  16  pos A7 answer                             21  (empty)
+//                                                22  payload of request 15
+//                                                23  payload of request 16
+//                                                24  (empty)
+
+namespace chat {
+
+// The result of a reader: the fields, or the reason the message was refused.
+template <typename T>
+class Read
+{
+public:
+    Read(T value) : m_value(std::move(value)) {}
+    static Read reject(const char *reason)
+    {
+        Read r;
+        r.m_reason = reason;
+        return r;
+    }
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T &operator*() const { return *m_value; }
+    const T *operator->() const { return &*m_value; }
+    const T &value() const { return *m_value; }
+    // Short English reason for a rejection; empty when ok().
+    const char *reason() const { return m_reason; }
+
+private:
+    Read() = default;
+    std::optional<T> m_value;
+    const char *m_reason = "";
+};
+
+// How a moderator appears in requests 7 to 10.
+struct Identity
+{
+    enum class Kind { Known, Unknown, TotallyUnknown };
+    Kind kind = Kind::Known;
+    int position = 0; // only for Known
+
+    static Identity known(int position) { return {Kind::Known, position}; }
+    static Identity unknown() { return {Kind::Unknown, 0}; }
+    static Identity totallyUnknown() { return {Kind::TotallyUnknown, 0}; }
+    bool operator==(const Identity &) const = default;
+};
+
+// Texts the server puts in place of a hidden moderator's nick.
+inline constexpr char HiddenKicker[] = "????";     // notice 12, identity "?"
+inline constexpr char HiddenModerator[] = "???";   // notices 14, 15, 16, identity "?"
+inline const QByteArray TotallyHidden = QByteArray(1, SepAe); // notices 12, 16, identity 0x60
+// The one-byte "no game known" answer.
+inline const QByteArray NoGameAnswer = QByteArray(1, SepPlusMinus);
+
+// ---------------------------------------------------------------- requests
+// Builders (client side). Positions are written in decimal.
+QByteArray buildRegister(QByteArrayView nick, QByteArrayView name, QByteArrayView host);
+QByteArray buildSay(QByteArrayView nick, QByteArrayView text);            // "<nick> text"
+QByteArray buildWhoIs(int position, QByteArrayView nick);
+QByteArray buildPrivate(int position, QByteArrayView nick, QByteArrayView text);
+QByteArray buildQuit(int position);
+QByteArray buildChangeNick(int position, QByteArrayView nick);
+// Totally unknown kicks carry "@" as their reason whatever `reason` holds.
+QByteArray buildKick(Identity who, QByteArrayView nick, QByteArrayView reason);
+QByteArray buildSetModerator(Identity who, QByteArrayView nick);   // Known or Unknown
+QByteArray buildSetTopic(Identity who, QByteArrayView topic);      // Known or Unknown
+QByteArray buildFreeze(Identity who, QByteArrayView nick);
+QByteArray buildOfferFile(int position, QByteArrayView nick, QByteArrayView fileName);
+QByteArray buildAcceptFile(int position, QByteArrayView nick, QByteArrayView address);
+QByteArray buildDeclineFile(QByteArrayView nick);
+QByteArray buildStartGame(int position, QByteArrayView answer, QByteArrayView question, QByteArrayView hint);
+QByteArray buildCorrectAnswer(int position, QByteArrayView answer);
+
+// Readers (server side). Positions must be decimal and within 0..99.
+struct RegisterRequest { QByteArray nick, name, host; };
+struct SayRequest { QByteArray payload; };                         // everything after the CodeMark
+struct WhoIsRequest { int position; QByteArray nick; };
+struct PrivateRequest { int position; QByteArray nick, text; };
+struct QuitRequest { int position; };
+struct ChangeNickRequest { int position; QByteArray nick; };
+struct KickRequest { Identity who; QByteArray nick, reason; };
+struct SetModeratorRequest { Identity who; QByteArray nick; };
+struct SetTopicRequest { Identity who; QByteArray topic; };
+struct FreezeRequest { Identity who; QByteArray nick; };
+struct OfferFileRequest { int position; QByteArray nick, fileName; };
+struct AcceptFileRequest { int position; QByteArray nick, address; };
+struct DeclineFileRequest { QByteArray nick; };
+// The server reads the starter's position only while a game runs, so a bad
+// position is not a rejection here: `position` is then empty.
+struct StartGameRequest { std::optional<int> position; QByteArray payload; };
+struct CorrectAnswerRequest { QByteArray payload; };
+
+// The request code, accepted only when it is one of the catalogue's.
+Read<RequestCode> readRequestCode(QByteArrayView message);
+
+Read<RegisterRequest> readRegister(QByteArrayView message);
+Read<SayRequest> readSay(QByteArrayView message);
+Read<WhoIsRequest> readWhoIs(QByteArrayView message);
+Read<PrivateRequest> readPrivate(QByteArrayView message);
+Read<QuitRequest> readQuit(QByteArrayView message);
+Read<ChangeNickRequest> readChangeNick(QByteArrayView message);
+Read<KickRequest> readKick(QByteArrayView message);
+Read<SetModeratorRequest> readSetModerator(QByteArrayView message);
+Read<SetTopicRequest> readSetTopic(QByteArrayView message);
+Read<FreezeRequest> readFreeze(QByteArrayView message);
+Read<OfferFileRequest> readOfferFile(QByteArrayView message);
+Read<AcceptFileRequest> readAcceptFile(QByteArrayView message);
+Read<DeclineFileRequest> readDeclineFile(QByteArrayView message);
+Read<StartGameRequest> readStartGame(QByteArrayView message);
+Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message);
+
+// ----------------------------------------------------------------- notices
+// Builders (server side).
+QByteArray buildJoined(QByteArrayView nick);
+QByteArray buildChatLine(QByteArrayView sayPayload);
+QByteArray buildNickList(const QList<QByteArray> &nicks);   // every nick followed by A7
+QByteArray buildPosition(int position, QByteArrayView password);
+QByteArray buildWhoIsName(QByteArrayView name);
+QByteArray buildWhoIsHost(QByteArrayView host);
+QByteArray buildPrivateFrom(QByteArrayView senderNick, QByteArrayView text);
+QByteArray buildLeft(int position, int count);
+QByteArray buildNickChanged(int position, QByteArrayView nick); // "11" F4 F4 pos A7 nick
+QByteArray buildKicked(QByteArrayView kicker, QByteArrayView reason);
+QByteArray buildModeratorOn(QByteArrayView password);
+QByteArray buildMadeModerator(QByteArrayView setter);
+QByteArray buildTopicSet(QByteArrayView setter, QByteArrayView topic);
+QByteArray buildFrozen(QByteArrayView freezer);
+QByteArray buildModeratorOff();
+QByteArray buildFileOffered(QByteArrayView offererNick, QByteArrayView fileName);
+QByteArray buildFileAccepted(QByteArrayView accepterNick, QByteArrayView address);
+QByteArray buildFileDeclined();
+QByteArray buildGameStarted(QByteArrayView startGamePayload);
+QByteArray buildGameWon(QByteArrayView correctAnswerPayload);
+QByteArray buildGameBusy();
+
+// Readers (client side), at the character positions the client uses.
+struct JoinedNotice { QByteArray nick; };
+struct ChatLineNotice { QByteArray line; };
+// At most MaxUsers nicks; text after the last A7 is not a nick. The list is
+// read whole even when it runs beyond byte 255.
+struct NickListNotice { QList<QByteArray> nicks; };
+struct PositionNotice { int position; QByteArray password; };   // position 0..99
+struct WhoIsNameNotice { QByteArray name; };
+struct WhoIsHostNotice { QByteArray host; };
+struct PrivateFromNotice { QByteArray sender, text; };
+struct LeftNotice { int position; int count; };                 // position 0..99, count 0..100
+struct NickChangedNotice { int position; QByteArray nick; };    // position 0..99
+struct KickedNotice { QByteArray kicker, reason; bool silent; }; // silent: hidden kicker (E6)
+struct ModeratorOnNotice { QByteArray password; };
+struct MadeModeratorNotice { QByteArray setter; };
+struct TopicSetNotice { QByteArray setter, topic; };
+struct FrozenNotice { QByteArray freezer; bool silent; };
+struct FileOfferedNotice { QByteArray nick, fileName; };
+struct FileAcceptedNotice { QByteArray nick, address; };
+struct GameStartedNotice { int position; QByteArray answer, question, hint; }; // position 0..99
+struct GameWonNotice { int position; QByteArray answer; };      // position 0..99
+struct EmptyNotice {};
+
+// The notice code, accepted only when it is one of the catalogue's.
+Read<NoticeCode> readNoticeCode(QByteArrayView message);
+
+Read<JoinedNotice> readJoined(QByteArrayView message);
+Read<ChatLineNotice> readChatLine(QByteArrayView message);
+Read<NickListNotice> readNickList(QByteArrayView message);
+Read<PositionNotice> readPosition(QByteArrayView message);
+Read<WhoIsNameNotice> readWhoIsName(QByteArrayView message);
+Read<WhoIsHostNotice> readWhoIsHost(QByteArrayView message);
+Read<PrivateFromNotice> readPrivateFrom(QByteArrayView message);
+Read<LeftNotice> readLeft(QByteArrayView message);
+Read<NickChangedNotice> readNickChanged(QByteArrayView message);
+Read<KickedNotice> readKicked(QByteArrayView message);
+Read<ModeratorOnNotice> readModeratorOn(QByteArrayView message);
+Read<MadeModeratorNotice> readMadeModerator(QByteArrayView message);
+Read<TopicSetNotice> readTopicSet(QByteArrayView message);
+Read<FrozenNotice> readFrozen(QByteArrayView message);
+Read<EmptyNotice> readModeratorOff(QByteArrayView message);
+Read<FileOfferedNotice> readFileOffered(QByteArrayView message);
+Read<FileAcceptedNotice> readFileAccepted(QByteArrayView message);
+Read<EmptyNotice> readFileDeclined(QByteArrayView message);
+Read<GameStartedNotice> readGameStarted(QByteArrayView message);
+Read<GameWonNotice> readGameWon(QByteArrayView message);
+Read<EmptyNotice> readGameBusy(QByteArrayView message);
+
+} // namespace chat

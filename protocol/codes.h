@@ -1,0 +1,84 @@
+#pragma once
+
+// Message codes and separator bytes of the chat protocol.
+//
+// Every message is: decimal code, CodeMark (0xF4), payload. No length, no
+// terminator, no escaping. One read of a connection is taken as one message.
+// Requests travel client -> server, notices server -> client; the two
+// enumerations share numbers but not meanings.
+
+namespace chat {
+
+enum class RequestCode : int {
+    Register = 1,
+    Say = 2,
+    WhoIs = 3,
+    Private = 4,
+    Quit = 5,
+    ChangeNick = 6,
+    Kick = 7,
+    SetModerator = 8,
+    SetTopic = 9,
+    Freeze = 10,
+    // there is no request 11
+    OfferFile = 12,
+    AcceptFile = 13,
+    DeclineFile = 14,
+    StartGame = 15,
+    CorrectAnswer = 16,
+};
+
+enum class NoticeCode : int {
+    Joined = 2,
+    ChatLine = 3,
+    NickList = 4,
+    Position = 5,
+    WhoIsName = 6,
+    WhoIsHost = 7,
+    PrivateFrom = 8,
+    Left = 10,
+    NickChanged = 11,
+    Kicked = 12,
+    ModeratorOn = 13,
+    MadeModerator = 14,
+    TopicSet = 15,
+    Frozen = 16,
+    ModeratorOff = 17,
+    FileOffered = 19,
+    FileAccepted = 20,
+    FileDeclined = 21,
+    GameStarted = 22,
+    GameWon = 23,
+    GameBusy = 24,
+};
+
+// Ends the decimal code at the start of every message.
+inline constexpr char CodeMark = '\xF4';
+
+// Field separators. They are ordinary Windows-1252 characters and are never
+// escaped, so only the last field of a message may safely contain them.
+inline constexpr char SepSection = '\xA7'; // requests 6-10,12,15,16; notices 4,5,10,11,12,15,19,20,22,23
+inline constexpr char SepGrave = '\x60';   // requests 1,3,4, notice 8; "totally unknown" identity
+inline constexpr char SepBang = '!';       // requests 1 and 4
+inline constexpr char SepAe = '\xE6';      // requests 7,12,13,15, notice 22; hidden moderator in notices 12,16
+inline constexpr char SepPound = '\xA3';   // request 13
+inline constexpr char SepPlusMinus = '\xB1'; // request 15, notice 22; also "no game" answer
+
+// Receivers walk messages with 8-bit counters: every separator a receiver
+// searches for must lie within the first 255 bytes.
+inline constexpr int MaxSeparatorPosition = 255;
+
+// The server's user table has this many slots; positions are 0..MaxUsers-1.
+inline constexpr int MaxUsers = 100;
+
+inline constexpr bool isRequestCode(int code)
+{
+    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16);
+}
+
+inline constexpr bool isNoticeCode(int code)
+{
+    return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24);
+}
+
+} // namespace chat

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The windows' edge between wire bytes (Windows-1252) and Unicode text.
+// Nothing below the windows converts: cores keep QByteArray.
+
+namespace chat {
+
+QString fromWire(QByteArrayView bytes);
+
+// A character with no Windows-1252 byte becomes "?", so that no stray control
+// byte reaches the wire.
+QByteArray toWire(QStringView text);
+
+} // namespace chat

@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("chatserver"));
+    QApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("LAN chat server"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace server {
+class ServerCore
+{
+};
+} // namespace server
