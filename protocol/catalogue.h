@@ -95,8 +95,11 @@ QByteArray buildQuit(int position);
 QByteArray buildChangeNick(int position, QByteArrayView nick);
 // Totally unknown kicks carry "@" as their reason whatever `reason` holds.
 QByteArray buildKick(Identity who, QByteArrayView nick, QByteArrayView reason);
-QByteArray buildSetModerator(Identity who, QByteArrayView nick);   // Known or Unknown
-QByteArray buildSetTopic(Identity who, QByteArrayView topic);      // Known or Unknown
+// Known or Unknown. These requests have no totally unknown form: a
+// TotallyUnknown identity is written as its 0x60 all the same, and the server
+// refuses it as a position that is not decimal.
+QByteArray buildSetModerator(Identity who, QByteArrayView nick);
+QByteArray buildSetTopic(Identity who, QByteArrayView topic);
 QByteArray buildFreeze(Identity who, QByteArrayView nick);
 QByteArray buildOfferFile(int position, QByteArrayView nick, QByteArrayView fileName);
 QByteArray buildAcceptFile(int position, QByteArrayView nick, QByteArrayView address);
@@ -111,6 +114,8 @@ struct WhoIsRequest { int position; QByteArray nick; };
 struct PrivateRequest { int position; QByteArray nick, text; };
 struct QuitRequest { int position; };
 struct ChangeNickRequest { int position; QByteArray nick; };
+// With a totally unknown kicker the reason is returned as it came ("@" from
+// our client); the server does not use it.
 struct KickRequest { Identity who; QByteArray nick, reason; };
 struct SetModeratorRequest { Identity who; QByteArray nick; };
 struct SetTopicRequest { Identity who; QByteArray topic; };
@@ -166,11 +171,18 @@ QByteArray buildGameStarted(QByteArrayView startGamePayload);
 QByteArray buildGameWon(QByteArrayView correctAnswerPayload);
 QByteArray buildGameBusy();
 
-// Readers (client side), at the character positions the client uses.
+// Readers (client side), at the character positions the client uses: the
+// sender of 8 from character 3, the position of 10 from character 4, that of
+// 11 from character 5 (after an A7 scan from character 3), the kicker of 12
+// and the texts of 13 and 14 from character 4, and 12 and 16 silent when
+// character 4 is E6. Every separator searched for lies within byte 255 (the
+// nick list excepted); positions are decimal within 0..99.
 struct JoinedNotice { QByteArray nick; };
 struct ChatLineNotice { QByteArray line; };
-// At most MaxUsers nicks; text after the last A7 is not a nick. The list is
-// read whole even when it runs beyond byte 255.
+// Read from the fixed character 3, whole, even when it runs beyond byte 255.
+// Text after the last A7 is not a nick; a list without any A7 is refused.
+// The server has MaxUsers slots: a longer list gives its first MaxUsers nicks
+// and the rest is not looked at.
 struct NickListNotice { QList<QByteArray> nicks; };
 struct PositionNotice { int position; QByteArray password; };   // position 0..99
 struct WhoIsNameNotice { QByteArray name; };

@@ -22,6 +22,10 @@ QByteArray toWire(QStringView text)
     QStringEncoder encoder(CodePage);
     QByteArray out = encoder.encode(text);
     out.replace(Substitute, '?');
+    // The encoder holds back a high surrogate at the very end, waiting for
+    // its pair, and writes nothing for it: it still stands for a character.
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        out.append('?');
     return out;
 }
 

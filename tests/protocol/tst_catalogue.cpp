@@ -1,0 +1,143 @@
+// Every builder of the catalogue against the exact bytes that must travel.
+
+#include "catalogue.h"
+#include "wirebytes.h"
+
+#include <QtTest>
+
+using namespace chat;
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void build_data();
+    void build();
+    void codesOfTheCatalogue();
+};
+
+void TestCatalogue::build_data()
+{
+    QTest::addColumn<QByteArray>("built");
+    QTest::addColumn<QByteArray>("expected");
+
+    const Identity k0 = Identity::known(0);
+    const Identity k12 = Identity::known(12);
+    const Identity unk = Identity::unknown();
+    const Identity tot = Identity::totallyUnknown();
+
+    // ------------------------------------------------------------ requests
+    QTest::newRow("1 Register") << buildRegister("ann", "Ann Lee", "PC-ANN") << wire("1" F4 "ann" GR "Ann Lee!PC-ANN");
+    QTest::newRow("1 Register, empty fields") << buildRegister("", "", "") << wire("1" F4 GR "!");
+    QTest::newRow("1 Register, 8-bit name") << buildRegister("j\xF6rg", "J\xF6rg M\xFCller", "host") << wire("1" F4 "j\xF6rg" GR "J\xF6rg M\xFC" "ller!host");
+    QTest::newRow("2 Say") << buildSay("ann", "hello all") << wire("2" F4 "<ann> hello all");
+    QTest::newRow("2 Say, empty text") << buildSay("ann", "") << wire("2" F4 "<ann> ");
+    QTest::newRow("2 Say, separators in text")
+        << buildSay("ann", wire("a" F4 "b" A7 "c" GR "d")) << wire("2" F4 "<ann> a" F4 "b" A7 "c" GR "d");
+    QTest::newRow("3 WhoIs") << buildWhoIs(0, "bob") << wire("3" F4 "0" GR "bob");
+    QTest::newRow("3 WhoIs, two digits") << buildWhoIs(42, "bob") << wire("3" F4 "42" GR "bob");
+    QTest::newRow("4 Private") << buildPrivate(3, "bob", "hi") << wire("4" F4 "3" GR "bob!hi");
+    QTest::newRow("4 Private, bangs in text") << buildPrivate(3, "bob", "hi! you!") << wire("4" F4 "3" GR "bob!hi! you!");
+    QTest::newRow("5 Quit 0") << buildQuit(0) << wire("5" F4 "0");
+    QTest::newRow("5 Quit 99") << buildQuit(99) << wire("5" F4 "99");
+    QTest::newRow("6 ChangeNick") << buildChangeNick(3, "annie") << wire("6" F4 "3" A7 "annie");
+    QTest::newRow("6 ChangeNick, two digits") << buildChangeNick(10, "x") << wire("6" F4 "10" A7 "x");
+    QTest::newRow("7 Kick known") << buildKick(k12, "bob", "spam") << wire("7" F4 "12" A7 "bob" E6 "spam");
+    QTest::newRow("7 Kick known 0, empty reason") << buildKick(k0, "bob", "") << wire("7" F4 "0" A7 "bob" E6);
+    QTest::newRow("7 Kick unknown") << buildKick(unk, "bob", "spam") << wire("7" F4 "?" A7 "bob" E6 "spam");
+    QTest::newRow("7 Kick totally unknown: reason becomes @")
+        << buildKick(tot, "bob", "spam") << wire("7" F4 GR A7 "bob" E6 "@");
+    QTest::newRow("7 Kick totally unknown, empty reason")
+        << buildKick(tot, "bob", "") << wire("7" F4 GR A7 "bob" E6 "@");
+    QTest::newRow("8 SetModerator known") << buildSetModerator(Identity::known(5), "bob") << wire("8" F4 "5" A7 "bob");
+    QTest::newRow("8 SetModerator unknown") << buildSetModerator(unk, "bob") << wire("8" F4 "?" A7 "bob");
+    QTest::newRow("9 SetTopic known, two digits") << buildSetTopic(k12, "news") << wire("9" F4 "12" A7 "news");
+    QTest::newRow("9 SetTopic unknown") << buildSetTopic(unk, "news") << wire("9" F4 "?" A7 "news");
+    QTest::newRow("9 SetTopic, empty topic") << buildSetTopic(k0, "") << wire("9" F4 "0" A7);
+    QTest::newRow("10 Freeze known") << buildFreeze(Identity::known(7), "bob") << wire("10" F4 "7" A7 "bob");
+    QTest::newRow("10 Freeze unknown") << buildFreeze(unk, "bob") << wire("10" F4 "?" A7 "bob");
+    QTest::newRow("10 Freeze totally unknown") << buildFreeze(tot, "bob") << wire("10" F4 GR A7 "bob");
+    QTest::newRow("12 OfferFile") << buildOfferFile(2, "bob", "notes.txt") << wire("12" F4 "2" E6 "bob" A7 "notes.txt");
+    QTest::newRow("13 AcceptFile") << buildAcceptFile(1, "ann", "192.168.1.5") << wire("13" F4 "1" E6 "ann" A3 "192.168.1.5");
+    QTest::newRow("14 DeclineFile") << buildDeclineFile("ann") << wire("14" F4 "ann");
+    QTest::newRow("15 StartGame") << buildStartGame(0, "big cat", "gib tac", "animal")
+                                  << wire("15" F4 "0" A7 "big cat" E6 "gib tac" B1 "animal");
+    QTest::newRow("15 StartGame, empty hint") << buildStartGame(33, "a", "a", "")
+                                              << wire("15" F4 "33" A7 "a" E6 "a" B1);
+    QTest::newRow("16 CorrectAnswer") << buildCorrectAnswer(7, "big cat") << wire("16" F4 "7" A7 "big cat");
+
+    // ------------------------------------------------------------- notices
+    QTest::newRow("n2 Joined") << buildJoined("Guest3") << wire("2" F4 "Guest3");
+    QTest::newRow("n3 ChatLine") << buildChatLine("<ann> hi") << wire("3" F4 "<ann> hi");
+    QTest::newRow("n3 ChatLine, separators kept")
+        << buildChatLine(wire("<ann> " F4 A7 GR)) << wire("3" F4 "<ann> " F4 A7 GR);
+    QTest::newRow("n4 NickList, alone: trailing A7") << buildNickList({"ann"}) << wire("4" F4 "ann" A7);
+    QTest::newRow("n4 NickList, two") << buildNickList({"ann", "bob"}) << wire("4" F4 "ann" A7 "bob" A7);
+    QTest::newRow("n4 NickList, empty nick") << buildNickList({"", "bob"}) << wire("4" F4 A7 "bob" A7);
+    QTest::newRow("n4 NickList, none") << buildNickList({}) << wire("4" F4);
+    QTest::newRow("n5 Position 0") << buildPosition(0, "mirvok") << wire("5" F4 "0" A7 "mirvok");
+    QTest::newRow("n5 Position 1, empty password") << buildPosition(1, "") << wire("5" F4 "1" A7);
+    QTest::newRow("n5 Position 99") << buildPosition(99, "pw") << wire("5" F4 "99" A7 "pw");
+    QTest::newRow("n6 WhoIsName") << buildWhoIsName("Ann Lee") << wire("6" F4 "Ann Lee");
+    QTest::newRow("n7 WhoIsHost") << buildWhoIsHost("PC-ANN") << wire("7" F4 "PC-ANN");
+    QTest::newRow("n8 PrivateFrom") << buildPrivateFrom("bob", "hi") << wire("8" F4 "bob" GR "hi");
+    QTest::newRow("n8 PrivateFrom, graves in text") << buildPrivateFrom("bob", "a`b") << wire("8" F4 "bob" GR "a`b");
+    QTest::newRow("n10 Left") << buildLeft(1, 2) << wire("10" F4 "1" A7 "2");
+    QTest::newRow("n10 Left, last user") << buildLeft(0, 0) << wire("10" F4 "0" A7 "0");
+    QTest::newRow("n10 Left, two digits") << buildLeft(42, 100) << wire("10" F4 "42" A7 "100");
+    QTest::newRow("n11 NickChanged: CodeMark twice") << buildNickChanged(3, "annie") << wire("11" F4 F4 "3" A7 "annie");
+    QTest::newRow("n11 NickChanged, two digits") << buildNickChanged(12, "x") << wire("11" F4 F4 "12" A7 "x");
+    QTest::newRow("n12 Kicked") << buildKicked("bob", "spam") << wire("12" F4 "bob" A7 "spam");
+    QTest::newRow("n12 Kicked, hidden kicker") << buildKicked(HiddenKicker, "spam") << wire("12" F4 "????" A7 "spam");
+    QTest::newRow("n12 Kicked, totally hidden: lone E6 fields")
+        << buildKicked(TotallyHidden, TotallyHidden) << wire("12" F4 E6 A7 E6);
+    QTest::newRow("n12 Kicked, empty reason") << buildKicked("bob", "") << wire("12" F4 "bob" A7);
+    QTest::newRow("n13 ModeratorOn") << buildModeratorOn("mirvok") << wire("13" F4 "mirvok");
+    QTest::newRow("n14 MadeModerator") << buildMadeModerator("bob") << wire("14" F4 "bob");
+    QTest::newRow("n14 MadeModerator, hidden") << buildMadeModerator(HiddenModerator) << wire("14" F4 "???");
+    QTest::newRow("n15 TopicSet") << buildTopicSet("bob", "news") << wire("15" F4 "bob" A7 "news");
+    QTest::newRow("n15 TopicSet, hidden, empty topic") << buildTopicSet(HiddenModerator, "") << wire("15" F4 "???" A7);
+    QTest::newRow("n16 Frozen") << buildFrozen("bob") << wire("16" F4 "bob");
+    QTest::newRow("n16 Frozen, hidden") << buildFrozen(HiddenModerator) << wire("16" F4 "???");
+    QTest::newRow("n16 Frozen, totally hidden: lone E6") << buildFrozen(TotallyHidden) << wire("16" F4 E6);
+    QTest::newRow("n17 ModeratorOff: no payload") << buildModeratorOff() << wire("17" F4);
+    QTest::newRow("n19 FileOffered") << buildFileOffered("ann", "notes.txt") << wire("19" F4 "ann" A7 "notes.txt");
+    QTest::newRow("n20 FileAccepted") << buildFileAccepted("bob", "10.0.0.7") << wire("20" F4 "bob" A7 "10.0.0.7");
+    QTest::newRow("n21 FileDeclined: no payload") << buildFileDeclined() << wire("21" F4);
+    QTest::newRow("n22 GameStarted")
+        << buildGameStarted(wire("0" A7 "big cat" E6 "gib tac" B1 "animal"))
+        << wire("22" F4 "0" A7 "big cat" E6 "gib tac" B1 "animal");
+    QTest::newRow("n23 GameWon") << buildGameWon(wire("7" A7 "big cat")) << wire("23" F4 "7" A7 "big cat");
+    QTest::newRow("n24 GameBusy: no payload") << buildGameBusy() << wire("24" F4);
+
+    // Requests pass through the server into notices unchanged.
+    QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
+    QTest::newRow("relay 15 -> 22")
+        << buildGameStarted(buildStartGame(5, "ab", "ba", "h").mid(3)) << wire("22" F4 "5" A7 "ab" E6 "ba" B1 "h");
+    QTest::newRow("relay 16 -> 23") << buildGameWon(buildCorrectAnswer(5, "ab").mid(3)) << wire("23" F4 "5" A7 "ab");
+}
+
+void TestCatalogue::build()
+{
+    QFETCH(QByteArray, built);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(built.toHex(' '), expected.toHex(' '));
+}
+
+// The code checks cover exactly the catalogue's numbers.
+void TestCatalogue::codesOfTheCatalogue()
+{
+    QList<int> requests, notices;
+    for (int c = -5; c <= 30; ++c) {
+        if (isRequestCode(c))
+            requests << c;
+        if (isNoticeCode(c))
+            notices << c;
+    }
+    QCOMPARE(requests, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16}));
+    QCOMPARE(notices, (QList<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24}));
+}
+
+QTEST_APPLESS_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
