@@ -1,1 +1,681 @@
 #include "servercore.h"
+
+#include "serverlink.h"
+#include "serverview.h"
+#include "textcodec.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace server {
+
+namespace {
+
+// Requests a connection sends while its Register waits for the ones ahead of
+// it are kept and handled once it is registered; beyond this many they are
+// dropped, so a waiting connection cannot grow the server's memory.
+constexpr int MaxHeldRequests = 64;
+constexpr qsizetype MaxHeldBytes = 64 * 1024;
+
+// The pauses the protocol keeps between consecutive notices to one
+// connection; they are gaps in that connection's queue, never a sleep.
+constexpr int NickListGapMs = 100;
+constexpr int WhoIsHostGapMs = 10;
+
+QString countText(int count)
+{
+    return QString::number(count) + QStringLiteral("  Connection(S)");
+}
+
+} // namespace
+
+QString printable(QByteArrayView wire)
+{
+    // A field may run to the end of a long read; the log shows its start.
+    constexpr qsizetype MaxShown = 200;
+    const bool cut = wire.size() > MaxShown;
+    QString text = chat::fromWire(cut ? wire.first(MaxShown) : wire);
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    if (cut)
+        out += QStringLiteral("...");
+    return out;
+}
+
+ServerCore::ServerCore(ServerLink &link, ServerView &view, const ServerSettings &settings, QObject *parent)
+    : QObject(parent), m_link(link), m_view(view), m_settings(settings)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &ServerCore::checkDeadlines);
+}
+
+// ---------------------------------------------------------------- lookups
+
+int ServerCore::slotOf(int index) const
+{
+    int slot = 0;
+    for (int i = 0; i < index && i < m_peers.size(); ++i)
+        if (isLive(i))
+            ++slot;
+    return slot;
+}
+
+int ServerCore::indexOfSlot(int slot) const
+{
+    for (int i = 0; i < m_peers.size(); ++i) {
+        if (!isLive(i))
+            continue;
+        if (slot == 0)
+            return i;
+        --slot;
+    }
+    return -1;
+}
+
+// The search stops at the registered users: a nick nobody has names no one.
+int ServerCore::findNick(QByteArrayView nick) const
+{
+    for (int slot = 0; slot < m_state.NextSlot; ++slot)
+        if (chat::nickEquals(m_state.Table.UserNicks[slot], nick))
+            return slot;
+    return -1;
+}
+
+QByteArray ServerCore::nickOf(int index) const
+{
+    return m_state.Table.UserNicks[slotOf(index)];
+}
+
+QList<UserRow> ServerCore::users() const
+{
+    QList<UserRow> rows;
+    rows.reserve(m_state.NextSlot);
+    const UserTable &t = m_state.Table;
+    for (int slot = 0; slot < m_state.NextSlot; ++slot)
+        rows.append({t.UserNames[slot], t.UserNicks[slot], t.UserHosts[slot]});
+    return rows;
+}
+
+bool ServerCore::isActive() const
+{
+    return m_link.isListening();
+}
+
+QString ServerCore::positionText(int index) const
+{
+    return QStringLiteral("position %1").arg(slotOf(index));
+}
+
+// ---------------------------------------------------------------- sending
+
+void ServerCore::sendTo(int index, const QByteArray &message, int gapMs)
+{
+    m_link.send(index, message, gapMs);
+}
+
+// Every connection that holds a position, in position order.
+void ServerCore::toEveryone(const QByteArray &message)
+{
+    for (int i = 0; i < m_peers.size(); ++i)
+        if (isLive(i))
+            sendTo(i, message);
+}
+
+// The registered users only: notices that edit a nick list go to the
+// connections that hold one. A connection still waiting gets the list whole
+// in its NickList, with every change already in it.
+void ServerCore::toRegistered(const QByteArray &message, int except)
+{
+    for (int i = 0; i < m_peers.size(); ++i)
+        if (i != except && m_peers[i].state == Peer::State::Registered)
+            sendTo(i, message);
+}
+
+// ---------------------------------------------------------------- events
+
+void ServerCore::onConnected(int index)
+{
+    // The socket layer appends new connections; fill in anything we missed so
+    // that indexes keep matching.
+    if (index < m_peers.size())
+        return;
+    Peer gone;
+    gone.state = Peer::State::Gone;
+    while (m_peers.size() < index)
+        m_peers.append(gone);
+
+    if (m_state.ConnectionCount >= chat::MaxUsers) {
+        m_peers.append(gone);
+        m_link.close(index);
+        reportError(QStringLiteral("Connection refused: all %1 places are taken").arg(chat::MaxUsers));
+        return;
+    }
+
+    Peer peer;
+    peer.deadline = QDeadlineTimer(m_settings.registrationTimeoutMs);
+    m_peers.append(peer);
+    const int position = m_state.ConnectionCount;
+    setCount(position + 1);
+    sendTo(index, chat::buildPosition(position, m_state.ModeratorPassword));
+    m_state.ConnectionCount = position + 1;
+    log(QStringLiteral("connection opened at position %1; connections: %2").arg(position).arg(position + 1));
+    armTimer();
+}
+
+void ServerCore::onRequest(int index, const QByteArray &message)
+{
+    if (index < 0 || index >= m_peers.size())
+        return;
+    Peer &peer = m_peers[index];
+    if (peer.state == Peer::State::Gone || peer.closeRequested)
+        return;
+
+    // Codes that are not requests (0, 11, above 16, not decimal, no CodeMark)
+    // are ignored without a word.
+    const auto code = chat::readRequestCode(message);
+    if (!code)
+        return;
+
+    switch (*code) {
+    case chat::RequestCode::Register:
+        handleRegister(index, message);
+        return;
+    case chat::RequestCode::Quit:
+        handleQuit(index, message);
+        return;
+    default:
+        break;
+    }
+
+    switch (peer.state) {
+    case Peer::State::Registered:
+        relay(index, *code, message);
+        return;
+    case Peer::State::Pending:
+        if (peer.held.size() < MaxHeldRequests && peer.heldBytes + message.size() <= MaxHeldBytes) {
+            peer.held.append(message);
+            peer.heldBytes += message.size();
+        }
+        return;
+    default:
+        // Not in the table yet: it has no nick to speak with.
+        return;
+    }
+}
+
+void ServerCore::onClosed(int index)
+{
+    if (index < 0 || index >= m_peers.size())
+        return;
+    if (isLive(index))
+        removePeer(index, "closed");
+    m_peers.removeAt(index);
+    armTimer();
+}
+
+// ---------------------------------------------------------------- Register
+
+void ServerCore::handleRegister(int index, const QByteArray &message)
+{
+    Peer &peer = m_peers[index];
+    if (peer.state != Peer::State::Waiting) {
+        log(QStringLiteral("second Register from %1 ignored").arg(positionText(index)));
+        return;
+    }
+    const auto request = chat::readRegister(message);
+    if (!request) {
+        rejectRequest(index, request.reason());
+        return;
+    }
+    if (slotOf(index) == m_state.NextSlot) {
+        registerAt(index, *request);
+        promotePending();
+        return;
+    }
+    // Someone ahead has not registered yet: wait for it, but not for long.
+    peer.state = Peer::State::Pending;
+    peer.request = *request;
+    peer.deadline = QDeadlineTimer(m_settings.registrationGraceMs);
+    armTimer();
+}
+
+void ServerCore::registerAt(int index, const chat::RegisterRequest &request)
+{
+    const int slot = m_state.NextSlot;
+    UserTable &table = m_state.Table;
+
+    // Duplicate rule: a nick that a registered user already has (in any
+    // letter case), or an empty one, becomes "Guest" and the slot number.
+    bool taken = request.nick.isEmpty();
+    for (int i = 0; i < slot && !taken; ++i)
+        taken = chat::nickEquals(table.UserNicks[i], request.nick);
+    const QByteArray nick = taken ? QByteArrayLiteral("Guest") + chat::decimal(slot) : request.nick;
+
+    table.set(slot, request.name, nick, request.host);
+    Peer &peer = m_peers[index];
+    peer.state = Peer::State::Registered;
+    peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    m_state.NextSlot = slot + 1;
+    refreshUsers();
+    log(QStringLiteral("registered at position %1: nick %2, name %3, host %4")
+            .arg(slot)
+            .arg(printable(nick), printable(request.name), printable(request.host)));
+
+    toRegistered(chat::buildJoined(nick), index);
+    QList<QByteArray> nicks(table.UserNicks.begin(), table.UserNicks.begin() + m_state.NextSlot);
+    sendTo(index, chat::buildNickList(nicks), NickListGapMs);
+
+    // What it sent while it waited, in the order it sent it.
+    const QList<QByteArray> held = std::exchange(peer.held, {});
+    peer.heldBytes = 0;
+    for (const QByteArray &message : held)
+        onRequest(index, message);
+}
+
+// Registers, in position order, every waiting Register whose turn has come.
+void ServerCore::promotePending()
+{
+    for (;;) {
+        const int index = indexOfSlot(m_state.NextSlot);
+        if (index < 0 || m_peers[index].state != Peer::State::Pending)
+            return;
+        const chat::RegisterRequest request = m_peers[index].request;
+        registerAt(index, request);
+    }
+}
+
+// ---------------------------------------------------------------- leaving
+
+void ServerCore::handleQuit(int index, const QByteArray &message)
+{
+    // The position field must be well formed, but it is the connection that
+    // leaves, whatever position it names.
+    const auto request = chat::readQuit(message);
+    if (!request) {
+        rejectRequest(index, request.reason());
+        return;
+    }
+    removePeer(index, "quit");
+    // The client closes as well; closing here keeps the table and the
+    // connection list the same even if it does not.
+    m_link.close(index);
+    armTimer();
+}
+
+// Takes the connection at `index` out of the table: the users behind it move
+// down one slot and get their new Position, and when it was registered the
+// registered users get Left. The entry stays (as Gone) until the socket layer
+// reports the close, so that indexes keep matching the connection list.
+void ServerCore::removePeer(int index, const char *how)
+{
+    Peer &peer = m_peers[index];
+    const bool wasRegistered = peer.state == Peer::State::Registered;
+    const int slot = slotOf(index);
+    peer.state = Peer::State::Gone;
+    peer.held.clear();
+    peer.heldBytes = 0;
+    peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    m_state.ConnectionCount -= 1;
+
+    if (wasRegistered) {
+        m_state.Table.removeSlot(slot, m_state.NextSlot);
+        m_state.NextSlot -= 1;
+        m_state.QuitPosition = slot;
+    }
+
+    int position = slot;
+    for (int i = index + 1; i < m_peers.size(); ++i) {
+        if (!isLive(i))
+            continue;
+        sendTo(i, chat::buildPosition(position, m_state.ModeratorPassword));
+        ++position;
+    }
+    setCount(m_state.ConnectionCount);
+
+    if (wasRegistered) {
+        refreshUsers();
+        // The count is the users that remain in everyone's nick list.
+        toRegistered(chat::buildLeft(slot, m_state.NextSlot));
+        if (m_state.NextSlot == 0)
+            m_state.GameRunning = false;
+    }
+    log(QStringLiteral("position %1 %2; connections: %3")
+            .arg(slot)
+            .arg(QString::fromLatin1(how))
+            .arg(m_state.ConnectionCount));
+
+    // A waiting Register may have been waiting for this one.
+    promotePending();
+}
+
+// ---------------------------------------------------------------- relay
+
+// Notices 22 and 23 carry the request's payload, whose first field is the
+// sender's position; it is replaced by the position of the connection that
+// sent it, so that nobody can start or win a game as another user.
+QByteArray ServerCore::withOwnPosition(const QByteArray &payload, int index) const
+{
+    const int sep = chat::findByte(payload, chat::SepSection);
+    if (sep == 0)
+        return payload;
+    return chat::decimal(slotOf(index)) + chat::charsFrom(payload, sep);
+}
+
+void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &message)
+{
+    using chat::RequestCode;
+    using Kind = chat::Identity::Kind;
+    const UserTable &table = m_state.Table;
+
+    // The nick that a moderator request shows for its sender.
+    const auto shownAs = [&](const chat::Identity &who, const char *hidden) -> QByteArray {
+        switch (who.kind) {
+        case Kind::Known:
+            return nickOf(index);
+        case Kind::Unknown:
+            return QByteArray(hidden);
+        case Kind::TotallyUnknown:
+            return chat::TotallyHidden;
+        }
+        return {};
+    };
+
+    switch (code) {
+    case RequestCode::Say: {
+        const auto r = chat::readSay(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        toEveryone(chat::buildChatLine(r->payload));
+        return;
+    }
+    case RequestCode::WhoIs: {
+        const auto r = chat::readWhoIs(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(index, chat::buildWhoIsName(table.UserNames[slot]));
+        sendTo(index, chat::buildWhoIsHost(table.UserHosts[slot]), WhoIsHostGapMs);
+        return;
+    }
+    case RequestCode::Private: {
+        const auto r = chat::readPrivate(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(indexOfSlot(slot), chat::buildPrivateFrom(nickOf(index), r->text));
+        return;
+    }
+    case RequestCode::ChangeNick: {
+        const auto r = chat::readChangeNick(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = slotOf(index);
+        m_state.Table.UserNicks[slot] = r->nick;
+        refreshUsers();
+        log(QStringLiteral("position %1 is now known as %2").arg(slot).arg(printable(r->nick)));
+        toRegistered(chat::buildNickChanged(slot, r->nick));
+        return;
+    }
+    case RequestCode::Kick: {
+        const auto r = chat::readKick(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        const QByteArray reason = r->who.kind == Kind::TotallyUnknown ? chat::TotallyHidden : r->reason;
+        sendTo(indexOfSlot(slot), chat::buildKicked(shownAs(r->who, chat::HiddenKicker), reason));
+        return;
+    }
+    case RequestCode::SetModerator: {
+        const auto r = chat::readSetModerator(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(indexOfSlot(slot), chat::buildMadeModerator(shownAs(r->who, chat::HiddenModerator)));
+        return;
+    }
+    case RequestCode::SetTopic: {
+        const auto r = chat::readSetTopic(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        toEveryone(chat::buildTopicSet(shownAs(r->who, chat::HiddenModerator), r->topic));
+        return;
+    }
+    case RequestCode::Freeze: {
+        const auto r = chat::readFreeze(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(indexOfSlot(slot), chat::buildFrozen(shownAs(r->who, chat::HiddenModerator)));
+        return;
+    }
+    case RequestCode::OfferFile: {
+        const auto r = chat::readOfferFile(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(indexOfSlot(slot), chat::buildFileOffered(nickOf(index), r->fileName));
+        return;
+    }
+    case RequestCode::AcceptFile: {
+        const auto r = chat::readAcceptFile(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(indexOfSlot(slot), chat::buildFileAccepted(nickOf(index), r->address));
+        return;
+    }
+    case RequestCode::DeclineFile: {
+        const auto r = chat::readDeclineFile(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        const int slot = findNick(r->nick);
+        if (slot < 0)
+            return;
+        sendTo(indexOfSlot(slot), chat::buildFileDeclined());
+        return;
+    }
+    case RequestCode::StartGame: {
+        const auto r = chat::readStartGame(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        if (m_state.GameRunning) {
+            if (!r->position)
+                return rejectRequest(index, "position is not a decimal number from 0 to 99");
+            sendTo(index, chat::buildGameBusy());
+        } else {
+            toEveryone(chat::buildGameStarted(withOwnPosition(r->payload, index)));
+        }
+        m_state.GameRunning = true;
+        return;
+    }
+    case RequestCode::CorrectAnswer: {
+        const auto r = chat::readCorrectAnswer(message);
+        if (!r)
+            return rejectRequest(index, r.reason());
+        toEveryone(chat::buildGameWon(withOwnPosition(r->payload, index)));
+        m_state.GameRunning = false;
+        return;
+    }
+    case RequestCode::Register:
+    case RequestCode::Quit:
+        return; // handled before the relay
+    }
+}
+
+// ---------------------------------------------------------------- time-outs
+
+void ServerCore::requestClose(int index, const QString &why)
+{
+    m_peers[index].closeRequested = true;
+    log(QStringLiteral("closing the connection at %1: %2").arg(positionText(index), why));
+    m_link.close(index);
+}
+
+void ServerCore::checkDeadlines()
+{
+    for (int i = 0; i < m_peers.size(); ++i) {
+        Peer &peer = m_peers[i];
+        if (peer.state == Peer::State::Gone || peer.closeRequested || !peer.deadline.hasExpired())
+            continue;
+        if (peer.state == Peer::State::Waiting) {
+            requestClose(i, QStringLiteral("no registration in time"));
+        } else if (peer.state == Peer::State::Pending) {
+            peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+            for (int j = 0; j < i; ++j) {
+                if (m_peers[j].state == Peer::State::Waiting && !m_peers[j].closeRequested)
+                    requestClose(j, QStringLiteral("it holds up the registrations behind it"));
+            }
+        }
+    }
+    armTimer();
+}
+
+void ServerCore::armTimer()
+{
+    qint64 next = -1;
+    for (const Peer &peer : std::as_const(m_peers)) {
+        if (peer.state == Peer::State::Gone || peer.closeRequested || peer.deadline.isForever())
+            continue;
+        const qint64 left = peer.deadline.remainingTime();
+        if (next < 0 || left < next)
+            next = left;
+    }
+    if (next < 0)
+        m_timer.stop();
+    else
+        m_timer.start(int(std::min<qint64>(next, 24 * 3600 * 1000)));
+}
+
+// ---------------------------------------------------------------- operator
+
+bool ServerCore::activate(QString *error)
+{
+    if (m_link.isListening())
+        return true;
+    QString reason;
+    if (!m_link.listen(&reason)) {
+        reportError(reason);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    m_view.setHostName(m_link.hostName());
+    m_state.GameRunning = false;
+    m_state.NextSlot = 0;
+    m_state.ModeratorPassword = m_settings.InitialModeratorPassword;
+    return true;
+}
+
+void ServerCore::deactivate()
+{
+    m_link.stop();
+    m_peers.clear();
+    m_timer.stop();
+    m_view.setHostName(QString());
+    // No connection is left, so no user is: the table empties with them.
+    m_state.Table.clear();
+    m_state.NextSlot = 0;
+    refreshUsers();
+    m_view.setCountLabel(QString());
+    m_state.ConnectionCount = 0;
+    m_state.GameRunning = false;
+    log(QStringLiteral("deactivated"));
+}
+
+ServerCore::PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
+                                                   const QByteArray &repeat)
+{
+    if (oldPassword != m_state.ModeratorPassword) {
+        m_view.showMessage(QStringLiteral("Password Salah"));
+        return PasswordResult::WrongOld;
+    }
+    if (newPassword != repeat) {
+        m_view.showMessage(QStringLiteral(" Password missmatch"));
+        return PasswordResult::Mismatch;
+    }
+    m_state.ModeratorPassword = newPassword;
+    log(QStringLiteral("moderator password changed"));
+    toEveryone(chat::buildModeratorOn(m_state.ModeratorPassword));
+    return PasswordResult::Changed;
+}
+
+void ServerCore::modeOn()
+{
+    log(QStringLiteral("moderator mode on"));
+    toEveryone(chat::buildModeratorOn(m_state.ModeratorPassword));
+}
+
+void ServerCore::modeOff()
+{
+    log(QStringLiteral("moderator mode off"));
+    toEveryone(chat::buildModeratorOff());
+}
+
+// ---------------------------------------------------------------- the view
+
+void ServerCore::refreshUsers()
+{
+    m_view.setUsers(users());
+}
+
+void ServerCore::setCount(int count)
+{
+    m_view.setCountLabel(countText(count));
+}
+
+void ServerCore::rejectRequest(int index, const char *reason)
+{
+    reportError(QStringLiteral("Request from %1 dropped: %2").arg(positionText(index), QString::fromLatin1(reason)));
+}
+
+// One error box at a time: while it is open, further errors only raise the
+// count in its text, so a client cannot bury the operator under boxes.
+void ServerCore::reportError(const QString &text)
+{
+    log(QStringLiteral("error: ") + text);
+    if (!m_errorBoxOpen) {
+        m_errorBoxOpen = true;
+        m_errorText = text;
+        m_moreErrors = 0;
+        m_view.showError(text);
+        return;
+    }
+    ++m_moreErrors;
+    m_view.showError(m_errorText
+                     + (m_moreErrors == 1 ? QStringLiteral(" (1 more error)")
+                                          : QStringLiteral(" (%1 more errors)").arg(m_moreErrors)));
+}
+
+void ServerCore::errorBoxClosed()
+{
+    m_errorBoxOpen = false;
+    m_moreErrors = 0;
+    m_errorText.clear();
+}
+
+void ServerCore::log(const QString &text)
+{
+    m_view.logLine(text);
+}
+
+} // namespace server

@@ -1,7 +1,138 @@
 #pragma once
 
+#include "catalogue.h"
+#include "serversettings.h"
+#include "usertable.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
 namespace server {
-class ServerCore
+
+class ServerLink;
+class ServerView;
+
+// The server's program-wide state, under the names the protocol documents.
+struct ServerState
 {
+    UserTable Table;
+    // Open connections that hold a position (a connection refused for lack of
+    // slots, or one that has quit and is being closed, holds none). Also the
+    // position the next connection gets.
+    int ConnectionCount = 0;
+    // Registered users: slots 0 .. NextSlot-1, which are always the first
+    // NextSlot positions.
+    int NextSlot = 0;
+    // The position of the last user who left; sent in notice 10.
+    int QuitPosition = 0;
+    QByteArray ModeratorPassword;
+    bool GameRunning = false;
 };
+
+// The chat server's logic: the user table, registration, leaving and the
+// relay of every request. One method per event; it acts through a ServerLink
+// (the connections) and a ServerView (the operator's window or console).
+//
+// The table always matches the connection list:
+//  - every request acts for the connection it came from; position fields
+//    are checked for form but never trusted;
+//  - registrations take effect in position order, so the registered users
+//    are always the first NextSlot positions. A Register from behind an
+//    unregistered connection waits for it at most the grace; then the
+//    connections still unregistered ahead of it are closed. A connection that
+//    never registers is closed after the registration time-out;
+//  - a connection that quits, or closes without quitting, is taken out at
+//    once: the users behind it move down one slot and get their new
+//    Position, then the registered users get Left.
+class ServerCore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class PasswordResult { Changed, WrongOld, Mismatch };
+
+    ServerCore(ServerLink &link, ServerView &view, const ServerSettings &settings, QObject *parent = nullptr);
+
+    // Socket events.
+    void onConnected(int index);
+    void onRequest(int index, const QByteArray &message);
+    void onClosed(int index);
+
+    // Operator actions. activate() listens and resets the game, the slot
+    // counter and the moderator password; it does nothing while already
+    // listening. On failure the error box shows why and nothing else changes.
+    bool activate(QString *error = nullptr);
+    void deactivate();
+    PasswordResult setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
+                               const QByteArray &repeat);
+    void modeOn();
+    void modeOff();
+    void errorBoxClosed();
+
+    const ServerState &state() const { return m_state; }
+    QList<UserRow> users() const;
+    bool isActive() const;
+    const ServerSettings &settings() const { return m_settings; }
+
+    // Closes connections whose registration time-out or grace has run out.
+    // Runs from the core's timer; public so that tests can drive it.
+    void checkDeadlines();
+
+private:
+    struct Peer
+    {
+        enum class State { Waiting, Pending, Registered, Gone };
+        State state = State::Waiting;
+        // Waiting: the registration time-out; Pending: the end of the grace.
+        QDeadlineTimer deadline{QDeadlineTimer::Forever};
+        bool closeRequested = false;
+        chat::RegisterRequest request; // Pending: the Register that waits
+        QList<QByteArray> held;        // Pending: requests sent after it
+        qsizetype heldBytes = 0;
+    };
+
+    bool isLive(int index) const { return m_peers[index].state != Peer::State::Gone; }
+    int slotOf(int index) const;
+    int indexOfSlot(int slot) const;
+    int findNick(QByteArrayView nick) const;
+    QByteArray nickOf(int index) const;
+
+    void sendTo(int index, const QByteArray &message, int gapMs = 0);
+    void toEveryone(const QByteArray &message);
+    void toRegistered(const QByteArray &message, int except = -1);
+
+    void handleRegister(int index, const QByteArray &message);
+    void registerAt(int index, const chat::RegisterRequest &request);
+    void promotePending();
+    void handleQuit(int index, const QByteArray &message);
+    void removePeer(int index, const char *how);
+    void relay(int index, chat::RequestCode code, const QByteArray &message);
+    QByteArray withOwnPosition(const QByteArray &payload, int index) const;
+
+    void requestClose(int index, const QString &why);
+    void armTimer();
+    void refreshUsers();
+    void setCount(int count);
+    void rejectRequest(int index, const char *reason);
+    void reportError(const QString &text);
+    void log(const QString &text);
+    QString positionText(int index) const;
+
+    ServerLink &m_link;
+    ServerView &m_view;
+    ServerSettings m_settings;
+    ServerState m_state;
+    QList<Peer> m_peers; // mirrors the link's connection list, index by index
+    QTimer m_timer;
+    bool m_errorBoxOpen = false;
+    QString m_errorText;
+    int m_moreErrors = 0;
+};
+
+// Log text for wire bytes: control characters are shown as \xNN, so that a
+// nick cannot break or forge a log line.
+QString printable(QByteArrayView wire);
+
 } // namespace server

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "serverview.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMessageBox;
+class QPushButton;
+
+namespace server {
+
+class Form2;
+class Form3;
+class ServerCore;
+
+// The server's main window "Server": the registered users in three lists,
+// the connection count, the host name while active, and Activate /
+// Deactivate / Close. Double-clicking "User Nick" opens the password dialog,
+// "User Name" the moderator-mode dialog.
+class Form1 : public QWidget, public ServerView
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    void setCore(ServerCore *core);
+
+    Form2 *form2() const { return m_form2.get(); }
+    Form3 *form3() const { return m_form3.get(); }
+
+    void setUsers(const QList<UserRow> &rows) override;
+    void setCountLabel(const QString &text) override;
+    void setHostName(const QString &text) override;
+    void showError(const QString &text) override;
+    void showMessage(const QString &text) override;
+    void logLine(const QString &text) override;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Label4DblClick();
+    void Label5DblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updateButtons();
+
+    ServerCore *m_core = nullptr;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    QListWidget *ListBox1;
+    QListWidget *ListBox2;
+    QListWidget *ListBox3;
+    QLineEdit *Edit1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    // Shown with open(), never exec(): the event loop, and the chat with it,
+    // goes on while a box is up.
+    QMessageBox *m_errorBox;
+    QMessageBox *m_messageBox;
+    std::unique_ptr<Form2> m_form2;
+    std::unique_ptr<Form3> m_form3;
+};
+
+} // namespace server

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace server {
+
+class ServerCore;
+
+// Moderator mode: "On" and "Off" tell every client.
+class Form3 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form3(QWidget *parent = nullptr);
+    void setCore(ServerCore *core) { m_core = core; }
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+private:
+    ServerCore *m_core = nullptr;
+    QLabel *Label1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+};
+
+} // namespace server

@@ -1,0 +1,205 @@
+#include "serverconsole.h"
+
+#include "servercore.h"
+#include "serverlink.h"
+#include "textcodec.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace server {
+
+namespace {
+
+// A command line longer than this is not a command; it is dropped.
+constexpr qsizetype MaxLineLength = 4096;
+// Log output waiting for a slow reader of standard output.
+constexpr qsizetype MaxPendingOutput = 1024 * 1024;
+
+} // namespace
+
+ServerConsole::ServerConsole(QObject *parent) : QObject(parent) {}
+
+void ServerConsole::attach(ServerCore *core, ServerLink *link)
+{
+    m_core = core;
+    m_link = link;
+}
+
+void ServerConsole::startReading(int fd)
+{
+    if (m_notifier || ::fcntl(fd, F_GETFD) < 0)
+        return; // no standard input at all: nothing to read
+    m_fd = fd;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ServerConsole::onReadable);
+}
+
+// Called when standard input is readable: one read() then never blocks.
+void ServerConsole::onReadable()
+{
+    char chunk[4096];
+    const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        // End of input (or an input that cannot be read): the server goes on
+        // until it is told to stop by a signal.
+        m_notifier->setEnabled(false);
+        if (!m_discarding && !m_buffer.isEmpty())
+            handleLine(std::exchange(m_buffer, {}));
+        return;
+    }
+    m_buffer.append(chunk, n);
+    for (;;) {
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end < 0)
+            break;
+        const QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        if (std::exchange(m_discarding, false))
+            continue;
+        handleLine(line);
+    }
+    if (m_buffer.size() > MaxLineLength) {
+        m_buffer.clear();
+        if (!m_discarding)
+            printUsage();
+        m_discarding = true;
+    }
+}
+
+void ServerConsole::handleLine(const QByteArray &line)
+{
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() == 1 && words[0].isEmpty())
+        return;
+    if (!m_core)
+        return;
+    const QByteArray &command = words[0];
+    if (command == "users" && words.size() == 1) {
+        printUsers();
+    } else if (command == "mode" && words.size() == 2 && words[1] == "on") {
+        m_core->modeOn();
+    } else if (command == "mode" && words.size() == 2 && words[1] == "off") {
+        m_core->modeOff();
+    } else if (command == "password" && words.size() == 4) {
+        const auto wire = [](const QByteArray &word) { return chat::toWire(QString::fromLocal8Bit(word)); };
+        m_core->setPassword(wire(words[1]), wire(words[2]), wire(words[3]));
+    } else if (command == "activate" && words.size() == 1) {
+        if (m_core->isActive())
+            printLine(QStringLiteral("already listening on port %1").arg(m_link->port()));
+        else if (m_core->activate())
+            announceListening();
+    } else if (command == "deactivate" && words.size() == 1) {
+        m_core->deactivate();
+    } else if (command == "quit" && words.size() == 1) {
+        Q_EMIT quitRequested();
+    } else {
+        printUsage();
+    }
+}
+
+void ServerConsole::announceListening()
+{
+    printLine(QStringLiteral("listening on port %1").arg(m_link ? m_link->port() : 0));
+}
+
+void ServerConsole::printUsage()
+{
+    printLine(QStringLiteral(
+        "usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit"));
+}
+
+void ServerConsole::printUsers()
+{
+    const QList<UserRow> rows = m_core->users();
+    printLine(QStringLiteral("users: %1 registered, %2 connections")
+                  .arg(rows.size())
+                  .arg(m_core->state().ConnectionCount));
+    for (int slot = 0; slot < rows.size(); ++slot) {
+        const UserRow &row = rows[slot];
+        printLine(QStringLiteral("%1\t%2\t%3\t%4")
+                      .arg(slot)
+                      .arg(printable(row.nick), printable(row.name), printable(row.host)));
+    }
+}
+
+// The window's lists and labels have no console line of their own: the core
+// logs every change of them.
+void ServerConsole::setUsers(const QList<UserRow> &) {}
+void ServerConsole::setCountLabel(const QString &) {}
+void ServerConsole::setHostName(const QString &) {}
+void ServerConsole::showError(const QString &) {}
+
+void ServerConsole::showMessage(const QString &text)
+{
+    printLine(text);
+}
+
+void ServerConsole::logLine(const QString &text)
+{
+    printLine(text);
+}
+
+// Standard output may be a pipe that nobody drains for a while. Writing only
+// when poll() says there is room (at least PIPE_BUF bytes, so a chunk of that
+// size never blocks) keeps the server serving; what cannot go out waits in a
+// bounded buffer, and lines beyond that bound are counted and dropped.
+void ServerConsole::printLine(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    if (m_outputClosed)
+        return;
+    if (m_pendingOutput.size() + bytes.size() > MaxPendingOutput) {
+        ++m_droppedLines;
+        return;
+    }
+    if (m_droppedLines > 0 && m_pendingOutput.isEmpty()) {
+        m_pendingOutput += QByteArray::number(m_droppedLines) + " log lines dropped: output was not read\n";
+        m_droppedLines = 0;
+    }
+    m_pendingOutput += bytes;
+    flushOutput();
+}
+
+void ServerConsole::flushOutput()
+{
+    while (!m_pendingOutput.isEmpty()) {
+        pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+        if (::poll(&out, 1, 0) != 1 || !(out.revents & POLLOUT)) {
+            if (out.revents & (POLLERR | POLLNVAL))
+                break;
+            if (!m_outputNotifier) {
+                m_outputNotifier = new QSocketNotifier(STDOUT_FILENO, QSocketNotifier::Write, this);
+                connect(m_outputNotifier, &QSocketNotifier::activated, this, &ServerConsole::flushOutput);
+            }
+            m_outputNotifier->setEnabled(true);
+            return;
+        }
+        const ssize_t n = ::write(STDOUT_FILENO, m_pendingOutput.constData(),
+                                  size_t(std::min<qsizetype>(m_pendingOutput.size(), PIPE_BUF)));
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            break;
+        m_pendingOutput.remove(0, n);
+    }
+    if (!m_pendingOutput.isEmpty()) {
+        // Nobody reads standard output any more (closed pipe): stop writing.
+        m_outputClosed = true;
+        m_pendingOutput.clear();
+    }
+    if (m_outputNotifier)
+        m_outputNotifier->setEnabled(false);
+}
+
+} // namespace server

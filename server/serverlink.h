@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace server {
+
+// What the server core asks of the network: the listening socket and its
+// connection list. Index i is the connection at position i of the list, in
+// opening order. Sends are queued per connection and never close a
+// connection on the spot; close() closes it from the event loop, after which
+// the core hears of it through onClosed().
+class ServerLink
+{
+public:
+    virtual ~ServerLink() = default;
+
+    // Starts listening on the configured port; on failure returns false with
+    // the reason, in words for the operator, in *error.
+    virtual bool listen(QString *error) = 0;
+    // Stops listening and closes every connection without close events.
+    virtual void stop() = 0;
+    virtual bool isListening() const = 0;
+    virtual quint16 port() const = 0;
+    virtual QString hostName() const = 0;
+
+    virtual int count() const = 0;
+    // Queues `message` for connection `index`; it leaves no sooner than
+    // `gapMs` after the message before it.
+    virtual void send(int index, const QByteArray &message, int gapMs = 0) = 0;
+    virtual void close(int index) = 0;
+};
+
+} // namespace server

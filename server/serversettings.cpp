@@ -1,0 +1,78 @@
+#include "serversettings.h"
+
+#include "textcodec.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace server {
+
+namespace {
+
+// Reads a whole number in [min, max] under `key`; a missing key keeps
+// `fallback`, anything else that is not such a number is an error.
+bool readNumber(const QSettings &ini, const char *key, qint64 min, qint64 max, qint64 *value, QString *error)
+{
+    const QString name = QString::fromLatin1(key);
+    if (!ini.contains(name))
+        return true;
+    bool ok = false;
+    const qint64 number = ini.value(name).toString().trimmed().toLongLong(&ok);
+    if (!ok || number < min || number > max) {
+        *error = QStringLiteral("setting %1 must be a whole number from %2 to %3").arg(name).arg(min).arg(max);
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+} // namespace
+
+std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QString *error)
+{
+    QString scratch;
+    if (!error)
+        error = &scratch;
+    ServerSettings s;
+
+    std::optional<QSettings> ini;
+    if (configFile.isEmpty()) {
+        ini.emplace(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(OrganizationName),
+                    QString::fromLatin1(ApplicationName));
+    } else {
+        // QSettings reads a missing file as an empty one; a file the operator
+        // named must exist.
+        const QFileInfo info(configFile);
+        if (!info.isFile() || !info.isReadable()) {
+            *error = QStringLiteral("cannot read configuration file %1").arg(configFile);
+            return std::nullopt;
+        }
+        ini.emplace(configFile, QSettings::IniFormat);
+    }
+    if (ini->status() != QSettings::NoError) {
+        *error = QStringLiteral("configuration file %1 is not a valid INI file").arg(ini->fileName());
+        return std::nullopt;
+    }
+
+    const QString passwordKey = QStringLiteral("InitialModeratorPassword");
+    if (ini->contains(passwordKey))
+        s.InitialModeratorPassword = chat::toWire(ini->value(passwordKey).toString());
+
+    qint64 grace = s.registrationGraceMs;
+    qint64 timeout = s.registrationTimeoutMs;
+    qint64 queue = s.maxQueuedBytes;
+    if (!readNumber(*ini, "RegistrationGraceMs", 0, 60'000, &grace, error)
+        || !readNumber(*ini, "RegistrationTimeoutMs", 1, 24 * 3600 * 1000, &timeout, error)
+        || !readNumber(*ini, "MaxQueuedBytes", 1024, qint64(1) << 30, &queue, error))
+        return std::nullopt;
+    s.registrationGraceMs = int(grace);
+    s.registrationTimeoutMs = int(timeout);
+    s.maxQueuedBytes = queue;
+
+    const QString fromEnvironment = qEnvironmentVariable(PasswordVariable);
+    if (!fromEnvironment.isEmpty())
+        s.InitialModeratorPassword = chat::toWire(fromEnvironment);
+    return s;
+}
+
+} // namespace server

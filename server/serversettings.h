@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace server {
+
+// The server's settings. They come from an INI file (the one given with
+// --config, otherwise QSettings' per-user location, on Linux
+// ~/.config/lanchat/chatserver.ini)
+// and the environment:
+//   InitialModeratorPassword  text, default "mirvok"; the environment variable
+//                             CHATSERVER_INITIAL_MODERATOR_PASSWORD, when set
+//                             and not empty, wins over the file
+//   RegistrationGraceMs       how long a Register waits for the connections
+//                             ahead of it, default 500
+//   RegistrationTimeoutMs     how long a connection may stay unregistered,
+//                             default 30000
+//   MaxQueuedBytes            bytes a connection's send queue may hold before
+//                             the connection is closed, default 1 MiB
+// The port is not a setting of the file: --port N, default 200.
+struct ServerSettings
+{
+    static constexpr char OrganizationName[] = "lanchat";
+    static constexpr char ApplicationName[] = "chatserver";
+    static constexpr char PasswordVariable[] = "CHATSERVER_INITIAL_MODERATOR_PASSWORD";
+
+    quint16 port = 200;
+    QByteArray InitialModeratorPassword = QByteArrayLiteral("mirvok");
+    int registrationGraceMs = 500;
+    int registrationTimeoutMs = 30000;
+    qint64 maxQueuedBytes = 1024 * 1024;
+
+    // Reads the file (empty name: the per-user location) and the environment.
+    // A file named explicitly that cannot be read, or a value out of range,
+    // gives an empty result and the reason in *error.
+    static std::optional<ServerSettings> load(const QString &configFile, QString *error);
+};
+
+} // namespace server

@@ -1,0 +1,222 @@
+// The server's windows on the offscreen platform, driven like an operator.
+
+#include "fakeports.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "servercore.h"
+#include "socketlink.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using server::Form1;
+using server::ServerCore;
+
+class TestServerWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeLink link;
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<ServerCore> core;
+
+    template <typename T>
+    T *child(QWidget *parent, const char *name)
+    {
+        return parent->findChild<T *>(QString::fromLatin1(name));
+    }
+    QLineEdit *edit(QWidget *w, const char *name) { return child<QLineEdit>(w, name); }
+    QLabel *label(QWidget *w, const char *name) { return child<QLabel>(w, name); }
+    QListWidget *list(const char *name) { return child<QListWidget>(form.get(), name); }
+    QPushButton *button(QWidget *w, const char *name) { return child<QPushButton>(w, name); }
+    QMessageBox *box(const char *name) { return child<QMessageBox>(form.get(), name); }
+
+    // Form1 over a fake link, active, with `users` registered.
+    void startWith(int users)
+    {
+        link = FakeLink();
+        form = std::make_unique<Form1>();
+        core = std::make_unique<ServerCore>(link, *form, server::ServerSettings{});
+        form->setCore(core.get());
+        form->show();
+        QTest::mouseClick(button(form.get(), "Button1"), Qt::LeftButton);
+        for (int i = 0; i < users; ++i) {
+            core->onConnected(link.connections++);
+            core->onRequest(i, w("1#user") + QByteArray::number(i) + "`Name!host");
+        }
+        link.take();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        core.reset();
+        form.reset();
+    }
+
+    void layoutAndCaptions()
+    {
+        startWith(0);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Server"));
+        QCOMPARE(label(form.get(), "Label4")->text(), QStringLiteral("User Name"));
+        QCOMPARE(label(form.get(), "Label5")->text(), QStringLiteral("User Nick"));
+        QCOMPARE(label(form.get(), "Label6")->text(), QStringLiteral("User Local Host"));
+        QCOMPARE(button(form.get(), "Button1")->text(), QStringLiteral("&Activate"));
+        QCOMPARE(button(form.get(), "Button2")->text(), QStringLiteral("&Deactivate"));
+        QCOMPARE(button(form.get(), "Button3")->text(), QStringLiteral("&Close"));
+        QCOMPARE(edit(form.get(), "Edit1")->text(), QStringLiteral("serverhost"));
+        // Listening already: Activate is not offered again.
+        QVERIFY(!button(form.get(), "Button1")->isEnabled());
+    }
+
+    void activateOnAPortInUseShowsTheErrorOnly()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::Any));
+        server::SocketLink realLink(taken.serverPort(), 1024 * 1024);
+        Form1 window;
+        ServerCore realCore(realLink, window, server::ServerSettings{});
+        realLink.attach(&realCore);
+        window.setCore(&realCore);
+        window.show();
+
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        auto *error = window.findChild<QMessageBox *>(QStringLiteral("ErrorBox"));
+        QVERIFY(error);
+        QTRY_VERIFY(error->isVisible());
+        QVERIFY(!error->text().isEmpty());
+        QVERIFY(window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text().isEmpty());
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("0 "));
+        QVERIFY(realCore.state().ModeratorPassword.isEmpty());
+        QVERIFY(!realLink.isListening());
+        QVERIFY(window.findChild<QPushButton *>(QStringLiteral("Button1"))->isEnabled());
+
+        // Closing the box lets the next error open a box of its own.
+        error->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!error->isVisible());
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        QTRY_VERIFY(error->isVisible());
+        QVERIFY(!error->text().contains(QStringLiteral("more error")));
+    }
+
+    void errorsShareOneBox()
+    {
+        startWith(1);
+        for (int i = 0; i < 5; ++i)
+            core->onRequest(0, w("3#x`user0"));
+        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ErrorBox")).size(), 1);
+        QTRY_VERIFY(box("ErrorBox")->isVisible());
+        QVERIFY(box("ErrorBox")->text().endsWith(QStringLiteral("(4 more errors)")));
+    }
+
+    void listsFollowTheTableAndDeactivateEmptiesThem()
+    {
+        startWith(3);
+        QCOMPARE(list("ListBox2")->count(), 3);
+        QCOMPARE(list("ListBox2")->item(2)->text(), QStringLiteral("user2"));
+        QCOMPARE(list("ListBox1")->item(0)->text(), QStringLiteral("Name"));
+        QCOMPARE(list("ListBox3")->item(1)->text(), QStringLiteral("host"));
+        QCOMPARE(label(form.get(), "Label3")->text(), QStringLiteral("3  Connection(S)"));
+
+        QTest::mouseClick(button(form.get(), "Button2"), Qt::LeftButton);
+        for (const char *name : {"ListBox1", "ListBox2", "ListBox3"})
+            QCOMPARE(list(name)->count(), 0);
+        QVERIFY(label(form.get(), "Label3")->text().isEmpty());
+        QVERIFY(edit(form.get(), "Edit1")->text().isEmpty());
+        QVERIFY(button(form.get(), "Button1")->isEnabled());
+        QCOMPARE(link.stops, 1);
+    }
+
+    void passwordDialog_data()
+    {
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("wrong old password") << QStringLiteral("Mirvok") << QStringLiteral("a") << QStringLiteral("a")
+                                            << QStringLiteral("Password Salah") << QByteArray("mirvok");
+        QTest::newRow("entries differ") << QStringLiteral("mirvok") << QStringLiteral("a") << QStringLiteral("b")
+                                        << QStringLiteral(" Password missmatch") << QByteArray("mirvok");
+        QTest::newRow("changed") << QStringLiteral("mirvok") << QStringLiteral("s\u00e9same")
+                                 << QStringLiteral("s\u00e9same") << QString() << QByteArray("s\xe9same");
+    }
+
+    void passwordDialog()
+    {
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, repeat);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, password);
+        startWith(2);
+        server::Form2 *dialog = form->form2();
+        QVERIFY(!dialog->isVisible());
+        QTest::mouseDClick(label(form.get(), "Label5"), Qt::LeftButton);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Password"));
+        QCOMPARE(edit(dialog, "Edit3")->echoMode(), QLineEdit::Password);
+
+        edit(dialog, "Edit3")->setText(oldPassword);
+        edit(dialog, "Edit1")->setText(newPassword);
+        edit(dialog, "Edit2")->setText(repeat);
+        QTest::mouseClick(button(dialog, "Button1"), Qt::LeftButton);
+
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(core->state().ModeratorPassword, password);
+        if (message.isEmpty()) {
+            QCOMPARE(link.take(), (QList<Sent>{{0, w("13#") + password, 0}, {1, w("13#") + password, 0}}));
+            QVERIFY(!box("MessageBox")->isVisible());
+        } else {
+            QVERIFY(link.take().isEmpty());
+            QTRY_VERIFY(box("MessageBox")->isVisible());
+            QCOMPARE(box("MessageBox")->text(), message);
+        }
+        // The fields keep their text for the next opening.
+        QCOMPARE(edit(dialog, "Edit1")->text(), newPassword);
+    }
+
+    void passwordDialogCloseChangesNothing()
+    {
+        startWith(1);
+        server::Form2 *dialog = form->form2();
+        QTest::mouseDClick(label(form.get(), "Label5"), Qt::LeftButton);
+        edit(dialog, "Edit3")->setText(QStringLiteral("mirvok"));
+        QTest::mouseClick(button(dialog, "Button2"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(link.take().isEmpty());
+    }
+
+    void moderatorModeDialog()
+    {
+        startWith(2);
+        server::Form3 *dialog = form->form3();
+        QTest::mouseDClick(label(form.get(), "Label4"), Qt::LeftButton);
+        QTRY_VERIFY(dialog->isVisible());
+        // Modeless: the main window still takes clicks.
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(button(dialog, "BitBtn1")->text(), QStringLiteral("On"));
+        QCOMPARE(button(dialog, "BitBtn2")->text(), QStringLiteral("Off"));
+
+        QTest::mouseClick(button(dialog, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(link.take(), (QList<Sent>{{0, w("13#mirvok"), 0}, {1, w("13#mirvok"), 0}}));
+
+        QTest::mouseDClick(label(form.get(), "Label4"), Qt::LeftButton);
+        QTest::mouseClick(button(dialog, "BitBtn2"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(link.take(), (QList<Sent>{{0, w("17#"), 0}, {1, w("17#"), 0}}));
+    }
+};
+
+QTEST_MAIN(TestServerWindow)
+#include "tst_serverwindow.moc"
