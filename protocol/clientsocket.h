@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QTcpSocket;
@@ -21,7 +24,8 @@ public:
     ~ClientSocket() override;
 
     // Starts connecting without waiting. An attempt still pending is dropped
-    // first (without a disconnected() signal, since it never connected).
+    // first (without a disconnected() signal, since it never connected); an
+    // open connection is closed first as by close(). lastError() is cleared.
     void connectToHost(const QString &host, quint16 port);
 
     bool isConnected() const;
@@ -37,6 +41,7 @@ public:
     void close();
 
     // Reason of the last failure (refused, host not found, ...), empty if none.
+    // The server closing the connection is not a failure.
     QString lastError() const { return m_lastError; }
 
     void setMaxQueuedBytes(qint64 bytes);
@@ -52,13 +57,27 @@ Q_SIGNALS:
     void error(const QString &reason);
 
 private:
+    void onConnected();
+    void onReadyRead();
+    void onSocketDisconnected();
+    void onError(QAbstractSocket::SocketError socketError);
+    void onOverflow();
     void dropSocket();
+    void bury(QTcpSocket *socket);
+    void enterHandler();
+    void leaveHandler();
 
     QTcpSocket *m_socket = nullptr;
     SendQueue *m_queue = nullptr;
     QString m_lastError;
     qint64 m_maxQueued;
     bool m_connected = false;
+    // A socket must outlive its own signal: a handler may run an event loop
+    // of its own, in which a deleteLater() would be carried out while the
+    // socket's emission is still on the stack. Sockets let go while any of
+    // our socket handlers runs wait here until the outermost one returns.
+    int m_handlerDepth = 0;
+    QList<QPointer<QTcpSocket>> m_graveyard;
 };
 
 } // namespace chat

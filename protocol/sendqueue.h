@@ -42,12 +42,18 @@ public:
     // Drops everything still queued.
     void clear();
 
+    // Hands every waiting message to the socket at once, gaps ignored, and
+    // asks the socket to write what it can without waiting. Used just before
+    // a connection is closed, when a pause no longer keeps anything apart.
+    void flushNow();
+
 Q_SIGNALS:
     void overflowed();
     // Everything queued has been handed to the operating system.
     void drained();
 
 private:
+    qint64 stampMs() const;
     void pump();
     void onBytesWritten(qint64 bytes);
 
@@ -61,7 +67,7 @@ private:
     std::deque<Item> m_items;
     qint64 m_queuedBytes = 0;   // bytes in m_items
     qint64 m_inFlight = 0;      // bytes handed to the socket, not yet written
-    qint64 m_lastSentMs = -1;
+    qint64 m_lastSentMs = -1;   // when the message before the head was written out
     qint64 m_maxQueued = DefaultMaxQueuedBytes;
     bool m_overflowed = false;
     QElapsedTimer m_clock;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QTcpServer;
@@ -50,8 +52,13 @@ public:
     void send(int index, const QByteArray &message, int gapMs = 0);
 
     // Closes connection `index` from the event loop soon after this call; its
-    // clientDisconnected follows as for any close.
+    // clientDisconnected follows as for any close. The message being written
+    // goes out as far as the system takes it at once; messages still waiting
+    // for their turn are dropped.
     void closeConnection(int index);
+
+    // Bytes waiting to be sent to connection `index`, 0 for a bad index.
+    qint64 queuedBytes(int index) const;
 
     // Peer address of connection `index`, for the operator's eyes.
     QString peerAddress(int index) const;
@@ -60,6 +67,11 @@ public:
     qint64 maxQueuedBytes() const { return m_maxQueued; }
 
     static QString localHostName();
+
+    // The words for the operator when listening on `port` failed with
+    // `error`; `systemText` is the system's own description.
+    static QString listenErrorText(QAbstractSocket::SocketError error, quint16 port,
+                                   const QString &systemText);
 
 Q_SIGNALS:
     void clientConnected(int index);
@@ -72,16 +84,28 @@ private:
         QTcpSocket *socket;
         SendQueue *queue;
         bool closing;
+        QString peer;   // kept: the system forgets it once the socket closes
     };
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void onDisconnected(QTcpSocket *socket);
     void scheduleClose(QTcpSocket *socket);
+    void closeNow(QTcpSocket *socket);
+    void finishClose(QTcpSocket *socket);
+    void release(QTcpSocket *socket);
     int indexOf(const QTcpSocket *socket) const;
+    void enterHandler();
+    void leaveHandler();
 
     QTcpServer *m_server;
     QList<Entry> m_entries;
     qint64 m_maxQueued;
+    // A socket must outlive its own signal: a handler may run an event loop
+    // of its own, in which a deleteLater() would be carried out while the
+    // socket's emission is still on the stack. Sockets closed while any of
+    // our socket handlers runs wait here until the outermost one returns.
+    int m_handlerDepth = 0;
+    QList<QPointer<QTcpSocket>> m_graveyard;
 };
 
 } // namespace chat
