@@ -1,0 +1,443 @@
+// Throughput and memory of a direct file transfer between two clients.
+//
+// Run without a mode it drives everything: it makes a test file, copies it
+// once over loopback with socat (64 KiB buffers, disk to disk) as the yardstick,
+// then starts itself twice as separate processes, a receiving client and a
+// sending client, and has them move the same file with the real FileSender,
+// FileReceiver and ChatView. The sending side appends every line a user would
+// see (one per piece of 16 383 bytes) to a shown ChatView; the receiving side
+// answers the save question itself and moves the file into place. It prints
+// the figures, and as its last line:
+//
+//   bytes=... mib_per_s=... socket_copy_mib_per_s=... ratio=... sender_rss_mib=...
+//   receiver_rss_mib=... identical=yes|no
+//
+// Options: --size BYTES (default 1 GiB), --dir FOLDER (default: a new folder
+// in the system's temporary folder, removed at the end), --no-view-run (also
+// time a transfer whose progress lines go nowhere, to show what the view costs).
+//
+// The child modes are internal:
+//   transfer_bench receive OFFERED_NAME CHOSEN_PATH
+//   transfer_bench send PORT FILE [--no-view]
+
+#include "chatview.h"
+#include "filereceiver.h"
+#include "filesender.h"
+#include "textcodec.h"
+#include "transferformat.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+using namespace client;
+
+namespace {
+
+// Peak resident set size of this process in KiB, from the kernel's own count.
+qint64 peakRssKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void say(const QByteArray &line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Random-looking bytes (xorshift), fast enough that making 1 GiB is quick.
+bool makeFile(const QString &path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    quint64 x = 0x9E3779B97F4A7C15ULL;
+    for (qint64 done = 0; done < size;) {
+        auto *words = reinterpret_cast<quint64 *>(block.data());
+        for (qsizetype i = 0; i < block.size() / 8; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            words[i] = x;
+        }
+        const qint64 n = qMin<qint64>(block.size(), size - done);
+        if (f.write(block.constData(), n) != n)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    QByteArray ba(1 << 20, Qt::Uninitialized), bb(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 na = fa.read(ba.data(), ba.size());
+        const qint64 nb = fb.read(bb.data(), bb.size());
+        if (na != nb || na < 0)
+            return false;
+        if (na == 0)
+            return true;
+        if (memcmp(ba.constData(), bb.constData(), size_t(na)) != 0)
+            return false;
+    }
+}
+
+// key=value pairs of a child's report line.
+QHash<QByteArray, QByteArray> fields(const QByteArray &line)
+{
+    QHash<QByteArray, QByteArray> out;
+    for (const QByteArray &pair : line.trimmed().split(' ')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0)
+            out.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return out;
+}
+
+QByteArray lastLine(const QByteArray &output)
+{
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    return lines.isEmpty() ? QByteArray() : lines.last();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// True once something listens on 127.0.0.1:port (read from the kernel's
+// table, since a probing connection would be taken as the transfer).
+bool isListening(quint16 port)
+{
+    QFile tcp(QStringLiteral("/proc/net/tcp"));
+    if (!tcp.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : tcp.readAll().split('\n')) {
+        const QList<QByteArray> cols = line.simplified().split(' ');
+        if (cols.size() > 3 && cols.at(1).endsWith(QByteArray(":" + local)) && cols.at(3) == "0A")
+            return true;
+    }
+    return false;
+}
+
+// ---- child: the receiving client -------------------------------------
+
+int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
+{
+    ChatView view;
+    view.resize(600, 400);
+    view.show();
+    FileReceiver receiver;
+    receiver.setTemporaryFolder(QFileInfo(chosenPath).absolutePath());
+    if (!receiver.listen(QHostAddress::LocalHost, 0)) {
+        say("receiver cannot listen: " + receiver.errorString().toUtf8());
+        return 1;
+    }
+    // The user accepted the offer: the extension comes from the offered name.
+    const QByteArray ext = offeredFileExt(offeredName);
+    receiver.arm();
+    say("port=" + QByteArray::number(receiver.serverPort()));
+
+    QElapsedTimer timer;
+    QObject::connect(&receiver, &FileReceiver::transferStarted, [&] { timer.start(); });
+    QObject::connect(&receiver, &FileReceiver::fileArrived, [&](const QString &temp, qint64 size) {
+        // The save dialog, answered: the chosen name plus the offered extension.
+        const QString destination = savedFilePath(chosenPath, chat::fromWire(ext));
+        QString error;
+        const bool saved = FileReceiver::saveReceivedFile(temp, destination, true, &error);
+        if (saved)
+            view.appendLine(QStringLiteral("File Received"), 0xFF0000);
+        else
+            FileReceiver::discard(temp);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        say("received ok=" + QByteArray(saved ? "1" : "0") + " bytes=" + QByteArray::number(size)
+            + " seconds=" + QByteArray::number(seconds, 'f', 3) + " path=" + QFile::encodeName(destination)
+            + " rss_kib=" + QByteArray::number(peakRssKib()));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+    QObject::connect(&receiver, &FileReceiver::transferFailed, [&](const QString &reason) {
+        say("received ok=0 reason=" + reason.toUtf8().replace(' ', '_') + " rss_kib=" + QByteArray::number(peakRssKib()));
+        QCoreApplication::exit(1);
+    });
+    return QCoreApplication::exec();
+}
+
+// ---- child: the sending client ---------------------------------------
+
+int runSender(quint16 port, const QString &path, bool withView)
+{
+    std::unique_ptr<ChatView> view;
+    if (withView) {
+        view = std::make_unique<ChatView>();
+        view->resize(600, 400);
+        view->show();
+    }
+    qint64 lineCount = 0;
+    auto append = [&](const QByteArray &line, quint32 colour) {
+        ++lineCount;
+        if (view)
+            view->appendLine(chat::fromWire(line), colour);
+    };
+
+    FileSender sender;
+    QElapsedTimer timer;
+    QObject::connect(&sender, &FileSender::connected, [&] { append("connected", ChatView::DefaultColour); });
+    QObject::connect(&sender, &FileSender::connectionFailed, [&] { append("Connection Failed", ChatView::DefaultColour); });
+    QObject::connect(&sender, &FileSender::packetSent, [&](qint64 sent, qint64 total) {
+        append(progressLine(sent, total), ChatView::DefaultColour);
+    });
+    QObject::connect(&sender, &FileSender::messageSent, [&] { append("Files Sent", ChatView::DefaultColour); });
+    QObject::connect(&sender, &FileSender::finished, [&](bool ok, const QString &reason) {
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (view)
+            view->flush(); // the lines still waiting count too
+        const double withFlush = timer.nsecsElapsed() / 1e9;
+        say("sent ok=" + QByteArray(ok ? "1" : "0") + " bytes=" + QByteArray::number(sender.totalBytes())
+            + " seconds=" + QByteArray::number(seconds, 'f', 3) + " seconds_with_view_flush="
+            + QByteArray::number(withFlush, 'f', 3) + " lines=" + QByteArray::number(lineCount)
+            + " view_lines=" + QByteArray::number(view ? view->lines().size() : 0)
+            + " view_blocks=" + QByteArray::number(view ? view->document()->blockCount() : 0)
+            + " reason=" + reason.toUtf8().replace(' ', '_') + " rss_kib=" + QByteArray::number(peakRssKib()));
+        QCoreApplication::exit(ok ? 0 : 1);
+    });
+
+    append("Request acknowledge, sending file", 0xFF0000);
+    timer.start();
+    if (!sender.send(QStringLiteral("127.0.0.1"), port, path)) {
+        say("sent ok=0 reason=" + sender.errorString().toUtf8().replace(' ', '_'));
+        return 1;
+    }
+    return QCoreApplication::exec();
+}
+
+// ---- driver ----------------------------------------------------------
+
+struct TransferRun
+{
+    bool ok = false;
+    double senderSeconds = 0;
+    double receiverSeconds = 0;
+    qint64 senderRssKib = 0;
+    qint64 receiverRssKib = 0;
+    QString savedPath;
+    QByteArray senderLine;
+    QByteArray receiverLine;
+};
+
+TransferRun runTransfer(const QString &source, const QString &chosen, bool withView)
+{
+    TransferRun run;
+    // Start from a clean page cache so that the last phase's writes do not
+    // slow this one down.
+    ::sync();
+    const QString self = QCoreApplication::applicationFilePath();
+    QProcess receiver;
+    receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    receiver.start(self, {QStringLiteral("receive"), QFileInfo(source).fileName(), chosen});
+    QByteArray out;
+    while (!out.contains('\n') && receiver.waitForReadyRead(30000))
+        out += receiver.readAllStandardOutput();
+    if (!out.startsWith("port=")) {
+        std::fprintf(stderr, "receiver did not start: %s\n", out.constData());
+        receiver.kill();
+        receiver.waitForFinished();
+        return run;
+    }
+    const QByteArray port = out.mid(5).trimmed();
+
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("send"), QString::fromLatin1(port), source};
+    if (!withView)
+        args << QStringLiteral("--no-view");
+    sender.start(self, args);
+    sender.waitForFinished(-1);
+    receiver.waitForFinished(60000);
+    run.senderLine = lastLine(sender.readAllStandardOutput());
+    run.receiverLine = lastLine(out + receiver.readAllStandardOutput());
+    const auto s = fields(run.senderLine);
+    const auto r = fields(run.receiverLine);
+    run.ok = s.value("ok") == "1" && r.value("ok") == "1";
+    run.senderSeconds = s.value("seconds").toDouble();
+    run.receiverSeconds = r.value("seconds").toDouble();
+    run.senderRssKib = s.value("rss_kib").toLongLong();
+    run.receiverRssKib = r.value("rss_kib").toLongLong();
+    run.savedPath = QFile::decodeName(r.value("path"));
+    return run;
+}
+
+// Seconds for socat to copy the file over loopback, disk to disk.
+double socketCopy(const QString &source, const QString &target)
+{
+    ::sync();
+    const quint16 port = freePort();
+    QProcess listener;
+    listener.setProcessChannelMode(QProcess::ForwardedChannels);
+    listener.start(QStringLiteral("socat"),
+                   {QStringLiteral("-u"), QStringLiteral("-b"), QStringLiteral("65536"),
+                    QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr").arg(port),
+                    QStringLiteral("OPEN:%1,creat,trunc").arg(target)});
+    if (!listener.waitForStarted())
+        return -1;
+    QElapsedTimer wait;
+    wait.start();
+    while (!isListening(port) && wait.elapsed() < 10000)
+        QThread::msleep(2);
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedChannels);
+    sender.start(QStringLiteral("socat"),
+                 {QStringLiteral("-u"), QStringLiteral("-b"), QStringLiteral("65536"),
+                  QStringLiteral("OPEN:%1").arg(source), QStringLiteral("TCP:127.0.0.1:%1").arg(port)});
+    sender.waitForFinished(-1);
+    listener.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (sender.exitCode() != 0 || listener.exitCode() != 0)
+        return -1;
+    return seconds;
+}
+
+int runDriver(const QStringList &args)
+{
+    qint64 size = qint64(1) << 30;
+    QString dirArg;
+    bool noViewRun = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QStringLiteral("--size") && i + 1 < args.size())
+            size = args.at(++i).toLongLong();
+        else if (args.at(i) == QStringLiteral("--dir") && i + 1 < args.size())
+            dirArg = args.at(++i);
+        else if (args.at(i) == QStringLiteral("--no-view-run"))
+            noViewRun = true;
+        else {
+            std::fprintf(stderr, "usage: transfer_bench [--size BYTES] [--dir FOLDER] [--no-view-run]\n");
+            return 2;
+        }
+    }
+    if (size < 0 || size > MaxTransferSize) {
+        std::fprintf(stderr, "size must lie in 0..%lld\n", static_cast<long long>(MaxTransferSize));
+        return 2;
+    }
+
+    std::unique_ptr<QTemporaryDir> tempDir;
+    QString dir = dirArg;
+    if (dir.isEmpty()) {
+        tempDir = std::make_unique<QTemporaryDir>();
+        if (!tempDir->isValid())
+            return 1;
+        dir = tempDir->path();
+    } else {
+        QDir().mkpath(dir);
+    }
+    const QString source = dir + QStringLiteral("/backup.tar.gz");
+    const QString copyTarget = dir + QStringLiteral("/socat-copy.bin");
+    const QString chosen = dir + QStringLiteral("/received");
+
+    std::printf("file: %lld bytes in %s\n", static_cast<long long>(size), qPrintable(dir));
+    if (!makeFile(source, size)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
+        return 1;
+    }
+
+    const double copySeconds = socketCopy(source, copyTarget);
+    const bool copyIdentical = copySeconds >= 0 && sameContent(source, copyTarget);
+    QFile::remove(copyTarget);
+    const double mib = size / (1024.0 * 1024.0);
+    const double copyRate = copySeconds > 0 ? mib / copySeconds : 0;
+    std::printf("socket copy (socat -b 65536): %.3f s, %.1f MiB/s%s\n", copySeconds, copyRate,
+                copyIdentical ? "" : " (copy differs!)");
+
+    double noViewRate = 0;
+    if (noViewRun) {
+        const TransferRun bare = runTransfer(source, chosen, false);
+        noViewRate = bare.senderSeconds > 0 ? mib / bare.senderSeconds : 0;
+        std::printf("transfer without chat view: %s, %.3f s, %.1f MiB/s, sender rss %.1f MiB\n",
+                    bare.ok ? "ok" : "FAILED", bare.senderSeconds, noViewRate, bare.senderRssKib / 1024.0);
+        if (!bare.savedPath.isEmpty())
+            QFile::remove(bare.savedPath);
+    }
+
+    const TransferRun run = runTransfer(source, chosen, true);
+    std::printf("sender:   %s\nreceiver: %s\n", run.senderLine.constData(), run.receiverLine.constData());
+    const double rate = run.ok && run.senderSeconds > 0 ? mib / run.senderSeconds : 0;
+    const bool identical = run.ok && sameContent(source, run.savedPath);
+    std::printf("transfer with chat view: %s, %.3f s, %.1f MiB/s\n", run.ok ? "ok" : "FAILED", run.senderSeconds, rate);
+    if (noViewRun && noViewRate > 0)
+        std::printf("chat view cost: %.1f%% of the throughput without it\n", 100.0 * (1.0 - rate / noViewRate));
+    if (!run.savedPath.isEmpty())
+        QFile::remove(run.savedPath);
+    if (!tempDir) {
+        QFile::remove(source);
+    }
+
+    std::printf("bytes=%lld mib_per_s=%.1f socket_copy_mib_per_s=%.1f ratio=%.3f sender_rss_mib=%.1f "
+                "receiver_rss_mib=%.1f identical=%s\n",
+                static_cast<long long>(size), rate, copyRate, copyRate > 0 ? rate / copyRate : 0.0,
+                run.senderRssKib / 1024.0, run.receiverRssKib / 1024.0, identical ? "yes" : "no");
+    std::fflush(stdout);
+    return run.ok && identical ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QStringLiteral("send")) {
+        const bool withView = !(argc > 4 && QByteArray(argv[4]) == "--no-view");
+        if (argc < 4)
+            return 2;
+        if (withView) {
+            QApplication app(argc, argv);
+            return runSender(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]), true);
+        }
+        QCoreApplication app(argc, argv);
+        return runSender(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]), false);
+    }
+    if (mode == QStringLiteral("receive")) {
+        if (argc < 4)
+            return 2;
+        // A client is a windowed program; its baseline memory counts.
+        QApplication app(argc, argv);
+        return runReceiver(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    // The clients run without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    return runDriver(app.arguments());
+}

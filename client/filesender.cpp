@@ -1,0 +1,231 @@
+#include "filesender.h"
+
+#include "transferformat.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace client {
+
+namespace {
+
+// Pieces allowed to wait in the socket's buffer: enough to keep the
+// connection busy between two event-loop turns, few enough to stay small.
+constexpr qint64 MaxBufferedBytes = 4 * TransferPieceSize;
+
+} // namespace
+
+FileSender::FileSender(QObject *parent)
+    : QObject(parent)
+    , m_idleTimer(new QTimer(this))
+{
+    m_idleTimer->setSingleShot(true);
+    connect(m_idleTimer, &QTimer::timeout, this, &FileSender::onIdleTimeout);
+}
+
+FileSender::~FileSender()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+void FileSender::setIdleTimeout(int ms)
+{
+    m_idleTimeoutMs = ms;
+}
+
+bool FileSender::send(const QString &host, quint16 port, const QString &filePath)
+{
+    if (isBusy()) {
+        m_error = QStringLiteral("A file is already being sent");
+        return false;
+    }
+    m_file.setFileName(filePath);
+    // Unbuffered: each piece goes from the file straight into our one buffer.
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_error = QStringLiteral("Cannot open file %1").arg(filePath);
+        return false;
+    }
+    const qint64 size = m_file.size();
+    if (size > MaxTransferSize) {
+        m_file.close();
+        m_error = QStringLiteral("File %1 is larger than 2147483647 bytes and cannot be sent").arg(filePath);
+        return false;
+    }
+
+    m_error.clear();
+    m_total = size;
+    m_queued = 0;
+    m_written = 0;
+    m_reported = 0;
+    m_reply.clear();
+    const QByteArray header = transferHeader(m_total);
+    m_headerLength = header.size();
+
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this, &FileSender::onConnected);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &FileSender::onBytesWritten);
+    connect(m_socket, &QTcpSocket::readyRead, this, &FileSender::onReadyRead);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &FileSender::onErrorOccurred);
+    connect(m_socket, &QTcpSocket::disconnected, this, &FileSender::onDisconnected);
+
+    m_state = State::Connecting;
+    m_idleTimer->start(m_idleTimeoutMs);
+    m_socket->connectToHost(host, port);
+    return true;
+}
+
+void FileSender::abort()
+{
+    if (isBusy())
+        finish(false, QStringLiteral("The transfer was cancelled"));
+}
+
+void FileSender::onConnected()
+{
+    if (m_state != State::Connecting)
+        return;
+    m_state = State::Sending;
+    m_idleTimer->start(m_idleTimeoutMs);
+    QTcpSocket *socket = m_socket;
+    Q_EMIT connected();
+    if (m_socket != socket || m_state != State::Sending)
+        return; // a slot ended the transfer
+    m_socket->write(transferHeader(m_total));
+    fillSocket();
+}
+
+void FileSender::fillSocket()
+{
+    while (m_state == State::Sending && m_queued < m_total && m_socket->bytesToWrite() < MaxBufferedBytes) {
+        const qint64 want = qMin(TransferPieceSize, m_total - m_queued);
+        m_piece.resize(want);
+        const qint64 got = m_file.read(m_piece.data(), want);
+        if (got != want) {
+            finish(false, QStringLiteral("Cannot read file %1").arg(m_file.fileName()));
+            return;
+        }
+        m_socket->write(m_piece.constData(), want);
+        m_queued += want;
+    }
+}
+
+void FileSender::onBytesWritten(qint64 bytes)
+{
+    if (m_state != State::Sending)
+        return;
+    m_idleTimer->start(m_idleTimeoutMs);
+    m_written += bytes;
+    const qint64 dataWritten = qMax<qint64>(0, m_written - m_headerLength);
+
+    // One packetSent per piece, when the whole piece has left.
+    QTcpSocket *socket = m_socket;
+    while (m_reported < m_total) {
+        const qint64 pieceEnd = qMin(m_reported + TransferPieceSize, m_total);
+        if (dataWritten < pieceEnd)
+            break;
+        m_reported = pieceEnd;
+        Q_EMIT packetSent(m_reported, m_total);
+        if (m_socket != socket || m_state != State::Sending)
+            return;
+    }
+
+    if (m_written >= m_headerLength && m_reported == m_total) {
+        m_state = State::WaitingReply;
+        m_file.close();
+        Q_EMIT messageSent();
+        if (m_socket == socket && m_state == State::WaitingReply)
+            checkReply();
+        return;
+    }
+    fillSocket();
+}
+
+void FileSender::onReadyRead()
+{
+    // Only the 16 bytes of the reply travel this way; anything beyond is
+    // read and dropped so that a chatty peer cannot fill our memory.
+    const QByteArray bytes = m_socket->readAll();
+    m_idleTimer->start(m_idleTimeoutMs);
+    if (m_reply.size() < TransferReplySize)
+        m_reply += bytes.left(TransferReplySize - m_reply.size());
+    if (m_state == State::WaitingReply)
+        checkReply();
+}
+
+void FileSender::checkReply()
+{
+    if (m_reply.size() < TransferReplySize)
+        return;
+    if (isTransferReply(m_reply))
+        finish(true, {});
+    else
+        finish(false, QStringLiteral("The receiver answered with an unexpected reply"));
+}
+
+void FileSender::onErrorOccurred()
+{
+    if (m_state == State::Connecting) {
+        const QString reason = m_socket->errorString();
+        QTcpSocket *socket = m_socket;
+        Q_EMIT connectionFailed(reason);
+        if (m_socket == socket && m_state == State::Connecting)
+            finish(false, reason);
+        return;
+    }
+    onDisconnected();
+}
+
+void FileSender::onDisconnected()
+{
+    if (m_state == State::Sending || m_state == State::WaitingReply) {
+        // The reply may have come in with the closing; take it first.
+        if (m_socket->bytesAvailable() > 0)
+            onReadyRead();
+        if (isBusy())
+            finish(false, QStringLiteral("The receiver closed the connection before the file was acknowledged"));
+    }
+}
+
+void FileSender::onIdleTimeout()
+{
+    if (!isBusy())
+        return;
+    if (m_state == State::Connecting) {
+        const QString reason = QStringLiteral("The connection timed out");
+        QTcpSocket *socket = m_socket;
+        Q_EMIT connectionFailed(reason);
+        if (m_socket == socket && m_state == State::Connecting)
+            finish(false, reason);
+        return;
+    }
+    finish(false, QStringLiteral("The transfer stalled for %1 seconds and was dropped").arg(m_idleTimeoutMs / 1000));
+}
+
+void FileSender::finish(bool ok, const QString &reason)
+{
+    m_idleTimer->stop();
+    m_file.close();
+    m_state = State::Idle;
+    m_error = reason;
+    if (m_socket) {
+        QTcpSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        if (ok) {
+            // The sender is the one that closes once the reply is in.
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromHost();
+            if (socket->state() == QAbstractSocket::UnconnectedState)
+                socket->deleteLater();
+        } else {
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+    Q_EMIT finished(ok, reason);
+}
+
+} // namespace client

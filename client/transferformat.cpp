@@ -1,0 +1,137 @@
+#include "transferformat.h"
+
+namespace client {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+} // namespace
+
+QByteArray transferHeader(qint64 size, QByteArrayView senderName)
+{
+    Q_ASSERT(size >= 0 && size <= MaxTransferSize);
+    Q_ASSERT(senderName.size() <= 9999);
+    QByteArray header = QByteArray::number(senderName.size()).rightJustified(TransferNameLengthSize, '0');
+    header += senderName;
+    header += QByteArray::number(size).rightJustified(TransferSizeFieldSize, ' ');
+    return header;
+}
+
+QByteArray transferReply()
+{
+    return QByteArrayLiteral("OK") + QByteArray(TransferReplySize - 2, ' ');
+}
+
+TransferHeader parseTransferHeader(QByteArrayView bytes)
+{
+    TransferHeader h;
+    auto invalid = [&h](const QString &why) {
+        h.state = TransferHeader::State::Invalid;
+        h.error = why;
+        return h;
+    };
+
+    // Item 1: four decimal digits, checked as far as they have arrived.
+    const qsizetype lengthBytes = qMin<qsizetype>(bytes.size(), TransferNameLengthSize);
+    for (qsizetype i = 0; i < lengthBytes; ++i) {
+        if (!isDigit(bytes[i]))
+            return invalid(QStringLiteral("The sender name length is not a decimal number"));
+        h.nameLength = h.nameLength * 10 + (bytes[i] - '0');
+    }
+    if (lengthBytes < TransferNameLengthSize) {
+        h.nameLength = 0;
+        return h;
+    }
+
+    // Item 2: the name, taken as it is.
+    const qsizetype nameEnd = TransferNameLengthSize + h.nameLength;
+    if (bytes.size() < nameEnd)
+        return h;
+    h.senderName = bytes.sliced(TransferNameLengthSize, h.nameLength).toByteArray();
+
+    // Item 3: spaces on the left, then digits up to the end of the field.
+    const qsizetype sizeEnd = nameEnd + TransferSizeFieldSize;
+    const qsizetype available = qMin(bytes.size(), sizeEnd);
+    bool seenDigit = false;
+    qint64 size = 0;
+    for (qsizetype i = nameEnd; i < available; ++i) {
+        const char c = bytes[i];
+        if (c == ' ' && !seenDigit)
+            continue;
+        if (!isDigit(c))
+            return invalid(QStringLiteral("The file size is not a decimal number"));
+        seenDigit = true;
+        size = size * 10 + (c - '0');
+        if (size > MaxTransferSize)
+            return invalid(QStringLiteral("The file size is larger than 2147483647 bytes"));
+    }
+    if (available < sizeEnd)
+        return h;
+    if (!seenDigit)
+        return invalid(QStringLiteral("The file size is not a decimal number"));
+
+    h.size = size;
+    h.headerLength = sizeEnd;
+    h.state = TransferHeader::State::Complete;
+    return h;
+}
+
+bool isTransferReply(QByteArrayView bytes)
+{
+    return bytes == transferReply();
+}
+
+QByteArray progressLine(qint64 sentSoFar, qint64 total)
+{
+    return QByteArray::number(sentSoFar) + " bytes " + " of " + QByteArray::number(total) + " bytes " + " sent";
+}
+
+QByteArray offerFileName(QByteArrayView path)
+{
+    // The backwards search starts at the next-to-last character.
+    for (qsizetype i = path.size() - 2; i >= 0; --i) {
+        if (isSeparator(path[i]))
+            return path.sliced(i + 1).toByteArray();
+    }
+    return path.toByteArray();
+}
+
+QByteArray offeredFileExt(QByteArrayView offeredName)
+{
+    qsizetype start = 0;
+    for (qsizetype i = offeredName.size() - 1; i >= 0; --i) {
+        if (isSeparator(offeredName[i]) || offeredName[i] == ':') {
+            start = i + 1;
+            break;
+        }
+    }
+    const QByteArrayView lastPart = offeredName.sliced(start);
+    const qsizetype dot = lastPart.indexOf('.');
+    if (dot < 0)
+        return {};
+    return lastPart.sliced(dot).toByteArray();
+}
+
+QString savedFilePath(const QString &chosenPath, const QString &offeredExt)
+{
+    qsizetype start = 0;
+    for (qsizetype i = offeredExt.size() - 1; i >= 0; --i) {
+        const QChar c = offeredExt.at(i);
+        if (c == u'\\' || c == u'/' || c == u':') {
+            start = i + 1;
+            break;
+        }
+    }
+    return chosenPath + QStringView(offeredExt).sliced(start);
+}
+
+} // namespace client
