@@ -59,6 +59,9 @@ bool ServerSocket::listen(quint16 port, QString *error)
 {
     if (m_server->isListening())
         m_server->close();
+    // A whole room may connect at once: with the default backlog of 50 the
+    // kernel drops the surplus SYNs and those clients retry only after 1 s.
+    m_server->setListenBacklogSize(256);
     if (m_server->listen(QHostAddress::Any, port))
         return true;
     if (error)

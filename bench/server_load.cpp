@@ -1,0 +1,1149 @@
+// server_load: a load driver for the chat server.
+//
+// It starts the server itself (`chatserver --headless --port 0`, reading the
+// port from its "listening on port N" line) or targets one already running on
+// this machine, connects N raw clients at once, registers them all and then
+// has every client send M public lines, either as fast as it can or at a given
+// rate with a random phase per client. Every client checks that it receives
+// every line of every client, byte for byte, and the driver prints what it saw:
+// registration time, deliveries, merged reads, throughput, latency and the
+// server's CPU time and peak memory. The last line of the output is one line
+// of key=value pairs for scripts.
+//
+// Reading the stream. The chat protocol has no delimiter: a receiver takes
+// each read as one message. The driver does not: it accumulates what arrives
+// and splits the byte stream with what it knows. Every line a client sends is
+//   "2" F4 "<" nick "> m" seq " t" send-time-ns
+// and is recorded before it leaves, so a receiver that sees "3" F4 "<" nick
+// "> m" seq can look up the exact ChatLine that must follow and compare it
+// whole; the text ends in digits, and only the recorded length tells where the
+// next message begins. Nicks are "b" + three digits + "x", so a nick in a
+// NickList never starts with a digit while a message code always does. The
+// moderator password in Position is known too (the driver sets it for a server
+// it starts). Whatever does not fit is counted as unexpected bytes and the
+// reader moves on to the next plausible message start.
+//
+// A read that held bytes of more than one message is a "merged read": a
+// receiver that takes each read as one message would have misread it. When
+// the server itself read two lines of one client as one request, it relays a
+// ChatLine with the second Say glued to its end ("... t123" "2" F4 "<"...);
+// both deliveries then count as received but not intact.
+//
+// Latency is receive time minus send time on the driver's own monotonic clock.
+// The driver runs on one thread and competes with the server for the CPU, so
+// what it measures includes its own delays.
+
+#include "catalogue.h"
+#include "codes.h"
+#include "message.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <queue>
+#include <vector>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QElapsedTimer g_clock;
+
+qint64 nowNs()
+{
+    return g_clock.nsecsElapsed();
+}
+
+double seconds(qint64 ns)
+{
+    return double(ns) / 1e9;
+}
+
+struct Options
+{
+    QString serverPath;
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 0;
+    qint64 pid = 0;
+    QByteArray password = QByteArrayLiteral("mirvok");
+    int clients = 100;
+    int lines = 0;
+    double rate = 0;        // lines per second per client; 0 = as fast as possible
+    int window = 0;         // unthrottled: lines in flight per client; 0 = no limit
+    double registerTimeoutS = 10;
+    double settleS = 5;
+    double timeoutS = 0;    // 0 = worked out from the scenario
+    quint32 seed = 1;
+    QString label;
+};
+
+// CPU time and peak memory of a process, from /proc.
+struct ProcFigures
+{
+    bool ok = false;
+    double cpuS = 0;
+    double peakRssMiB = 0;
+};
+
+ProcFigures readProc(qint64 pid)
+{
+    ProcFigures f;
+    if (pid <= 0)
+        return f;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return f;
+    const QByteArray line = stat.readAll();
+    // The command name may hold blanks and parentheses; the fields that
+    // follow start after the last ')'. utime and stime are fields 14 and 15.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return f;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 13)
+        return f;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    f.cpuS = (fields.at(11).toDouble() + fields.at(12).toDouble()) / tick;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> rows = status.readAll().split('\n');
+        for (const QByteArray &row : rows) {
+            if (row.startsWith("VmHWM:"))
+                f.peakRssMiB = row.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    f.ok = true;
+    return f;
+}
+
+// CPU seconds all processes of the machine have used since boot (idle and
+// I/O wait left out), to tell how much else ran beside the measurement.
+double machineBusyS()
+{
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nan("");
+    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+    if (fields.size() < 9 || fields.at(0) != "cpu")
+        return std::nan("");
+    double busy = 0;
+    for (int i : {1, 2, 3, 6, 7, 8}) // user nice system irq softirq steal
+        busy += fields.at(i).toDouble();
+    return busy / double(sysconf(_SC_CLK_TCK));
+}
+
+double ownCpuS()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+QByteArray nickOf(int index)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "b%03dx", index);
+    return QByteArray(text);
+}
+
+constexpr int NickLength = 5;
+
+// The client index behind one of the driver's nicks, or -1.
+int indexOfNick(const char *p, qsizetype length)
+{
+    if (length != NickLength || p[0] != 'b' || p[4] != 'x' || !isDigit(p[1]) || !isDigit(p[2]) || !isDigit(p[3]))
+        return -1;
+    return (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+}
+
+// One line a client sent: the ChatLine every client must receive, and when
+// the line left.
+struct SentLine
+{
+    QByteArray chatLine;
+    qint64 sentNs;
+};
+
+// One raw client: its socket, what it has received and not yet split, and
+// what it has sent.
+struct Client
+{
+    int index = 0;
+    QByteArray nick;
+    QTcpSocket *socket = nullptr;
+    bool connected = false;
+    bool dropped = false;
+    qint64 connectedAtNs = -1;
+
+    QByteArray buffer;          // received, from `base` on in the stream
+    qsizetype offset = 0;       // first byte not yet split
+    qint64 base = 0;            // stream offset of buffer[0]
+    qint64 lastCountedStart = -1;
+    bool inNickList = false;
+    int nickListEntry = 0;
+
+    int position = -1;
+    qint64 nickListAtNs = -1;
+    bool nickListHasSelf = false;
+
+    // A ChatLine that matched, waiting to see whether the server glued
+    // another request to its end.
+    bool pending = false;
+    int pendingSender = 0;
+
+    std::vector<SentLine> sent;
+    qint64 phaseNs = 0;         // rate mode: offset of the first line
+};
+
+class LoadDriver : public QObject
+{
+public:
+    explicit LoadDriver(const Options &options) : m_opt(options) {}
+
+    void start();
+
+private:
+    enum class Phase { Starting, Registering, Chatting, Done };
+
+    void startServer();
+    void onServerOutput();
+    void connectClients();
+    void onConnected(Client &c);
+    void onRead(Client &c);
+    void onClientGone(Client &c);
+    void parse(Client &c, qint64 readNs, qint64 chunkAbs, int &starts);
+    bool parseChatLine(Client &c, qsizetype at, bool glued, qint64 readNs);
+    void commitPending(Client &c);
+    void resync(Client &c);
+    void countStart(Client &c, qsizetype at, qint64 chunkAbs, int &starts);
+    void checkRegistered();
+    // Every client hears of each client that registers after it.
+    qint64 joinedExpected() const { return qint64(m_opt.clients) * (m_opt.clients - 1) / 2; }
+    void startChat();
+    void sendLine(Client &c);
+    void pump();
+    void checkSettled();
+    void finish(const char *why);
+    void report();
+
+    Options m_opt;
+    Phase m_phase = Phase::Starting;
+    int m_exitCode = 0;
+
+    QProcess *m_server = nullptr;
+    QByteArray m_serverOut;
+    QByteArray m_serverErr;
+    qint64 m_serverPid = 0;
+
+    std::vector<Client> m_clients;
+    int m_lines = 0;
+
+    qint64 m_connectNs = 0;
+    qint64 m_registeredNs = -1;
+    int m_registered = 0;
+    bool m_lingering = false;
+    int m_connectErrors = 0;
+    int m_dropped = 0;
+
+    ProcFigures m_procAtConnect;
+    ProcFigures m_procAtChat;
+    ProcFigures m_procAtEnd;
+    double m_driverCpuAtChat = 0;
+    double m_driverCpuAtConnect = 0;
+    double m_machineAtConnect = 0;
+    double m_machineAtEnd = 0;
+    qint64 m_endNs = 0;
+    double m_driverCpuAtEnd = 0;
+
+    // Received flags per receiver, sender and line.
+    std::vector<uint8_t> m_got;
+    qint64 m_expected = 0;
+    qint64 m_received = 0;
+    qint64 m_intact = 0;
+    qint64 m_duplicates = 0;
+    qint64 m_serverGlued = 0;
+    qint64 m_unexpectedBytes = 0;
+    qint64 m_joined = 0;
+    qint64 m_leftNotices = 0;
+    qint64 m_otherNotices = 0;
+    qint64 m_reads = 0;
+    qint64 m_mergedReads = 0;
+    qint64 m_partialReads = 0;
+    std::vector<qint64> m_latencies;
+
+    qint64 m_chatStartNs = 0;
+    qint64 m_firstSendNs = -1;
+    qint64 m_lastDeliveryNs = -1;
+    qint64 m_lastProgressNs = 0;
+    qint64 m_linesSent = 0;
+    qint64 m_linesToSend = 0;
+
+    // Rate mode: when each client sends next.
+    using Due = std::pair<qint64, int>;
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> m_due;
+    QTimer m_pumpTimer;
+    QTimer m_settleTimer;
+    QTimer m_deadline;
+    QTimer m_registerDeadline;
+    bool m_timedOut = false;
+    const char *m_endReason = "";
+};
+
+void LoadDriver::start()
+{
+    m_lines = m_opt.lines;
+    m_clients.resize(size_t(m_opt.clients));
+    m_got.assign(size_t(m_opt.clients) * size_t(m_opt.clients) * size_t(std::max(m_lines, 1)), 0);
+    m_expected = qint64(m_opt.clients) * m_lines * m_opt.clients;
+    m_linesToSend = qint64(m_opt.clients) * m_lines;
+
+    // Bounded time whatever happens: registration, then the lines at their
+    // rate, then the settle time, plus a margin.
+    double limit = m_opt.timeoutS;
+    if (limit <= 0) {
+        // Room for a server that falls far behind: its queues drain later.
+        limit = m_opt.registerTimeoutS + m_opt.settleS + 180;
+        if (m_opt.rate > 0)
+            limit += double(m_lines) / m_opt.rate;
+    }
+    m_deadline.setSingleShot(true);
+    QObject::connect(&m_deadline, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        finish("scenario time-out");
+    });
+    m_deadline.start(int(limit * 1000));
+
+    m_pumpTimer.setSingleShot(true);
+    m_pumpTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_pumpTimer, &QTimer::timeout, this, [this] { pump(); });
+    m_settleTimer.setInterval(100);
+    QObject::connect(&m_settleTimer, &QTimer::timeout, this, [this] { checkSettled(); });
+
+    if (!m_opt.serverPath.isEmpty())
+        startServer();
+    else {
+        m_serverPid = m_opt.pid;
+        connectClients();
+    }
+}
+
+void LoadDriver::startServer()
+{
+    m_server = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The driver must know the password that every Position carries.
+    env.insert(QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QString::fromLatin1(m_opt.password));
+    m_server->setProcessEnvironment(env);
+    // The server must not outlive the driver, even when the driver is killed.
+    m_server->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    QObject::connect(m_server, &QProcess::readyReadStandardOutput, this, [this] { onServerOutput(); });
+    QObject::connect(m_server, &QProcess::readyReadStandardError, this, [this] {
+        m_serverErr += m_server->readAllStandardError();
+        if (m_serverErr.size() > 8192)
+            m_serverErr = m_serverErr.right(8192);
+    });
+    QObject::connect(m_server, &QProcess::finished, this, [this](int code, QProcess::ExitStatus) {
+        if (m_phase != Phase::Done) {
+            std::fprintf(stderr, "server_load: the server ended early (exit code %d)\n", code);
+            m_exitCode = 1;
+            finish("server ended");
+        }
+    });
+    QObject::connect(m_server, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            std::fprintf(stderr, "server_load: cannot start %s\n", qPrintable(m_opt.serverPath));
+            m_exitCode = 1;
+            finish("server did not start");
+        }
+    });
+    QTimer::singleShot(10000, this, [this] {
+        if (m_phase == Phase::Starting) {
+            std::fprintf(stderr, "server_load: no \"listening on port\" line from the server within 10 s\n");
+            m_exitCode = 1;
+            finish("server not listening");
+        }
+    });
+    m_server->start(m_opt.serverPath, {QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")});
+}
+
+void LoadDriver::onServerOutput()
+{
+    const QByteArray out = m_server->readAllStandardOutput();
+    if (m_phase != Phase::Starting)
+        return; // event lines of the server: not needed here
+    m_serverOut += out;
+    static const QByteArray marker("listening on port ");
+    const qsizetype at = m_serverOut.indexOf(marker);
+    if (at < 0)
+        return;
+    const qsizetype end = m_serverOut.indexOf('\n', at);
+    if (end < 0)
+        return;
+    const std::optional<int> port = chat::parseDecimal(m_serverOut.mid(at + marker.size(), end - at - marker.size()).trimmed(), 65535);
+    if (!port || *port == 0) {
+        std::fprintf(stderr, "server_load: cannot read the port from: %s\n", m_serverOut.mid(at, end - at).constData());
+        m_exitCode = 1;
+        finish("no port");
+        return;
+    }
+    m_opt.port = quint16(*port);
+    m_serverPid = m_server->processId();
+    m_serverOut.clear();
+    connectClients();
+}
+
+void LoadDriver::connectClients()
+{
+    m_phase = Phase::Registering;
+    std::printf("server: %s port %u, pid %lld\n", m_server ? "started" : "running", unsigned(m_opt.port), m_serverPid);
+    std::fflush(stdout);
+    m_procAtConnect = readProc(m_serverPid);
+    m_machineAtConnect = machineBusyS();
+    m_driverCpuAtConnect = ownCpuS();
+    m_registerDeadline.setSingleShot(true);
+    QObject::connect(&m_registerDeadline, &QTimer::timeout, this, [this] {
+        if (m_phase != Phase::Registering)
+            return;
+        std::printf("registration: only %d of %d clients had their NickList after %.1f s\n", m_registered,
+                    m_opt.clients, m_opt.registerTimeoutS);
+        if (m_lines > 0)
+            startChat();
+        else
+            finish("registration time-out");
+    });
+    m_registerDeadline.start(int(m_opt.registerTimeoutS * 1000));
+
+    m_connectNs = nowNs();
+    m_lastProgressNs = m_connectNs;
+    for (int i = 0; i < m_opt.clients; ++i) {
+        Client &c = m_clients[size_t(i)];
+        c.index = i;
+        c.nick = nickOf(i);
+        c.sent.reserve(size_t(m_lines));
+        c.socket = new QTcpSocket(this);
+        QObject::connect(c.socket, &QTcpSocket::connected, this, [this, &c] { onConnected(c); });
+        QObject::connect(c.socket, &QTcpSocket::readyRead, this, [this, &c] { onRead(c); });
+        QObject::connect(c.socket, &QTcpSocket::disconnected, this, [this, &c] { onClientGone(c); });
+        QObject::connect(c.socket, &QTcpSocket::errorOccurred, this, [this, &c](QAbstractSocket::SocketError) {
+            if (!c.connected && !c.dropped) {
+                c.dropped = true;
+                ++m_connectErrors;
+            }
+        });
+        c.socket->connectToHost(QHostAddress(m_opt.host), m_opt.port);
+    }
+}
+
+void LoadDriver::onConnected(Client &c)
+{
+    c.connected = true;
+    c.connectedAtNs = nowNs();
+    // As the chat client: every message leaves in a send of its own.
+    c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QByteArray name = QByteArrayLiteral("Load ") + c.nick;
+    c.socket->write(chat::buildRegister(c.nick, name, QByteArrayLiteral("loadhost")));
+    c.socket->flush();
+}
+
+void LoadDriver::onClientGone(Client &c)
+{
+    if (c.connected && !c.dropped && m_phase != Phase::Done) {
+        c.dropped = true;
+        ++m_dropped;
+    }
+}
+
+void LoadDriver::onRead(Client &c)
+{
+    const qint64 readNs = nowNs();
+    const QByteArray chunk = c.socket->readAll();
+    if (chunk.isEmpty())
+        return;
+    ++m_reads;
+    // Drop what has been split already before appending.
+    if (c.offset > 0 && c.offset * 2 >= c.buffer.size()) {
+        c.buffer.remove(0, c.offset);
+        c.base += c.offset;
+        c.offset = 0;
+    }
+    const qint64 chunkAbs = c.base + c.buffer.size();
+    // The read continues a message when unsplit bytes were waiting, or when
+    // a NickList goes on with another entry.
+    const bool continued = c.offset < c.buffer.size() || (c.inNickList && !isDigit(chunk.at(0)));
+    c.buffer += chunk;
+    int starts = 0;
+    parse(c, readNs, chunkAbs, starts);
+    if (starts + (continued ? 1 : 0) > 1)
+        ++m_mergedReads;
+    if (c.offset < c.buffer.size())
+        ++m_partialReads;
+    if (m_phase == Phase::Registering && m_lingering && m_joined >= joinedExpected())
+        finish("all registered");
+    else if (m_phase == Phase::Registering && !m_lingering)
+        checkRegistered();
+    if (m_phase == Phase::Chatting && m_received >= m_expected)
+        finish("all deliveries in");
+}
+
+void LoadDriver::countStart(Client &c, qsizetype at, qint64 chunkAbs, int &starts)
+{
+    const qint64 abs = c.base + at;
+    if (abs > c.lastCountedStart) {
+        c.lastCountedStart = abs;
+        if (abs >= chunkAbs)
+            ++starts;
+    }
+}
+
+void LoadDriver::commitPending(Client &c)
+{
+    if (!c.pending)
+        return;
+    c.pending = false;
+    ++m_intact;
+    if (c.pendingSender == c.index && m_opt.rate <= 0 && m_opt.window > 0)
+        sendLine(c);
+}
+
+void LoadDriver::parse(Client &c, qint64 readNs, qint64 chunkAbs, int &starts)
+{
+    const QByteArray &b = c.buffer;
+    const qsizetype size = b.size();
+    while (c.offset < size) {
+        const qsizetype o = c.offset;
+        if (c.inNickList) {
+            if (isDigit(b.at(o))) {
+                c.inNickList = false;
+                continue;
+            }
+            // One entry: a nick (possibly empty) and byte A7.
+            const qsizetype limit = std::min<qsizetype>(size, o + 40);
+            qsizetype sep = -1;
+            for (qsizetype i = o; i < limit; ++i) {
+                if (b.at(i) == chat::SepSection) {
+                    sep = i;
+                    break;
+                }
+            }
+            if (sep < 0) {
+                if (limit == size && size - o < 40)
+                    return; // the rest of the entry has not arrived
+                c.inNickList = false;
+                resync(c);
+                continue;
+            }
+            if (c.nickListEntry == c.position && indexOfNick(b.constData() + o, sep - o) == c.index)
+                c.nickListHasSelf = true;
+            ++c.nickListEntry;
+            c.offset = sep + 1;
+            continue;
+        }
+
+        // A message start: one or two code digits and the CodeMark.
+        if (size - o < 3)
+            return;
+        int code = -1;
+        qsizetype payload = 0;
+        if (isDigit(b.at(o)) && b.at(o + 1) == chat::CodeMark) {
+            code = b.at(o) - '0';
+            payload = o + 2;
+        } else if (isDigit(b.at(o)) && isDigit(b.at(o + 1)) && b.at(o + 2) == chat::CodeMark) {
+            code = (b.at(o) - '0') * 10 + (b.at(o + 1) - '0');
+            payload = o + 3;
+        }
+        if (code < 0 || payload >= size) {
+            if (code < 0) {
+                commitPending(c);
+                resync(c);
+                continue;
+            }
+            return;
+        }
+        countStart(c, o, chunkAbs, starts);
+
+        if (code == int(chat::NoticeCode::ChatLine) || (code == int(chat::RequestCode::Say) && b.at(payload) == '<')) {
+            const bool glued = code == int(chat::RequestCode::Say);
+            if (glued && c.pending) {
+                // The server read this Say together with the line before it
+                // and relayed both as one ChatLine: neither arrived intact.
+                c.pending = false;
+                if (c.pendingSender == c.index && m_opt.rate <= 0 && m_opt.window > 0)
+                    sendLine(c);
+            } else {
+                commitPending(c);
+            }
+            if (!parseChatLine(c, o, glued, readNs))
+                return; // incomplete
+            continue;
+        }
+        commitPending(c);
+
+        switch (code) {
+        case int(chat::NoticeCode::Joined): {
+            if (size - payload < NickLength)
+                return;
+            if (indexOfNick(b.constData() + payload, NickLength) < 0) {
+                resync(c);
+                continue;
+            }
+            ++m_joined;
+            c.offset = payload + NickLength;
+            continue;
+        }
+        case int(chat::NoticeCode::NickList):
+            if (c.nickListAtNs < 0) {
+                c.nickListAtNs = readNs;
+                ++m_registered;
+            }
+            c.inNickList = true;
+            c.nickListEntry = 0;
+            c.offset = payload;
+            continue;
+        case int(chat::NoticeCode::Position): {
+            qsizetype sep = payload;
+            while (sep < size && sep - payload < 4 && isDigit(b.at(sep)))
+                ++sep;
+            if (sep == size)
+                return;
+            const std::optional<int> position = chat::parseDecimal(b.mid(payload, sep - payload), chat::MaxUsers - 1);
+            if (!position || b.at(sep) != chat::SepSection) {
+                resync(c);
+                continue;
+            }
+            const QByteArray expected = chat::buildPosition(*position, m_opt.password);
+            const qsizetype have = std::min<qsizetype>(size - o, expected.size());
+            if (QByteArrayView(b.constData() + o, have) != QByteArrayView(expected).first(have)) {
+                resync(c);
+                continue;
+            }
+            if (have < expected.size())
+                return;
+            c.position = *position;
+            c.offset = o + expected.size();
+            continue;
+        }
+        case int(chat::NoticeCode::Left): {
+            // "10" F4 position A7 count, and the count's digits run straight
+            // into the next message's code: the code takes the last digit
+            // before the next CodeMark (the driver expects one-digit codes).
+            qsizetype i = payload;
+            while (i < size && isDigit(b.at(i)))
+                ++i;
+            if (i == size)
+                return;
+            if (b.at(i) != chat::SepSection) {
+                resync(c);
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < size && isDigit(b.at(j)))
+                ++j;
+            if (j == size)
+                return;
+            ++m_leftNotices;
+            c.offset = (b.at(j) == chat::CodeMark && j - 1 > i + 1) ? j - 1 : j;
+            continue;
+        }
+        default:
+            ++m_otherNotices;
+            resync(c);
+            continue;
+        }
+    }
+    // A Say glued to the line just split would have come in the same send
+    // of the server, so in the same read: the line arrived intact.
+    commitPending(c);
+}
+
+// Splits one ChatLine (or a Say the server glued to one) at `at`. Returns
+// false when it has not fully arrived yet.
+bool LoadDriver::parseChatLine(Client &c, qsizetype at, bool glued, qint64 readNs)
+{
+    const QByteArray &b = c.buffer;
+    const qsizetype size = b.size();
+    const qsizetype nickAt = at + 3;
+    // "<" nick "> m" seq " t"
+    const qsizetype seqAt = nickAt + NickLength + 3;
+    qsizetype seqEnd = seqAt;
+    while (seqEnd < size && seqEnd - seqAt < 7 && isDigit(b.at(seqEnd)))
+        ++seqEnd;
+    if (seqEnd >= size)
+        return false;
+    const int sender = indexOfNick(b.constData() + nickAt, NickLength);
+    const std::optional<int> seq = chat::parseDecimal(b.mid(seqAt, seqEnd - seqAt));
+    if (sender < 0 || sender >= m_opt.clients || b.at(nickAt + NickLength) != '>' || !seq
+        || size_t(*seq) >= m_clients[size_t(sender)].sent.size()) {
+        resync(c);
+        return true;
+    }
+    const SentLine &line = m_clients[size_t(sender)].sent[size_t(*seq)];
+    QByteArrayView expected(line.chatLine);
+    const qsizetype have = std::min<qsizetype>(size - at, expected.size());
+    // The first byte is the code: "3" for a ChatLine, "2" for a glued Say.
+    const bool match = QByteArrayView(b.constData() + at + 1, have - 1) == expected.sliced(1, have - 1);
+    if (match && have < expected.size())
+        return false;
+
+    const size_t key = (size_t(c.index) * size_t(m_opt.clients) + size_t(sender)) * size_t(m_lines) + size_t(*seq);
+    if (m_got[key]) {
+        ++m_duplicates;
+    } else {
+        m_got[key] = 1;
+        ++m_received;
+        m_latencies.push_back(readNs - line.sentNs);
+        m_lastDeliveryNs = readNs;
+        m_lastProgressNs = readNs;
+        if (glued)
+            ++m_serverGlued;
+        if (match && !glued) {
+            c.pending = true;
+            c.pendingSender = sender;
+        } else if (sender == c.index && m_opt.rate <= 0 && m_opt.window > 0) {
+            sendLine(c);
+        }
+    }
+    if (match) {
+        c.offset = at + expected.size();
+    } else {
+        c.offset = at;
+        resync(c);
+    }
+    return true;
+}
+
+// Skips to the next byte sequence that looks like the start of a message
+// the driver expects, counting what it skipped.
+void LoadDriver::resync(Client &c)
+{
+    const QByteArray &b = c.buffer;
+    const qsizetype size = b.size();
+    qsizetype i = c.offset + 1;
+    for (;;) {
+        const qsizetype mark = b.indexOf(chat::CodeMark, i);
+        if (mark < 0 || mark + 1 >= size) {
+            // Nothing plausible yet: keep the tail for the next read, at a
+            // digit if it ends in one.
+            qsizetype keep = size;
+            while (keep > c.offset + 1 && isDigit(b.at(keep - 1)))
+                --keep;
+            if (mark >= 0)
+                keep = std::min(keep, mark - 1);
+            keep = std::max(keep, c.offset + 1);
+            m_unexpectedBytes += keep - c.offset;
+            c.offset = keep;
+            c.inNickList = false;
+            return;
+        }
+        if (mark >= 1 && isDigit(b.at(mark - 1))) {
+            const char d = b.at(mark - 1);
+            const char after = b.at(mark + 1);
+            qsizetype start = -1;
+            if (mark >= 2 && b.at(mark - 2) == '1' && d == '0' && isDigit(after))
+                start = mark - 2; // Left
+            else if ((d == '3' || d == '2') && after == '<')
+                start = mark - 1;
+            else if ((d == '2' || d == '4') && after == 'b')
+                start = mark - 1;
+            else if (d == '5' && isDigit(after))
+                start = mark - 1;
+            if (start >= c.offset + 1) {
+                m_unexpectedBytes += start - c.offset;
+                c.offset = start;
+                c.inNickList = false;
+                return;
+            }
+        }
+        i = mark + 1;
+    }
+}
+
+void LoadDriver::checkRegistered()
+{
+    if (m_registered < m_opt.clients)
+        return;
+    qint64 last = 0;
+    for (const Client &c : m_clients)
+        last = std::max(last, c.nickListAtNs);
+    m_registeredNs = last - m_connectNs;
+    m_registerDeadline.stop();
+    if (m_lines > 0) {
+        startChat();
+        return;
+    }
+    // The Joined notices for the last newcomers may still be on their way
+    // to the others: wait for them a little before counting.
+    m_lingering = true;
+    if (m_joined >= joinedExpected())
+        finish("all registered");
+    else
+        QTimer::singleShot(3000, this, [this] { finish("all registered, Joined notices still missing"); });
+}
+
+void LoadDriver::startChat()
+{
+    m_phase = Phase::Chatting;
+    m_procAtChat = readProc(m_serverPid);
+    m_driverCpuAtChat = ownCpuS();
+    const qint64 now = nowNs();
+    m_chatStartNs = now;
+    m_lastProgressNs = now;
+    QRandomGenerator random(m_opt.seed);
+    if (m_opt.rate > 0) {
+        const qint64 period = qint64(1e9 / m_opt.rate);
+        for (Client &c : m_clients) {
+            if (!c.connected || c.dropped)
+                continue;
+            c.phaseNs = qint64(random.bounded(double(period)));
+            m_due.push({now + c.phaseNs, c.index});
+        }
+        pump();
+    } else {
+        const int burst = m_opt.window > 0 ? std::min(m_opt.window, m_lines) : m_lines;
+        for (int k = 0; k < burst; ++k) {
+            for (Client &c : m_clients) {
+                if (c.connected && !c.dropped)
+                    sendLine(c);
+            }
+        }
+    }
+    m_settleTimer.start();
+}
+
+void LoadDriver::sendLine(Client &c)
+{
+    const int seq = int(c.sent.size());
+    if (seq >= m_lines || c.dropped || m_phase != Phase::Chatting)
+        return;
+    const qint64 sentNs = nowNs();
+    QByteArray text = QByteArrayLiteral("m") + chat::decimal(seq) + QByteArrayLiteral(" t") + chat::decimal(sentNs);
+    const QByteArray say = chat::buildSay(c.nick, text);
+    c.sent.push_back({chat::buildChatLine(QByteArrayView(say).sliced(2)), sentNs});
+    if (m_firstSendNs < 0)
+        m_firstSendNs = sentNs;
+    ++m_linesSent;
+    c.socket->write(say);
+    // Hand each line to the system at once, in a send of its own, as the
+    // chat client does; otherwise lines written together leave together.
+    c.socket->flush();
+}
+
+void LoadDriver::pump()
+{
+    if (m_phase != Phase::Chatting)
+        return;
+    const qint64 period = qint64(1e9 / m_opt.rate);
+    qint64 now = nowNs();
+    while (!m_due.empty() && m_due.top().first <= now) {
+        const int index = m_due.top().second;
+        m_due.pop();
+        Client &c = m_clients[size_t(index)];
+        sendLine(c);
+        // Line k of a client is due at its phase plus k periods, so that a
+        // late send does not shift the ones after it.
+        if (int(c.sent.size()) < m_lines && !c.dropped)
+            m_due.push({m_chatStartNs + c.phaseNs + qint64(c.sent.size()) * period, index});
+        now = nowNs();
+    }
+    if (!m_due.empty())
+        m_pumpTimer.start(int(std::max<qint64>(0, (m_due.top().first - now) / 1000000)));
+}
+
+void LoadDriver::checkSettled()
+{
+    if (m_phase != Phase::Chatting)
+        return;
+    if (m_linesSent < m_linesToSend && !m_due.empty())
+        return;
+    if (nowNs() - m_lastProgressNs > qint64(m_opt.settleS * 1e9))
+        finish("no more deliveries");
+}
+
+void LoadDriver::finish(const char *why)
+{
+    if (m_phase == Phase::Done)
+        return;
+    const bool measured = m_phase == Phase::Registering || m_phase == Phase::Chatting;
+    m_phase = Phase::Done;
+    m_endReason = why;
+    m_pumpTimer.stop();
+    m_settleTimer.stop();
+    m_deadline.stop();
+    m_registerDeadline.stop();
+    for (Client &c : m_clients)
+        commitPending(c);
+    // Read the server's figures before it ends.
+    m_procAtEnd = readProc(m_serverPid);
+    m_driverCpuAtEnd = ownCpuS();
+    m_machineAtEnd = machineBusyS();
+    m_endNs = nowNs();
+    for (Client &c : m_clients) {
+        if (c.socket) {
+            c.socket->disconnect(this);
+            c.socket->abort();
+        }
+    }
+    if (m_server) {
+        m_server->disconnect(this);
+        if (m_server->state() != QProcess::NotRunning) {
+            m_server->terminate();
+            if (!m_server->waitForFinished(5000)) {
+                m_server->kill();
+                m_server->waitForFinished(2000);
+            }
+        }
+        m_serverErr += m_server->readAllStandardError();
+        if (!m_serverErr.trimmed().isEmpty())
+            std::fprintf(stderr, "server stderr (tail):\n%s\n", m_serverErr.right(2000).constData());
+        std::fflush(stderr);
+    }
+    if (measured)
+        report();
+    QCoreApplication::exit(m_exitCode);
+}
+
+
+double percentile(std::vector<qint64> &values, double p)
+{
+    if (values.empty())
+        return std::nan("");
+    // Nearest rank: the smallest value that at least a share p of all are
+    // not above.
+    const double rank = std::max(1.0, std::ceil(p * double(values.size())));
+    const size_t k = std::min(values.size(), size_t(rank)) - 1;
+    std::nth_element(values.begin(), values.begin() + qsizetype(k), values.end());
+    return double(values[k]) / 1e6;
+}
+
+// A figure for the key=value line: "na" when it was not measured.
+QByteArray figure(double value, int decimals)
+{
+    if (std::isnan(value))
+        return QByteArrayLiteral("na");
+    return QByteArray::number(value, 'f', decimals);
+}
+
+void LoadDriver::report()
+{
+    const int n = m_opt.clients;
+    const double registeredS = m_registeredNs >= 0 ? seconds(m_registeredNs) : std::nan("");
+    int nickListsWithSelf = 0;
+    for (const Client &c : m_clients)
+        nickListsWithSelf += c.nickListHasSelf ? 1 : 0;
+    const double intactPct = m_expected > 0 ? 100.0 * double(m_intact) / double(m_expected) : std::nan("");
+    const qint64 spanNs = (m_firstSendNs >= 0 && m_lastDeliveryNs > m_firstSendNs) ? m_lastDeliveryNs - m_firstSendNs : 0;
+    const double perS = spanNs > 0 ? double(m_received) / seconds(spanNs) : std::nan("");
+    std::vector<qint64> lat = m_latencies;
+    const double p50 = percentile(lat, 0.50);
+    const double p90 = percentile(lat, 0.90);
+    const double p99 = percentile(lat, 0.99);
+    const double maxMs = lat.empty() ? std::nan("") : double(*std::max_element(lat.begin(), lat.end())) / 1e6;
+
+    const bool haveProc = m_procAtConnect.ok && m_procAtEnd.ok;
+    const double serverCpu = haveProc ? m_procAtEnd.cpuS - m_procAtConnect.cpuS : std::nan("");
+    const double registerCpu = !haveProc ? std::nan("")
+                               : m_procAtChat.ok ? m_procAtChat.cpuS - m_procAtConnect.cpuS
+                                                 : serverCpu;
+    const double chatCpu = haveProc && m_procAtChat.ok ? m_procAtEnd.cpuS - m_procAtChat.cpuS : std::nan("");
+    const double rss = m_procAtEnd.ok ? m_procAtEnd.peakRssMiB : std::nan("");
+    const double usPerDelivery = (m_received > 0 && !std::isnan(chatCpu)) ? chatCpu * 1e6 / double(m_received) : std::nan("");
+    const double driverCpu = m_driverCpuAtEnd;
+    const double driverChatCpu = m_driverCpuAtChat > 0 ? m_driverCpuAtEnd - m_driverCpuAtChat : std::nan("");
+
+    // The share of the machine that neither the server nor the driver used
+    // while the scenario ran: other work on the machine skews every figure.
+    const double wallS = seconds(m_endNs - m_connectNs);
+    const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    const double ownS = (std::isnan(serverCpu) ? 0 : serverCpu) + (m_driverCpuAtEnd - m_driverCpuAtConnect);
+    const double otherPct = wallS > 0 ? std::max(0.0, 100.0 * (m_machineAtEnd - m_machineAtConnect - ownS) / (wallS * double(cores)))
+                                      : std::nan("");
+
+    std::printf("scenario: %s\n", m_opt.label.isEmpty() ? "(unnamed)" : qPrintable(m_opt.label));
+    if (m_lines == 0)
+        std::printf("load: %d clients, registration only\n", n);
+    else if (m_opt.rate > 0)
+        std::printf("load: %d clients x %d lines at %.3g lines/s each, random phase\n", n, m_lines, m_opt.rate);
+    else if (m_opt.window > 0)
+        std::printf("load: %d clients x %d lines, unthrottled, at most %d in flight per client\n", n, m_lines, m_opt.window);
+    else
+        std::printf("load: %d clients x %d lines, unthrottled (all written at once)\n", n, m_lines);
+    std::printf("ended: %s%s\n", m_endReason, m_timedOut ? " (TIMED OUT)" : "");
+    int connectedCount = 0;
+    qint64 lastConnectNs = -1;
+    for (const Client &c : m_clients) {
+        if (c.connectedAtNs >= 0) {
+            ++connectedCount;
+            lastConnectNs = std::max(lastConnectNs, c.connectedAtNs - m_connectNs);
+        }
+    }
+    const double connectS = connectedCount > 0 ? seconds(lastConnectNs) : std::nan("");
+    std::printf("connections: %d of %d open, the last after %s s\n", connectedCount, n, figure(connectS, 4).constData());
+    std::printf("registration: %d of %d had their NickList", m_registered, n);
+    if (!std::isnan(registeredS))
+        std::printf(" after %.3f s", registeredS);
+    std::printf("; NickLists showing the client's own nick at its position: %d; connect errors %d, dropped %d\n",
+                nickListsWithSelf, m_connectErrors, m_dropped);
+    if (m_lines > 0) {
+        std::printf("lines sent: %lld of %lld\n", m_linesSent, m_linesToSend);
+        std::printf("deliveries: expected %lld, received %lld, intact %lld (%.3f %%), duplicates %lld, "
+                    "arrived glued to another line by the server %lld\n",
+                    m_expected, m_received, m_intact, intactPct, m_duplicates, m_serverGlued);
+        std::printf("throughput: %s deliveries/s over %.3f s from the first send\n", figure(perS, 0).constData(),
+                    seconds(spanNs));
+        std::printf("latency: p50 %s ms, p90 %s ms, p99 %s ms, max %s ms\n", figure(p50, 3).constData(),
+                    figure(p90, 3).constData(), figure(p99, 3).constData(), figure(maxMs, 3).constData());
+    }
+    std::printf("reads: %lld, merged (more than one message) %lld, ending inside a message %lld; "
+                "Joined %lld of %lld, Left %lld, other notices %lld, unexpected bytes %lld\n",
+                m_reads, m_mergedReads, m_partialReads, m_joined, joinedExpected(), m_leftNotices, m_otherNotices, m_unexpectedBytes);
+    std::printf("server: cpu %s s (registration %s s, lines %s s), %s us per delivery, peak RSS %s MiB\n",
+                figure(serverCpu, 3).constData(), figure(registerCpu, 3).constData(), figure(chatCpu, 3).constData(),
+                figure(usPerDelivery, 2).constData(), figure(rss, 1).constData());
+    std::printf("driver: cpu %.3f s (lines %s s)\n", driverCpu, figure(driverChatCpu, 3).constData());
+    std::printf("machine: %ld cores; other processes used %s %% of them during the %.1f s run%s\n", cores,
+                figure(otherPct, 1).constData(), wallS,
+                otherPct > 10 ? " -- the figures are skewed by other work" : "");
+
+    std::printf("clients=%d registered_s=%s deliveries_expected=%lld deliveries_received=%lld intact_pct=%s "
+                "merged_reads=%lld deliveries_per_s=%s p50_ms=%s p99_ms=%s server_cpu_s=%s server_rss_mib=%s "
+                "cpu_us_per_delivery=%s lines=%d rate=%s lines_sent=%lld registered=%d intact=%lld duplicates=%lld "
+                "server_glued=%lld reads=%lld partial_reads=%lld unexpected_bytes=%lld max_ms=%s "
+                "connect_s=%s joined=%lld driver_cpu_s=%.3f other_cpu_pct=%s timed_out=%d\n",
+                n, figure(registeredS, 4).constData(), m_expected, m_received, figure(intactPct, 3).constData(),
+                m_mergedReads, figure(perS, 0).constData(), figure(p50, 3).constData(), figure(p99, 3).constData(),
+                figure(serverCpu, 3).constData(), figure(rss, 1).constData(), figure(usPerDelivery, 2).constData(),
+                m_lines, figure(m_opt.rate, 3).constData(), m_linesSent, m_registered, m_intact, m_duplicates, m_serverGlued,
+                m_reads, m_partialReads, m_unexpectedBytes, figure(maxMs, 3).constData(),
+                figure(connectS, 4).constData(), m_joined, driverCpu, figure(otherPct, 1).constData(),
+                m_timedOut ? 1 : 0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    g_clock.start();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("server_load"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Load driver for the chat server: connects N raw clients on 127.0.0.1, registers them, has each send M "
+        "public lines and prints registration time, deliveries, merged reads, throughput, latency and the "
+        "server's CPU time and peak RSS. The last output line is key=value pairs."));
+    parser.addHelpOption();
+    const QCommandLineOption serverOpt(QStringLiteral("server"),
+                                       QStringLiteral("Start this chatserver binary (--headless --port 0)."), QStringLiteral("path"));
+    const QCommandLineOption hostOpt(QStringLiteral("host"),
+                                     QStringLiteral("Address of a running server; loopback only (default 127.0.0.1)."),
+                                     QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port of a running server."), QStringLiteral("port"));
+    const QCommandLineOption pidOpt(QStringLiteral("pid"),
+                                    QStringLiteral("Process id of a running server, for its CPU time and RSS."), QStringLiteral("pid"));
+    const QCommandLineOption passwordOpt(QStringLiteral("password"),
+                                         QStringLiteral("Moderator password the server sends in Position (default mirvok)."),
+                                         QStringLiteral("text"), QStringLiteral("mirvok"));
+    const QCommandLineOption clientsOpt({QStringLiteral("n"), QStringLiteral("clients")},
+                                        QStringLiteral("Number of clients (default 100)."), QStringLiteral("N"), QStringLiteral("100"));
+    const QCommandLineOption linesOpt({QStringLiteral("m"), QStringLiteral("lines")},
+                                      QStringLiteral("Public lines per client; 0 = registration only (default 0)."),
+                                      QStringLiteral("M"), QStringLiteral("0"));
+    const QCommandLineOption rateOpt(QStringLiteral("rate"),
+                                     QStringLiteral("Lines per second per client, random phase; 0 = as fast as possible."),
+                                     QStringLiteral("per-second"), QStringLiteral("0"));
+    const QCommandLineOption windowOpt(QStringLiteral("window"),
+                                       QStringLiteral("Unthrottled: lines a client has in flight before its own echo; 0 = all at once."),
+                                       QStringLiteral("W"), QStringLiteral("0"));
+    const QCommandLineOption regTimeoutOpt(QStringLiteral("register-timeout"),
+                                           QStringLiteral("Seconds to wait for every NickList (default 10)."),
+                                           QStringLiteral("s"), QStringLiteral("10"));
+    const QCommandLineOption settleOpt(QStringLiteral("settle"),
+                                       QStringLiteral("Seconds without a delivery, after the last send, before giving up (default 5)."),
+                                       QStringLiteral("s"), QStringLiteral("5"));
+    const QCommandLineOption timeoutOpt(QStringLiteral("timeout"),
+                                        QStringLiteral("Scenario time-out in seconds (default: from the scenario)."), QStringLiteral("s"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random phases (default 1)."),
+                                     QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption labelOpt(QStringLiteral("label"), QStringLiteral("Scenario name to print."), QStringLiteral("text"));
+    parser.addOptions({serverOpt, hostOpt, portOpt, pidOpt, passwordOpt, clientsOpt, linesOpt, rateOpt, windowOpt,
+                       regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt});
+    parser.process(app);
+
+    auto fail = [](const char *text) {
+        std::fprintf(stderr, "server_load: %s\n", text);
+        return 2;
+    };
+    Options o;
+    bool ok = true;
+    o.serverPath = parser.value(serverOpt);
+    o.host = parser.value(hostOpt);
+    if (!QHostAddress(o.host).isLoopback())
+        return fail("--host must be a loopback address such as 127.0.0.1");
+    if (parser.isSet(portOpt)) {
+        const uint port = parser.value(portOpt).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535)
+            return fail("--port must be 1..65535");
+        o.port = quint16(port);
+    }
+    if (o.serverPath.isEmpty() == (o.port == 0))
+        return fail("give either --server PATH or --port N (see --help)");
+    if (parser.isSet(pidOpt)) {
+        o.pid = parser.value(pidOpt).toLongLong(&ok);
+        if (!ok || o.pid <= 0)
+            return fail("--pid must be a process id");
+    }
+    o.password = parser.value(passwordOpt).toLatin1();
+    o.clients = parser.value(clientsOpt).toInt(&ok);
+    if (!ok || o.clients < 1 || o.clients > 999)
+        return fail("--clients must be 1..999");
+    o.lines = parser.value(linesOpt).toInt(&ok);
+    if (!ok || o.lines < 0 || o.lines > 100000)
+        return fail("--lines must be 0..100000");
+    o.rate = parser.value(rateOpt).toDouble(&ok);
+    if (!ok || o.rate < 0 || o.rate > 100000)
+        return fail("--rate must be 0..100000");
+    o.window = parser.value(windowOpt).toInt(&ok);
+    if (!ok || o.window < 0)
+        return fail("--window must be 0 or more");
+    o.registerTimeoutS = parser.value(regTimeoutOpt).toDouble(&ok);
+    if (!ok || o.registerTimeoutS <= 0 || o.registerTimeoutS > 3600)
+        return fail("--register-timeout must be 0..3600 s");
+    o.settleS = parser.value(settleOpt).toDouble(&ok);
+    if (!ok || o.settleS <= 0 || o.settleS > 3600)
+        return fail("--settle must be 0..3600 s");
+    if (parser.isSet(timeoutOpt)) {
+        o.timeoutS = parser.value(timeoutOpt).toDouble(&ok);
+        if (!ok || o.timeoutS <= 0 || o.timeoutS > 86400)
+            return fail("--timeout must be 0..86400 s");
+    }
+    o.seed = parser.value(seedOpt).toUInt(&ok);
+    if (!ok)
+        return fail("--seed must be a whole number");
+    o.label = parser.value(labelOpt);
+    if (qint64(o.clients) * o.clients * std::max(o.lines, 1) > 200000000)
+        return fail("clients x clients x lines is too large to track");
+
+    LoadDriver driver(o);
+    QTimer::singleShot(0, &driver, [&driver] { driver.start(); });
+    return app.exec();
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs the standard server load scenarios against a fresh chatserver each,
+# building server_load and chatserver first when needed.
+#
+#   bench/server_load.sh [--quick] [--build-dir DIR] [SCENARIO...]
+#
+# Scenarios (default: a b c d):
+#   a  100 clients register at once                  goal: all NickLists in < 0.5 s
+#   b  busy room: 100 clients x 20 lines, one line every 5 s per client at a
+#      random phase (about 100 s; --quick sends 4 lines, about 20 s)
+#                                                    goal: 100 % intact, p99 < 20 ms
+#   c  100 clients x 100 lines at 10 lines/s each
+#   d  100 clients x 100 lines, unthrottled (each client writes all its lines at once)
+#   e  100 clients x 100 lines, unthrottled but one line in flight per client
+#      (the next leaves when the client has seen its own line come back)
+#
+# Each scenario prints its figures; the last line of each is key=value pairs:
+#   clients= registered_s= deliveries_expected= deliveries_received= intact_pct=
+#   merged_reads= deliveries_per_s= p50_ms= p99_ms= server_cpu_s= server_rss_mib= ...
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-bench}"
+quick=0
+scenarios=()
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --quick) quick=1 ;;
+        --build-dir) shift; build="$1" ;;
+        --build-dir=*) build="${1#*=}" ;;
+        -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
+        a|b|c|d|e) scenarios+=("$1") ;;
+        *) echo "server_load.sh: unknown argument: $1 (see --help)" >&2; exit 2 ;;
+    esac
+    shift
+done
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(a b c d)
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja >/dev/null
+fi
+if ! out="$(ninja -C "$build" server_load chatserver 2>&1)"; then
+    echo "$out" >&2
+    echo "server_load.sh: the build failed" >&2
+    exit 1
+fi
+
+driver="$build/bench/server_load"
+server="$build/server/chatserver"
+
+run() {
+    echo
+    echo "=== $1"
+    shift
+    "$driver" --server "$server" "$@"
+}
+
+busy_lines=20
+[ "$quick" = 1 ] && busy_lines=4
+
+for s in "${scenarios[@]}"; do
+    case "$s" in
+        a) run "a: 100 clients register at once (goal: under 0.5 s)" \
+               --label a-register --clients 100 --lines 0 ;;
+        b) run "b: busy room, 100 clients x $busy_lines lines, one every 5 s at a random phase (goal: 100 % intact, p99 under 20 ms)" \
+               --label b-busy-room --clients 100 --lines "$busy_lines" --rate 0.2 ;;
+        c) run "c: 100 clients x 100 lines at 10 lines/s each" \
+               --label c-10-per-s --clients 100 --lines 100 --rate 10 ;;
+        d) run "d: 100 clients x 100 lines, unthrottled" \
+               --label d-unthrottled --clients 100 --lines 100 ;;
+        e) run "e: 100 clients x 100 lines, unthrottled, one line in flight per client" \
+               --label e-one-in-flight --clients 100 --lines 100 --window 1 ;;
+    esac
+done
