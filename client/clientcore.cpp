@@ -1,1 +1,356 @@
 #include "clientcore.h"
+
+#include "catalogue.h"
+#include "codes.h"
+#include "message.h"
+#include "textcodec.h"
+
+#include <QLocale>
+
+namespace client {
+
+namespace {
+
+constexpr int MaxNickLength = 15; // the dialog's label says 14; 15 is admitted
+
+QByteArray bytes(const char *text)
+{
+    return QByteArray(text);
+}
+
+} // namespace
+
+ClientCore::ClientCore(ClientLink &link, ClientView &view)
+    : m_link(link), m_view(view), m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+// ------------------------------------------------------------ helpers
+
+QByteArray ClientCore::timeText() const
+{
+    return chat::toWire(QLocale::system().toString(m_clock().time(), QLocale::LongFormat));
+}
+
+QByteArray ClientCore::dateText() const
+{
+    return chat::toWire(QLocale::system().toString(m_clock().date(), QLocale::ShortFormat));
+}
+
+QByteArray ClientCore::stamp() const
+{
+    return timeText() + " on " + dateText();
+}
+
+int ClientCore::findOnline(QByteArrayView nick) const
+{
+    for (int i = 0; i < m_state.UserCount; ++i) {
+        if (chat::nickEquals(m_state.Nicks[i], nick))
+            return i;
+    }
+    return -1;
+}
+
+QList<QByteArray> ClientCore::onlineNicks() const
+{
+    return QList<QByteArray>(m_state.Nicks.begin(), m_state.Nicks.begin() + m_state.UserCount);
+}
+
+void ClientCore::numberError(const QByteArray &text)
+{
+    // A flood of bad messages must not pile up nested boxes: while one error
+    // box is open, further conversion errors are dropped.
+    if (m_showingError)
+        return;
+    m_showingError = true;
+    m_view.messageBox(BoxKind::Error, text, BoxButton::Ok);
+    m_showingError = false;
+}
+
+void ClientCore::reportRejection(const char *reason, QByteArrayView message)
+{
+    // Numbers that are not decimal (or out of the 100 slots) are reported as a
+    // failed conversion; a missing separator drops the message silently.
+    const QByteArrayView why(reason);
+    if (why.startsWith("position") || why.startsWith("count")) {
+        const int m = chat::markPosition(message);
+        numberError("Message " + chat::chars(message, 1, m - 1) + " from the server dropped: " + why.toByteArray());
+    }
+}
+
+// ------------------------------------------------------------ lifecycle
+
+void ClientCore::applyConnectedLook(bool connected)
+{
+    using C = Command;
+    m_view.setCommandEnabled(C::SpeedButton1, !connected);
+    for (C c : {C::SpeedButton2, C::SpeedButton3, C::SpeedButton4, C::SpeedButton5, C::SpeedButton6,
+                C::SpeedButton7, C::SpeedButton8, C::SpeedButton9, C::SpeedButton10, C::SpeedButton12})
+        m_view.setCommandEnabled(c, connected);
+    m_view.setCommandEnabled(C::Connect1, !connected);
+    for (C c : {C::Disconnect1, C::Game1, C::Nickname1, C::WhoIs1, C::P1, C::Cut1, C::Copy1, C::Paste1,
+                C::ModeratorMenu1, C::Se1})
+        m_view.setCommandEnabled(c, connected);
+    if (!connected) {
+        // The moderator items come back only with a new password or notice 14.
+        setModeratorItems(false);
+    }
+}
+
+void ClientCore::onFormCreate()
+{
+    applyConnectedLook(false);
+    // Help stays available until the first disconnection.
+    m_view.setCommandEnabled(Command::SpeedButton8, true);
+    for (Command c : {Command::SaveChat1, Command::Exit1, Command::Help1, Command::About1})
+        m_view.setCommandEnabled(c, true);
+    m_view.setStatusPanel(2, dateText());
+}
+
+void ClientCore::onRegistrationOk()
+{
+    const QByteArray nick = m_view.form2Nick();
+    if (nick.size() > MaxNickLength || nick.isEmpty() || m_view.form2Name().isEmpty()) {
+        m_view.messageBox(BoxKind::Warning, bytes("Required field missing"), BoxButton::Ok);
+        return;
+    }
+    const QByteArray host = m_view.form2Host();
+    m_state.UserCount = 0;
+    m_view.hideDialog(Dialog::Form2);
+    // While connected there is nothing to start: the fields keep their new
+    // text and the nick field serves as the own nick from now on.
+    if (m_link.isConnected())
+        return;
+    if (host.isEmpty()) {
+        m_connecting = false;
+        m_view.appendLine(bytes("Could not reach the server: no host name given"), Colour::Red);
+        return;
+    }
+    // A pending attempt is dropped by the link before the new one starts, so
+    // a second OK restarts cleanly.
+    m_connecting = true;
+    m_connectHost = host;
+    m_link.connectToHost(host, m_serverPort);
+}
+
+void ClientCore::onSocketError(const QString &reason)
+{
+    // Errors of an open connection end in the disconnect handling and are not
+    // shown; only a connection that could not be made is explained.
+    if (!m_connecting)
+        return;
+    m_connecting = false;
+    m_view.appendLine("Could not reach the server " + m_connectHost + ": " + chat::toWire(reason), Colour::Red);
+}
+
+void ClientCore::onConnected()
+{
+    m_connecting = false;
+    m_view.setStatusPanel(0, bytes("Connected to"));
+    m_view.setStatusPanel(1, m_view.form2Host());
+    applyConnectedLook(true);
+    m_view.clearChat();
+    m_link.send(chat::buildRegister(m_view.form2Nick(), m_view.form2Name(), m_link.localHostName()));
+    m_state.ModeratorMode = true;
+    m_state.UserCount = 0;
+    m_view.appendLine("Starts at " + stamp(), Colour::Blue);
+}
+
+void ClientCore::onDisconnected()
+{
+    m_connecting = false;
+    applyConnectedLook(false);
+    m_view.setOwnNickLabel(QByteArray());
+    m_view.setStatusPanel(0, bytes("Disconnected"));
+    m_view.setStatusPanel(1, QByteArray());
+    m_listItems.clear();
+    m_view.setOnlineList(m_listItems);
+    m_state.UserCount = 0;
+    m_state.Score = 0;
+    m_view.appendLine("Ends at " + stamp(), Colour::Blue);
+}
+
+void ClientCore::leave()
+{
+    m_link.send(chat::buildQuit(m_state.MyIndex));
+    // close() writes the Quit out before closing; see ClientLink.
+    m_link.close();
+    m_connecting = false;
+    m_state.UserCount = 0;
+    m_state.MyIndex = 0;
+}
+
+void ClientCore::onDisconnectConfirmed()
+{
+    leave();
+    m_view.hideDialog(Dialog::Form3);
+    m_view.appendLine(bytes("Disconnected from server"), Colour::Red);
+}
+
+void ClientCore::onCloseConfirmed()
+{
+    m_link.send(chat::buildQuit(m_state.MyIndex));
+    m_link.close();
+    m_view.endProgram();
+}
+
+void ClientCore::onMainWindowClose()
+{
+    m_link.send(chat::buildQuit(m_state.MyIndex));
+    m_link.close();
+}
+
+// ------------------------------------------------------------ notices
+
+void ClientCore::onNotice(const QByteArray &message)
+{
+    const int m = chat::markPosition(message);
+    if (m == 0)
+        return; // no CodeMark: not a message of this protocol
+    const std::optional<int> code = chat::readCode(message);
+    if (!code) {
+        // A negative number is a number all the same, just not one of ours.
+        const QByteArray text = chat::chars(message, 1, m - 1);
+        if (text.startsWith('-') && chat::parseDecimal(QByteArrayView(text).sliced(1)))
+            return;
+        numberError("'" + chat::chars(message, 1, m - 1) + "' is not a valid integer value");
+        return;
+    }
+    using N = chat::NoticeCode;
+    switch (*code) {
+    case int(N::Joined): onJoined(message); break;
+    case int(N::ChatLine): onChatLine(message); break;
+    case int(N::NickList): onNickList(message); break;
+    case int(N::Position): onPosition(message); break;
+    case int(N::WhoIsName): onWhoIsName(message); break;
+    case int(N::WhoIsHost): onWhoIsHost(message); break;
+    case int(N::PrivateFrom): onPrivateFrom(message); break;
+    case int(N::Left): onLeft(message); break;
+    case int(N::NickChanged): onNickChanged(message); break;
+    case int(N::Kicked): onKicked(message); break;
+    case int(N::ModeratorOn): onModeratorOn(message); break;
+    case int(N::MadeModerator): onMadeModerator(message); break;
+    case int(N::TopicSet): onTopicSet(message); break;
+    case int(N::Frozen): onFrozen(message); break;
+    case int(N::ModeratorOff): onModeratorOff(message); break;
+    case int(N::FileOffered): onFileOffered(message); break;
+    case int(N::FileAccepted): onFileAccepted(message); break;
+    case int(N::FileDeclined): onFileDeclined(message); break;
+    case int(N::GameStarted): onGameStarted(message); break;
+    case int(N::GameWon): onGameWon(message); break;
+    case int(N::GameBusy): onGameBusy(message); break;
+    default: break; // 0, 1, 9, 18, above 24: not ours
+    }
+}
+
+void ClientCore::onJoined(const QByteArray &message)
+{
+    const auto n = chat::readJoined(message);
+    // The server has 100 slots; a further join has no slot to go to.
+    if (!n || m_state.UserCount >= chat::MaxUsers)
+        return;
+    m_state.Nicks[m_state.UserCount] = n->nick;
+    m_listItems.append(n->nick);
+    m_view.setOnlineList(m_listItems);
+    m_view.appendLine(n->nick + " has join the chatroom", Colour::Blue);
+    ++m_state.UserCount;
+}
+
+void ClientCore::onChatLine(const QByteArray &message)
+{
+    const auto n = chat::readChatLine(message);
+    if (n)
+        m_view.appendLine(n->line, Colour::Default);
+}
+
+void ClientCore::onNickList(const QByteArray &message)
+{
+    const auto n = chat::readNickList(message);
+    if (!n)
+        return;
+    // Appended to what is there: the list was emptied by the last disconnect.
+    for (const QByteArray &nick : n->nicks) {
+        if (m_state.UserCount >= chat::MaxUsers)
+            break;
+        m_state.Nicks[m_state.UserCount] = nick;
+        m_listItems.append(nick);
+        ++m_state.UserCount;
+    }
+    m_view.setOnlineList(m_listItems);
+    // The own nick is taken from the list, at the own position.
+    const QByteArray own = m_state.Nicks[m_state.MyIndex];
+    m_view.setForm2Nick(own);
+    m_view.setOwnNickLabel(own);
+}
+
+void ClientCore::onPosition(const QByteArray &message)
+{
+    const auto n = chat::readPosition(message);
+    if (!n) {
+        reportRejection(n.reason(), message);
+        return;
+    }
+    m_state.MyIndex = quint8(n->position);
+    m_state.ModeratorPassword = n->password;
+}
+
+void ClientCore::onWhoIsName(const QByteArray &message)
+{
+    const auto n = chat::readWhoIsName(message);
+    if (n)
+        m_view.appendLine("Nama User : " + n->name, Colour::Magenta);
+}
+
+void ClientCore::onWhoIsHost(const QByteArray &message)
+{
+    const auto n = chat::readWhoIsHost(message);
+    if (n)
+        m_view.appendLine("Local Host : " + n->host, Colour::Magenta);
+}
+
+void ClientCore::onPrivateFrom(const QByteArray &message)
+{
+    const auto n = chat::readPrivateFrom(message);
+    if (!n)
+        return;
+    m_view.appendLine("Private Message From " + n->sender, Colour::Crimson);
+    m_view.appendLine("\" " + n->text + " \"", Colour::Crimson);
+}
+
+void ClientCore::onLeft(const QByteArray &message)
+{
+    // One user fewer whatever the count says; never below none.
+    if (m_state.UserCount > 0)
+        --m_state.UserCount;
+    const auto n = chat::readLeft(message);
+    if (!n) {
+        reportRejection(n.reason(), message);
+        return;
+    }
+    const int p = n->position; // 0..99
+    const int count = n->count; // 0..100
+    m_view.appendLine(m_state.Nicks[p] + " has quit", Colour::Red);
+    // The users behind the leaver move down one slot.
+    if (count >= p) {
+        for (int k = p; k <= count && k < chat::MaxUsers - 1; ++k)
+            m_state.Nicks[k] = m_state.Nicks[k + 1];
+    }
+    m_listItems = QList<QByteArray>(m_state.Nicks.begin(), m_state.Nicks.begin() + count);
+    m_view.setOnlineList(m_listItems);
+}
+
+void ClientCore::onNickChanged(const QByteArray &message)
+{
+    const auto n = chat::readNickChanged(message);
+    if (!n) {
+        reportRejection(n.reason(), message);
+        return;
+    }
+    m_view.appendLine(m_state.Nicks[n->position] + " is now known as \" " + n->nick + " \"", Colour::DarkBlue);
+    m_state.Nicks[n->position] = n->nick;
+    // The own nick field and label were set by whoever sent the change.
+    m_listItems = onlineNicks();
+    m_view.setOnlineList(m_listItems);
+}
+
+} // namespace client

@@ -1,7 +1,174 @@
 #pragma once
 
+#include "clientlink.h"
+#include "clientstate.h"
+#include "clientview.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+
 namespace client {
+
+// The chat client's logic: state, connection lifecycle, the notices from the
+// server and the input line. It holds no widgets and no socket; it acts through
+// a ClientLink (the connection) and a ClientView (the windows), which the
+// program wires to chat::ClientSocket and Form1, and tests to recording fakes.
+//
+// One method per event. The members are spread over several files by topic:
+//   clientcore.cpp   lifecycle, notice dispatch, notices 2-8, 10, 11
+//   inputline.cpp    the input line (onEnter) and its chat commands
+//   moderation.cpp   notices 12-17 and "/moderator"
+//   game.cpp         notices 22-24, the game answer, "/score", "/game"
+//   transfer.cpp     notices 19-21
 class ClientCore
 {
+public:
+    static constexpr quint16 DefaultServerPort = 200;
+
+    ClientCore(ClientLink &link, ClientView &view);
+
+    ClientState &state() { return m_state; }
+    const ClientState &state() const { return m_state; }
+
+    void setServerPort(quint16 port) { m_serverPort = port; }
+    quint16 serverPort() const { return m_serverPort; }
+    // The clock of the "Starts at" / "Ends at" lines and the date panel.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // ---- connection lifecycle
+    // The main window was created: start look of the commands, date panel.
+    void onFormCreate();
+    // Form2's OK: check the fields, then start connecting.
+    void onRegistrationOk();
+    // The connection is open.
+    void onConnected();
+    // The connection closed, by either side.
+    void onDisconnected();
+    // A connection attempt failed or the open connection broke.
+    void onSocketError(const QString &reason);
+    // Form3's Yes.
+    void onDisconnectConfirmed();
+    // Form4's Yes: leave and end the program.
+    void onCloseConfirmed();
+    // The user closes the main window.
+    void onMainWindowClose();
+    // A connection attempt was started and has not ended yet.
+    bool isConnecting() const { return m_connecting; }
+
+    // ---- server notices: one read of the connection is one message
+    void onNotice(const QByteArray &message);
+
+    // ---- the input line: Enter pressed with this text
+    void onEnter(const QByteArray &line);
+
+    // ---- queries for the windows
+    QByteArray ownNick() const { return m_view.form2Nick(); }
+    // Slot of the first online nick equal to `nick` (ASCII letters compared
+    // without case), or -1.
+    int findOnline(QByteArrayView nick) const;
+    bool isOnline(QByteArrayView nick) const { return findOnline(nick) >= 0; }
+    // Nicks of the online users, slots 0..UserCount-1.
+    QList<QByteArray> onlineNicks() const;
+
+    // ==== moderator dialogs and game dialog (moderation.cpp, game.cpp) ====
+    // The dialogs pass the texts of their fields as wire text; a status is
+    // the radio group's item (0 "Known", 1 "Unknown", 2 "Totally Unknown")
+    // or -1 while none is selected.
+    // Form10 OK.
+    void onForm10Ok(const QByteArray &password);
+    // Form9: kick (BitBtn1), topic (BitBtn2).
+    void onForm9Kick(const QByteArray &nick, const QByteArray &reason);
+    void onForm9Topic(const QByteArray &topic);
+    // Form11: kick, set moderator, freeze, topic, ghost nick.
+    void onForm11Kick(const QByteArray &nick, const QByteArray &reason, int status);
+    void onForm11SetModerator(const QByteArray &nick, bool unknown);
+    void onForm11Freeze(const QByteArray &nick, int status);
+    void onForm11Topic(const QByteArray &topic, bool unknown);
+    void onForm11GhostNick(const QByteArray &nick);
+    // Kick1: what Form9's kick box holds after the pop-up's "Kick" with these
+    // lines of the online list selected (`current` when none is).
+    QByteArray kickNick(const QList<int> &selectedLines, const QByteArray &current) const;
+    // Form7 OK.
+    void onForm7Ok(const QByteArray &mysteryWords, const QByteArray &hint);
+    // Seed of the game's scrambler, taken on every Form7 OK; the time of day
+    // in milliseconds unless set.
+    void setScrambleSeed(std::function<quint32()> seed) { m_scrambleSeed = std::move(seed); }
+
+private:
+    std::function<quint32()> m_scrambleSeed;
+    // ==== end of moderator dialogs and game dialog ====
+
+private:
+    // Current time and date in the user's formats, as wire text.
+    QByteArray timeText() const;
+    QByteArray dateText() const;
+    QByteArray stamp() const; // time + " on " + date
+    void applyConnectedLook(bool connected);
+    // Sends Quit, closes the connection (which runs the disconnect handling
+    // when it was open) and forgets the own position.
+    void leave();
+    // A number the server sent is not decimal: the text of the failed
+    // conversion goes to an error box, as any failing handler's error does.
+    void numberError(const QByteArray &text);
+    void reportRejection(const char *reason, QByteArrayView message);
+
+    // core notices (clientcore.cpp)
+    void onJoined(const QByteArray &message);
+    void onChatLine(const QByteArray &message);
+    void onNickList(const QByteArray &message);
+    void onPosition(const QByteArray &message);
+    void onWhoIsName(const QByteArray &message);
+    void onWhoIsHost(const QByteArray &message);
+    void onPrivateFrom(const QByteArray &message);
+    void onLeft(const QByteArray &message);
+    void onNickChanged(const QByteArray &message);
+
+    // input line branches (inputline.cpp)
+    void whoisCommand(const QByteArray &line);
+    void nickCommand(const QByteArray &line);
+    void pmCommand(const QByteArray &line);
+    void quitCommand();
+    void helpCommand();
+    void say(const QByteArray &line);
+
+    // moderation (moderation.cpp)
+    void onKicked(const QByteArray &message);
+    void onModeratorOn(const QByteArray &message);
+    void onMadeModerator(const QByteArray &message);
+    void onTopicSet(const QByteArray &message);
+    void onFrozen(const QByteArray &message);
+    void onModeratorOff(const QByteArray &message);
+    void moderatorCommand();
+    void setModeratorItems(bool on);
+
+    // word game (game.cpp)
+    bool isGameAnswer(const QByteArray &line) const;
+    void sendGameAnswer(const QByteArray &line);
+    void scoreCommand();
+    void gameCommand();
+    void onGameStarted(const QByteArray &message);
+    void onGameWon(const QByteArray &message);
+    void onGameBusy(const QByteArray &message);
+
+    // file transfer (transfer.cpp)
+    void onFileOffered(const QByteArray &message);
+    void onFileAccepted(const QByteArray &message);
+    void onFileDeclined(const QByteArray &message);
+
+    ClientLink &m_link;
+    ClientView &m_view;
+    ClientState m_state;
+    // What the online list shows; the window keeps no list of its own.
+    QList<QByteArray> m_listItems;
+    quint16 m_serverPort = DefaultServerPort;
+    std::function<QDateTime()> m_clock;
+    bool m_connecting = false;
+    bool m_showingError = false;
+    QByteArray m_connectHost;
 };
+
 } // namespace client

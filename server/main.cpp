@@ -60,8 +60,8 @@ int runHeadless(const server::ServerSettings &settings)
     server::SignalWatcher signals;
     if (!signals.isValid())
         printError(QStringLiteral("cannot watch SIGINT and SIGTERM"));
-    QObject::connect(&signals, &server::SignalWatcher::terminationRequested, qApp, [] { QCoreApplication::quit(); });
-    QObject::connect(&console, &server::ServerConsole::quitRequested, qApp, [] { QCoreApplication::quit(); });
+    QObject::connect(&signals, &server::SignalWatcher::terminationRequested, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    QObject::connect(&console, &server::ServerConsole::quitRequested, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     console.startReading(0);
 
     const int code = QCoreApplication::exec();

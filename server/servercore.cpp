@@ -21,6 +21,10 @@ constexpr qsizetype MaxHeldBytes = 64 * 1024;
 // connection; they are gaps in that connection's queue, never a sleep.
 constexpr int NickListGapMs = 100;
 constexpr int WhoIsHostGapMs = 10;
+// A leaver's Left follows the new Positions of the users behind it straight
+// away; without a pause a client reads both in one read and loses the Left.
+// (A leaving client used to wait 50 ms before closing, which kept them apart.)
+constexpr int LeftGapMs = 50;
 
 QString countText(int count)
 {
@@ -130,11 +134,11 @@ void ServerCore::toEveryone(const QByteArray &message)
 // The registered users only: notices that edit a nick list go to the
 // connections that hold one. A connection still waiting gets the list whole
 // in its NickList, with every change already in it.
-void ServerCore::toRegistered(const QByteArray &message, int except)
+void ServerCore::toRegistered(const QByteArray &message, int except, int gapMs)
 {
     for (int i = 0; i < m_peers.size(); ++i)
         if (i != except && m_peers[i].state == Peer::State::Registered)
-            sendTo(i, message);
+            sendTo(i, message, gapMs);
 }
 
 // ---------------------------------------------------------------- events
@@ -341,7 +345,7 @@ void ServerCore::removePeer(int index, const char *how)
     if (wasRegistered) {
         refreshUsers();
         // The count is the users that remain in everyone's nick list.
-        toRegistered(chat::buildLeft(slot, m_state.NextSlot));
+        toRegistered(chat::buildLeft(slot, m_state.NextSlot), -1, LeftGapMs);
         if (m_state.NextSlot == 0)
             m_state.GameRunning = false;
     }

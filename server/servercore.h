@@ -101,7 +101,7 @@ private:
 
     void sendTo(int index, const QByteArray &message, int gapMs = 0);
     void toEveryone(const QByteArray &message);
-    void toRegistered(const QByteArray &message, int except = -1);
+    void toRegistered(const QByteArray &message, int except = -1, int gapMs = 0);
 
     void handleRegister(int index, const QByteArray &message);
     void registerAt(int index, const chat::RegisterRequest &request);

@@ -127,7 +127,7 @@ private Q_SLOTS:
     {
         threeUsers();
         request(1, "5#1");
-        QCOMPARE(link.take(), (QList<Sent>{{2, w("5#1~mirvok"), 0}, {0, w("10#1~2"), 0}, {2, w("10#1~2"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{2, w("5#1~mirvok"), 0}, {0, w("10#1~2"), 50}, {2, w("10#1~2"), 50}}));
         QCOMPARE(link.closed, QList<int>{1});
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "cid"}));
         QCOMPARE(core->state().ConnectionCount, 2);
@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         threeUsers();
         request(2, "5#2");
-        QCOMPARE(link.take(), toAll({0, 1}, w("10#2~2")));
+        QCOMPARE(link.take(), toAll({0, 1}, w("10#2~2"), 50));
     }
 
     void quitOfTheOnlyUser()
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(link.closed, QList<int>{0});
         QCOMPARE(nicks(), (QList<QByteArray>{"bob", "cid"}));
         QCOMPARE(link.take(), (QList<Sent>{{1, w("5#0~mirvok"), 0}, {2, w("5#1~mirvok"), 0},
-                                           {1, w("10#0~2"), 0}, {2, w("10#0~2"), 0}}));
+                                           {1, w("10#0~2"), 50}, {2, w("10#0~2"), 50}}));
     }
 
     void quitWithABadPositionChangesNothing()
@@ -190,7 +190,7 @@ private Q_SLOTS:
         threeUsers();
         closeConnection(0);
         QCOMPARE(link.take(), (QList<Sent>{{1, w("5#0~mirvok"), 0}, {2, w("5#1~mirvok"), 0},
-                                           {1, w("10#0~2"), 0}, {2, w("10#0~2"), 0}}));
+                                           {1, w("10#0~2"), 50}, {2, w("10#0~2"), 50}}));
         QCOMPARE(nicks(), (QList<QByteArray>{"bob", "cid"}));
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 2);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace client {
+
+class ClientCore;
+
+// "Password": the moderator password. The core compares it with the copy the
+// server sent and closes the dialog only when it matches. Created hidden at
+// start with the other windows and shown modeless; closing only hides it, so
+// its field keeps its text.
+class Form10 : public QDialog
+{
+    Q_OBJECT
+public:
+    Form10(ClientCore &core, QWidget *parent = nullptr);
+
+    QLabel *Label1;       // "Enter Password :"
+    QLineEdit *Edit1;     // the password, shown as "*"
+    QPushButton *BitBtn1; // OK
+    QPushButton *BitBtn2; // Cancel
+
+public Q_SLOTS:
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+private:
+    ClientCore &m_core;
+};
+
+} // namespace client

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace client {
+
+class ClientCore;
+
+// "Game": the mystery words and the hint of a new word game. The core checks
+// the fields, scrambles the words and sends StartGame; the dialog only passes
+// its texts on. Created hidden at start with the other windows and shown
+// modeless; closing only hides it, so its fields keep their text.
+class Form7 : public QDialog
+{
+    Q_OBJECT
+public:
+    // Help context of the dialog's help topic.
+    static constexpr int HelpContext = 9;
+
+    Form7(ClientCore &core, QWidget *parent = nullptr);
+
+    QLabel *Label1;       // "Mystery Words :"
+    QLabel *Label2;       // "Hint:"
+    QLineEdit *Edit1;     // mystery words, the answer
+    QLineEdit *Edit2;     // hint
+    QPushButton *BitBtn1; // OK
+    QPushButton *BitBtn2; // Cancel
+
+public Q_SLOTS:
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ClientCore &m_core;
+    bool m_placed = false;
+};
+
+} // namespace client

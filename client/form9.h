@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace client {
+
+class ClientCore;
+
+// "Moderator Menu" for every connected user: kick a user (with a reason) and
+// set the topic, both under the user's own nick. Created hidden at start with
+// the other windows and shown modeless; it stays open after sending and
+// closing only hides it, so its fields keep their text.
+class Form9 : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 12;
+
+    Form9(ClientCore &core, QWidget *parent = nullptr);
+
+    QLabel *Label1;       // heading "Moderator Menu"
+    QLabel *Label2;       // "Kick User"
+    QLabel *Label3;       // "Reason :"
+    QLabel *Label4;       // "Set Topic"
+    QLineEdit *Edit1;     // nick to kick
+    QLineEdit *Edit3;     // reason
+    QLineEdit *Edit2;     // topic
+    QPushButton *BitBtn1; // OK: kick
+    QPushButton *BitBtn2; // OK: topic
+    QPushButton *BitBtn3; // Close
+
+    // The online list's "Kick": the selected line's nick goes into the kick
+    // box (which keeps its text when no line is selected).
+    void fillKickNick(const QList<int> &selectedLines);
+
+public Q_SLOTS:
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+private:
+    ClientCore &m_core;
+};
+
+} // namespace client

@@ -1,0 +1,140 @@
+// The word game on the client side: the game dialog Form7, the answer check,
+// "/score" and "/game" of the input line, and the notices 22 to 24.
+//
+// The starter's client scrambles the mystery words and sends answer, question
+// and hint; the server hands them to every client as GameStarted (or answers
+// GameBusy while a game runs). Every client keeps the answer and checks its
+// own user's lines against it; a line equal to the answer (ASCII letters
+// without case, blanks counting) is reported to the server as the win and
+// scores a point here. The server only relays.
+
+#include "clientcore.h"
+
+#include "catalogue.h"
+#include "message.h"
+#include "scrambler.h"
+
+#include <QTime>
+
+namespace client {
+
+namespace {
+
+constexpr quint32 GameColour = 0x8640FB;
+constexpr quint32 QuestionColour = 0x000080;
+constexpr quint32 WinColour = 0xAE0D3E;
+
+// What the warning box says about mystery words beyond a limit.
+QByteArray limitText(Scrambler::Limit limit, int positionDigits)
+{
+    using L = Scrambler::Limit;
+    switch (limit) {
+    case L::TooManyWords:
+        return "Too many mystery words: at most " + chat::decimal(Scrambler::MaxWords) + " words";
+    case L::WordTooLong:
+        return "A mystery word is too long: at most " + chat::decimal(Scrambler::MaxWordLength)
+               + " characters a word";
+    case L::TextTooLong:
+        return "The mystery words are too long: at most " + chat::decimal(Scrambler::MaxTextLength)
+               + " characters";
+    case L::SeparatorInText:
+        return QByteArray("The mystery words may not contain the characters \xE6 and \xB1");
+    case L::NoticeTooLong: {
+        // "22" CodeMark position 0xA7 answer 0xE6 question 0xB1, the question
+        // one character longer than the answer.
+        const int most = (chat::MaxSeparatorPosition - 7 - positionDigits) / 2;
+        return "The mystery words are too long for the game: at most " + chat::decimal(most) + " characters";
+    }
+    case L::None: break;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+void ClientCore::onForm7Ok(const QByteArray &mysteryWords, const QByteArray &hint)
+{
+    // Only emptiness is tested: a single blank is a valid entry.
+    if (mysteryWords.isEmpty() || hint.isEmpty()) {
+        m_view.messageBox(BoxKind::Warning, QByteArray("Missing Field Required"), BoxButton::Ok);
+        return;
+    }
+    // Words, letters and text positions of the game are counted in 8 bits,
+    // and every receiver must find the notice's separators; beyond that the
+    // game is refused here rather than lost on the way.
+    const int digits = int(chat::decimal(m_state.MyIndex).size());
+    const Scrambler::Limit limit = Scrambler::checkLimits(mysteryWords, digits);
+    if (limit != Scrambler::Limit::None) {
+        m_view.messageBox(BoxKind::Warning, limitText(limit, digits), BoxButton::Ok);
+        return;
+    }
+    // A fresh seed from the time of day on every OK.
+    const quint32 seed = m_scrambleSeed ? m_scrambleSeed() : quint32(QTime::currentTime().msecsSinceStartOfDay());
+    Scrambler scrambler(seed);
+    const QByteArray question = scrambler.question(mysteryWords);
+    m_link.send(chat::buildStartGame(m_state.MyIndex, mysteryWords, question, hint));
+    m_view.hideDialog(Dialog::Form7);
+}
+
+bool ClientCore::isGameAnswer(const QByteArray &line) const
+{
+    // While no game is known the answer is the lone byte 0xB1, which an empty
+    // line never equals.
+    return chat::nickEquals(line, m_state.GameAnswer);
+}
+
+void ClientCore::sendGameAnswer(const QByteArray &line)
+{
+    m_link.send(chat::buildCorrectAnswer(m_state.MyIndex, line));
+    // The answer stays until GameWon arrives: sending it again scores again.
+    ++m_state.Score; // 8 bits, 255 wraps to 0
+}
+
+void ClientCore::scoreCommand()
+{
+    m_view.appendLine("Your Score : " + chat::decimal(m_state.Score), Colour::Blue);
+}
+
+void ClientCore::gameCommand()
+{
+    m_view.showDialog(Dialog::Form7);
+}
+
+void ClientCore::onGameStarted(const QByteArray &message)
+{
+    // A notice whose separators lie beyond where receivers look is dropped;
+    // a starter position that is not a number is reported.
+    const auto n = chat::readGameStarted(message);
+    if (!n) {
+        reportRejection(n.reason(), message);
+        return;
+    }
+    m_state.GameAnswer = n->answer;
+    m_view.appendLine(QByteArray("Word Game Started"), GameColour);
+    m_view.appendLine(QByteArray("Question : "), GameColour);
+    m_view.appendLine(n->question, QuestionColour);
+    m_view.appendLine("Hint : " + n->hint, GameColour);
+    m_view.appendLine("by : " + m_state.Nicks[std::size_t(n->position)], GameColour);
+}
+
+void ClientCore::onGameWon(const QByteArray &message)
+{
+    const auto n = chat::readGameWon(message);
+    if (!n) {
+        reportRejection(n.reason(), message);
+        return;
+    }
+    m_view.appendLine("Correct Answer : " + n->answer, WinColour);
+    m_view.appendLine("Winner : " + m_state.Nicks[std::size_t(n->position)], WinColour);
+    m_state.GameAnswer = QByteArray(1, NoGameByte);
+}
+
+void ClientCore::onGameBusy(const QByteArray &message)
+{
+    if (!chat::readGameBusy(message))
+        return;
+    m_view.appendLine(QByteArray("Sorry, another Word Game is in session,"), Colour::Blue);
+    m_view.appendLine(QByteArray("please try again later..."), Colour::Blue);
+}
+
+} // namespace client

@@ -1,0 +1,248 @@
+// Moderation on the client side: the moderator dialogs (Form9, Form10,
+// Form11), the "/moderator" command of the input line and the notices 12 to
+// 17.
+//
+// The moderator role lives in the client: the server hands every client the
+// moderator password (notices Position and ModeratorOn) and the client checks
+// what its user types against that copy. Being a moderator decides whether the
+// moderator items (Modmenu1, SpeedButton11) are offered and whether a kick or
+// freeze aimed at this client takes effect or only warns. The server relays
+// every moderation request without asking who sent it.
+//
+// Every moderation request carries an identity field that tells the server how
+// to name the acting moderator: the own position ("Known"), "?" ("Unknown",
+// shown as "????" or "???") or 0x60 ("Totally Unknown", shown as the lone byte
+// 0xE6 on which the target shows no line).
+
+#include "clientcore.h"
+
+#include "catalogue.h"
+#include "message.h"
+
+#include <optional>
+
+namespace client {
+
+namespace {
+
+QByteArray quoted(const QByteArray &text)
+{
+    return '"' + text + '"';
+}
+
+} // namespace
+
+void ClientCore::setModeratorItems(bool on)
+{
+    // Modmenu1 and SpeedButton11 are always shown, hidden, enabled and
+    // disabled together.
+    for (Command c : {Command::Modmenu1, Command::SpeedButton11}) {
+        m_view.setCommandVisible(c, on);
+        m_view.setCommandEnabled(c, on);
+    }
+}
+
+void ClientCore::moderatorCommand()
+{
+    m_view.showDialog(Dialog::Form10);
+}
+
+// ------------------------------------------------------------ dialogs
+
+void ClientCore::onForm10Ok(const QByteArray &password)
+{
+    // Letter case counts; the dialog stays open with the typed text otherwise.
+    if (password != m_state.ModeratorPassword) {
+        m_view.messageBox(BoxKind::Plain, QByteArray("Password anda salah"), BoxButton::Ok);
+        return;
+    }
+    m_state.IsModerator = true;
+    setModeratorItems(true);
+    m_view.hideDialog(Dialog::Form10);
+}
+
+void ClientCore::onForm9Kick(const QByteArray &nick, const QByteArray &reason)
+{
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "User " + quoted(nick) + " does not exist", BoxButton::Ok);
+        return;
+    }
+    // The nick goes out as typed; the server finds it without regard to case.
+    m_link.send(chat::buildKick(chat::Identity::known(m_state.MyIndex), nick, reason));
+}
+
+void ClientCore::onForm9Topic(const QByteArray &topic)
+{
+    // An empty topic is a topic too.
+    m_link.send(chat::buildSetTopic(chat::Identity::known(m_state.MyIndex), topic));
+}
+
+namespace {
+
+// The identity of a "Status" radio group's item; empty while none is selected.
+std::optional<chat::Identity> statusIdentity(int status, int myIndex)
+{
+    switch (status) {
+    case 0: return chat::Identity::known(myIndex);
+    case 1: return chat::Identity::unknown();
+    case 2: return chat::Identity::totallyUnknown();
+    default: return std::nullopt;
+    }
+}
+
+chat::Identity checkBoxIdentity(bool unknown, int myIndex)
+{
+    return unknown ? chat::Identity::unknown() : chat::Identity::known(myIndex);
+}
+
+} // namespace
+
+void ClientCore::onForm11Kick(const QByteArray &nick, const QByteArray &reason, int status)
+{
+    // The nick is checked first, so a nick that is not online is reported
+    // even when no status is selected.
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "Nick " + quoted(nick) + " does not exist", BoxButton::Ok);
+        return;
+    }
+    const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
+    if (!who) {
+        m_view.messageBox(BoxKind::Plain, QByteArray("Enter your status"), BoxButton::Ok);
+        return;
+    }
+    // A totally unknown kick carries "@" in place of the reason.
+    m_link.send(chat::buildKick(*who, nick, reason));
+}
+
+void ClientCore::onForm11SetModerator(const QByteArray &nick, bool unknown)
+{
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "Nick " + quoted(nick) + " does not exist", BoxButton::Ok);
+        return;
+    }
+    m_link.send(chat::buildSetModerator(checkBoxIdentity(unknown, m_state.MyIndex), nick));
+}
+
+void ClientCore::onForm11Freeze(const QByteArray &nick, int status)
+{
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "Tidak ada nick " + nick, BoxButton::Ok);
+        return;
+    }
+    const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
+    if (!who) {
+        m_view.messageBox(BoxKind::Plain, QByteArray("Enter your status"), BoxButton::Ok);
+        return;
+    }
+    m_link.send(chat::buildFreeze(*who, nick));
+}
+
+void ClientCore::onForm11Topic(const QByteArray &topic, bool unknown)
+{
+    m_link.send(chat::buildSetTopic(checkBoxIdentity(unknown, m_state.MyIndex), topic));
+}
+
+void ClientCore::onForm11GhostNick(const QByteArray &nick)
+{
+    // Only the registration dialog's nick box changes: this client's own chat
+    // lines take their speaker from it, while the server, every nick list and
+    // every other request keep the registered nick. Nothing is sent.
+    m_view.setForm2Nick(nick);
+}
+
+QByteArray ClientCore::kickNick(const QList<int> &selectedLines, const QByteArray &current) const
+{
+    // Line i of the online list shows Nicks entry i; with several lines
+    // selected the last one wins.
+    QByteArray nick = current;
+    for (int line : selectedLines) {
+        if (line >= 0 && line < int(m_state.Nicks.size()))
+            nick = m_state.Nicks[std::size_t(line)];
+    }
+    return nick;
+}
+
+// ------------------------------------------------------------ notices
+
+void ClientCore::onKicked(const QByteArray &message)
+{
+    const auto n = chat::readKicked(message);
+    if (!n)
+        return;
+    if (m_state.IsModerator) {
+        // A moderator cannot be kicked; the kicker is shown as received.
+        m_view.messageBox(BoxKind::Warning, "You want to be kicked by " + n->kicker, BoxButton::Ok);
+        return;
+    }
+    // A totally unknown kicker leaves no line.
+    if (!n->silent) {
+        m_view.appendLine("Anda di kick oleh " + n->kicker, Colour::Blue);
+        m_view.appendLine(n->reason, Colour::Blue);
+    }
+    // Quit, close (the link writes the Quit out first) and forget the own
+    // position; the user may connect again at once.
+    leave();
+}
+
+void ClientCore::onModeratorOn(const QByteArray &message)
+{
+    const auto n = chat::readModeratorOn(message);
+    if (!n)
+        return;
+    // Only "/moderator" is offered again; the moderator items need a new
+    // password or notice 14.
+    m_state.ModeratorMode = true;
+    m_state.ModeratorPassword = n->password;
+}
+
+void ClientCore::onMadeModerator(const QByteArray &message)
+{
+    const auto n = chat::readMadeModerator(message);
+    if (!n)
+        return;
+    // No password needed, whatever the moderator mode.
+    m_state.IsModerator = true;
+    setModeratorItems(true);
+    m_view.appendLine("You were set moderator by " + n->setter, Colour::Blue);
+}
+
+void ClientCore::onTopicSet(const QByteArray &message)
+{
+    const auto n = chat::readTopicSet(message);
+    if (!n)
+        return;
+    m_view.appendLine("Topic :" + n->topic, Colour::Blue);
+    m_view.appendLine("Set by :" + n->setter, Colour::Blue);
+    m_view.setTopicLabel(n->topic);
+}
+
+void ClientCore::onFrozen(const QByteArray &message)
+{
+    const auto n = chat::readFrozen(message);
+    if (!n)
+        return;
+    if (m_state.IsModerator) {
+        m_view.messageBox(BoxKind::Warning, "You want to be frozen by " + n->freezer, BoxButton::Ok);
+        return;
+    }
+    if (!n->silent)
+        m_view.appendLine("Anda di Frezze oleh " + n->freezer, Colour::Blue);
+    // A frozen user keeps its position; the connection goes, and the main
+    // window is disabled for good.
+    const quint8 index = m_state.MyIndex;
+    leave();
+    m_state.MyIndex = index;
+    m_view.disableMainWindow();
+}
+
+void ClientCore::onModeratorOff(const QByteArray &message)
+{
+    if (!chat::readModeratorOff(message))
+        return;
+    // Open moderator dialogs stay open and usable.
+    m_state.ModeratorMode = false;
+    m_state.IsModerator = false;
+    setModeratorItems(false);
+}
+
+} // namespace client

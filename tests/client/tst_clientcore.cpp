@@ -1,0 +1,946 @@
+// The client core with recording fakes of its link and view: the connection
+// lifecycle, every core notice, and every branch of the input line.
+
+#include "fakeclientports.h"
+
+#include "catalogue.h"
+#include "codes.h"
+#include "message.h"
+
+#include <QTest>
+
+using client::BoxButton;
+using client::BoxKind;
+using client::Command;
+using client::Dialog;
+using fake::Line;
+namespace Colour = client::Colour;
+
+Q_DECLARE_METATYPE(fake::Line)
+
+namespace {
+
+const QByteArray A7("\xA7", 1);
+const QByteArray F4("\xF4", 1);
+
+// Payloads of StartGame / CorrectAnswer, as notices 22 and 23 carry them.
+QByteArray gamePayload(int position, const QByteArray &answer, const QByteArray &question, const QByteArray &hint)
+{
+    return QByteArray::number(position) + A7 + answer + '\xE6' + question + '\xB1' + hint;
+}
+QByteArray wonPayload(int position, const QByteArray &answer)
+{
+    return QByteArray::number(position) + A7 + answer;
+}
+
+QList<Command> connectionCommands()
+{
+    return {Command::SpeedButton2, Command::SpeedButton3, Command::SpeedButton4, Command::SpeedButton5,
+            Command::SpeedButton6, Command::SpeedButton7, Command::SpeedButton8, Command::SpeedButton9,
+            Command::SpeedButton10, Command::SpeedButton12, Command::Disconnect1, Command::Game1,
+            Command::Nickname1, Command::WhoIs1, Command::P1, Command::Cut1, Command::Copy1,
+            Command::Paste1, Command::ModeratorMenu1, Command::Se1};
+}
+
+// Everything a notice could change, to show that one changed nothing.
+struct Snapshot
+{
+    client::ClientState state;
+    QList<Line> lines;
+    QList<QByteArray> list;
+    QByteArray nick, label;
+    qsizetype boxes;
+    qsizetype sent;
+
+    explicit Snapshot(fake::Client &c)
+        : state(c.state()), lines(c.view.lines), list(c.view.list), nick(c.view.nick), label(c.view.nickLabel),
+          boxes(c.view.boxes.size()), sent(c.link.sent.size())
+    {
+    }
+    bool operator==(const Snapshot &o) const
+    {
+        return state.MyIndex == o.state.MyIndex && state.UserCount == o.state.UserCount
+               && state.Nicks == o.state.Nicks && state.Score == o.state.Score
+               && state.ModeratorPassword == o.state.ModeratorPassword
+               && state.ModeratorMode == o.state.ModeratorMode && state.IsModerator == o.state.IsModerator
+               && state.GameAnswer == o.state.GameAnswer && lines == o.lines && list == o.list && nick == o.nick
+               && label == o.label && boxes == o.boxes && sent == o.sent;
+    }
+};
+
+} // namespace
+
+class TestClientCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- lifecycle
+    void startLook();
+    void registrationChecks_data();
+    void registrationChecks();
+    void connectHandling();
+    void disconnectByServer();
+    void disconnectConfirmation();
+    void disconnectConfirmationWhileDisconnected();
+    void closeConfirmationAndWindowClose();
+    void unreachableServer();
+    void emptyHost();
+    void secondOkRestartsAttempt();
+    void moderatorSurvivesReconnect();
+    // ---- notices
+    void ignoredNotices_data();
+    void ignoredNotices();
+    void nonDecimalCodeShowsError();
+    void joined();
+    void joinedBeyondHundredSlots();
+    void chatLineShownUnchanged();
+    void nickList_data();
+    void nickList();
+    void position_data();
+    void position();
+    void whoIsAndPrivate();
+    void privateWithoutSeparatorDropped();
+    void left_data();
+    void left();
+    void leftNeverBelowZeroOrOutsideNicks();
+    void nickChanged();
+    // ---- input line
+    void inputLine_data();
+    void inputLine();
+    void nickCommandSetsOwnNick();
+    void quitCommand();
+    void quitCommandWhileDisconnected();
+    void gameAnswer();
+    void scoreWraps();
+    // ---- moderation, game and file-offer notices
+    void kicked();
+    void kickedSilentlyAndAsModerator();
+    void frozen();
+    void moderatorModeNotices();
+    void topicAndMadeModerator();
+    void gameNotices();
+    void fileOffer();
+};
+
+// ------------------------------------------------------------ lifecycle
+
+void TestClientCore::startLook()
+{
+    fake::Client c;
+    QCOMPARE(c.view.enabled.value(Command::SpeedButton1), true);
+    QCOMPARE(c.view.enabled.value(Command::Connect1), true);
+    for (Command cmd : connectionCommands()) {
+        // Help is the one toolbar command available before the first connection.
+        QCOMPARE(c.view.enabled.value(cmd, true), cmd == Command::SpeedButton8);
+    }
+    for (Command cmd : {Command::SpeedButton11, Command::Modmenu1}) {
+        QCOMPARE(c.view.enabled.value(cmd, true), false);
+        QCOMPARE(c.view.visible.value(cmd, true), false);
+    }
+    for (Command cmd : {Command::SaveChat1, Command::Exit1, Command::Help1, Command::About1})
+        QCOMPARE(c.view.enabled.value(cmd, false), true);
+    QCOMPARE(c.view.panels[2], chat::toWire(QLocale::system().toString(c.now.date(), QLocale::ShortFormat)));
+    QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
+    QCOMPARE(c.state().MyIndex, quint8(0));
+    QCOMPARE(c.state().ModeratorMode, false);
+}
+
+void TestClientCore::registrationChecks_data()
+{
+    QTest::addColumn<QByteArray>("nick");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("15 characters") << QByteArray("abcdefghijklmno") << QByteArray("Ann") << true;
+    QTest::newRow("16 characters") << QByteArray("abcdefghijklmnop") << QByteArray("Ann") << false;
+    QTest::newRow("empty nick") << QByteArray() << QByteArray("Ann") << false;
+    QTest::newRow("empty name") << QByteArray("ann") << QByteArray() << false;
+    QTest::newRow("one character each") << QByteArray("a") << QByteArray("A") << true;
+}
+
+void TestClientCore::registrationChecks()
+{
+    QFETCH(QByteArray, nick);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, accepted);
+    fake::Client c;
+    c.view.nick = nick;
+    c.view.name = name;
+    c.view.host = "chat.lan";
+    c.state().UserCount = 7;
+    c.core.onRegistrationOk();
+    if (accepted) {
+        QVERIFY(c.view.boxes.isEmpty());
+        QCOMPARE(c.link.connects, (QList<QPair<QByteArray, quint16>>{{"chat.lan", quint16(200)}}));
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form2});
+        QCOMPARE(c.state().UserCount, quint8(0));
+    } else {
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
+        QCOMPARE(c.view.boxes[0].text, QByteArray("Required field missing"));
+        QCOMPARE(c.view.boxes[0].buttons, client::BoxButtons(BoxButton::Ok));
+        QVERIFY(c.link.connects.isEmpty());
+        QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open with its text
+        QCOMPARE(c.view.nick, nick);
+    }
+}
+
+void TestClientCore::connectHandling()
+{
+    fake::Client c;
+    c.core.setServerPort(2345);
+    c.view.lines.append({"old line", Colour::Default});
+    c.connect("ann", "Ann A", "chat.lan");
+    QCOMPARE(c.link.connects.value(0).second, quint16(2345));
+    QCOMPARE(c.view.panels[0], QByteArray("Connected to"));
+    QCOMPARE(c.view.panels[1], QByteArray("chat.lan"));
+    QCOMPARE(c.view.enabled.value(Command::SpeedButton1), false);
+    QCOMPARE(c.view.enabled.value(Command::Connect1), false);
+    for (Command cmd : connectionCommands())
+        QVERIFY2(c.view.enabled.value(cmd), qPrintable(QString::number(int(cmd))));
+    // The moderator items are shown only by a password or notice 14.
+    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
+    QCOMPARE(c.view.enabled.value(Command::SpeedButton11), false);
+    // Register is the first request, and the view holds only the start line.
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildRegister("ann", "Ann A", "deskhost")});
+    QCOMPARE(c.view.lines, (QList<Line>{{"Starts at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.state().ModeratorMode, true);
+    QCOMPARE(c.state().UserCount, quint8(0));
+}
+
+void TestClientCore::disconnectByServer()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 1, "secret");
+    c.state().Score = 4;
+    c.state().GameAnswer = "big cat";
+    c.state().IsModerator = true;
+    c.view.visible[Command::Modmenu1] = true;
+    c.view.enabled[Command::Modmenu1] = true;
+    c.link.connected = false;
+    c.core.onDisconnected();
+
+    QCOMPARE(c.view.enabled.value(Command::SpeedButton1), true);
+    QCOMPARE(c.view.enabled.value(Command::Connect1), true);
+    for (Command cmd : connectionCommands())
+        QCOMPARE(c.view.enabled.value(cmd, true), false); // Help included
+    for (Command cmd : {Command::SpeedButton11, Command::Modmenu1}) {
+        QCOMPARE(c.view.enabled.value(cmd, true), false);
+        QCOMPARE(c.view.visible.value(cmd, true), false);
+    }
+    QCOMPARE(c.view.nickLabel, QByteArray());
+    QCOMPARE(c.view.panels[0], QByteArray("Disconnected"));
+    QCOMPARE(c.view.panels[1], QByteArray());
+    QVERIFY(c.view.list.isEmpty());
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QCOMPARE(c.state().Score, quint8(0));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue}}));
+    // What the disconnect leaves alone.
+    QCOMPARE(c.state().MyIndex, quint8(1));
+    QCOMPARE(c.state().Nicks[1], QByteArray("bob"));
+    QCOMPARE(c.state().ModeratorPassword, QByteArray("secret"));
+    QCOMPARE(c.state().ModeratorMode, true);
+    QCOMPARE(c.state().IsModerator, true);
+    QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
+}
+
+void TestClientCore::disconnectConfirmation()
+{
+    fake::Client c;
+    c.online({"ann", "bob", "carl"}, 2);
+    c.core.onDisconnectConfirmed();
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(2)});
+    QCOMPARE(c.link.connected, false);
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue},
+                                        {"Disconnected from server", Colour::Red}}));
+    QCOMPARE(c.state().MyIndex, quint8(0));
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form3});
+}
+
+void TestClientCore::disconnectConfirmationWhileDisconnected()
+{
+    fake::Client c;
+    c.core.onDisconnectConfirmed();
+    QVERIFY(c.link.sent.isEmpty());
+    QCOMPARE(c.view.lines, (QList<Line>{{"Disconnected from server", Colour::Red}}));
+}
+
+void TestClientCore::closeConfirmationAndWindowClose()
+{
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        c.core.onCloseConfirmed();
+        QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
+        QCOMPARE(c.link.connected, false); // the Quit is written out by the close
+        QCOMPARE(c.view.endProgramCalls, 1);
+    }
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        c.core.onMainWindowClose();
+        QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
+        QCOMPARE(c.view.endProgramCalls, 0); // the window ends the program itself
+    }
+    {
+        fake::Client c; // closing while disconnected sends nothing and shows nothing
+        c.core.onMainWindowClose();
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.view.boxes.isEmpty());
+        QVERIFY(c.view.lines.isEmpty());
+    }
+}
+
+void TestClientCore::unreachableServer()
+{
+    fake::Client c;
+    c.view.nick = "ann";
+    c.view.name = "Ann";
+    c.view.host = "nohost.invalid";
+    c.core.onRegistrationOk();
+    QVERIFY(c.core.isConnecting());
+    c.core.onSocketError(QStringLiteral("Host not found"));
+    QCOMPARE(c.view.lines,
+             (QList<Line>{{"Could not reach the server nohost.invalid: Host not found", Colour::Red}}));
+    QVERIFY(!c.core.isConnecting());
+    // A later error (e.g. of an open connection) shows nothing.
+    c.connect();
+    c.view.lines.clear();
+    c.core.onSocketError(QStringLiteral("Connection reset by peer"));
+    QVERIFY(c.view.lines.isEmpty());
+}
+
+void TestClientCore::emptyHost()
+{
+    fake::Client c;
+    c.view.nick = "ann";
+    c.view.name = "Ann";
+    c.core.onRegistrationOk();
+    // Not refused by the dialog, but explained instead of silently failing.
+    QVERIFY(c.view.boxes.isEmpty());
+    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form2});
+    QVERIFY(c.link.connects.isEmpty());
+    QCOMPARE(c.view.lines, (QList<Line>{{"Could not reach the server: no host name given", Colour::Red}}));
+}
+
+void TestClientCore::secondOkRestartsAttempt()
+{
+    fake::Client c;
+    c.view.nick = "ann";
+    c.view.name = "Ann";
+    c.view.host = "first";
+    c.core.onRegistrationOk();
+    c.view.host = "second";
+    c.core.onRegistrationOk();
+    QCOMPARE(c.link.connects.size(), 2);
+    QCOMPARE(c.link.connects[1].first, QByteArray("second"));
+    // The failure of the second attempt names the second host.
+    c.core.onSocketError(QStringLiteral("Connection refused"));
+    QCOMPARE(c.view.texts(), QList<QByteArray>{"Could not reach the server second: Connection refused"});
+    // While connected, OK starts nothing new.
+    c.connect();
+    c.core.onRegistrationOk();
+    QCOMPARE(c.link.connects.size(), 3);
+    QCOMPARE(c.link.connected, true);
+}
+
+void TestClientCore::moderatorSurvivesReconnect()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    c.core.onNotice(chat::buildMadeModerator("op"));
+    QCOMPARE(c.view.visible.value(Command::Modmenu1), true);
+    c.link.close();
+    c.connect();
+    QCOMPARE(c.state().IsModerator, true);
+    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
+    QCOMPARE(c.view.visible.value(Command::SpeedButton11), false);
+}
+
+// ------------------------------------------------------------ notices
+
+void TestClientCore::ignoredNotices_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    for (const char *code : {"0", "1", "9", "18", "25", "99", "-1"})
+        QTest::newRow(code) << (QByteArray(code) + F4 + "ann" + A7 + "1");
+    QTest::newRow("no CodeMark") << QByteArray("2ann");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("Position without A7") << (QByteArray("5") + F4 + "1");
+    QTest::newRow("Position with A7 beyond 255") << (QByteArray("5") + F4 + QByteArray(300, '1') + A7);
+    QTest::newRow("PrivateFrom without 0x60") << (QByteArray("8") + F4 + "bob hi");
+    QTest::newRow("NickChanged without A7") << (QByteArray("11") + F4 + F4 + "0");
+    QTest::newRow("NickList without A7") << (QByteArray("4") + F4 + "ann");
+}
+
+void TestClientCore::ignoredNotices()
+{
+    QFETCH(QByteArray, message);
+    fake::Client c;
+    c.online({"ann", "bob"}, 1);
+    const Snapshot before(c);
+    c.core.onNotice(message);
+    QVERIFY(Snapshot(c) == before);
+}
+
+void TestClientCore::nonDecimalCodeShowsError()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    const Snapshot before(c);
+    c.core.onNotice(QByteArray("2x") + F4 + "bob");
+    QCOMPARE(c.view.boxes.size(), 1);
+    QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
+    QCOMPARE(c.view.boxes[0].text, QByteArray("'2x' is not a valid integer value"));
+    c.view.boxes.clear();
+    QVERIFY(Snapshot(c) == before);
+}
+
+void TestClientCore::joined()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.core.onNotice(chat::buildJoined("carl"));
+    QCOMPARE(c.view.lines, (QList<Line>{{"carl has join the chatroom", Colour::Blue}}));
+    QCOMPARE(c.view.list, (QList<QByteArray>{"ann", "bob", "carl"}));
+    QCOMPARE(c.state().UserCount, quint8(3));
+    QCOMPARE(c.state().Nicks[2], QByteArray("carl"));
+}
+
+void TestClientCore::joinedBeyondHundredSlots()
+{
+    fake::Client c;
+    QList<QByteArray> hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.append("u" + QByteArray::number(i));
+    c.online(hundred, 0);
+    QCOMPARE(c.state().UserCount, quint8(100));
+    const Snapshot before(c);
+    c.core.onNotice(chat::buildJoined("extra"));
+    QVERIFY(Snapshot(c) == before);
+    // A NickList on top of a full table stores nothing beyond the slots.
+    c.core.onNotice(chat::buildNickList({"more", "andmore"}));
+    QCOMPARE(c.state().UserCount, quint8(100));
+    QCOMPARE(c.state().Nicks[99], QByteArray("u99"));
+}
+
+void TestClientCore::chatLineShownUnchanged()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    const QByteArray line = "<ann> a" + F4 + "b" + A7 + "c`d";
+    c.core.onNotice(chat::buildChatLine(line));
+    QCOMPARE(c.view.lines, (QList<Line>{{line, Colour::Default}}));
+}
+
+void TestClientCore::nickList_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("myIndex");
+    QTest::addColumn<QList<QByteArray>>("nicks");
+    QTest::addColumn<QByteArray>("own");
+
+    QTest::newRow("ann, bob; own position 1")
+        << chat::buildNickList({"ann", "bob"}) << 1 << QList<QByteArray>{"ann", "bob"} << QByteArray("bob");
+    QTest::newRow("alone") << chat::buildNickList({"ann"}) << 0 << QList<QByteArray>{"ann"} << QByteArray("ann");
+    QTest::newRow("two A7 in a row give an empty nick")
+        << (QByteArray("4") + F4 + "ann" + A7 + A7 + "bob" + A7) << 2 << QList<QByteArray>{"ann", "", "bob"}
+        << QByteArray("bob");
+    QTest::newRow("text after the last A7 is no nick")
+        << (QByteArray("4") + F4 + "ann" + A7 + "bo") << 0 << QList<QByteArray>{"ann"} << QByteArray("ann");
+    QList<QByteArray> longNicks;
+    for (int i = 0; i < 30; ++i)
+        longNicks.append("longnick" + QByteArray::number(100 + i));
+    QTest::newRow("list beyond byte 255 read whole")
+        << chat::buildNickList(longNicks) << 29 << longNicks << QByteArray("longnick129");
+    QList<QByteArray> many;
+    QByteArray manyMessage = QByteArray("4") + F4;
+    for (int i = 0; i < 130; ++i) {
+        if (i < 100)
+            many.append("n" + QByteArray::number(i));
+        manyMessage += "n" + QByteArray::number(i) + A7;
+    }
+    QTest::newRow("more than 100 nicks") << manyMessage << 99 << many << QByteArray("n99");
+}
+
+void TestClientCore::nickList()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(int, myIndex);
+    QFETCH(QList<QByteArray>, nicks);
+    QFETCH(QByteArray, own);
+    fake::Client c;
+    c.connect("typed");
+    c.core.onNotice(chat::buildPosition(myIndex, ""));
+    c.view.lines.clear();
+    c.core.onNotice(message);
+    QCOMPARE(c.state().UserCount, quint8(nicks.size()));
+    QCOMPARE(c.core.onlineNicks(), nicks);
+    QCOMPARE(c.view.list, nicks);
+    QCOMPARE(c.view.nick, own);
+    QCOMPARE(c.view.nickLabel, own);
+    QVERIFY(c.view.lines.isEmpty());
+}
+
+void TestClientCore::position_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("myIndex");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("errorBox");
+    QTest::newRow("first") << chat::buildPosition(0, "mirvok") << 0 << QByteArray("mirvok") << false;
+    QTest::newRow("two digits, empty password") << chat::buildPosition(42, "") << 42 << QByteArray() << false;
+    QTest::newRow("password with separators")
+        << (QByteArray("5") + F4 + "3" + A7 + "p" + A7 + "w") << 3 << ("p" + A7 + "w") << false;
+    // Dropped: the old values stay (7, "old").
+    QTest::newRow("position 100") << (QByteArray("5") + F4 + "100" + A7 + "x") << 7 << QByteArray("old") << true;
+    QTest::newRow("not decimal") << (QByteArray("5") + F4 + "1a" + A7 + "x") << 7 << QByteArray("old") << true;
+    QTest::newRow("empty position") << (QByteArray("5") + F4 + A7 + "x") << 7 << QByteArray("old") << true;
+}
+
+void TestClientCore::position()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(int, myIndex);
+    QFETCH(QByteArray, password);
+    QFETCH(bool, errorBox);
+    fake::Client c;
+    c.core.onNotice(chat::buildPosition(7, "old"));
+    c.core.onNotice(message);
+    QCOMPARE(int(c.state().MyIndex), myIndex);
+    QCOMPARE(c.state().ModeratorPassword, password);
+    QVERIFY(c.view.lines.isEmpty());
+    QCOMPARE(c.view.boxes.size(), errorBox ? 1 : 0);
+    if (errorBox)
+        QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
+}
+
+void TestClientCore::whoIsAndPrivate()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.core.onNotice(chat::buildWhoIsName("Bob Brown"));
+    c.core.onNotice(chat::buildWhoIsHost("bobs-pc"));
+    c.core.onNotice(chat::buildPrivateFrom("bob", "hi"));
+    c.core.onNotice(chat::buildPrivateFrom("bob", "a`b!c"));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Nama User : Bob Brown", Colour::Magenta},
+                                        {"Local Host : bobs-pc", Colour::Magenta},
+                                        {"Private Message From bob", Colour::Crimson},
+                                        {"\" hi \"", Colour::Crimson},
+                                        {"Private Message From bob", Colour::Crimson},
+                                        {"\" a`b!c \"", Colour::Crimson}}));
+}
+
+void TestClientCore::privateWithoutSeparatorDropped()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    // The only 0x60 lies beyond byte 255: no receiver may rely on it.
+    c.core.onNotice(QByteArray("8") + F4 + QByteArray(300, 'b') + "`hi");
+    QVERIFY(c.view.lines.isEmpty());
+}
+
+void TestClientCore::left_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QList<QByteArray>>("nicksAfter"); // Nicks[0..3]
+    QTest::addColumn<QList<QByteArray>>("list");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("middle user leaves") << chat::buildLeft(1, 2) << QList<QByteArray>{"ann", "carl", "", ""}
+                                        << QList<QByteArray>{"ann", "carl"} << QByteArray("bob has quit");
+    QTest::newRow("last user leaves") << chat::buildLeft(2, 2) << QList<QByteArray>{"ann", "bob", "", ""}
+                                      << QList<QByteArray>{"ann", "bob"} << QByteArray("carl has quit");
+    QTest::newRow("position beyond count: nothing moves")
+        << chat::buildLeft(2, 1) << QList<QByteArray>{"ann", "bob", "carl", ""} << QList<QByteArray>{"ann"}
+        << QByteArray("carl has quit");
+    QTest::newRow("nobody left: the shift stops at the count")
+        << chat::buildLeft(0, 0) << QList<QByteArray>{"bob", "bob", "carl", ""}
+                                 << QList<QByteArray>{} << QByteArray("ann has quit");
+}
+
+void TestClientCore::left()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QList<QByteArray>, nicksAfter);
+    QFETCH(QList<QByteArray>, list);
+    QFETCH(QByteArray, line);
+    fake::Client c;
+    c.online({"ann", "bob", "carl"}, 0);
+    c.core.onNotice(message);
+    QCOMPARE(c.view.lines, (QList<Line>{{line, Colour::Red}}));
+    QCOMPARE(QList<QByteArray>(c.state().Nicks.begin(), c.state().Nicks.begin() + 4), nicksAfter);
+    QCOMPARE(c.view.list, list);
+    QCOMPARE(c.state().UserCount, quint8(2)); // one fewer, whatever the count says
+}
+
+void TestClientCore::leftNeverBelowZeroOrOutsideNicks()
+{
+    fake::Client c;
+    c.connect();
+    c.view.lines.clear();
+    c.state().Nicks[98] = "y";
+    c.state().Nicks[99] = "z";
+    // Position 99 with a count of 100: the shift stops at the last slot.
+    c.core.onNotice(chat::buildLeft(99, 100));
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QCOMPARE(c.view.lines, (QList<Line>{{"z has quit", Colour::Red}}));
+    QCOMPARE(c.state().Nicks[98], QByteArray("y"));
+    QCOMPARE(c.view.list.size(), 100);
+    // Out of range or not decimal: the one-fewer stays, the rest is dropped.
+    c.state().UserCount = 3;
+    c.view.lines.clear();
+    c.core.onNotice(QByteArray("10") + F4 + "100" + A7 + "1");
+    c.core.onNotice(QByteArray("10") + F4 + "1" + A7 + "101");
+    c.core.onNotice(QByteArray("10") + F4 + "x" + A7 + "1");
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QVERIFY(c.view.lines.isEmpty());
+    QCOMPARE(c.view.boxes.size(), 3);
+}
+
+void TestClientCore::nickChanged()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.view.nick = "ann-typed";
+    c.view.nickLabel = "ann-label";
+    c.core.onNotice(chat::buildNickChanged(0, "annie"));
+    QCOMPARE(c.view.lines, (QList<Line>{{"ann is now known as \" annie \"", Colour::DarkBlue}}));
+    QCOMPARE(c.state().Nicks[0], QByteArray("annie"));
+    QCOMPARE(c.view.list, (QList<QByteArray>{"annie", "bob"}));
+    // The own nick field and label are not touched here.
+    QCOMPARE(c.view.nick, QByteArray("ann-typed"));
+    QCOMPARE(c.view.nickLabel, QByteArray("ann-label"));
+    // Position read from character 5, behind the second CodeMark.
+    c.core.onNotice(QByteArray("11") + F4 + F4 + "1" + A7 + "bobby");
+    QCOMPARE(c.state().Nicks[1], QByteArray("bobby"));
+}
+
+// ------------------------------------------------------------ input line
+
+void TestClientCore::inputLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("moderatorMode");
+    QTest::addColumn<QList<QByteArray>>("sent");
+    QTest::addColumn<int>("boxKind"); // -1: no box
+    QTest::addColumn<QByteArray>("boxText");
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QList<Dialog>>("shown");
+
+    const QList<QByteArray> none;
+    const QList<Line> noLines;
+    const QList<Dialog> noDialog;
+    const int noBox = -1;
+    const int warning = int(BoxKind::Warning);
+    const int information = int(BoxKind::Information);
+    auto say = [](const QByteArray &text) { return QList<QByteArray>{chat::buildSay("ann", text)}; };
+
+    QTest::newRow("plain chat") << QByteArray("hello there") << true << say("hello there") << noBox
+                                << QByteArray() << noLines << noDialog;
+    QTest::newRow("empty line, no game") << QByteArray() << true << say("") << noBox << QByteArray() << noLines
+                                         << noDialog;
+    QTest::newRow("whois, other case") << QByteArray("/whois Bob") << true
+                                       << QList<QByteArray>{chat::buildWhoIs(0, "Bob")} << noBox << QByteArray()
+                                       << noLines << noDialog;
+    QTest::newRow("whois, character 7 skipped") << QByteArray("/WHOISxbob") << true
+                                                << QList<QByteArray>{chat::buildWhoIs(0, "bob")} << noBox
+                                                << QByteArray() << noLines << noDialog;
+    QTest::newRow("whois, not online") << QByteArray("/whois zed") << true << none << warning
+                                       << QByteArray("User zed does not exist") << noLines << noDialog;
+    QTest::newRow("whois, no nick") << QByteArray("/whois") << true << none << warning
+                                    << QByteArray("User  does not exist") << noLines << noDialog;
+    QTest::newRow("nick") << QByteArray("/nick annie") << true
+                          << QList<QByteArray>{chat::buildChangeNick(0, "annie")} << noBox << QByteArray()
+                          << noLines << noDialog;
+    QTest::newRow("nick, longer word") << QByteArray("/nickname") << true
+                                       << QList<QByteArray>{chat::buildChangeNick(0, "ame")} << noBox
+                                       << QByteArray() << noLines << noDialog;
+    QTest::newRow("nick, own nick other case") << QByteArray("/nick ANN") << true << none << information
+                                               << QByteArray("Nick ANN is currently used") << noLines << noDialog;
+    QTest::newRow("nick, other user's") << QByteArray("/Nick bob") << true << none << information
+                                        << QByteArray("Nick bob is currently used") << noLines << noDialog;
+    QTest::newRow("pm") << QByteArray("/pm bob! hi there!") << true
+                        << QList<QByteArray>{chat::buildPrivate(0, "bob", "hi there!")} << noBox << QByteArray()
+                        << QList<Line>{{"Message Sent to bob", Colour::Crimson}} << noDialog;
+    QTest::newRow("pm drops the character after !")
+        << QByteArray("/pm bob!hi") << true << QList<QByteArray>{chat::buildPrivate(0, "bob", "i")} << noBox
+        << QByteArray() << QList<Line>{{"Message Sent to bob", Colour::Crimson}} << noDialog;
+    QTest::newRow("pm keeps the typed case") << QByteArray("/PM BOB! yo") << true
+                                             << QList<QByteArray>{chat::buildPrivate(0, "BOB", "yo")} << noBox
+                                             << QByteArray() << QList<Line>{{"Message Sent to BOB", Colour::Crimson}}
+                                             << noDialog;
+    QTest::newRow("pm without !") << QByteArray("/pm bob hi") << true << none << information
+                                  << QByteArray("You have to put character ! after nickname") << noLines
+                                  << noDialog;
+    QTest::newRow("pm, ! beyond character 255")
+        << (QByteArray("/pm bob ") + QByteArray(300, 'x') + "! hi") << true << none << information
+        << QByteArray("You have to put character ! after nickname") << noLines << noDialog;
+    QTest::newRow("pm, not online") << QByteArray("/pm zed! hi") << true << none << warning
+                                    << QByteArray("Nick zed does not exist") << noLines << noDialog;
+    QTest::newRow("moderator, mode on") << QByteArray("/moderator") << true << none << noBox << QByteArray()
+                                        << noLines << QList<Dialog>{Dialog::Form10};
+    QTest::newRow("moderator, longer, capitals") << QByteArray("/MODERATORS") << true << none << noBox
+                                                 << QByteArray() << noLines << QList<Dialog>{Dialog::Form10};
+    QTest::newRow("moderator, mode off") << QByteArray("/moderator") << false << say("/moderator") << noBox
+                                         << QByteArray() << noLines << noDialog;
+    QList<Line> help;
+    for (const char *text : {"Keyboard commands :", "/nick nick_baru (Change nick)",
+                             "/pm nick_dituju! pesan (Private message)", "/whois nick (User Identity)",
+                             "/game (Activate Word Game)", "/moderator (Accesing password window)*",
+                             "/score (Check your score)", "/q (Quit)"})
+        help.append({QByteArray(text), Colour::Blue});
+    QTest::newRow("help") << QByteArray("/help") << true << none << noBox << QByteArray() << help << noDialog;
+    QTest::newRow("help, anything behind") << QByteArray("/HELP me") << true << none << noBox << QByteArray()
+                                           << help << noDialog;
+    const QList<Line> score{{"Your Score : 0", Colour::Blue}};
+    QTest::newRow("score") << QByteArray("/score") << true << none << noBox << QByteArray() << score << noDialog;
+    QTest::newRow("score, capitals") << QByteArray("/SCORE") << true << none << noBox << QByteArray() << score
+                                     << noDialog;
+    QTest::newRow("score and a blank is chat") << QByteArray("/score ") << true << say("/score ") << noBox
+                                               << QByteArray() << noLines << noDialog;
+    QTest::newRow("score and more is chat") << QByteArray("/scoreboard") << true << say("/scoreboard") << noBox
+                                            << QByteArray() << noLines << noDialog;
+    QTest::newRow("game") << QByteArray("/game") << true << none << noBox << QByteArray() << noLines
+                          << QList<Dialog>{Dialog::Form7};
+    QTest::newRow("game, anything behind") << QByteArray("/Game on") << true << none << noBox << QByteArray()
+                                           << noLines << QList<Dialog>{Dialog::Form7};
+    QTest::newRow("0xB1 alone while no game")
+        << QByteArray("\xB1") << true << QList<QByteArray>{chat::buildCorrectAnswer(0, "\xB1")} << noBox
+        << QByteArray() << noLines << noDialog;
+    QTest::newRow("slash word that is no command") << QByteArray("/me waves") << true << say("/me waves") << noBox
+                                                   << QByteArray() << noLines << noDialog;
+}
+
+void TestClientCore::inputLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, moderatorMode);
+    QFETCH(QList<QByteArray>, sent);
+    QFETCH(int, boxKind);
+    QFETCH(QByteArray, boxText);
+    QFETCH(QList<Line>, lines);
+    QFETCH(QList<Dialog>, shown);
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.state().ModeratorMode = moderatorMode;
+    c.core.onEnter(line);
+    QCOMPARE(c.link.sent, sent);
+    if (boxKind < 0) {
+        QVERIFY(c.view.boxes.isEmpty());
+    } else {
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(int(c.view.boxes[0].kind), boxKind);
+        QCOMPARE(c.view.boxes[0].text, boxText);
+        QCOMPARE(c.view.boxes[0].buttons, client::BoxButtons(BoxButton::Ok));
+    }
+    QCOMPARE(c.view.lines, lines);
+    QCOMPARE(c.view.shown, shown);
+    QVERIFY(c.link.connected); // nothing above leaves the server
+}
+
+void TestClientCore::nickCommandSetsOwnNick()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.core.onEnter("/nick annie");
+    QCOMPARE(c.view.nick, QByteArray("annie"));
+    QCOMPARE(c.view.nickLabel, QByteArray("annie"));
+    // Chat lines carry the new nick at once.
+    c.core.onEnter("hi");
+    QCOMPARE(c.link.sent.last(), chat::buildSay("annie", "hi"));
+    // An empty new nick is not checked here.
+    c.core.onEnter("/nick ");
+    QCOMPARE(c.link.sent.last(), chat::buildChangeNick(0, ""));
+}
+
+void TestClientCore::quitCommand()
+{
+    fake::Client c;
+    c.online({"ann", "bob", "carl"}, 1);
+    c.core.onEnter("/quit now");
+    // The Quit reached the wire before the connection closed.
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
+    QCOMPARE(c.link.connected, false);
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QCOMPARE(c.state().MyIndex, quint8(0));
+}
+
+void TestClientCore::quitCommandWhileDisconnected()
+{
+    fake::Client c;
+    c.core.onNotice(chat::buildPosition(4, ""));
+    c.state().UserCount = 2;
+    c.core.onEnter("/q");
+    QVERIFY(c.link.sent.isEmpty());
+    QVERIFY(c.view.lines.isEmpty()); // no disconnect handling without a connection
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QCOMPARE(c.state().MyIndex, quint8(0));
+}
+
+void TestClientCore::gameAnswer()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.core.onNotice(chat::buildGameStarted(gamePayload(1, "big cat", "gbi tac ", "pets")));
+    QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
+    c.link.sent.clear();
+    c.core.onEnter("BIG CAT");
+    c.core.onEnter("big cat"); // still the answer until GameWon: a second point
+    c.core.onEnter("big  cat");
+    QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildCorrectAnswer(0, "BIG CAT"),
+                                             chat::buildCorrectAnswer(0, "big cat"),
+                                             chat::buildSay("ann", "big  cat")}));
+    QCOMPARE(c.state().Score, quint8(2));
+    // A command that comes earlier in the order wins over the answer.
+    c.core.onNotice(chat::buildGameStarted(gamePayload(1, "/help", "x", "h")));
+    c.view.lines.clear();
+    c.core.onEnter("/help");
+    QCOMPARE(c.view.lines.size(), 8);
+    // After GameWon the old answer is chat again.
+    c.core.onNotice(chat::buildGameWon(wonPayload(1, "big cat")));
+    c.link.sent.clear();
+    c.core.onEnter("big cat");
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildSay("ann", "big cat")});
+    c.core.onEnter("/score");
+    QCOMPARE(c.view.lines.last(), (Line{"Your Score : 2", Colour::Blue}));
+}
+
+void TestClientCore::scoreWraps()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    c.state().Score = 255;
+    c.core.onEnter("\xB1");
+    QCOMPARE(c.state().Score, quint8(0));
+}
+
+// ------------------------------------------------------------ moderation, game, files
+
+void TestClientCore::kicked()
+{
+    fake::Client c;
+    c.online({"ann", "bob", "carl"}, 2);
+    c.core.onNotice(chat::buildKicked("bob", "spam"));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Anda di kick oleh bob", Colour::Blue},
+                                        {"spam", Colour::Blue},
+                                        {"Ends at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(2)});
+    QCOMPARE(c.link.connected, false);
+    QCOMPARE(c.state().MyIndex, quint8(0));
+    QCOMPARE(c.state().UserCount, quint8(0));
+    QVERIFY(!c.view.windowDisabled);
+}
+
+void TestClientCore::kickedSilentlyAndAsModerator()
+{
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        c.core.onNotice(chat::buildKicked(chat::TotallyHidden, chat::TotallyHidden));
+        QCOMPARE(c.view.texts(), QList<QByteArray>{"Ends at " + c.stamp()});
+        QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
+    }
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        c.state().IsModerator = true;
+        c.core.onNotice(chat::buildKicked(chat::HiddenKicker, "x"));
+        c.core.onNotice(chat::buildFrozen(chat::HiddenModerator));
+        QCOMPARE(c.view.boxes.size(), 2);
+        QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
+        QCOMPARE(c.view.boxes[0].text, QByteArray("You want to be kicked by ????"));
+        QCOMPARE(c.view.boxes[1].text, QByteArray("You want to be frozen by ???"));
+        QVERIFY(c.link.connected);
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(!c.view.windowDisabled);
+    }
+}
+
+void TestClientCore::frozen()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 1);
+    c.core.onNotice(chat::buildFrozen("ann"));
+    QCOMPARE(c.view.lines.value(0), (Line{"Anda di Frezze oleh ann", Colour::Blue}));
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
+    QCOMPARE(c.link.connected, false);
+    QVERIFY(c.view.windowDisabled);
+    QCOMPARE(c.state().MyIndex, quint8(1));
+}
+
+void TestClientCore::moderatorModeNotices()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    c.core.onNotice(chat::buildMadeModerator("bob"));
+    c.core.onNotice(chat::buildModeratorOff());
+    QCOMPARE(c.state().ModeratorMode, false);
+    QCOMPARE(c.state().IsModerator, false);
+    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
+    QCOMPARE(c.view.enabled.value(Command::SpeedButton11), false);
+    c.core.onNotice(chat::buildModeratorOn("newpw"));
+    QCOMPARE(c.state().ModeratorMode, true);
+    QCOMPARE(c.state().ModeratorPassword, QByteArray("newpw"));
+    QCOMPARE(c.state().IsModerator, false); // the items need a password or notice 14 again
+    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
+}
+
+void TestClientCore::topicAndMadeModerator()
+{
+    fake::Client c;
+    c.online({"ann"}, 0);
+    c.core.onNotice(chat::buildMadeModerator("???"));
+    c.core.onNotice(chat::buildTopicSet("bob", "release day"));
+    QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", Colour::Blue},
+                                        {"Topic :release day", Colour::Blue},
+                                        {"Set by :bob", Colour::Blue}}));
+    QCOMPARE(c.view.topic, QByteArray("release day"));
+    QCOMPARE(c.state().IsModerator, true);
+    for (Command cmd : {Command::Modmenu1, Command::SpeedButton11}) {
+        QCOMPARE(c.view.visible.value(cmd), true);
+        QCOMPARE(c.view.enabled.value(cmd), true);
+    }
+}
+
+void TestClientCore::gameNotices()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    c.core.onNotice(chat::buildGameStarted(gamePayload(0, "big cat", "gbi tac ", "pets")));
+    c.core.onNotice(chat::buildGameBusy());
+    c.core.onNotice(chat::buildGameWon(wonPayload(1, "BIG CAT")));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", 0x8640FB},
+                                        {"Question : ", 0x8640FB},
+                                        {"gbi tac ", 0x000080},
+                                        {"Hint : pets", 0x8640FB},
+                                        {"by : ann", 0x8640FB},
+                                        {"Sorry, another Word Game is in session,", Colour::Blue},
+                                        {"please try again later...", Colour::Blue},
+                                        {"Correct Answer : BIG CAT", 0xAE0D3E},
+                                        {"Winner : bob", 0xAE0D3E}}));
+    QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
+}
+
+void TestClientCore::fileOffer()
+{
+    fake::Client c;
+    c.online({"ann", "Bob"}, 0);
+    c.view.answers = {BoxButton::Ignore, BoxButton::Ok};
+    c.core.onNotice(chat::buildFileOffered("Bob", "backup.tar.gz"));
+    QCOMPARE(c.state().OfferedFileName, QByteArray("backup.tar.gz"));
+    QCOMPARE(c.state().OfferedFileExt, QByteArray(".tar.gz"));
+    c.core.onNotice(chat::buildFileOffered("Bob", "C:\\dir.v2\\notes"));
+    QCOMPARE(c.state().OfferedFileExt, QByteArray());
+    QCOMPARE(c.view.boxes[0].kind, BoxKind::Information);
+    QCOMPARE(c.view.boxes[0].text, QByteArray("Bob wants to send you file backup.tar.gz"));
+    QCOMPARE(c.view.boxes[0].buttons, BoxButton::Ok | BoxButton::Ignore);
+    QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildDeclineFile("Bob"),
+                                             chat::buildAcceptFile(0, "Bob", "10.1.2.3")}));
+    QVERIFY(c.view.lines.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestClientCore)
+#include "tst_clientcore.moc"

@@ -1,0 +1,441 @@
+// The real client windows on the offscreen platform, driven through their
+// controls, against a raw TCP server in the test.
+
+#include "aboutbox.h"
+#include "catalogue.h"
+#include "chatview.h"
+#include "clientsocket.h"
+#include "form1.h"
+#include "form10.h"
+#include "form11.h"
+#include "form12.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "form6.h"
+#include "form7.h"
+#include "form8.h"
+#include "form9.h"
+#include "textcodec.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <memory>
+
+using client::BoxButton;
+using client::BoxButtons;
+using client::BoxKind;
+
+namespace {
+
+struct RecordedBox
+{
+    BoxKind kind;
+    QString text;
+};
+
+// A main window whose boxes are answered by the test, and a raw server for it
+// to connect to.
+struct Fixture
+{
+    QTcpServer server;
+    std::unique_ptr<client::Form1> form;
+    QList<RecordedBox> boxes;
+    QTcpSocket *peer = nullptr; // the server's side of the client's connection
+    QByteArray received;
+    QByteArray registered; // what arrived first on the last connection
+
+    Fixture()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        client::ClientOptions options;
+        options.serverPort = server.serverPort();
+        form = std::make_unique<client::Form1>(options);
+        form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
+            boxes.append({kind, text});
+            return BoxButton::Ok;
+        });
+        form->setEndProgramHook([] {});
+        form->show();
+    }
+
+    client::Form2 *form2() { return form->form2(); }
+
+    void fillForm2(const QString &name, const QString &nick, const QString &host)
+    {
+        form2()->Edit1->setText(name);
+        form2()->Edit2->setText(nick);
+        form2()->Edit3->setText(host);
+    }
+
+    // Registration OK through the dialog's button, then the server accepts.
+    bool connect(const QString &nick = QStringLiteral("ann"))
+    {
+        form->SpeedButton1->click();
+        fillForm2(QStringLiteral("Ann A"), nick, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(form2()->BitBtn1, Qt::LeftButton);
+        if (!server.waitForNewConnection(10000))
+            return false;
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
+        // Register is the first thing the client sends; keep what follows.
+        if (!QTest::qWaitFor([this] { return form->socket().isConnected() && !received.isEmpty(); }, 10000))
+            return false;
+        registered = received;
+        received.clear();
+        return true;
+    }
+
+    // Sends one notice and waits until the client has read it.
+    void notice(const QByteArray &message)
+    {
+        QSignalSpy spy(&form->socket(), &chat::ClientSocket::read);
+        peer->write(message);
+        peer->flush();
+        QVERIFY(spy.wait(10000));
+    }
+};
+
+} // namespace
+
+class TestClientWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layoutAndCaptions();
+    void menuItems_data();
+    void menuItems();
+    void startState();
+    void form2Validation_data();
+    void form2Validation();
+    void connectAndDisconnectStates();
+    void toolbarConnectNeverStaysDown();
+    void toolbarDisconnectAsksFirst();
+    void unicodeInputLineRoundTrip();
+    void inputLineEmptiedAfterEveryBranch();
+    void unreachableServerExplained();
+    void chatViewKeepsLinesExact();
+};
+
+void TestClientWindow::layoutAndCaptions()
+{
+    Fixture f;
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Client"));
+    const QList<std::pair<QWidget *, const char *>> titles = {
+        {f.form->form2(), "Connection and Registration"}, {f.form->form3(), "Disconnect"},
+        {f.form->form4(), "Close"},          {f.form->form5(), "Change Nickname"},
+        {f.form->form6(), "Private Message"}, {f.form->form7(), "Game"},
+        {f.form->form8(), "Who Is?"},         {f.form->form9(), "Moderator Menu"},
+        {f.form->form10(), "Password"},       {f.form->form11(), "Moderator Menu"},
+        {f.form->form12(), "Send File"},      {f.form->aboutBox(), "About"},
+    };
+    for (const auto &[window, title] : titles) {
+        QCOMPARE(window->windowTitle(), QString::fromLatin1(title));
+        QVERIFY(!window->isVisible());
+    }
+    QCOMPARE(f.form->label4->text(), QStringLiteral("Topic :"));
+    QCOMPARE(f.form->Label2->text(), QStringLiteral("Nick"));
+    QCOMPARE(f.form->Label1->text(), QStringLiteral("Online Users"));
+    QVERIFY(f.form->Label5->font().bold());
+    QCOMPARE(f.form->StatusPanels[0]->width(), 80);
+    QCOMPARE(f.form->StatusPanels[1]->width(), 425);
+    QCOMPARE(f.form->StatusPanels[2]->width(), 50);
+    QVERIFY(!f.form->StatusPanels[2]->text().isEmpty()); // today's date
+    QVERIFY(f.form->RichEdit1->isReadOnly());
+    // The chat view with the online list to its right, the input line below.
+    QVERIFY(f.form->ListBox1->x() > f.form->RichEdit1->x() + f.form->RichEdit1->width());
+    QVERIFY(f.form->Edit1->y() > f.form->RichEdit1->y() + f.form->RichEdit1->height());
+    const QList<std::pair<QToolButton *, const char *>> hints = {
+        {f.form->SpeedButton1, "Connect"},        {f.form->SpeedButton2, "Disconnect"},
+        {f.form->SpeedButton3, "Change Nickname"}, {f.form->SpeedButton10, "Private Message"},
+        {f.form->SpeedButton4, "Game"},            {f.form->SpeedButton5, "Who Is"},
+        {f.form->SpeedButton12, "Send File"},      {f.form->SpeedButton6, "Cut"},
+        {f.form->SpeedButton7, "Copy"},            {f.form->SpeedButton9, "Paste"},
+    };
+    for (const auto &[button, hint] : hints)
+        QCOMPARE(button->toolTip(), QString::fromLatin1(hint));
+    QVERIFY(f.form->SpeedButton8->toolTip().isEmpty()); // Help shows no tool tip
+}
+
+void TestClientWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("keys");
+    const auto row = [](const char *name, const char *caption, QKeySequence keys) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << keys;
+    };
+    row("Connect1", "&Connect", QKeySequence(QStringLiteral("Ctrl+O")));
+    row("Disconnect1", "&Disconnect", QKeySequence(QStringLiteral("Ctrl+D")));
+    row("SaveChat1", "&Save Chat", QKeySequence(QStringLiteral("Ctrl+S")));
+    row("Exit1", "E&xit", QKeySequence());
+    row("Cut1", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
+    row("Copy1", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
+    row("Paste1", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
+    row("P1", "Private &Message", QKeySequence(QStringLiteral("Ctrl+M")));
+    row("Nickname1", "&Nickname", QKeySequence(QStringLiteral("Ctrl+N")));
+    row("WhoIs1", "&WhoIs", QKeySequence(QStringLiteral("Ctrl+W")));
+    row("Game1", "&Game", QKeySequence(QStringLiteral("Ctrl+G")));
+    row("Se1", "Send &File", QKeySequence(QStringLiteral("Ctrl+F")));
+    row("ModeratorMenu1", "&Moderator Menu", QKeySequence(QStringLiteral("Ctrl+M")));
+    row("Modmenu1", "Moderator Menu", QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    row("Help1", "&Help", QKeySequence());
+    row("About1", "About", QKeySequence());
+    row("Cut2", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
+    row("Copy2", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
+    row("Paste2", "&Paste", QKeySequence(QStringLiteral("Ctrl+P")));
+    row("PrivateMessage1", "Private Message", QKeySequence());
+    row("WhoIs2", "Who Is", QKeySequence());
+    row("SendFile1", "Send File", QKeySequence());
+    row("Kick1", "Kick", QKeySequence());
+}
+
+void TestClientWindow::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, keys);
+    Fixture f;
+    auto *item = f.form->findChild<QAction *>(name);
+    QVERIFY(item);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut(), keys);
+}
+
+void TestClientWindow::startState()
+{
+    Fixture f;
+    client::Form1 &w = *f.form;
+    QVERIFY(w.SpeedButton1->isEnabled());
+    QVERIFY(w.SpeedButton8->isEnabled());
+    for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
+                           w.SpeedButton7, w.SpeedButton9, w.SpeedButton10, w.SpeedButton12, w.SpeedButton11})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(w.SpeedButton11->isHidden());
+    QVERIFY(w.Connect1->isEnabled());
+    for (QAction *a : {w.Disconnect1, w.Cut1, w.Copy1, w.Paste1, w.P1, w.Nickname1, w.WhoIs1, w.Game1, w.Se1,
+                       w.ModeratorMenu1, w.Modmenu1})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!w.Modmenu1->isVisible());
+    for (QAction *a : {w.SaveChat1, w.Exit1, w.Help1, w.About1, w.Cut2, w.Copy2, w.Paste2, w.PrivateMessage1,
+                       w.WhoIs2, w.SendFile1, w.Kick1})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(w.Edit1->isEnabled());
+}
+
+void TestClientWindow::form2Validation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("15 characters") << QStringLiteral("Ann") << QStringLiteral("abcdefghijklmnö") << true;
+    QTest::newRow("16 characters") << QStringLiteral("Ann") << QStringLiteral("abcdefghijklmnop") << false;
+    QTest::newRow("empty nick") << QStringLiteral("Ann") << QString() << false;
+    QTest::newRow("empty name") << QString() << QStringLiteral("ann") << false;
+}
+
+void TestClientWindow::form2Validation()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, nick);
+    QFETCH(bool, accepted);
+    Fixture f;
+    f.form->Connect1->trigger();
+    QVERIFY(f.form2()->isVisible());
+    f.fillForm2(name, nick, QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(f.form2()->BitBtn1, Qt::LeftButton);
+    if (accepted) {
+        QVERIFY(f.boxes.isEmpty());
+        QVERIFY(!f.form2()->isVisible());
+        QVERIFY(f.server.waitForNewConnection(10000));
+    } else {
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes[0].kind, BoxKind::Warning);
+        QCOMPARE(f.boxes[0].text, QStringLiteral("Required field missing"));
+        QVERIFY(f.form2()->isVisible());
+        QCOMPARE(f.form2()->Edit2->text(), nick);
+        QVERIFY(!f.form->socket().isConnecting());
+    }
+}
+
+void TestClientWindow::connectAndDisconnectStates()
+{
+    Fixture f;
+    client::Form1 &w = *f.form;
+    QVERIFY(f.connect());
+    QVERIFY(!w.SpeedButton1->isEnabled());
+    QVERIFY(!w.Connect1->isEnabled());
+    for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
+                           w.SpeedButton7, w.SpeedButton8, w.SpeedButton9, w.SpeedButton10, w.SpeedButton12})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    for (QAction *a : {w.Disconnect1, w.Game1, w.Nickname1, w.WhoIs1, w.P1, w.Cut1, w.Copy1, w.Paste1,
+                       w.ModeratorMenu1, w.Se1})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(w.SpeedButton11->isHidden());
+    QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("Connected to"));
+    QCOMPARE(w.StatusPanels[1]->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(w.RichEdit1->lines().size(), 1);
+    QVERIFY(w.RichEdit1->lines()[0].startsWith(QStringLiteral("Starts at ")));
+    const QByteArray registerRequest = chat::buildRegister("ann", "Ann A", chat::toWire(chat::ClientSocket::localHostName()));
+    QCOMPARE(f.registered, registerRequest);
+
+    f.notice(chat::buildPosition(0, "pw"));
+    f.notice(chat::buildNickList({"ann"}));
+    QCOMPARE(w.ListBox1->count(), 1);
+    QCOMPARE(w.Label2->text(), QStringLiteral("ann"));
+
+    // The server closes the connection.
+    QSignalSpy gone(&w.socket(), &chat::ClientSocket::disconnected);
+    f.peer->disconnectFromHost();
+    QVERIFY(gone.wait(10000));
+    QVERIFY(w.SpeedButton1->isEnabled());
+    QVERIFY(w.Connect1->isEnabled());
+    for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
+                           w.SpeedButton7, w.SpeedButton8, w.SpeedButton9, w.SpeedButton10, w.SpeedButton11,
+                           w.SpeedButton12})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName())); // Help too
+    for (QAction *a : {w.Disconnect1, w.Game1, w.Nickname1, w.WhoIs1, w.P1, w.Cut1, w.Copy1, w.Paste1, w.Se1,
+                       w.ModeratorMenu1, w.Modmenu1})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(w.Help1->isEnabled()); // the menu's Help stays
+    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(w.Label2->text(), QString());
+    QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("Disconnected"));
+    QCOMPARE(w.StatusPanels[1]->text(), QString());
+    QVERIFY(w.RichEdit1->lines().last().startsWith(QStringLiteral("Ends at ")));
+    QVERIFY(f.boxes.isEmpty());
+
+    // The next connection brings Help back.
+    f.received.clear();
+    QVERIFY(f.connect());
+    QVERIFY(w.SpeedButton8->isEnabled());
+}
+
+void TestClientWindow::toolbarConnectNeverStaysDown()
+{
+    Fixture f;
+    for (int i = 0; i < 3; ++i) {
+        f.form->SpeedButton1->click();
+        QVERIFY(f.form2()->isVisible());
+        QVERIFY(!f.form->SpeedButton1->isChecked());
+        f.form2()->BitBtn2->click(); // Cancel only hides it
+        QVERIFY(!f.form2()->isVisible());
+    }
+}
+
+void TestClientWindow::toolbarDisconnectAsksFirst()
+{
+    Fixture f;
+    QVERIFY(f.connect());
+    f.form->SpeedButton2->click();
+    QVERIFY(!f.form->SpeedButton2->isChecked());
+    QVERIFY(f.form->form3()->isVisible());
+    QVERIFY(f.form->socket().isConnected());
+    f.notice(chat::buildPosition(3, ""));
+    f.received.clear();
+    f.form->form3()->BitBtn1->click();
+    QVERIFY(!f.form->form3()->isVisible());
+    const QStringList lines = f.form->RichEdit1->lines();
+    QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
+    QCOMPARE(lines.last(), QStringLiteral("Disconnected from server"));
+    QCOMPARE(f.form->RichEdit1->colours().last(), quint32(0x0000FF));
+    // The Quit leaves before the connection closes.
+    QTRY_VERIFY_WITH_TIMEOUT(f.peer->state() == QAbstractSocket::UnconnectedState, 10000);
+    f.received += f.peer->readAll();
+    QCOMPARE(f.received, chat::buildQuit(3));
+}
+
+void TestClientWindow::unicodeInputLineRoundTrip()
+{
+    Fixture f;
+    QVERIFY(f.connect(QStringLiteral("Zoë")));
+    f.notice(chat::buildPosition(0, ""));
+    f.notice(chat::buildNickList({"Zo\xEB"}));
+    QCOMPARE(f.form->Label2->text(), QStringLiteral("Zoë"));
+    f.received.clear();
+
+    const QString typed = QStringLiteral("Grüße, café — ô");
+    f.form->Edit1->setFocus();
+    f.form->Edit1->insert(typed);
+    QTest::keyClick(f.form->Edit1, Qt::Key_Return);
+    QCOMPARE(f.form->Edit1->text(), QString());
+    const QByteArray wire = "<Zo\xEB> Gr\xFC\xDF" "e, caf\xE9 \x97 \xF4";
+    QTRY_COMPARE_WITH_TIMEOUT(f.received, chat::buildSay("Zo\xEB", "Gr\xFC\xDF" "e, caf\xE9 \x97 \xF4"), 10000);
+    // The server relays it back: it is shown as typed.
+    f.notice(chat::buildChatLine(wire));
+    QTRY_COMPARE(f.form->RichEdit1->lines().last(), QStringLiteral("<Zoë> ") + typed);
+    QCOMPARE(f.form->RichEdit1->colours().last(), client::ChatView::DefaultColour);
+}
+
+void TestClientWindow::inputLineEmptiedAfterEveryBranch()
+{
+    Fixture f;
+    QVERIFY(f.connect());
+    f.notice(chat::buildPosition(0, ""));
+    f.notice(chat::buildNickList({"ann"}));
+    for (const char *line : {"/whois nobody", "/pm nobody hi", "/nick ann", "/help", "/score", "/game", "hi"}) {
+        f.form->Edit1->setText(QString::fromLatin1(line));
+        QTest::keyClick(f.form->Edit1, Qt::Key_Return);
+        QVERIFY2(f.form->Edit1->text().isEmpty(), line);
+    }
+    QCOMPARE(f.boxes.size(), 3);
+    QVERIFY(f.form->form7()->isVisible());
+}
+
+void TestClientWindow::unreachableServerExplained()
+{
+    Fixture f;
+    const quint16 closedPort = f.server.serverPort();
+    f.server.close(); // nobody listens there any more
+    QVERIFY(closedPort != 0);
+    f.fillForm2(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("127.0.0.1"));
+    f.form2()->BitBtn1->click();
+    QTRY_COMPARE_WITH_TIMEOUT(f.form->RichEdit1->lines().size(), 1, 10000);
+    QVERIFY(f.form->RichEdit1->lines()[0].startsWith(QStringLiteral("Could not reach the server 127.0.0.1: ")));
+    QVERIFY(f.form->RichEdit1->lines()[0].size() > 40); // the reason follows
+    QVERIFY(f.form->SpeedButton1->isEnabled());
+    QVERIFY(f.boxes.isEmpty());
+}
+
+void TestClientWindow::chatViewKeepsLinesExact()
+{
+    client::ChatView view;
+    QSignalSpy changed(&view, &client::ChatView::changed);
+    view.appendLine(QStringLiteral("first"), 0xFF0000);
+    view.appendLine(QStringLiteral("two\nlines"), client::ChatView::DefaultColour);
+    // lines() holds them at once, exactly.
+    QCOMPARE(view.lines(), (QStringList{QStringLiteral("first"), QStringLiteral("two\nlines")}));
+    QVERIFY(changed.wait(5000));
+    // One document block per line, in its colour.
+    QCOMPARE(view.document()->blockCount(), 2);
+    const QTextBlock first = view.document()->firstBlock();
+    QCOMPARE(first.text(), QStringLiteral("first"));
+    QCOMPARE(first.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 255));
+    QVERIFY(!first.next().begin().fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    // A burst is written as one block each and the view follows the newest.
+    for (int i = 0; i < 5000; ++i)
+        view.appendLine(QString::number(i), 0x0000FF);
+    QCOMPARE(view.lines().size(), 5002);
+    view.flush();
+    QCOMPARE(view.document()->blockCount(), 5002);
+    QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("4999"));
+    QCOMPARE(view.textCursor().position(), view.document()->characterCount() - 1);
+    view.clearLines();
+    QVERIFY(view.lines().isEmpty());
+    QCOMPARE(view.document()->blockCount(), 1);
+}
+
+QTEST_MAIN(TestClientWindow)
+#include "tst_clientwindow.moc"
