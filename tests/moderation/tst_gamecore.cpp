@@ -1,0 +1,294 @@
+// The word game in the client core, with recording fakes of its link and
+// view: starting a game from Form7, the limits, the notices of the game, the
+// answer check and the score.
+
+#include "fakeclientports.h"
+
+#include "catalogue.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using client::BoxKind;
+using client::Dialog;
+using fake::Line;
+namespace Colour = client::Colour;
+
+namespace {
+
+const QByteArray F4("\xF4", 1);
+const QByteArray A7("\xA7", 1);
+const QByteArray E6("\xE6", 1);
+const QByteArray B1("\xB1", 1);
+constexpr quint32 GameColour = 0x8640FB;
+constexpr quint32 QuestionColour = 0x000080;
+constexpr quint32 WinColour = 0xAE0D3E;
+
+QByteArray sorted(QByteArray text)
+{
+    std::sort(text.begin(), text.end());
+    return text;
+}
+
+// The fields of a StartGame this client sent.
+struct StartGame
+{
+    QByteArray position, answer, question, hint;
+};
+
+StartGame cut(const QByteArray &request)
+{
+    const qsizetype m = request.indexOf('\xF4');
+    const qsizetype a = request.indexOf('\xA7');
+    const qsizetype e = request.indexOf('\xE6');
+    const qsizetype b = request.indexOf('\xB1');
+    if (request.left(m) != "15" || a < m || e < a || b < e)
+        return {};
+    return {request.mid(m + 1, a - m - 1), request.mid(a + 1, e - a - 1), request.mid(e + 1, b - e - 1),
+            request.mid(b + 1)};
+}
+
+QList<QByteArray> users(int count)
+{
+    QList<QByteArray> nicks;
+    for (int i = 0; i < count; ++i)
+        nicks.append("u" + QByteArray::number(i));
+    return nicks;
+}
+
+} // namespace
+
+class TestGameCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ------------------------------------------------------------ Form7
+
+    void startGame()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        int seeds = 0;
+        c.core.setScrambleSeed([&seeds] {
+            ++seeds;
+            return 31337u;
+        });
+        c.core.onForm7Ok("big cat", "pets");
+        QCOMPARE(seeds, 1);
+        QCOMPARE(c.link.sent.size(), 1);
+        const StartGame s = cut(c.link.sent[0]);
+        QCOMPARE(s.position, QByteArray("1"));
+        QCOMPARE(s.answer, QByteArray("big cat")); // as typed
+        QCOMPARE(s.hint, QByteArray("pets"));
+        QCOMPARE(s.question.size(), 8);
+        QCOMPARE(sorted(s.question.mid(0, 3)), QByteArray("bgi"));
+        QCOMPARE(s.question[3], ' ');
+        QCOMPARE(sorted(s.question.mid(4, 3)), QByteArray("act"));
+        QCOMPARE(s.question[7], ' ');
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form7});
+        QVERIFY(c.view.boxes.isEmpty());
+        // Every OK takes a new seed; the same seed gives the same question.
+        c.core.onForm7Ok("big cat", "pets");
+        QCOMPARE(seeds, 2);
+        QCOMPARE(c.link.sent[1], c.link.sent[0]);
+    }
+
+    void startGameKeepsTextAsTyped()
+    {
+        fake::Client c;
+        c.online({"ann"}, 0);
+        c.core.setScrambleSeed([] { return 5u; });
+        // Blanks only, two blanks in a row, a leading blank: empty words.
+        c.core.onForm7Ok(" ", " ");
+        c.core.onForm7Ok(" ab  c", "h");
+        QCOMPARE(c.link.sent.size(), 2);
+        QCOMPARE(cut(c.link.sent[0]).answer, QByteArray(" "));
+        QCOMPARE(cut(c.link.sent[0]).question, QByteArray("  "));
+        QCOMPARE(cut(c.link.sent[0]).hint, QByteArray(" "));
+        const QByteArray q = cut(c.link.sent[1]).question;
+        QCOMPARE(q.size(), 7);
+        QCOMPARE(q[0], ' ');
+        QCOMPARE(sorted(q.mid(1, 2)), QByteArray("ab"));
+        QCOMPARE(q.mid(3), QByteArray("  c "));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("words");
+        QTest::addColumn<QByteArray>("hint");
+        QTest::addColumn<QByteArray>("box");
+        QTest::newRow("no mystery words") << QByteArray() << QByteArray("h") << QByteArray("Missing Field Required");
+        QTest::newRow("no hint") << QByteArray("cat") << QByteArray() << QByteArray("Missing Field Required");
+        QTest::newRow("neither") << QByteArray() << QByteArray() << QByteArray("Missing Field Required");
+        QTest::newRow("eleven words") << QByteArray("a b c d e f g h i j k") << QByteArray("h")
+                                      << QByteArray("Too many mystery words: at most 10 words");
+        QTest::newRow("word of 101") << QByteArray(101, 'w') << QByteArray("h")
+                                     << QByteArray("A mystery word is too long: at most 100 characters a word");
+        QTest::newRow("255 characters") << QByteArray(85, 'a') + ' ' + QByteArray(84, 'b') + ' ' + QByteArray(84, 'c')
+                                        << QByteArray("h")
+                                        << QByteArray("The mystery words are too long: at most 254 characters");
+        QTest::newRow("separator in the words") << QByteArray("pl\xB1s") << QByteArray("h")
+                                                << QByteArray("The mystery words may not contain the characters "
+                                                              "\xE6 and \xB1");
+        QTest::newRow("too long for the notice") << QByteArray(100, 'x') + ' ' + QByteArray(23, 'y')
+                                                 << QByteArray("h")
+                                                 << QByteArray("The mystery words are too long for the game: at most "
+                                                               "123 characters");
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, words);
+        QFETCH(QByteArray, hint);
+        QFETCH(QByteArray, box);
+        fake::Client c;
+        c.online({"ann"}, 0);
+        c.core.onForm7Ok(words, hint);
+        QVERIFY(c.link.sent.isEmpty());
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
+        QCOMPARE(c.view.boxes[0].text, box);
+        QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open with its text
+    }
+
+    // The longest game Form7 lets through still reaches every client, and the
+    // next longer is refused before it is sent.
+    void longestGameIsReadable()
+    {
+        fake::Client c;
+        c.online(users(11), 10); // a two-digit position
+        const QByteArray longest = QByteArray(100, 'x') + ' ' + QByteArray(22, 'y');
+        c.core.onForm7Ok(longest, QByteArray(300, 'h'));
+        QCOMPARE(c.link.sent.size(), 1);
+        const QByteArray payload = c.link.sent[0].mid(3);
+        const auto notice = chat::readGameStarted(chat::buildGameStarted(payload));
+        QVERIFY2(notice.ok(), notice.reason());
+        QCOMPARE(notice->answer, longest);
+        QCOMPARE(notice->hint, QByteArray(300, 'h'));
+        c.core.onForm7Ok(longest + 'y', "h");
+        QCOMPARE(c.link.sent.size(), 1);
+    }
+
+    // ------------------------------------------------------------ notices
+
+    void gameStarted()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        c.core.onNotice("22" + F4 + "0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets" + A7 + E6);
+        QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", GameColour},
+                                            {"Question : ", GameColour},
+                                            {"gbi tac ", QuestionColour},
+                                            {"Hint : pets" + A7 + E6, GameColour},
+                                            {"by : ann", GameColour}}));
+        QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
+        // A new game replaces the answer of the running one.
+        c.core.onNotice("22" + F4 + "1" + A7 + "ox" + E6 + "xo " + B1 + "animal");
+        QCOMPARE(c.state().GameAnswer, QByteArray("ox"));
+        QCOMPARE(c.view.lines.last(), (Line{"by : bob", GameColour}));
+    }
+
+    void gameStartedDropped_data()
+    {
+        QTest::addColumn<QByteArray>("notice");
+        QTest::addColumn<int>("errorBoxes");
+        QTest::newRow("no 0xB1") << "22" + F4 + "0" + A7 + "a" + E6 + "a " << 0;
+        QTest::newRow("0xB1 beyond 255") << "22" + F4 + "0" + A7 + QByteArray(124, 'a') + E6 + QByteArray(125, 'a') + B1
+                                                + "h"
+                                         << 0;
+        QTest::newRow("starter not a number") << "22" + F4 + "x" + A7 + "a" + E6 + "a " + B1 + "h" << 1;
+        QTest::newRow("starter beyond the slots") << "22" + F4 + "100" + A7 + "a" + E6 + "a " + B1 + "h" << 1;
+    }
+    void gameStartedDropped()
+    {
+        QFETCH(QByteArray, notice);
+        QFETCH(int, errorBoxes);
+        fake::Client c;
+        c.online({"ann"}, 0);
+        c.core.onNotice(notice);
+        QVERIFY(c.view.lines.isEmpty());
+        QCOMPARE(c.state().GameAnswer, B1);
+        QCOMPARE(c.view.boxes.size(), errorBoxes);
+        if (errorBoxes)
+            QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
+    }
+
+    void gameWonAndBusy()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 0);
+        c.core.onNotice(chat::buildGameStarted(QByteArray("0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets")));
+        c.view.lines.clear();
+        c.core.onNotice("24" + F4);
+        QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
+        c.core.onNotice("23" + F4 + "1" + A7 + "BIG CAT");
+        QCOMPARE(c.view.lines, (QList<Line>{{"Sorry, another Word Game is in session,", Colour::Blue},
+                                            {"please try again later...", Colour::Blue},
+                                            {"Correct Answer : BIG CAT", WinColour},
+                                            {"Winner : bob", WinColour}}));
+        QCOMPARE(c.state().GameAnswer, B1);
+    }
+
+    // ------------------------------------------------------------ answers and score
+
+    void answers()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 1);
+        // No game known: an empty line is no answer, the lone 0xB1 is.
+        c.core.onEnter("");
+        c.core.onEnter(B1);
+        QCOMPARE(c.link.sent, (QList<QByteArray>{"2" + F4 + "<bob> ", "16" + F4 + "1" + A7 + B1}));
+        QCOMPARE(c.state().Score, quint8(1));
+        c.link.sent.clear();
+
+        c.core.onNotice(chat::buildGameStarted(QByteArray("0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets")));
+        c.core.onEnter("BIG CAT");
+        c.core.onEnter("big  cat");
+        c.core.onEnter("Big Cat"); // until GameWon comes, again a point
+        QCOMPARE(c.link.sent, (QList<QByteArray>{"16" + F4 + "1" + A7 + "BIG CAT", "2" + F4 + "<bob> big  cat",
+                                                 "16" + F4 + "1" + A7 + "Big Cat"}));
+        QCOMPARE(c.state().Score, quint8(3));
+        c.core.onNotice(chat::buildGameWon(QByteArray("1" + A7 + "BIG CAT")));
+        c.link.sent.clear();
+        c.core.onEnter("big cat");
+        QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<bob> big cat"});
+    }
+
+    void score()
+    {
+        fake::Client c;
+        c.online({"ann"}, 0);
+        c.core.onEnter("/score");
+        c.core.onEnter("/SCORE");
+        QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 0", Colour::Blue}, {"Your Score : 0", Colour::Blue}}));
+        c.core.onEnter("/score ");
+        QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<ann> /score "});
+        // 8 bits: 255 and one more is 0.
+        c.state().Score = 255;
+        c.core.onNotice(chat::buildGameStarted(QByteArray("0" + A7 + "x" + E6 + "x " + B1 + "h")));
+        c.core.onEnter("X");
+        QCOMPARE(c.state().Score, quint8(0));
+        c.state().Score = 7;
+        c.view.lines.clear();
+        c.core.onEnter("/score");
+        QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 7", Colour::Blue}}));
+        // Back to 0 with every disconnect.
+        c.core.onDisconnectConfirmed();
+        QCOMPARE(c.state().Score, quint8(0));
+    }
+
+    void gameCommand()
+    {
+        fake::Client c;
+        c.online({"ann"}, 0);
+        c.core.onEnter("/game");
+        c.core.onEnter("/GAME on");
+        QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::Form7, Dialog::Form7}));
+        QVERIFY(c.link.sent.isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGameCore)
+#include "tst_gamecore.moc"

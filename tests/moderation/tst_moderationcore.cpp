@@ -1,0 +1,431 @@
+// Moderation in the client core, with recording fakes of its link and view:
+// the checks and the exact requests of the moderator dialogs, becoming a
+// moderator, and the moderation notices.
+
+#include "fakeclientports.h"
+
+#include "catalogue.h"
+
+#include <QTest>
+
+#include <functional>
+
+using client::BoxButtons;
+using client::BoxKind;
+using client::ClientCore;
+using client::Command;
+using client::Dialog;
+using fake::Line;
+namespace Colour = client::Colour;
+
+namespace {
+
+const QByteArray F4("\xF4", 1);
+const QByteArray A7("\xA7", 1);
+const QByteArray E6("\xE6", 1);
+const QByteArray Grave("\x60", 1);
+
+// Users online in every case; this client is "cy" at position 12, so its
+// identity field is two digits.
+QList<QByteArray> users()
+{
+    QList<QByteArray> nicks;
+    for (int i = 0; i < 13; ++i)
+        nicks.append("u" + QByteArray::number(i));
+    nicks[1] = "Bob";
+    nicks[12] = "cy";
+    return nicks;
+}
+constexpr int Me = 12;
+
+using Action = std::function<void(ClientCore &)>;
+
+bool moderatorItemsShown(const fake::View &v)
+{
+    return v.visible.value(Command::Modmenu1) && v.enabled.value(Command::Modmenu1)
+           && v.visible.value(Command::SpeedButton11) && v.enabled.value(Command::SpeedButton11);
+}
+
+bool moderatorItemsHidden(const fake::View &v)
+{
+    return !v.visible.value(Command::Modmenu1, true) && !v.enabled.value(Command::Modmenu1, true)
+           && !v.visible.value(Command::SpeedButton11, true) && !v.enabled.value(Command::SpeedButton11, true);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestModerationCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ------------------------------------------------------------ requests
+
+    // Every choice of the dialogs, byte for byte. The nick goes out as typed.
+    void requests_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("Form9 kick") << Action([](ClientCore &c) { c.onForm9Kick("BOB", "spam"); })
+                                    << "7" + F4 + "12" + A7 + "BOB" + E6 + "spam";
+        QTest::newRow("Form9 kick, empty reason") << Action([](ClientCore &c) { c.onForm9Kick("bob", ""); })
+                                                  << "7" + F4 + "12" + A7 + "bob" + E6;
+        QTest::newRow("Form9 topic") << Action([](ClientCore &c) { c.onForm9Topic("release day"); })
+                                     << "9" + F4 + "12" + A7 + "release day";
+        QTest::newRow("Form9 empty topic") << Action([](ClientCore &c) { c.onForm9Topic(""); })
+                                           << "9" + F4 + "12" + A7;
+        QTest::newRow("Form11 kick, Known") << Action([](ClientCore &c) { c.onForm11Kick("bOb", "spam", 0); })
+                                            << "7" + F4 + "12" + A7 + "bOb" + E6 + "spam";
+        QTest::newRow("Form11 kick, Unknown") << Action([](ClientCore &c) { c.onForm11Kick("bob", "spam", 1); })
+                                              << "7" + F4 + "?" + A7 + "bob" + E6 + "spam";
+        QTest::newRow("Form11 kick, Totally Unknown")
+            << Action([](ClientCore &c) { c.onForm11Kick("bob", "spam", 2); })
+            << "7" + F4 + Grave + A7 + "bob" + E6 + "@";
+        QTest::newRow("Form11 set moderator")
+            << Action([](ClientCore &c) { c.onForm11SetModerator("bob", false); }) << "8" + F4 + "12" + A7 + "bob";
+        QTest::newRow("Form11 set moderator, Unknown")
+            << Action([](ClientCore &c) { c.onForm11SetModerator("bob", true); }) << "8" + F4 + "?" + A7 + "bob";
+        QTest::newRow("Form11 freeze, Known") << Action([](ClientCore &c) { c.onForm11Freeze("BOB", 0); })
+                                              << "10" + F4 + "12" + A7 + "BOB";
+        QTest::newRow("Form11 freeze, Unknown") << Action([](ClientCore &c) { c.onForm11Freeze("bob", 1); })
+                                                << "10" + F4 + "?" + A7 + "bob";
+        QTest::newRow("Form11 freeze, Totally Unknown")
+            << Action([](ClientCore &c) { c.onForm11Freeze("bob", 2); }) << "10" + F4 + Grave + A7 + "bob";
+        QTest::newRow("Form11 topic") << Action([](ClientCore &c) { c.onForm11Topic("t\xF6pic", false); })
+                                      << "9" + F4 + "12" + A7 + "t\xF6pic";
+        QTest::newRow("Form11 topic, Unknown") << Action([](ClientCore &c) { c.onForm11Topic("", true); })
+                                               << "9" + F4 + "?" + A7;
+    }
+    void requests()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, sent);
+        fake::Client c;
+        c.online(users(), Me);
+        action(c.core);
+        QCOMPARE(c.link.sent, QList<QByteArray>{sent});
+        QVERIFY(c.view.boxes.isEmpty());
+        QVERIFY(c.view.hidden.isEmpty()); // the dialogs stay open after sending
+    }
+
+    // A check that fails shows a plain box and sends nothing. The nick check
+    // comes before the status check.
+    void checks_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("box");
+        QTest::newRow("Form9 kick, not online") << Action([](ClientCore &c) { c.onForm9Kick("zed", "x"); })
+                                                << QByteArray("User \"zed\" does not exist");
+        QTest::newRow("Form9 kick, empty nick") << Action([](ClientCore &c) { c.onForm9Kick("", "x"); })
+                                                << QByteArray("User \"\" does not exist");
+        QTest::newRow("Form11 kick, not online") << Action([](ClientCore &c) { c.onForm11Kick("Zed", "x", 0); })
+                                                 << QByteArray("Nick \"Zed\" does not exist");
+        QTest::newRow("Form11 kick, not online and no status")
+            << Action([](ClientCore &c) { c.onForm11Kick("zed", "x", -1); }) << QByteArray("Nick \"zed\" does not exist");
+        QTest::newRow("Form11 kick, no status") << Action([](ClientCore &c) { c.onForm11Kick("bob", "x", -1); })
+                                                << QByteArray("Enter your status");
+        QTest::newRow("Form11 set moderator, not online")
+            << Action([](ClientCore &c) { c.onForm11SetModerator("zed", true); })
+            << QByteArray("Nick \"zed\" does not exist");
+        QTest::newRow("Form11 freeze, not online") << Action([](ClientCore &c) { c.onForm11Freeze("zed", 1); })
+                                                   << QByteArray("Tidak ada nick zed");
+        QTest::newRow("Form11 freeze, not online and no status")
+            << Action([](ClientCore &c) { c.onForm11Freeze("zed", -1); }) << QByteArray("Tidak ada nick zed");
+        QTest::newRow("Form11 freeze, no status") << Action([](ClientCore &c) { c.onForm11Freeze("BOB", -1); })
+                                                  << QByteArray("Enter your status");
+        // Only the first UserCount nicks are online; a stale slot is not.
+        QTest::newRow("stale slot behind the online users")
+            << Action([](ClientCore &c) {
+                   c.state().Nicks[13] = "ghost";
+                   c.onForm9Kick("ghost", "x");
+               })
+            << QByteArray("User \"ghost\" does not exist");
+        QTest::newRow("Form10 wrong password") << Action([](ClientCore &c) { c.onForm10Ok("PW"); })
+                                               << QByteArray("Password anda salah");
+        QTest::newRow("Form10 password with a trailing blank") << Action([](ClientCore &c) { c.onForm10Ok("pw "); })
+                                                               << QByteArray("Password anda salah");
+    }
+    void checks()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, box);
+        fake::Client c;
+        c.online(users(), Me, "pw");
+        action(c.core);
+        QVERIFY(c.link.sent.isEmpty());
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, BoxKind::Plain);
+        QCOMPARE(c.view.boxes[0].text, box);
+        QVERIFY(c.view.hidden.isEmpty());
+        QCOMPARE(c.state().IsModerator, false);
+    }
+
+    // ------------------------------------------------------------ becoming moderator
+
+    void moderatorCommand_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("as documented") << QByteArray("/moderator");
+        QTest::newRow("capitals") << QByteArray("/MODERATOR");
+        QTest::newRow("more text behind") << QByteArray("/moderatorship please");
+    }
+    void moderatorCommand()
+    {
+        QFETCH(QByteArray, line);
+        fake::Client c;
+        c.online(users(), Me);
+        c.core.onEnter(line);
+        QCOMPARE(c.view.shown, QList<Dialog>{Dialog::Form10});
+        QVERIFY(c.link.sent.isEmpty());
+        // Moderator mode off: the line is public chat under the own nick.
+        c.core.onNotice(chat::buildModeratorOff());
+        c.core.onEnter(line);
+        QCOMPARE(c.view.shown.size(), 1);
+        QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<cy> " + line});
+        // Connecting again turns moderator mode on whatever the server's mode.
+        c.link.close();
+        c.connect("cy");
+        c.core.onEnter(line);
+        QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::Form10, Dialog::Form10}));
+    }
+
+    void passwordMakesModerator()
+    {
+        fake::Client c;
+        c.online(users(), Me, "Se-cret");
+        c.core.onForm10Ok("se-cret"); // letter case counts
+        QCOMPARE(c.state().IsModerator, false);
+        QVERIFY(moderatorItemsHidden(c.view));
+        c.core.onForm10Ok("Se-cret");
+        QCOMPARE(c.state().IsModerator, true);
+        QVERIFY(moderatorItemsShown(c.view));
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form10});
+        QCOMPARE(c.view.boxes.size(), 1);
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.view.lines.isEmpty());
+        // A later ModeratorOn brings a new password to compare with.
+        c.core.onNotice(chat::buildModeratorOn("fresh"));
+        QCOMPARE(c.state().ModeratorPassword, QByteArray("fresh"));
+        QVERIFY(c.view.lines.isEmpty());
+    }
+
+    // The role outlives the connection; the items do not.
+    void moderatorSurvivesReconnect()
+    {
+        fake::Client c;
+        c.online(users(), Me, "pw");
+        c.core.onForm10Ok("pw");
+        c.core.onDisconnectConfirmed();
+        QVERIFY(moderatorItemsHidden(c.view));
+        c.online(users(), Me, "pw");
+        QCOMPARE(c.state().IsModerator, true);
+        QVERIFY(moderatorItemsHidden(c.view));
+        c.core.onNotice(chat::buildKicked("Bob", "bye"));
+        c.core.onNotice(chat::buildFrozen("Bob"));
+        QCOMPARE(c.view.boxes.size(), 2);
+        QCOMPARE(c.view.boxes[0].text, QByteArray("You want to be kicked by Bob"));
+        QCOMPARE(c.view.boxes[1].text, QByteArray("You want to be frozen by Bob"));
+        QVERIFY(c.link.connected);
+        QVERIFY(c.link.sent.isEmpty());
+    }
+
+    // ------------------------------------------------------------ notices
+
+    void kicked_data()
+    {
+        QTest::addColumn<QByteArray>("notice");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("kicker and reason") << "12" + F4 + "Bob" + A7 + "spam"
+                                           << QList<QByteArray>{"Anda di kick oleh Bob", "spam"};
+        QTest::newRow("empty reason") << "12" + F4 + "Bob" + A7 << QList<QByteArray>{"Anda di kick oleh Bob", ""};
+        QTest::newRow("hidden kicker") << "12" + F4 + "????" + A7 + "x"
+                                       << QList<QByteArray>{"Anda di kick oleh ????", "x"};
+        QTest::newRow("reason with a second 0xA7") << "12" + F4 + "Bob" + A7 + "a" + A7 + "b"
+                                                   << QList<QByteArray>{"Anda di kick oleh Bob", "a" + A7 + "b"};
+        QTest::newRow("totally hidden kicker: no line") << "12" + F4 + E6 + A7 + E6 << QList<QByteArray>{};
+    }
+    void kicked()
+    {
+        QFETCH(QByteArray, notice);
+        QFETCH(QList<QByteArray>, lines);
+        fake::Client c;
+        c.online(users(), Me);
+        c.core.onNotice(notice);
+        QList<Line> expected;
+        for (const QByteArray &l : lines)
+            expected.append({l, Colour::Blue});
+        expected.append({"Ends at " + c.stamp(), Colour::Blue});
+        QCOMPARE(c.view.lines, expected);
+        QCOMPARE(c.link.sent, QList<QByteArray>{"5" + F4 + "12"});
+        QCOMPARE(c.link.closes, 1);
+        QCOMPARE(c.link.connected, false);
+        QCOMPARE(c.state().UserCount, quint8(0));
+        QCOMPARE(c.state().MyIndex, quint8(0));
+        QVERIFY(!c.view.windowDisabled);
+        QVERIFY(c.view.boxes.isEmpty());
+        // A kicked user may connect again at once.
+        QVERIFY(c.view.enabled.value(Command::SpeedButton1));
+        QVERIFY(c.view.enabled.value(Command::Connect1));
+    }
+
+    void frozen_data()
+    {
+        QTest::addColumn<QByteArray>("notice");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("freezer") << "16" + F4 + "Bob" << QList<QByteArray>{"Anda di Frezze oleh Bob"};
+        QTest::newRow("hidden freezer") << "16" + F4 + "???" << QList<QByteArray>{"Anda di Frezze oleh ???"};
+        QTest::newRow("totally hidden freezer: no line") << "16" + F4 + E6 << QList<QByteArray>{};
+    }
+    void frozen()
+    {
+        QFETCH(QByteArray, notice);
+        QFETCH(QList<QByteArray>, lines);
+        fake::Client c;
+        c.online(users(), Me);
+        c.core.onNotice(notice);
+        QList<Line> expected;
+        for (const QByteArray &l : lines)
+            expected.append({l, Colour::Blue});
+        expected.append({"Ends at " + c.stamp(), Colour::Blue});
+        QCOMPARE(c.view.lines, expected);
+        QCOMPARE(c.link.sent, QList<QByteArray>{"5" + F4 + "12"});
+        QCOMPARE(c.link.connected, false);
+        QVERIFY(c.view.windowDisabled);
+        QCOMPARE(c.state().MyIndex, quint8(Me)); // kept, unlike a kick
+        QCOMPARE(c.state().UserCount, quint8(0));
+    }
+
+    void moderatorOnlyWarned_data()
+    {
+        QTest::addColumn<QByteArray>("notice");
+        QTest::addColumn<QByteArray>("box");
+        QTest::newRow("kick") << "12" + F4 + "????" + A7 + "spam" << QByteArray("You want to be kicked by ????");
+        QTest::newRow("totally hidden kick") << "12" + F4 + E6 + A7 + E6 << "You want to be kicked by " + E6;
+        QTest::newRow("freeze") << "16" + F4 + "???" << QByteArray("You want to be frozen by ???");
+        QTest::newRow("totally hidden freeze") << "16" + F4 + E6 << "You want to be frozen by " + E6;
+    }
+    void moderatorOnlyWarned()
+    {
+        QFETCH(QByteArray, notice);
+        QFETCH(QByteArray, box);
+        fake::Client c;
+        c.online(users(), Me);
+        c.core.onNotice(chat::buildMadeModerator("Bob"));
+        c.view.lines.clear();
+        c.core.onNotice(notice);
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
+        QCOMPARE(c.view.boxes[0].text, box);
+        QCOMPARE(c.view.boxes[0].buttons, BoxButtons(client::BoxButton::Ok));
+        QVERIFY(c.view.lines.isEmpty());
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.link.connected);
+        QVERIFY(!c.view.windowDisabled);
+        QCOMPARE(c.state().MyIndex, quint8(Me));
+    }
+
+    void kickedWithoutSeparatorDropped()
+    {
+        fake::Client c;
+        c.online(users(), Me);
+        c.core.onNotice("12" + F4 + "Bob spam");
+        QVERIFY(c.view.lines.isEmpty());
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.link.connected);
+    }
+
+    void topicSet_data()
+    {
+        QTest::addColumn<QByteArray>("notice");
+        QTest::addColumn<QByteArray>("topic");
+        QTest::addColumn<QByteArray>("setter");
+        QTest::newRow("topic") << "15" + F4 + "Bob" + A7 + "release day" << QByteArray("release day")
+                               << QByteArray("Bob");
+        QTest::newRow("hidden setter, empty topic") << "15" + F4 + "???" + A7 << QByteArray() << QByteArray("???");
+        QTest::newRow("topic holding 0xA7") << "15" + F4 + "Bob" + A7 + "a" + A7 << "a" + A7 << QByteArray("Bob");
+    }
+    void topicSet()
+    {
+        QFETCH(QByteArray, notice);
+        QFETCH(QByteArray, topic);
+        QFETCH(QByteArray, setter);
+        fake::Client c;
+        c.online(users(), Me);
+        c.view.topic = "old topic";
+        c.core.onNotice(notice);
+        QCOMPARE(c.view.lines, (QList<Line>{{"Topic :" + topic, Colour::Blue}, {"Set by :" + setter, Colour::Blue}}));
+        QCOMPARE(c.view.topic, topic);
+    }
+
+    void madeModerator()
+    {
+        fake::Client c;
+        c.online(users(), Me);
+        // Whatever the moderator mode, and without a password.
+        c.core.onNotice(chat::buildModeratorOff());
+        c.core.onNotice("14" + F4 + "???");
+        QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", Colour::Blue}}));
+        QCOMPARE(c.state().IsModerator, true);
+        QCOMPARE(c.state().ModeratorMode, false);
+        QVERIFY(moderatorItemsShown(c.view));
+        QVERIFY(c.view.boxes.isEmpty());
+    }
+
+    void moderatorOffAndOn()
+    {
+        fake::Client c;
+        c.online(users(), Me, "pw");
+        c.core.onForm10Ok("pw");
+        c.core.onNotice("17" + F4);
+        QCOMPARE(c.state().ModeratorMode, false);
+        QCOMPARE(c.state().IsModerator, false);
+        QVERIFY(moderatorItemsHidden(c.view));
+        QVERIFY(c.view.lines.isEmpty());
+        // An open Form11 still sends.
+        c.core.onForm11Topic("still", true);
+        QCOMPARE(c.link.sent, QList<QByteArray>{"9" + F4 + "?" + A7 + "still"});
+        // ModeratorOn turns the mode on again but not the role or the items.
+        c.core.onNotice("13" + F4 + "new" + A7 + "pw");
+        QCOMPARE(c.state().ModeratorMode, true);
+        QCOMPARE(c.state().ModeratorPassword, "new" + A7 + "pw");
+        QCOMPARE(c.state().IsModerator, false);
+        QVERIFY(moderatorItemsHidden(c.view));
+        QVERIFY(c.view.lines.isEmpty());
+        // And now a kick takes effect.
+        c.core.onNotice(chat::buildKicked("Bob", ""));
+        QCOMPARE(c.link.connected, false);
+    }
+
+    // ------------------------------------------------------------ ghost nick, Kick1
+
+    void ghostNick()
+    {
+        fake::Client c;
+        c.online(users(), Me);
+        c.core.onForm11GhostNick("phantom");
+        QVERIFY(c.link.sent.isEmpty());
+        QCOMPARE(c.view.nick, QByteArray("phantom"));
+        QCOMPARE(c.view.nickLabel, QByteArray("cy")); // the label keeps the registered nick
+        c.core.onEnter("boo");
+        c.core.onEnter("/pm bob! hi");
+        QCOMPARE(c.link.sent, (QList<QByteArray>{"2" + F4 + "<phantom> boo", "4" + F4 + "12`bob!hi"}));
+        // An empty ghost nick is accepted too.
+        c.core.onForm11GhostNick("");
+        QCOMPARE(c.view.nick, QByteArray());
+    }
+
+    void kickNick()
+    {
+        fake::Client c;
+        c.online(users(), Me);
+        QCOMPARE(c.core.kickNick({1}, "typed"), QByteArray("Bob"));
+        QCOMPARE(c.core.kickNick({}, "typed"), QByteArray("typed"));
+        QCOMPARE(c.core.kickNick({1, 12}, "typed"), QByteArray("cy"));
+        QCOMPARE(c.core.kickNick({-1, 100}, "typed"), QByteArray("typed"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestModerationCore)
+#include "tst_moderationcore.moc"
