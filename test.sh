@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test through CTest.
+# Sets up, builds and runs every test through CTest: the normal build's suite,
+# then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short run of every fuzz target.
+#   ./test.sh           all three
+#   ./test.sh --quick   the normal build's suite only
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+quick=0
+if [ "${1:-}" = "--quick" ]; then
+    quick=1
+    shift
+fi
 source "$ROOT/tools/setup.sh"
-cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
+if [ "$quick" -eq 0 ]; then
+    echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    "$ROOT/tools/sanitize.sh"
+    echo "== a short run of every fuzz target"
+    "$ROOT/tools/fuzz-smoke.sh"
+fi

@@ -250,6 +250,10 @@ void ClientCore::onJoined(const QByteArray &message)
     if (!n || m_state.UserCount >= chat::MaxUsers)
         return;
     m_state.Nicks[m_state.UserCount] = n->nick;
+    // A Left whose count ran ahead of UserCount can leave a full list behind;
+    // then the list starts again from the users this client counts.
+    if (m_listItems.size() >= chat::MaxUsers)
+        m_listItems = onlineNicks();
     m_listItems.append(n->nick);
     m_view.setOnlineList(m_listItems);
     m_view.appendLine(n->nick + " has join the chatroom", Colour::Blue);

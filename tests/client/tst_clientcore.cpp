@@ -588,6 +588,12 @@ void TestClientCore::leftNeverBelowZeroOrOutsideNicks()
     QCOMPARE(c.view.lines, (QList<Line>{{"z has quit", Colour::Red}}));
     QCOMPARE(c.state().Nicks[98], QByteArray("y"));
     QCOMPARE(c.view.list.size(), 100);
+    // A join after that starts the list again from the users counted, so the
+    // list never shows more than the 100 slots.
+    c.core.onNotice(chat::buildJoined("x"));
+    QCOMPARE(c.view.list, (QList<QByteArray>{"x"}));
+    QCOMPARE(c.state().UserCount, quint8(1));
+    c.state().UserCount = 0;
     // Out of range or not decimal: the one-fewer stays, the rest is dropped.
     c.state().UserCount = 3;
     c.view.lines.clear();

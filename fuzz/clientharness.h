@@ -1,0 +1,217 @@
+#pragma once
+
+// A ClientCore wired to recording ports, brought online with a given nick
+// list, and the checks every client target makes: the state stays inside
+// its 100 slots, and every request the client sends is one the server can
+// read, carrying a position from 0 to 99.
+
+#include "fuzzsupport.h"
+
+#include "catalogue.h"
+#include "clientcore.h"
+#include "clientlink.h"
+#include "clientview.h"
+#include "codes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace fuzz {
+
+class ClientHarness
+{
+public:
+    ClientHarness() : m_link(*this), m_core(m_link, m_view)
+    {
+        m_core.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+        m_core.onFormCreate();
+    }
+
+    client::ClientCore &core() { return m_core; }
+    client::ClientState &state() { return m_core.state(); }
+    bool connected() const { return m_link.connected; }
+    const QList<QByteArray> &sent() const { return m_link.sent; }
+
+    // Registers as nicks[position] and takes in Position and NickList.
+    void online(const QList<QByteArray> &nicks, int position)
+    {
+        m_view.nick = nicks.value(position, "someone");
+        m_view.name = "Fuzz User";
+        m_view.host = "server";
+        m_core.onRegistrationOk();
+        m_link.connected = true;
+        m_core.onConnected();
+        notice(chat::buildPosition(position, "secret"));
+        notice(chat::buildNickList(nicks));
+    }
+
+    void notice(const QByteArray &message)
+    {
+        m_core.onNotice(message);
+        check();
+    }
+
+    void enter(const QByteArray &line)
+    {
+        m_core.onEnter(line);
+        check();
+    }
+
+    void check() const
+    {
+        const client::ClientState &s = m_core.state();
+        FUZZ_CHECK(s.UserCount <= chat::MaxUsers, "UserCount " + QByteArray::number(s.UserCount));
+        FUZZ_CHECK(s.MyIndex < chat::MaxUsers, "MyIndex " + QByteArray::number(s.MyIndex));
+        // The online list never shows more nicks than the server has slots.
+        FUZZ_CHECK(m_view.list.size() <= chat::MaxUsers,
+                   "online list of " + QByteArray::number(m_view.list.size()) + " nicks");
+    }
+
+private:
+    // What the server would make of a request the client sent.
+    void checkRequest(const QByteArray &request)
+    {
+        const auto code = chat::readRequestCode(request);
+        FUZZ_CHECK(code.ok(), "request with no valid code: " + shown(request));
+        std::optional<int> position;
+        bool read = true;
+        using R = chat::RequestCode;
+        switch (*code) {
+        case R::Register: read = chat::readRegister(request).ok(); break;
+        case R::Say: read = chat::readSay(request).ok(); break;
+        case R::WhoIs: { const auto r = chat::readWhoIs(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::Private: { const auto r = chat::readPrivate(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::Quit: { const auto r = chat::readQuit(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::ChangeNick: { const auto r = chat::readChangeNick(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::Kick: read = chat::readKick(request).ok(); break;
+        case R::SetModerator: read = chat::readSetModerator(request).ok(); break;
+        case R::SetTopic: read = chat::readSetTopic(request).ok(); break;
+        case R::Freeze: read = chat::readFreeze(request).ok(); break;
+        case R::OfferFile: { const auto r = chat::readOfferFile(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::AcceptFile: { const auto r = chat::readAcceptFile(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::DeclineFile: read = chat::readDeclineFile(request).ok(); break;
+        case R::StartGame: read = chat::readStartGame(request).ok(); break;
+        case R::CorrectAnswer: read = chat::readCorrectAnswer(request).ok(); break;
+        }
+        // A field typed longer than the 255 bytes a receiver searches may
+        // push a separator out of reach; anything shorter must read.
+        FUZZ_CHECK(read || request.size() > chat::MaxSeparatorPosition, "the server cannot read " + shown(request));
+        if (position)
+            FUZZ_CHECK(*position == m_core.state().MyIndex,
+                       "request carries position " + QByteArray::number(*position) + ", MyIndex is "
+                           + QByteArray::number(m_core.state().MyIndex));
+    }
+
+    class Link : public client::ClientLink
+    {
+    public:
+        explicit Link(ClientHarness &h) : m_h(h) {}
+        void send(const QByteArray &request, int gapMs) override
+        {
+            FUZZ_CHECK(gapMs >= 0, QByteArray::number(gapMs));
+            if (!connected)
+                return;
+            m_h.checkRequest(request);
+            if (sent.size() < 1000)
+                sent.append(request);
+        }
+        void close() override
+        {
+            if (connected) {
+                connected = false;
+                m_h.m_core.onDisconnected();
+            }
+        }
+        void connectToHost(const QByteArray &, quint16) override {}
+        bool isConnected() const override { return connected; }
+        QByteArray localHostName() const override { return "deskhost"; }
+        QByteArray localAddress() const override { return "10.1.2.3"; }
+
+        bool connected = false;
+        QList<QByteArray> sent;
+
+    private:
+        ClientHarness &m_h;
+    };
+
+    class View : public client::ClientView
+    {
+    public:
+        void appendLine(const QByteArray &, quint32) override { ++lines; }
+        void clearChat() override {}
+        void setOnlineList(const QList<QByteArray> &nicks) override { list = nicks; }
+        void setOwnNickLabel(const QByteArray &) override {}
+        void setTopicLabel(const QByteArray &) override {}
+        void setStatusPanel(int panel, const QByteArray &) override
+        {
+            FUZZ_CHECK(panel >= 0 && panel <= 2, QByteArray::number(panel));
+        }
+        void setCommandEnabled(client::Command, bool) override {}
+        void setCommandVisible(client::Command, bool) override {}
+        void showDialog(client::Dialog) override {}
+        void hideDialog(client::Dialog) override {}
+        client::BoxButton messageBox(client::BoxKind, const QByteArray &, client::BoxButtons buttons) override
+        {
+            // The first button offered, as closing the box would give.
+            for (const client::BoxButton b : {client::BoxButton::Ok, client::BoxButton::Yes,
+                                              client::BoxButton::Ignore, client::BoxButton::No,
+                                              client::BoxButton::Cancel})
+                if (buttons.testFlag(b))
+                    return b;
+            return client::BoxButton::Ok;
+        }
+        QString askSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+        void disableMainWindow() override {}
+        void endProgram() override {}
+        QByteArray form2Name() const override { return name; }
+        QByteArray form2Nick() const override { return nick; }
+        QByteArray form2Host() const override { return host; }
+        void setForm2Nick(const QByteArray &n) override { nick = n; }
+
+        int lines = 0;
+        QList<QByteArray> list;
+        QByteArray name, nick, host;
+    };
+
+    Link m_link;
+    View m_view;
+    client::ClientCore m_core;
+};
+
+// Nick lists to start from: nobody, one, three and a full server.
+inline QList<QByteArray> startingNicks(int variant)
+{
+    switch (variant % 5) {
+    case 0: return {};
+    case 1: return {"ann"};
+    case 2: return {"ann", "bob", "carl"};
+    default: {
+        QList<QByteArray> nicks;
+        const int n = variant % 5 == 3 ? 99 : 100;
+        for (int i = 0; i < n; ++i)
+            nicks.append("user" + QByteArray::number(i));
+        return nicks;
+    }
+    }
+}
+
+// Cuts an input into the messages of several reads at a two-byte marker
+// that wire text never needs ("\n\x01"), at most `max` of them.
+inline QList<QByteArray> splitReads(const QByteArray &input, int max)
+{
+    QList<QByteArray> out;
+    qsizetype from = 0;
+    while (out.size() + 1 < max) {
+        const qsizetype at = input.indexOf("\n\x01", from);
+        if (at < 0)
+            break;
+        out.append(input.mid(from, at - from));
+        from = at + 2;
+    }
+    out.append(input.mid(from));
+    return out;
+}
+
+} // namespace fuzz

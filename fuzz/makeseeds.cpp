@@ -1,0 +1,154 @@
+// Writes the seed corpora of the fuzz targets from the catalogue's builders,
+// so that every seed holds exactly the bytes the programs send.
+//
+//   makeseeds <folder>    creates <folder>/<target>/seed-NNN for each target
+
+#include "catalogue.h"
+#include "transferformat.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QList<QByteArray> requests()
+{
+    using chat::Identity;
+    return {
+        chat::buildRegister("eve", "Eve Adams", "pc-eve"),
+        chat::buildRegister("ANN", "Ann Again", "pc-ann2"),
+        chat::buildRegister("", "", ""),
+        chat::buildSay("ann", "hello \xF4 \xA7 ` all"),
+        chat::buildWhoIs(0, "bob"),
+        chat::buildPrivate(0, "BOB", "hi! there!"),
+        chat::buildQuit(0),
+        chat::buildQuit(3),
+        chat::buildChangeNick(2, "charlie"),
+        chat::buildKick(Identity::known(0), "bob", "spam"),
+        chat::buildKick(Identity::unknown(), "bob", "spam"),
+        chat::buildKick(Identity::totallyUnknown(), "bob", "spam"),
+        chat::buildSetModerator(Identity::known(12), "carl"),
+        chat::buildSetModerator(Identity::unknown(), "carl"),
+        chat::buildSetTopic(Identity::known(1), "news"),
+        chat::buildSetTopic(Identity::unknown(), "news"),
+        chat::buildFreeze(Identity::known(0), "dave"),
+        chat::buildFreeze(Identity::totallyUnknown(), "dave"),
+        chat::buildMessage(11, {"x"}),
+        chat::buildMessage(0, {}),
+        chat::buildMessage(17, {"y"}),
+        chat::buildOfferFile(0, "bob", "notes.txt"),
+        chat::buildAcceptFile(1, "ann", "10.0.0.7"),
+        chat::buildDeclineFile("ann"),
+        chat::buildStartGame(2, "apple", "ppale", "fruit"),
+        chat::buildCorrectAnswer(3, "apple"),
+    };
+}
+
+QList<QByteArray> notices()
+{
+    return {
+        chat::buildJoined("eve"),
+        chat::buildChatLine("<ann> hello \xF4 there"),
+        chat::buildNickList({"ann", "bob"}),
+        chat::buildNickList({"ann", "", "bob"}),
+        chat::buildPosition(1, "mirvok"),
+        chat::buildPosition(99, ""),
+        chat::buildWhoIsName("Bob Jones"),
+        chat::buildWhoIsHost("pc-bob"),
+        chat::buildPrivateFrom("bob", "hi"),
+        chat::buildLeft(1, 2),
+        chat::buildLeft(0, 0),
+        chat::buildLeft(5, 2),
+        chat::buildNickChanged(0, "annie"),
+        chat::buildNickChanged(3, "dan"),
+        chat::buildKicked("ann", "spam"),
+        chat::buildKicked("????", "spam"),
+        chat::buildKicked(chat::TotallyHidden, chat::TotallyHidden),
+        chat::buildModeratorOn("mirvok"),
+        chat::buildMadeModerator("???"),
+        chat::buildTopicSet("ann", "news"),
+        chat::buildFrozen("bob"),
+        chat::buildFrozen(chat::TotallyHidden),
+        chat::buildModeratorOff(),
+        chat::buildFileOffered("bob", "backup.tar.gz"),
+        chat::buildFileOffered("bob", "..\\evil\\x.txt"),
+        chat::buildFileAccepted("bob", "10.0.0.7"),
+        chat::buildFileDeclined(),
+        chat::buildGameStarted("1\xA7" "apple\xE6" "ppale\xB1" "fruit"),
+        chat::buildGameWon("2\xA7" "apple"),
+        chat::buildGameBusy(),
+        chat::buildMessage(9, {}),
+        chat::buildMessage(25, {}),
+    };
+}
+
+QList<QByteArray> lines()
+{
+    return {"hello", "/nick newname", "/nick", "/pm bob hi there", "/whois bob", "/whois nobody", "/q",
+            "/help", "/score", "/game", "/moderator", "apple", "APPLE", "Big Apple", "",
+            "/nick x\n\x01" "apple\n\x01" "/score"};
+}
+
+QList<QByteArray> transfers()
+{
+    const QByteArray file = "hello, file";
+    return {
+        client::transferHeader(file.size()) + file,
+        client::transferHeader(0),
+        client::transferHeader(3, "sender") + "abc",
+        QByteArray("0000   12x45678"),
+        QByteArray("00a0"),
+    };
+}
+
+int written = 0;
+
+void write(const QString &folder, const QByteArray &bytes)
+{
+    QDir().mkpath(folder);
+    QFile f(folder + QStringLiteral("/seed-%1").arg(written++, 3, 10, QLatin1Char('0')));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makeseeds <folder>\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+
+    // One read: a setup byte (sender, game) in front of each message.
+    for (const QByteArray &r : requests()) {
+        write(root + QStringLiteral("/fuzz_server_read"), char(0) + r);
+        write(root + QStringLiteral("/fuzz_server_read"), char(0x13) + r);
+        write(root + QStringLiteral("/fuzz_server_sequence"), r);
+    }
+    for (const QByteArray &n : notices()) {
+        write(root + QStringLiteral("/fuzz_client_read"), char(2) + n);
+        write(root + QStringLiteral("/fuzz_client_read"), char(0x7C) + n);
+    }
+    write(root + QStringLiteral("/fuzz_client_read"), char(0x82) + chat::buildLeft(1, 100) + "\n\x01" + chat::buildJoined("x"));
+    for (const QByteArray &l : lines()) {
+        write(root + QStringLiteral("/fuzz_input_line"), char(0) + l);
+        write(root + QStringLiteral("/fuzz_input_line"), char(0x19) + l);
+    }
+    for (const QByteArray &t : transfers()) {
+        write(root + QStringLiteral("/fuzz_transfer"), QByteArray(5, '\x02') + t);
+        write(root + QStringLiteral("/fuzz_transfer"), QByteArray(5, '\x08') + t);
+    }
+    std::printf("%d seeds written under %s\n", written, argv[1]);
+    return 0;
+}

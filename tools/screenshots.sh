@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Pictures of the chat for people: starts a headless server and two clients
+# under Xvfb, lets them chat, and saves PNG pictures of both main windows, of
+# every dialog and of the help window.
+#
+#   tools/screenshots.sh [OUTPUT_DIR]       default: build/screenshots
+#
+# Uses the programs in $CHAT_BUILD_DIR (default build/); builds them first when
+# they are missing. Needs xvfb-run (package xvfb). The pictures are taken by
+# the client itself (hidden option --screenshot-dir, QWidget::grab).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${CHAT_BUILD_DIR:-$ROOT/build}"
+OUT="$(mkdir -p "${1:-$BUILD_DIR/screenshots}" && cd "${1:-$BUILD_DIR/screenshots}" && pwd)"
+SERVER="$BUILD_DIR/server/chatserver"
+CLIENT="$BUILD_DIR/client/chatclient"
+
+if [ ! -x "$SERVER" ] || [ ! -x "$CLIENT" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+    cmake --build "$BUILD_DIR" --target chatserver chatclient
+fi
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install xvfb xauth)" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+SERVER_PID=""
+cleanup() {
+    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The server picks a free port and says which.
+: >"$WORK/server.ini"
+mkfifo "$WORK/server.in"
+"$SERVER" --headless --port 0 --config "$WORK/server.ini" <"$WORK/server.in" >"$WORK/server.log" 2>&1 &
+SERVER_PID=$!
+exec 3>"$WORK/server.in" # keeps the server's standard input open
+PORT=""
+for _ in $(seq 100); do
+    PORT="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n 1)"
+    [ -n "$PORT" ] && break
+    sleep 0.1
+done
+[ -n "$PORT" ] || { echo "the server did not start:" >&2; cat "$WORK/server.log" >&2; exit 1; }
+echo "server on port $PORT"
+
+# Both clients on one X display, so that they see each other's lines. Ann
+# comes first and stays longer; Bob joins, talks, and Ann also saves every
+# dialog.
+export CLIENT PORT OUT
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$CLIENT" --server-port "$PORT" --transfer-port 26711 --host 127.0.0.1 --name "Ann Archer" --nick ann --connect \
+        --say "Hello everybody!" --say "Lunch at noon?" \
+        --screenshot-dir "$OUT" --screenshot-prefix client-ann- --screenshot-delay 4000 --screenshot-dialogs &
+    ann=$!
+    sleep 1
+    "$CLIENT" --server-port "$PORT" --transfer-port 26712 --host 127.0.0.1 --name "Bob Baker" --nick bob --connect \
+        --say "Hi Ann, hi all" --say "/whois ann" --say "Noon is fine." \
+        --screenshot-dir "$OUT" --screenshot-prefix client-bob- --screenshot-delay 2500 &
+    bob=$!
+    wait "$ann" "$bob"
+'
+echo "pictures in $OUT:"
+ls -1 "$OUT"
