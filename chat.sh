@@ -17,7 +17,7 @@ server)
         echo "No display: starting the server headless (type 'help' for its commands, Ctrl+C stops it)."
     fi
     echo "Start clients with:  $ROOT/chat.sh client --host localhost --nick ann --name Ann --connect"
-    echo "(a second client on this machine also needs its own --transfer-port, e.g. --transfer-port 6712)"
+    echo "(several clients on this machine: give each its own --transfer-address 127.0.0.2, 127.0.0.3, ...)"
     exec "$BUILD_DIR/server/chatserver" "${mode[@]}" "$@"
     ;;
 client)

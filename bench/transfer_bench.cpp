@@ -3,11 +3,13 @@
 // Run without a mode it drives everything: it makes a test file, copies it
 // once over loopback with socat (64 KiB buffers, disk to disk) as the yardstick,
 // then starts itself twice as separate processes, a receiving client and a
-// sending client, and has them move the same file with the real FileSender,
-// FileReceiver and ChatView. The sending side appends every line a user would
-// see (one per piece of 16 383 bytes) to a shown ChatView; the receiving side
-// answers the save question itself and moves the file into place. It prints
-// the figures, and as its last line:
+// sending client, each a whole client main window (Form1 with its core, chat
+// view and transfer components, on the offscreen platform). The offer and its
+// acceptance go straight into the two cores, as the server would hand them
+// over; the file itself travels between the two clients as it always does.
+// The sender's chat view gets every line a user would see (one per piece of
+// 16 383 bytes); the receiver's save question is answered by the benchmark
+// and the file moved into place. It prints the figures, and as its last line:
 //
 //   bytes=... mib_per_s=... socket_copy_mib_per_s=... ratio=... sender_rss_mib=...
 //   receiver_rss_mib=... identical=yes|no
@@ -20,10 +22,14 @@
 //   transfer_bench receive OFFERED_NAME CHOSEN_PATH
 //   transfer_bench send PORT FILE [--no-view]
 
+#include "catalogue.h"
 #include "chatview.h"
 #include "filereceiver.h"
 #include "filesender.h"
+#include "form1.h"
+#include "form12.h"
 #include "textcodec.h"
+#include "transfercontroller.h"
 #include "transferformat.h"
 
 #include <QApplication>
@@ -33,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -154,33 +161,35 @@ bool isListening(quint16 port)
 
 // ---- child: the receiving client -------------------------------------
 
+// A whole client window (core, chat view, transfer components) that accepts
+// an offer for OFFERED_NAME and answers the save question with CHOSEN_PATH.
+// The offer comes straight into the core, as the server would deliver it.
 int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
 {
-    ChatView view;
-    view.resize(600, 400);
-    view.show();
-    FileReceiver receiver;
-    receiver.setTemporaryFolder(QFileInfo(chosenPath).absolutePath());
-    if (!receiver.listen(QHostAddress::LocalHost, 0)) {
-        say("receiver cannot listen: " + receiver.errorString().toUtf8());
+    ClientOptions options;
+    options.transferPort = 0; // any free port; the sender is told which
+    options.transferAddress = QStringLiteral("127.0.0.1");
+    Form1 form(options);
+    form.setMessageBoxHook([](BoxKind, const QString &, BoxButtons) { return BoxButton::Ok; });
+    form.setSaveFileNameHook([&](const QString &, const QString &, const QString &) { return chosenPath; });
+    form.setEndProgramHook([] {});
+    form.show();
+    const quint16 port = form.transfer()->listeningPort();
+    if (port == 0) {
+        say("receiver cannot listen: " + form.transfer()->receiver().errorString().toUtf8());
         return 1;
     }
-    // The user accepted the offer: the extension comes from the offered name.
-    const QByteArray ext = offeredFileExt(offeredName);
-    receiver.arm();
-    say("port=" + QByteArray::number(receiver.serverPort()));
+    form.core().onNotice(chat::buildFileOffered("ann", offeredName));
+    say("port=" + QByteArray::number(port));
 
+    FileReceiver &receiver = form.transfer()->receiver();
     QElapsedTimer timer;
     QObject::connect(&receiver, &FileReceiver::transferStarted, [&] { timer.start(); });
-    QObject::connect(&receiver, &FileReceiver::fileArrived, [&](const QString &temp, qint64 size) {
-        // The save dialog, answered: the chosen name plus the offered extension.
-        const QString destination = savedFilePath(chosenPath, chat::fromWire(ext));
-        QString error;
-        const bool saved = FileReceiver::saveReceivedFile(temp, destination, true, &error);
-        if (saved)
-            view.appendLine(QStringLiteral("File Received"), 0xFF0000);
-        else
-            FileReceiver::discard(temp);
+    // Connected after the window's own handling, so the file has been saved
+    // (or not) when this runs.
+    QObject::connect(&receiver, &FileReceiver::fileArrived, [&](const QString &, qint64 size) {
+        const bool saved = form.RichEdit1->lines().contains(QStringLiteral("File Received"));
+        const QString destination = form.core().state().ReceivedFilePath;
         const double seconds = timer.nsecsElapsed() / 1e9;
         say("received ok=" + QByteArray(saved ? "1" : "0") + " bytes=" + QByteArray::number(size)
             + " seconds=" + QByteArray::number(seconds, 'f', 3) + " path=" + QFile::encodeName(destination)
@@ -196,44 +205,69 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
 
 // ---- child: the sending client ---------------------------------------
 
-int runSender(quint16 port, const QString &path, bool withView)
+// Prints the sender's report line once the transfer has ended.
+void reportSent(FileSender &sender, const QElapsedTimer &timer, ChatView *view, qint64 lineCount, bool ok,
+                const QString &reason)
 {
-    std::unique_ptr<ChatView> view;
-    if (withView) {
-        view = std::make_unique<ChatView>();
-        view->resize(600, 400);
-        view->show();
-    }
-    qint64 lineCount = 0;
-    auto append = [&](const QByteArray &line, quint32 colour) {
-        ++lineCount;
-        if (view)
-            view->appendLine(chat::fromWire(line), colour);
-    };
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (view)
+        view->flush(); // the lines still waiting count too
+    const double withFlush = timer.nsecsElapsed() / 1e9;
+    say("sent ok=" + QByteArray(ok ? "1" : "0") + " bytes=" + QByteArray::number(sender.totalBytes())
+        + " seconds=" + QByteArray::number(seconds, 'f', 3) + " seconds_with_view_flush="
+        + QByteArray::number(withFlush, 'f', 3) + " lines=" + QByteArray::number(lineCount)
+        + " view_lines=" + QByteArray::number(view ? view->lineCount() : 0)
+        + " view_blocks=" + QByteArray::number(view ? view->document()->blockCount() : 0)
+        + " reason=" + reason.toUtf8().replace(' ', '_') + " rss_kib=" + QByteArray::number(peakRssKib()));
+}
 
-    FileSender sender;
-    QElapsedTimer timer;
-    QObject::connect(&sender, &FileSender::connected, [&] { append("connected", ChatView::DefaultColour); });
-    QObject::connect(&sender, &FileSender::connectionFailed, [&] { append("Connection Failed", ChatView::DefaultColour); });
-    QObject::connect(&sender, &FileSender::packetSent, [&](qint64 sent, qint64 total) {
-        append(progressLine(sent, total), ChatView::DefaultColour);
+// A whole client window whose Send File dialog names FILE for "bob"; bob's
+// acceptance comes straight into the core, and every line goes into the
+// window's chat view.
+int runSenderWindow(quint16 port, const QString &path)
+{
+    ClientOptions options;
+    options.transferPort = 0;
+    Form1 form(options);
+    form.setMessageBoxHook([](BoxKind, const QString &text, BoxButtons) {
+        say("box: " + text.toUtf8());
+        return BoxButton::Ok;
     });
-    QObject::connect(&sender, &FileSender::messageSent, [&] { append("Files Sent", ChatView::DefaultColour); });
+    form.setEndProgramHook([] {});
+    form.show();
+    form.transfer()->setPeerPort(port);
+    form.form12()->Edit1->setText(QStringLiteral("bob"));
+    form.form12()->Edit2->setText(path);
+
+    FileSender &sender = form.transfer()->sender();
+    QElapsedTimer timer;
     QObject::connect(&sender, &FileSender::finished, [&](bool ok, const QString &reason) {
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (view)
-            view->flush(); // the lines still waiting count too
-        const double withFlush = timer.nsecsElapsed() / 1e9;
-        say("sent ok=" + QByteArray(ok ? "1" : "0") + " bytes=" + QByteArray::number(sender.totalBytes())
-            + " seconds=" + QByteArray::number(seconds, 'f', 3) + " seconds_with_view_flush="
-            + QByteArray::number(withFlush, 'f', 3) + " lines=" + QByteArray::number(lineCount)
-            + " view_lines=" + QByteArray::number(view ? view->lines().size() : 0)
-            + " view_blocks=" + QByteArray::number(view ? view->document()->blockCount() : 0)
-            + " reason=" + reason.toUtf8().replace(' ', '_') + " rss_kib=" + QByteArray::number(peakRssKib()));
+        reportSent(sender, timer, form.RichEdit1, form.RichEdit1->lineCount(), ok, reason);
         QCoreApplication::exit(ok ? 0 : 1);
     });
+    timer.start();
+    form.core().onNotice(chat::buildFileAccepted("bob", "127.0.0.1"));
+    if (!sender.isBusy()) {
+        say("sent ok=0 reason=" + sender.errorString().toUtf8().replace(' ', '_'));
+        return 1;
+    }
+    return QCoreApplication::exec();
+}
 
-    append("Request acknowledge, sending file", 0xFF0000);
+// The sending component alone, its lines going nowhere: what the transfer
+// costs without any window.
+int runSenderBare(quint16 port, const QString &path)
+{
+    qint64 lineCount = 0;
+    FileSender sender;
+    QElapsedTimer timer;
+    QObject::connect(&sender, &FileSender::packetSent, [&](qint64 sent, qint64 total) {
+        lineCount += progressLine(sent, total).isEmpty() ? 0 : 1;
+    });
+    QObject::connect(&sender, &FileSender::finished, [&](bool ok, const QString &reason) {
+        reportSent(sender, timer, nullptr, lineCount, ok, reason);
+        QCoreApplication::exit(ok ? 0 : 1);
+    });
     timer.start();
     if (!sender.send(QStringLiteral("127.0.0.1"), port, path)) {
         say("sent ok=0 reason=" + sender.errorString().toUtf8().replace(' ', '_'));
@@ -423,10 +457,10 @@ int main(int argc, char **argv)
             return 2;
         if (withView) {
             QApplication app(argc, argv);
-            return runSender(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]), true);
+            return runSenderWindow(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
         }
         QCoreApplication app(argc, argv);
-        return runSender(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]), false);
+        return runSenderBare(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
     }
     if (mode == QStringLiteral("receive")) {
         if (argc < 4)

@@ -1,5 +1,7 @@
 #include "chatview.h"
 
+#include "clientview.h"
+
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -8,6 +10,20 @@
 
 namespace client {
 
+static_assert(ChatView::DefaultColour == Colour::Default && ChatView::CurrentColour == Colour::Current);
+
+namespace {
+
+// A character that would split a line into two document blocks (or start a
+// frame) is shown as a blank, so that the blocks stay in step with lines().
+bool breaksBlock(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
+        || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar(0x000B) || c == QChar(0x000C);
+}
+
+} // namespace
+
 ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
@@ -15,7 +31,6 @@ ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_flushTimer.setSingleShot(true);
-    m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &ChatView::flush);
 }
 
@@ -26,17 +41,42 @@ QColor ChatView::toColor(quint32 colour)
 
 void ChatView::appendLine(const QString &text, quint32 colour)
 {
-    m_lines.append(text);
+    if (colour == CurrentColour)
+        colour = m_currentColour;
+    m_currentColour = colour;
+    m_text += text;
+    m_ends.append(m_text.size());
     m_colours.append(colour);
-    if (!m_flushTimer.isActive())
-        m_flushTimer.start();
+    if (m_flushTimer.isActive())
+        return;
+    // After a quiet spell the line shows at once; in a stream of lines the
+    // next batch waits until FlushIntervalMs after the last one was drawn.
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FlushIntervalMs;
+    m_flushTimer.start(int(qMax<qint64>(0, FlushIntervalMs - since)));
+}
+
+QString ChatView::lineAt(qsizetype i) const
+{
+    const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1);
+    return m_text.sliced(start, m_ends.at(i) - start);
+}
+
+QStringList ChatView::lines() const
+{
+    QStringList out;
+    out.reserve(m_ends.size());
+    for (qsizetype i = 0; i < m_ends.size(); ++i)
+        out.append(lineAt(i));
+    return out;
 }
 
 void ChatView::clearLines()
 {
     m_flushTimer.stop();
-    m_lines.clear();
-    m_colours.clear();
+    m_text = QString();
+    m_ends = QList<qsizetype>();
+    m_colours = QList<quint32>();
+    m_currentColour = DefaultColour;
     m_written = 0;
     clear();
     Q_EMIT changed();
@@ -45,26 +85,34 @@ void ChatView::clearLines()
 void ChatView::flush()
 {
     m_flushTimer.stop();
-    if (m_written == m_lines.size())
+    m_sinceFlush.start();
+    const qsizetype total = m_colours.size();
+    if (m_written == total)
         return;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    for (; m_written < m_lines.size(); ++m_written) {
-        // One document block per line: a line break inside a line's text is
-        // shown as a blank so that the blocks stay in step with lines().
-        QString text = m_lines.at(m_written);
-        for (QChar &c : text) {
-            if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-                c = u' ';
+    QString run;
+    while (m_written < total) {
+        // A run of lines in one colour goes in as one text, the lines apart
+        // by paragraph separators: one insertion instead of one per line.
+        const quint32 colour = m_colours.at(m_written);
+        run.clear();
+        for (; m_written < total && m_colours.at(m_written) == colour; ++m_written) {
+            if (m_written > 0) // the first line of all fills the document's empty block
+                run += QChar::ParagraphSeparator;
+            const qsizetype start = m_written == 0 ? 0 : m_ends.at(m_written - 1);
+            const qsizetype at = run.size();
+            run.append(QStringView(m_text).sliced(start, m_ends.at(m_written) - start));
+            for (qsizetype i = at; i < run.size(); ++i) {
+                if (breaksBlock(run.at(i)))
+                    run[i] = u' ';
+            }
         }
         QTextCharFormat format;
-        const quint32 colour = m_colours.at(m_written);
         if (colour != DefaultColour)
             format.setForeground(toColor(colour));
-        if (m_written > 0)
-            cursor.insertBlock(QTextBlockFormat(), format);
-        cursor.insertText(text, format);
+        cursor.insertText(run, format);
     }
     cursor.endEditBlock();
     // Follow the newest line.

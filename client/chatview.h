@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
@@ -11,24 +12,38 @@ namespace client {
 // The chat view (Form1's RichEdit1): read-only, one coloured line per entry,
 // following the newest line.
 //
-// Lines are kept twice: as a plain list, updated at once, which lines() and
-// saving read; and in the text document, which is brought up to date in one
-// edit block per burst (on the next turn of the event loop), so that tens of
-// thousands of lines arriving back to back cost one layout instead of one each.
+// The view has a current text colour. Appending a line in a colour makes that
+// colour the current one; a line appended in CurrentColour takes the colour
+// the view has at that moment (as the file transfer's progress lines do).
+//
+// Lines are recorded at once in a compact store (one text buffer, one end
+// offset and one colour per line), which lines() and saving read. The text
+// document follows in batches: the first line after a quiet spell is drawn on
+// the next turn of the event loop, while lines that keep coming (a file
+// transfer adds one per 16 KiB piece, tens of thousands in a few seconds) are
+// gathered for up to FlushIntervalMs and written in one edit block, with each
+// run of same-coloured lines inserted as one text. That keeps the view's cost
+// far below the rate at which the lines arrive.
 class ChatView : public QPlainTextEdit
 {
     Q_OBJECT
 public:
-    // Colour values are 0x00BBGGRR; DefaultColour is the view's own text colour.
+    // Colour values are 0x00BBGGRR; DefaultColour is the view's own text
+    // colour; CurrentColour keeps the colour the view has now.
     static constexpr quint32 DefaultColour = 0x20000000;
+    static constexpr quint32 CurrentColour = 0x40000000;
+    // Longest time lines wait before they are drawn while more keep coming.
+    static constexpr int FlushIntervalMs = 100;
 
     explicit ChatView(QWidget *parent = nullptr);
 
     void appendLine(const QString &text, quint32 colour);
     // Every line so far, exactly as appended.
-    QStringList lines() const { return m_lines; }
-    // The colour each line was appended in.
+    QStringList lines() const;
+    qsizetype lineCount() const { return m_colours.size(); }
+    // The colour each line was drawn in (CurrentColour resolved).
     QList<quint32> colours() const { return m_colours; }
+    quint32 currentColour() const { return m_currentColour; }
     void clearLines();
 
     // Writes the lines still waiting into the document now.
@@ -42,10 +57,15 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QStringList m_lines;
+    QString lineAt(qsizetype i) const;
+
+    QString m_text;            // all lines, back to back
+    QList<qsizetype> m_ends;   // where each line ends in m_text
     QList<quint32> m_colours;
-    qsizetype m_written = 0; // lines already in the document
+    quint32 m_currentColour = DefaultColour;
+    qsizetype m_written = 0;   // lines already in the document
     QTimer m_flushTimer;
+    QElapsedTimer m_sinceFlush;
 };
 
 } // namespace client

@@ -3,6 +3,7 @@
 #include "clientlink.h"
 #include "clientstate.h"
 #include "clientview.h"
+#include "transferlink.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,6 +11,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace client {
 
@@ -65,6 +67,26 @@ public:
     // ---- the input line: Enter pressed with this text
     void onEnter(const QByteArray &line);
 
+    // ==== main window commands and user dialogs (dialogs.cpp) ====
+    // The dialogs pass their fields as wire text. Each OK returns true when
+    // the request went out and the dialog was closed; false when the check
+    // refused the nick (a box was shown and the dialog stays open).
+    // Form5 OK: change the own nick.
+    bool onForm5Ok(const QByteArray &nick);
+    // Form6 OK: a private message to `nick`.
+    bool onForm6Ok(const QByteArray &nick, const QByteArray &text);
+    // Form8 OK: ask who `nick` is.
+    bool onForm8Ok(const QByteArray &nick);
+    // The online list's commands act on its selected line: line i stands for
+    // Nicks[i]. No selection (or a line outside the online slots): nullopt.
+    std::optional<QByteArray> selectedNick(const QList<int> &selectedLines) const;
+    // The list's "Who Is": WhoIs for the selected user at once, no check.
+    void onListWhoIs(const QList<int> &selectedLines);
+    // "Save Chat": asks for a file name and writes these chat-view lines
+    // (wire text) to it, CR LF after each.
+    void onSaveChat(const QList<QByteArray> &lines);
+    // ==== end of main window commands and user dialogs ====
+
     // ---- queries for the windows
     QByteArray ownNick() const { return m_view.form2Nick(); }
     // Slot of the first online nick equal to `nick` (ASCII letters compared
@@ -101,6 +123,35 @@ public:
 private:
     std::function<quint32()> m_scrambleSeed;
     // ==== end of moderator dialogs and game dialog ====
+
+public:
+    // ==== file transfer (transfer.cpp) ====
+    // The sending and receiving components and Form12's fields; without them
+    // answers to own offers and arrivals are dropped.
+    void setTransferLink(TransferLink *link) { m_transfer = link; }
+    // Form12 OK with the dialog's nick field (wire text) and file field.
+    // Returns true when the offer went out and the dialog was closed.
+    bool onForm12Ok(const QByteArray &nick, const QString &filePath);
+    // The sending component: connected, could not connect, a piece has gone
+    // out, the last byte has gone out, the transfer ended.
+    void onTransferConnect();
+    void onTransferConnectionFailed(const QString &reason);
+    void onTransferPacketSent(qint64 sentSoFar, qint64 total);
+    void onTransferMessageSent();
+    void onTransferFinished(bool ok, const QString &reason);
+    // The receiving component: a whole file waits at `tempPath`; a transfer
+    // broke off; the transfer port could not be opened.
+    void onFileArrived(const QString &tempPath, qint64 size);
+    void onReceiveFailed(const QString &reason);
+    void onReceiverListenFailed(quint16 port, const QString &reason);
+
+private:
+    void saveArrival(const QString &tempPath);
+    TransferLink *m_transfer = nullptr;
+    bool m_transferConnected = false;
+    bool m_savingArrivals = false;
+    QList<QString> m_arrivals; // files that came in while one is being saved
+    // ==== end of file transfer ====
 
 private:
     // Current time and date in the user's formats, as wire text.

@@ -12,6 +12,9 @@ namespace client {
 // them (0xFF0000 is blue). DefaultColour is the view's own text colour.
 namespace Colour {
 inline constexpr quint32 Default = 0x20000000;
+// Not a colour: the line keeps the colour the view has at that moment (the
+// colour of the last line appended in a colour of its own).
+inline constexpr quint32 Current = 0x40000000;
 inline constexpr quint32 Blue = 0xFF0000;
 inline constexpr quint32 Red = 0x0000FF;
 inline constexpr quint32 Magenta = 0xC802F2;

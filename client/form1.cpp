@@ -14,13 +14,18 @@
 #include "form7.h"
 #include "form8.h"
 #include "form9.h"
+#include "helpwindow.h"
 #include "textcodec.h"
+#include "transfercontroller.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -42,6 +48,20 @@ namespace {
 QString programTitle()
 {
     return QStringLiteral("Zem Chatting");
+}
+
+// A picture from the desktop's icon theme (Adwaita where the desktop names
+// none), or the style's own picture where the theme lacks it.
+QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap fallback)
+{
+    static const bool themeChosen = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeChosen);
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    return icon.isNull() ? widget->style()->standardIcon(fallback) : icon;
 }
 
 } // namespace
@@ -65,17 +85,25 @@ Form1::Form1(const ClientOptions &options, QWidget *parent)
     m_form2 = new Form2(m_core, this);
     m_form3 = new Form3(m_core, this);
     m_form4 = new Form4(m_core, this);
-    m_form5 = new Form5(this);
-    m_form6 = new Form6(this);
+    m_form5 = new Form5(m_core, this);
+    m_form6 = new Form6(m_core, this);
     m_form7 = new Form7(m_core, this);
-    m_form8 = new Form8(this);
+    m_form8 = new Form8(m_core, this);
     m_form10 = new Form10(m_core, this);
     m_form11 = new Form11(m_core, this);
     m_form9 = new Form9(m_core, this);
-    m_form12 = new Form12(this);
+    m_form12 = new Form12(m_core, this);
+    // The file-transfer components: they send to the same transfer port that
+    // this client receives on, and read Form12's fields when an answer comes.
+    m_transfer = new TransferController(m_core, this);
+    m_transfer->setPeerPort(options.transferPort);
+    m_transfer->setForm12Fields([this] { return chat::toWire(m_form12->Edit1->text()); },
+                                [this] { return m_form12->Edit2->text(); });
+    m_core.setTransferLink(m_transfer);
     m_aboutBox = new AboutBox(this);
 
     wireCommands();
+    wireMainWindowCommands();
 
     connect(ClientSocket1, &chat::ClientSocket::connected, this, &Form1::ClientSocket1Connect);
     connect(ClientSocket1, &chat::ClientSocket::read, this, &Form1::ClientSocket1Read);
@@ -84,6 +112,13 @@ Form1::Form1(const ClientOptions &options, QWidget *parent)
 
     // FormCreate: the start look of the commands and today's date.
     m_core.onFormCreate();
+    // Files are received from now until the program ends.
+    // A given transfer address is where files arrive: listen there only, so
+    // that clients on one machine can each take their own loopback address
+    // (127.0.0.2, 127.0.0.3, ...) on the same port.
+    const QHostAddress listenAddress =
+        options.transferAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(options.transferAddress);
+    m_transfer->listen(listenAddress, options.transferPort);
 
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -113,27 +148,30 @@ void Form1::createControls()
         const char *name;
         int x;
         const char *hint;
+        const char *themeIcon;
         QStyle::StandardPixmap glyph;
     };
     const ButtonSpec specs[] = {
-        {&SpeedButton1, "SpeedButton1", 2, "Connect", QStyle::SP_MediaPlay},
-        {&SpeedButton2, "SpeedButton2", 26, "Disconnect", QStyle::SP_MediaStop},
-        {&SpeedButton3, "SpeedButton3", 74, "Change Nickname", QStyle::SP_FileDialogDetailedView},
-        {&SpeedButton10, "SpeedButton10", 98, "Private Message", QStyle::SP_MessageBoxInformation},
-        {&SpeedButton4, "SpeedButton4", 122, "Game", QStyle::SP_DialogHelpButton},
-        {&SpeedButton5, "SpeedButton5", 146, "Who Is", QStyle::SP_FileDialogInfoView},
-        {&SpeedButton12, "SpeedButton12", 168, "Send File", QStyle::SP_ArrowUp},
-        {&SpeedButton6, "SpeedButton6", 234, "Cut", QStyle::SP_TrashIcon},
-        {&SpeedButton7, "SpeedButton7", 258, "Copy", QStyle::SP_FileIcon},
-        {&SpeedButton9, "SpeedButton9", 282, "Paste", QStyle::SP_DialogApplyButton},
-        {&SpeedButton8, "SpeedButton8", 538, "Help", QStyle::SP_TitleBarContextHelpButton},
+        {&SpeedButton1, "SpeedButton1", 2, "Connect", "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
+        {&SpeedButton2, "SpeedButton2", 26, "Disconnect", "network-offline-symbolic", QStyle::SP_MediaStop},
+        {&SpeedButton3, "SpeedButton3", 74, "Change Nickname", "document-edit-symbolic",
+         QStyle::SP_FileDialogDetailedView},
+        {&SpeedButton10, "SpeedButton10", 98, "Private Message", "mail-message-new-symbolic",
+         QStyle::SP_MessageBoxInformation},
+        {&SpeedButton4, "SpeedButton4", 122, "Game", "applications-games-symbolic", QStyle::SP_DialogHelpButton},
+        {&SpeedButton5, "SpeedButton5", 146, "Who Is", "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {&SpeedButton12, "SpeedButton12", 168, "Send File", "document-send-symbolic", QStyle::SP_ArrowUp},
+        {&SpeedButton6, "SpeedButton6", 234, "Cut", "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {&SpeedButton7, "SpeedButton7", 258, "Copy", "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {&SpeedButton9, "SpeedButton9", 282, "Paste", "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {&SpeedButton8, "SpeedButton8", 538, "Help", "help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton},
     };
     for (const ButtonSpec &s : specs) {
         auto *b = new QToolButton(Panel1);
         b->setObjectName(QString::fromLatin1(s.name));
         b->setGeometry(s.x, 2, 23, 22);
         b->setAutoRaise(true);
-        b->setIcon(style()->standardIcon(s.glyph));
+        b->setIcon(themedIcon(this, s.themeIcon, s.glyph));
         b->setAccessibleName(QString::fromLatin1(s.hint));
         b->setStatusTip(QString::fromLatin1(s.hint));
         *s.button = b;
@@ -161,7 +199,7 @@ void Form1::createControls()
     SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
     SpeedButton11->setGeometry(536, 48, 23, 22);
     SpeedButton11->setAutoRaise(true);
-    SpeedButton11->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    SpeedButton11->setIcon(themedIcon(this, "dialog-password-symbolic", QStyle::SP_ComputerIcon));
 
     Label2 = new QLabel(QStringLiteral("Nick"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -185,7 +223,7 @@ void Form1::createControls()
     Image2 = new QLabel(central);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(481, 289, 24, 16);
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(16, 16));
+    Image2->setPixmap(themedIcon(this, "system-users-symbolic", QStyle::SP_DriveNetIcon).pixmap(16, 16));
     Image2->raise();
 
     Edit1 = new QLineEdit(central);
@@ -297,8 +335,6 @@ void Form1::wireCommands()
     opens(Nickname1, &QAction::triggered, Dialog::Form5);
     opens(SpeedButton10, &QToolButton::clicked, Dialog::Form6);
     opens(P1, &QAction::triggered, Dialog::Form6);
-    opens(PrivateMessage1, &QAction::triggered, Dialog::Form6);
-    opens(ListBox1, &QListWidget::itemDoubleClicked, Dialog::Form6);
     opens(SpeedButton4, &QToolButton::clicked, Dialog::Form7);
     opens(Game1, &QAction::triggered, Dialog::Form7);
     opens(SpeedButton5, &QToolButton::clicked, Dialog::Form8);
@@ -316,7 +352,6 @@ void Form1::wireCommands()
     opens(SpeedButton11, &QToolButton::clicked, Dialog::Form11);
     opens(SpeedButton12, &QToolButton::clicked, Dialog::Form12);
     opens(Se1, &QAction::triggered, Dialog::Form12);
-    opens(SendFile1, &QAction::triggered, Dialog::Form12);
     opens(About1, &QAction::triggered, Dialog::AboutBox);
 
     connect(Edit1, &QLineEdit::returnPressed, this, &Form1::Edit1KeyPress);
@@ -507,16 +542,21 @@ void Form1::setCommandEnabled(Command command, bool enabled)
 {
     if (QToolButton *b = button(command))
         b->setEnabled(enabled);
-    else if (QAction *a = action(command))
+    else if (QAction *a = action(command)) {
         a->setEnabled(enabled);
+        m_itemEnabled[size_t(command)] = enabled;
+        syncHiddenKey(command);
+    }
 }
 
 void Form1::setCommandVisible(Command command, bool visible)
 {
     if (QToolButton *b = button(command))
         b->setVisible(visible);
-    else if (QAction *a = action(command))
+    else if (QAction *a = action(command)) {
         a->setVisible(visible);
+        syncHiddenKey(command);
+    }
 }
 
 QWidget *Form1::dialog(Dialog d) const
@@ -653,6 +693,223 @@ QByteArray Form1::form2Host() const
 void Form1::setForm2Nick(const QByteArray &nick)
 {
     m_form2->Edit2->setText(chat::fromWire(nick));
+}
+
+// ------------------------------------------------------------ main window commands
+
+void Form1::wireMainWindowCommands()
+{
+    // Menu items start enabled, as the toolkit creates them.
+    m_itemEnabled.fill(true);
+
+    // The menu items' pictures, from the same theme as the toolbar's.
+    struct ItemIcon
+    {
+        QAction *item;
+        const char *themeIcon;
+        QStyle::StandardPixmap glyph;
+    };
+    const ItemIcon icons[] = {
+        {Connect1, "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
+        {Disconnect1, "network-offline-symbolic", QStyle::SP_MediaStop},
+        {SaveChat1, "document-save-as-symbolic", QStyle::SP_DialogSaveButton},
+        {Exit1, "application-exit-symbolic", QStyle::SP_DialogCloseButton},
+        {Cut1, "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {Cut2, "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {Copy1, "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {Copy2, "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {Paste1, "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {Paste2, "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {P1, "mail-message-new-symbolic", QStyle::SP_MessageBoxInformation},
+        {PrivateMessage1, "mail-message-new-symbolic", QStyle::SP_MessageBoxInformation},
+        {Nickname1, "document-edit-symbolic", QStyle::SP_FileDialogDetailedView},
+        {WhoIs1, "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {WhoIs2, "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {Game1, "applications-games-symbolic", QStyle::SP_DialogHelpButton},
+        {Se1, "document-send-symbolic", QStyle::SP_ArrowUp},
+        {SendFile1, "document-send-symbolic", QStyle::SP_ArrowUp},
+        {ModeratorMenu1, "dialog-password-symbolic", QStyle::SP_ComputerIcon},
+        {Modmenu1, "dialog-password-symbolic", QStyle::SP_ComputerIcon},
+        {Kick1, "action-unavailable-symbolic", QStyle::SP_BrowserStop},
+    };
+    for (const ItemIcon &i : icons)
+        i.item->setIcon(themedIcon(this, i.themeIcon, i.glyph));
+
+    connect(SaveChat1, &QAction::triggered, this, &Form1::SaveChat1Click);
+
+    // The online list: a double-click anywhere in it, and its pop-up menu.
+    ListBox1->viewport()->installEventFilter(this);
+    connect(PrivateMessage1, &QAction::triggered, this, &Form1::PrivateMessage1Click);
+    connect(WhoIs2, &QAction::triggered, this, &Form1::WhoIs2Click);
+    connect(SendFile1, &QAction::triggered, this, &Form1::SendFile1Click);
+
+    // The keys of the menus come before the controls' own: Ctrl+V pastes
+    // only through "&Paste", Ctrl+C copies by the window's rule.
+    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(RichEdit1),
+                             static_cast<QWidget *>(ListBox1)})
+        control->installEventFilter(this);
+
+    // Help: the help window, the help contexts and F1 in each window.
+    m_helpWindow = new HelpWindow(this);
+    constexpr int Form2HelpContext = 5;
+    constexpr int Form12HelpContext = 10;
+    constexpr int InputLineHelpContext = 1;
+    constexpr int OnlineListHelpContext = 14;
+    HelpWindow::setContext(Edit1, InputLineHelpContext);
+    HelpWindow::setContext(ListBox1, OnlineListHelpContext);
+    HelpWindow::setContext(m_form2, Form2HelpContext);
+    HelpWindow::setContext(m_form5, Form5::HelpContext);
+    HelpWindow::setContext(m_form6, Form6::HelpContext);
+    HelpWindow::setContext(m_form7, Form7::HelpContext);
+    HelpWindow::setContext(m_form8, Form8::HelpContext);
+    HelpWindow::setContext(m_form9, Form9::HelpContext);
+    HelpWindow::setContext(m_form12, Form12HelpContext);
+    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_form2),
+                            static_cast<QWidget *>(m_form5), static_cast<QWidget *>(m_form6),
+                            static_cast<QWidget *>(m_form7), static_cast<QWidget *>(m_form8),
+                            static_cast<QWidget *>(m_form9), static_cast<QWidget *>(m_form12)}) {
+        auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+        f1->setObjectName(QStringLiteral("HelpKey"));
+        connect(f1, &QShortcut::activated, this, [this, window] { contextHelp(window); });
+    }
+    // The online list's pop-up menu shares the list's topic.
+    PopupMenu2->installEventFilter(this);
+    connect(Help1, &QAction::triggered, this, &Form1::Help1Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &Form1::SpeedButton8Click);
+}
+
+QList<int> Form1::selectedLines() const
+{
+    QList<int> lines;
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        if (ListBox1->item(row)->isSelected())
+            lines.append(row);
+    }
+    return lines;
+}
+
+void Form1::SaveChat1Click()
+{
+    // The transcript is what the chat view shows, in the wire's bytes.
+    QList<QByteArray> lines;
+    const QStringList shown = RichEdit1->lines();
+    lines.reserve(shown.size());
+    for (const QString &line : shown)
+        lines.append(chat::toWire(line));
+    m_core.onSaveChat(lines);
+}
+
+void Form1::ListBox1DblClick()
+{
+    PrivateMessage1Click();
+}
+
+void Form1::PrivateMessage1Click()
+{
+    // With no line selected the dialog opens with its nick field unchanged.
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
+        m_form6->Edit1->setText(chat::fromWire(*nick));
+    showDialog(Dialog::Form6);
+    m_form6->Edit2->setFocus();
+}
+
+void Form1::WhoIs2Click()
+{
+    m_core.onListWhoIs(selectedLines());
+}
+
+void Form1::SendFile1Click()
+{
+    // With no line selected the dialog opens with its nick field unchanged.
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
+        m_form12->setNick(chat::fromWire(*nick));
+    showDialog(Dialog::Form12);
+    m_form12->focusFileField();
+}
+
+void Form1::Help1Click()
+{
+    m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
+    m_helpWindow->showFinder();
+}
+
+void Form1::SpeedButton8Click()
+{
+    m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
+    m_helpWindow->showFinder();
+}
+
+void Form1::contextHelp(QWidget *window)
+{
+    // The focused control's context, else its window's; none: no help.
+    QWidget *focus = QApplication::focusWidget();
+    const QWidget *from = focus && focus->window() == window ? focus : window;
+    if (const int context = HelpWindow::contextOf(from))
+        m_helpWindow->showContext(context);
+}
+
+bool Form1::isMenuKey(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction *item : {Cut2, Copy2, Paste2, Connect1, Disconnect1, SaveChat1, Cut1, Copy1, Paste1, P1, Nickname1,
+                          WhoIs1, Game1, Se1, ModeratorMenu1, Modmenu1}) {
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+void Form1::syncHiddenKey(Command command)
+{
+    // The toolkit turns a hidden item's shortcut off; a stand-in on the
+    // window carries it while the item is hidden but enabled.
+    QAction *item = action(command);
+    if (!item || item->shortcut().isEmpty())
+        return;
+    const bool wanted = !item->isVisible() && m_itemEnabled[size_t(command)];
+    QAction *&key = m_hiddenKeys[size_t(command)];
+    if (!key) {
+        if (!wanted)
+            return;
+        key = new QAction(this);
+        key->setObjectName(item->objectName() + QStringLiteral("Key"));
+        key->setShortcut(item->shortcut());
+        key->setShortcutContext(item->shortcutContext());
+        addAction(key);
+        connect(key, &QAction::triggered, item, [item] { item->trigger(); });
+    }
+    key->setEnabled(wanted);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ListBox1->viewport() && type == QEvent::MouseButtonDblClick) {
+        // The press before it has already selected the line under the mouse.
+        ListBox1DblClick();
+        return false;
+    }
+    if (watched == PopupMenu2 && type == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        PopupMenu2->close();
+        m_helpWindow->showContext(HelpWindow::contextOf(ListBox1));
+        return true;
+    }
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+        && (watched == Edit1 || watched == RichEdit1 || watched == ListBox1)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isMenuKey(key)) {
+            if (type == QEvent::ShortcutOverride) {
+                // Not the control's: the menus look the key up.
+                key->ignore();
+                return true;
+            }
+            // A key press that got here found its item disabled: swallowed.
+            key->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace client

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -40,6 +41,8 @@ class Form9;
 class Form10;
 class Form11;
 class Form12;
+class TransferController;
+class HelpWindow;
 
 // The main window "Client". It only draws and forwards: every user action and
 // socket event goes to the ClientCore, and the core acts back through the
@@ -66,7 +69,10 @@ public:
     Form10 *form10() const { return m_form10; }
     Form11 *form11() const { return m_form11; }
     Form12 *form12() const { return m_form12; }
+    // The file-transfer components (NMStrm1, NMStrmServ1) and their wiring.
+    TransferController *transfer() const { return m_transfer; }
     AboutBox *aboutBox() const { return m_aboutBox; }
+    HelpWindow *helpWindow() const { return m_helpWindow; }
     QWidget *dialog(Dialog d) const;
     // The toolbar button or the menu item behind a command.
     QToolButton *button(Command c) const;
@@ -172,6 +178,35 @@ public Q_SLOTS:
     void ClientSocket1Disconnect();
     void ClientSocket1Error(const QString &reason);
 
+    // ==== main window commands: save chat, help, the online list ====
+public Q_SLOTS:
+    void SaveChat1Click();
+    void ListBox1DblClick();
+    void PrivateMessage1Click();
+    void WhoIs2Click();
+    void SendFile1Click();
+    void Help1Click();
+    void SpeedButton8Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void wireMainWindowCommands();
+    // Lines of the online list that are selected.
+    QList<int> selectedLines() const;
+    // F1: the topic of the focused control's or the window's help context.
+    void contextHelp(QWidget *window);
+    // Keys of the menus take precedence over the controls' own keys.
+    bool isMenuKey(const QKeyEvent *event) const;
+    // A hidden menu item keeps its shortcut while it is enabled.
+    void syncHiddenKey(Command command);
+
+    HelpWindow *m_helpWindow = nullptr;
+    std::array<bool, CommandCount> m_itemEnabled{};
+    std::array<QAction *, CommandCount> m_hiddenKeys{};
+    // ==== end of main window commands ====
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -199,6 +234,7 @@ private:
     Form11 *m_form11 = nullptr;
     Form12 *m_form12 = nullptr;
     AboutBox *m_aboutBox = nullptr;
+    TransferController *m_transfer = nullptr;
 
     MessageBoxHook m_messageBoxHook;
     SaveFileNameHook m_saveFileNameHook;

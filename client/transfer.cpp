@@ -1,33 +1,41 @@
-// File offers on the client side: the notices 19 to 21.
+// Direct file transfer on the client side: the Send File dialog's OK, the
+// notices 19 to 21, and the events of the sending and receiving components.
 //
-// An offer arrives as FileOffered; the user accepts or ignores it, and the
-// answer goes back through the server as AcceptFile (with the own IPv4 address,
-// where the file will arrive) or DeclineFile. The offering side learns the
-// answer from FileAccepted / FileDeclined and reads the Send File dialog
-// (Form12) as it stands then: which file to stream and to whom. Those two
-// notices are dropped until Form12 and the file sender are wired to the core.
+// An offer goes out as OfferFile and arrives as FileOffered; the user accepts
+// or ignores it, and the answer goes back through the server as AcceptFile
+// (with the own IPv4 address, where the file will arrive) or DeclineFile. The
+// offering side learns the answer from FileAccepted / FileDeclined and reads
+// the Send File dialog (Form12) as it stands then: which file to stream and to
+// whom. The bytes themselves travel on a connection of their own between the
+// two clients (see transferformat.h).
 
 #include "clientcore.h"
 
 #include "catalogue.h"
 #include "message.h"
+#include "textcodec.h"
+#include "transferformat.h"
+
+#include <QFileInfo>
 
 namespace client {
 
-namespace {
-
-// The extension of an offered name: from its first "." on, dot included,
-// taken from the name's last path component so that it never holds a path.
-QByteArray extensionOf(const QByteArray &name)
+bool ClientCore::onForm12Ok(const QByteArray &nick, const QString &filePath)
 {
-    qsizetype start = 0;
-    for (char sep : {'\\', '/', ':'})
-        start = std::max(start, name.lastIndexOf(sep) + 1);
-    const qsizetype dot = name.indexOf('.', start);
-    return dot < 0 ? QByteArray() : name.mid(dot);
+    if (filePath.isEmpty()) {
+        m_view.messageBox(BoxKind::Information, QByteArrayLiteral("Please enter filename"), BoxButton::Ok);
+        return false;
+    }
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "User  \"" + nick + " \" does not exist", BoxButton::Ok);
+        return false;
+    }
+    const QByteArray fileName = offerFileName(chat::toWire(filePath));
+    m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
+    m_view.appendLine("Waiting for user " + nick + " to acknowledge", Colour::Blue);
+    m_view.hideDialog(Dialog::Form12);
+    return true;
 }
-
-} // namespace
 
 void ClientCore::onFileOffered(const QByteArray &message)
 {
@@ -35,24 +43,139 @@ void ClientCore::onFileOffered(const QByteArray &message)
     if (!n)
         return;
     m_state.OfferedFileName = n->fileName;
-    m_state.OfferedFileExt = extensionOf(n->fileName);
+    m_state.OfferedFileExt = offeredFileExt(n->fileName);
     const BoxButton answer = m_view.messageBox(BoxKind::Information,
                                                n->nick + " wants to send you file " + n->fileName,
                                                BoxButton::Ok | BoxButton::Ignore);
-    if (answer == BoxButton::Ignore)
+    if (answer == BoxButton::Ignore) {
         m_link.send(chat::buildDeclineFile(n->nick));
-    else
-        m_link.send(chat::buildAcceptFile(m_state.MyIndex, n->nick, m_link.localAddress()));
+        return;
+    }
+    // The door opens before the answer leaves, so the data cannot come
+    // knocking first.
+    if (m_transfer)
+        m_transfer->armReceiver();
+    m_link.send(chat::buildAcceptFile(m_state.MyIndex, n->nick, m_link.localAddress()));
 }
 
 void ClientCore::onFileAccepted(const QByteArray &message)
 {
-    Q_UNUSED(message);
+    const auto n = chat::readFileAccepted(message);
+    if (!n || !m_transfer)
+        return;
+    // Only an answer from the user the dialog names now counts.
+    if (!chat::nickEquals(n->nick, m_transfer->form12Nick()))
+        return;
+    if (m_transfer->isSending()) {
+        m_view.messageBox(BoxKind::Error,
+                          n->nick + " accepted a file, but another file is still being sent. "
+                                    "Offer it again when that transfer has ended.",
+                          BoxButton::Ok);
+        return;
+    }
+    m_view.appendLine(QByteArrayLiteral("Request acknowledge, sending file"), Colour::Blue);
+    m_transferConnected = false;
+    if (!m_transfer->startSending(n->address, m_transfer->form12FileName()))
+        m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
 }
 
 void ClientCore::onFileDeclined(const QByteArray &message)
 {
-    Q_UNUSED(message);
+    if (!chat::readFileDeclined(message))
+        return;
+    const QByteArray nick = m_transfer ? m_transfer->form12Nick() : QByteArray();
+    m_view.appendLine("User " + nick + " has declined your request", Colour::Blue);
+}
+
+// The sending component's lines carry no colour of their own: they keep the
+// chat view's current colour.
+
+void ClientCore::onTransferConnect()
+{
+    m_transferConnected = true;
+    m_view.appendLine(QByteArrayLiteral("connected"), Colour::Current);
+}
+
+void ClientCore::onTransferConnectionFailed(const QString &reason)
+{
+    m_view.appendLine(QByteArrayLiteral("Connection Failed"), Colour::Current);
+    m_view.messageBox(BoxKind::Error, "The file could not be sent: " + chat::toWire(reason), BoxButton::Ok);
+}
+
+void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total)
+{
+    m_view.appendLine(progressLine(sentSoFar, total), Colour::Current);
+}
+
+void ClientCore::onTransferMessageSent()
+{
+    m_view.appendLine(QByteArrayLiteral("Files Sent"), Colour::Current);
+}
+
+void ClientCore::onTransferFinished(bool ok, const QString &reason)
+{
+    // A transfer that got going and then broke off, stalled or was refused
+    // says so once; a failed connection has said so already.
+    if (!ok && m_transferConnected)
+        m_view.appendLine("The file transfer ended early: " + chat::toWire(reason), Colour::Red);
+    m_transferConnected = false;
+}
+
+void ClientCore::onFileArrived(const QString &tempPath, qint64 size)
+{
+    Q_UNUSED(size);
+    // Files that arrive while the save dialog is open wait their turn.
+    m_arrivals.append(tempPath);
+    if (m_savingArrivals)
+        return;
+    m_savingArrivals = true;
+    while (!m_arrivals.isEmpty())
+        saveArrival(m_arrivals.takeFirst());
+    m_savingArrivals = false;
+}
+
+void ClientCore::saveArrival(const QString &tempPath)
+{
+    if (!m_transfer)
+        return;
+    const QString chosen = m_view.askSaveFileName(QStringLiteral("Save Fife As"), QStringLiteral("*.*"), QString());
+    if (chosen.isEmpty()) {
+        m_transfer->discardReceivedFile(tempPath);
+        return;
+    }
+    // The chosen name, whatever extension it has of its own, plus the offered
+    // extension, in the chosen folder.
+    const QString path = savedFilePath(chosen, chat::fromWire(m_state.OfferedFileExt));
+    m_state.ReceivedFilePath = path;
+    const QFileInfo target(path);
+    const bool exists = target.exists() || target.isSymLink();
+    if (exists
+        && m_view.messageBox(BoxKind::Confirmation, "OK to overwrite " + chat::toWire(path),
+                             BoxButton::Yes | BoxButton::No | BoxButton::Cancel)
+               != BoxButton::Yes) {
+        m_transfer->discardReceivedFile(tempPath);
+        return;
+    }
+    QString error;
+    if (!m_transfer->saveReceivedFile(tempPath, path, exists, &error)) {
+        m_transfer->discardReceivedFile(tempPath);
+        m_view.messageBox(BoxKind::Error, "Cannot create file " + chat::toWire(path) + ": " + chat::toWire(error),
+                          BoxButton::Ok);
+        return;
+    }
+    m_view.appendLine(QByteArrayLiteral("File Received"), Colour::Blue);
+}
+
+void ClientCore::onReceiveFailed(const QString &reason)
+{
+    m_view.appendLine("A file transfer to you failed and nothing was saved: " + chat::toWire(reason), Colour::Red);
+}
+
+void ClientCore::onReceiverListenFailed(quint16 port, const QString &reason)
+{
+    m_view.appendLine("Files cannot be received: port " + QByteArray::number(port) + " cannot be opened ("
+                          + chat::toWire(reason) + ")",
+                      Colour::Red);
 }
 
 } // namespace client

@@ -1,0 +1,106 @@
+#include "transfercontroller.h"
+
+#include "clientcore.h"
+#include "filereceiver.h"
+#include "filesender.h"
+#include "textcodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace client {
+
+TransferController::TransferController(ClientCore &core, QObject *parent)
+    : QObject(parent)
+    , m_core(core)
+    , m_sender(new FileSender(this))
+    , m_receiver(new FileReceiver(this))
+{
+    connect(m_sender, &FileSender::connected, this, [this] { m_core.onTransferConnect(); });
+    connect(m_sender, &FileSender::connectionFailed, this,
+            [this](const QString &reason) { m_core.onTransferConnectionFailed(reason); });
+    connect(m_sender, &FileSender::packetSent, this,
+            [this](qint64 sent, qint64 total) { m_core.onTransferPacketSent(sent, total); });
+    connect(m_sender, &FileSender::messageSent, this, [this] { m_core.onTransferMessageSent(); });
+    connect(m_sender, &FileSender::finished, this,
+            [this](bool ok, const QString &reason) { m_core.onTransferFinished(ok, reason); });
+    connect(m_receiver, &FileReceiver::fileArrived, this,
+            [this](const QString &tempPath, qint64 size) { m_core.onFileArrived(tempPath, size); });
+    connect(m_receiver, &FileReceiver::transferFailed, this,
+            [this](const QString &reason) { m_core.onReceiveFailed(reason); });
+}
+
+TransferController::~TransferController()
+{
+    // The core may be gone already; nothing more reaches it.
+    m_sender->disconnect(this);
+    m_receiver->disconnect(this);
+}
+
+bool TransferController::listen(const QHostAddress &address, quint16 port)
+{
+    if (m_receiver->listen(address, port))
+        return true;
+    m_core.onReceiverListenFailed(port, m_receiver->errorString());
+    return false;
+}
+
+quint16 TransferController::listeningPort() const
+{
+    return m_receiver->isListening() ? m_receiver->serverPort() : 0;
+}
+
+void TransferController::setForm12Fields(std::function<QByteArray()> nick, std::function<QString()> fileName)
+{
+    m_form12Nick = std::move(nick);
+    m_form12FileName = std::move(fileName);
+}
+
+QByteArray TransferController::form12Nick() const
+{
+    return m_form12Nick ? m_form12Nick() : QByteArray();
+}
+
+QString TransferController::form12FileName() const
+{
+    return m_form12FileName ? m_form12FileName() : QString();
+}
+
+bool TransferController::startSending(const QByteArray &host, const QString &path)
+{
+    return m_sender->send(chat::fromWire(host), m_peerPort, path);
+}
+
+bool TransferController::isSending() const
+{
+    return m_sender->isBusy();
+}
+
+QString TransferController::sendError() const
+{
+    return m_sender->errorString();
+}
+
+void TransferController::armReceiver()
+{
+    const QFileInfo folder(m_lastSaveFolder);
+    const bool useLast = !m_lastSaveFolder.isEmpty() && folder.isDir() && folder.isWritable();
+    m_receiver->setTemporaryFolder(useLast ? m_lastSaveFolder : QDir::tempPath());
+    m_receiver->arm();
+}
+
+bool TransferController::saveReceivedFile(const QString &tempPath, const QString &destination,
+                                          bool replaceExisting, QString *error)
+{
+    if (!FileReceiver::saveReceivedFile(tempPath, destination, replaceExisting, error))
+        return false;
+    m_lastSaveFolder = QFileInfo(destination).absolutePath();
+    return true;
+}
+
+void TransferController::discardReceivedFile(const QString &tempPath)
+{
+    FileReceiver::discard(tempPath);
+}
+
+} // namespace client

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "transferlink.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace client {
+
+class ClientCore;
+class FileReceiver;
+class FileSender;
+
+// The program's TransferLink: the main window's sending and receiving
+// components (FileSender, FileReceiver) wired to the client core, plus the
+// way to Form12's fields.
+//
+// Received files are first written to a temporary file. It is made in the
+// folder of the last save when that folder can still be written to, so that
+// the usual save (into the same folder again) is a rename, not a copy of the
+// whole file; else in the system's temporary folder.
+class TransferController : public QObject, public TransferLink
+{
+    Q_OBJECT
+public:
+    explicit TransferController(ClientCore &core, QObject *parent = nullptr);
+    ~TransferController() override;
+
+    // Opens the transfer port for the program's whole life. A port that
+    // cannot be had is reported to the core once; the program runs on and
+    // receives nothing.
+    bool listen(const QHostAddress &address, quint16 port);
+    // The port files arrive on (the one asked for, or the one the system
+    // picked for port 0); 0 when not listening.
+    quint16 listeningPort() const;
+
+    // The port of the accepting client that files are sent to. Every client
+    // uses the same transfer port, so by default this is our own.
+    void setPeerPort(quint16 port) { m_peerPort = port; }
+    quint16 peerPort() const { return m_peerPort; }
+
+    // Where Form12's two fields are read.
+    void setForm12Fields(std::function<QByteArray()> nick, std::function<QString()> fileName);
+
+    FileSender &sender() { return *m_sender; }
+    FileReceiver &receiver() { return *m_receiver; }
+
+    // ---- TransferLink
+    QByteArray form12Nick() const override;
+    QString form12FileName() const override;
+    bool startSending(const QByteArray &host, const QString &path) override;
+    bool isSending() const override;
+    QString sendError() const override;
+    void armReceiver() override;
+    bool saveReceivedFile(const QString &tempPath, const QString &destination, bool replaceExisting,
+                          QString *error) override;
+    void discardReceivedFile(const QString &tempPath) override;
+
+private:
+    ClientCore &m_core;
+    FileSender *m_sender;
+    FileReceiver *m_receiver;
+    quint16 m_peerPort = 6711;
+    QString m_lastSaveFolder;
+    std::function<QByteArray()> m_form12Nick;
+    std::function<QString()> m_form12FileName;
+};
+
+} // namespace client

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace client {
+
+// What the client core needs for direct file transfers: the sending and the
+// receiving component of the main window, and the Send File dialog's two
+// fields, which are the offering side's only memory of an offer (they are read
+// again, as they read then, when the answer comes). The program implements it
+// with TransferController; tests record.
+//
+// The outcome of a send and every arrival come back to the core as
+// ClientCore::onTransfer...() / onFileArrived() / onReceiveFailed().
+class TransferLink
+{
+public:
+    virtual ~TransferLink() = default;
+
+    // Form12's nick field (wire text) and file field, as they read now.
+    virtual QByteArray form12Nick() const = 0;
+    virtual QString form12FileName() const = 0;
+
+    // Starts streaming the file at `path` to `host` (dotted IPv4). Returns
+    // false with nothing sent when the file cannot be opened or is too large;
+    // sendError() then holds the text for the error box.
+    virtual bool startSending(const QByteArray &host, const QString &path) = 0;
+    virtual bool isSending() const = 0;
+    virtual QString sendError() const = 0;
+
+    // Lets the next incoming transfer connection in: an offer this user
+    // accepted waits for its data.
+    virtual void armReceiver() = 0;
+
+    // Moves a received file from its temporary place to `destination`. An
+    // existing file is replaced only when `replaceExisting`; false, with the
+    // reason in `error`, when the file could not be put there.
+    virtual bool saveReceivedFile(const QString &tempPath, const QString &destination, bool replaceExisting,
+                                  QString *error) = 0;
+    // Drops a received file that is not wanted.
+    virtual void discardReceivedFile(const QString &tempPath) = 0;
+};
+
+} // namespace client
