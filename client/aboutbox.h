@@ -2,16 +2,42 @@
 
 #include <QDialog>
 
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace client {
 
-// The About box.
-// Created hidden at start with the other windows and shown modeless; closing
-// only hides it, so its fields keep their text.
+// "About": the product's name and version, a rights line and an author line.
+// Created hidden at start with the other windows and shown modeless; OK only
+// hides it.
 class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget *parent = nullptr);
+
+    QFrame *Panel1;          // the bevelled panel
+    QLabel *ProgramIcon;     // the large picture
+    QLabel *ProductNameCaption;
+    QLabel *ProductName;     // "Zem Chatting Program"
+    QLabel *VersionCaption;
+    QLabel *Version;         // "1.1"
+    QLabel *Image1;          // the small picture
+    QLabel *CopyrightCaption;
+    QLabel *Copyright;       // the rights line
+    QLabel *CommentsCaption;
+    QLabel *Comments;        // the author line
+    QPushButton *OKButton;
+
+public Q_SLOTS:
+    void OKButtonClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_placed = false;
 };
 
 } // namespace client

@@ -234,6 +234,10 @@ void Form1::createControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    // The panels keep their fixed widths; a smaller face lets their texts fit.
+    QFont small = StatusBar1->font();
+    small.setPixelSize(11);
+    StatusBar1->setFont(small);
     const int widths[3] = {80, 425, 50};
     for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(StatusBar1);

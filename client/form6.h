@@ -2,16 +2,43 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace client {
 
-// The private-message dialog: a nick and a message for Private.
-// Created hidden at start with the other windows and shown modeless; closing
-// only hides it, so its fields keep their text.
+class ClientCore;
+
+// "Private Message": a nick and a message for Private. The core checks that
+// the nick is online and closes the dialog when the message went out; the
+// message field keeps its text. Created hidden at start with the other windows
+// and shown modeless; closing only hides it.
 class Form6 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form6(QWidget *parent = nullptr);
+    static constexpr int HelpContext = 8;
+
+    Form6(ClientCore &core, QWidget *parent = nullptr);
+
+    QLabel *Label1;       // "Private Message To:"
+    QLabel *Label2;       // "Message :"
+    QLineEdit *Edit1;     // the recipient's nick
+    QLineEdit *Edit2;     // the message
+    QPushButton *BitBtn1; // OK, the default button
+    QPushButton *BitBtn2; // Cancel, also Esc
+
+public Q_SLOTS:
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ClientCore &m_core;
+    bool m_placed = false;
 };
 
 } // namespace client

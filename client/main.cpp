@@ -9,6 +9,7 @@
 
 #include "form1.h"
 #include "form2.h"
+#include "screenshotscript.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,8 +55,8 @@ int main(int argc, char *argv[])
                                                 QStringLiteral("N"), QStringLiteral("6711"));
     const QCommandLineOption transferAddressOption(
         QStringLiteral("transfer-address"),
-        QStringLiteral("IPv4 address announced for incoming files (default: the first IPv4 address of the "
-                       "host name)."),
+        QStringLiteral("IPv4 address on which files are received and which is announced to senders "
+                       "(default: every address, announcing the first IPv4 address of the host name)."),
         QStringLiteral("A"));
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Your name, for the connection dialog."),
                                         QStringLiteral("TEXT"));
@@ -69,6 +70,20 @@ int main(int argc, char *argv[])
                                            QStringLiteral("Press the connection dialog's OK at start."));
     parser.addOptions({serverPortOption, transferPortOption, transferAddressOption, nameOption, nickOption,
                        hostOption, connectOption});
+
+    // Hidden: pictures of the windows for the documentation (tools/screenshots.sh).
+    QCommandLineOption screenshotDirOption(QStringLiteral("screenshot-dir"), QString(), QStringLiteral("DIR"));
+    QCommandLineOption screenshotPrefixOption(QStringLiteral("screenshot-prefix"), QString(),
+                                              QStringLiteral("TEXT"));
+    QCommandLineOption screenshotDelayOption(QStringLiteral("screenshot-delay"), QString(), QStringLiteral("MS"),
+                                             QStringLiteral("3000"));
+    QCommandLineOption screenshotDialogsOption(QStringLiteral("screenshot-dialogs"), QString());
+    QCommandLineOption sayOption(QStringLiteral("say"), QString(), QStringLiteral("TEXT"));
+    for (QCommandLineOption *o :
+         {&screenshotDirOption, &screenshotPrefixOption, &screenshotDelayOption, &screenshotDialogsOption, &sayOption}) {
+        o->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*o);
+    }
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -123,5 +138,15 @@ int main(int argc, char *argv[])
     form1.show();
     if (parser.isSet(connectOption))
         QTimer::singleShot(0, form2, &client::Form2::BitBtn1Click);
+    if (parser.isSet(screenshotDirOption)) {
+        client::ScreenshotScript::Options shots;
+        shots.directory = parser.value(screenshotDirOption);
+        shots.prefix = parser.value(screenshotPrefixOption);
+        shots.lines = parser.values(sayOption);
+        shots.delayMs = qBound(0, parser.value(screenshotDelayOption).toInt(), 60000);
+        shots.dialogs = parser.isSet(screenshotDialogsOption);
+        auto *script = new client::ScreenshotScript(form1, shots, &form1);
+        script->start();
+    }
     return app.exec();
 }

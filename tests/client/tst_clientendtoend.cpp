@@ -98,6 +98,8 @@ private:
         p->nick = nick;
         client::ClientOptions options;
         options.serverPort = port;
+        options.transferPort = 0; // any free port, so parallel tests never collide
+        options.transferAddress = QStringLiteral("127.0.0.1");
         p->form = std::make_unique<client::Form1>(options);
         Participant *raw = p.get();
         p->form->setMessageBoxHook([raw](client::BoxKind, const QString &text, client::BoxButtons) {

@@ -61,6 +61,8 @@ struct Fixture
         server.listen(QHostAddress::LocalHost, 0);
         client::ClientOptions options;
         options.serverPort = server.serverPort();
+        options.transferPort = 0; // any free port, so parallel tests never collide
+        options.transferAddress = QStringLiteral("127.0.0.1");
         form = std::make_unique<client::Form1>(options);
         form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
             boxes.append({kind, text});

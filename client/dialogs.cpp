@@ -1,0 +1,120 @@
+// The main window's own commands and its three small dialogs: change the
+// nickname (Form5), send a private message (Form6), ask who a nick is (Form8),
+// the commands of the online-users list, and saving the chat.
+//
+// The dialogs check a typed nick against the online users with the letters
+// a to z taken without case, but always send the nick as it was typed.
+
+#include "clientcore.h"
+
+#include "catalogue.h"
+#include "textcodec.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace client {
+
+namespace {
+
+constexpr char Quote = '"';
+
+} // namespace
+
+bool ClientCore::onForm5Ok(const QByteArray &nick)
+{
+    // The own current nick counts as used too, in any letter case.
+    if (isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "Nick " + QByteArray(1, Quote) + " " + nick + " " + Quote
+                                              + " is currently used",
+                          BoxButton::Ok);
+        return false;
+    }
+    // The list follows when NickChanged comes back from the server.
+    m_view.setOwnNickLabel(nick);
+    m_view.setForm2Nick(nick);
+    m_link.send(chat::buildChangeNick(m_state.MyIndex, nick));
+    m_view.hideDialog(Dialog::Form5);
+    return true;
+}
+
+bool ClientCore::onForm6Ok(const QByteArray &nick, const QByteArray &text)
+{
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "Nick  " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist",
+                          BoxButton::Ok);
+        return false;
+    }
+    m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
+    m_view.appendLine("Message Sent to " + nick, Colour::Crimson);
+    m_view.hideDialog(Dialog::Form6);
+    return true;
+}
+
+bool ClientCore::onForm8Ok(const QByteArray &nick)
+{
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, "User " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist",
+                          BoxButton::Ok);
+        return false;
+    }
+    m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
+    m_view.hideDialog(Dialog::Form8);
+    return true;
+}
+
+std::optional<QByteArray> ClientCore::selectedNick(const QList<int> &selectedLines) const
+{
+    // The list is single-selection; should several lines come in, the last
+    // one visited wins, as each visit overwrites the one before.
+    std::optional<QByteArray> nick;
+    for (int line : selectedLines) {
+        if (line >= 0 && line < int(m_state.Nicks.size()))
+            nick = m_state.Nicks[line];
+    }
+    return nick;
+}
+
+void ClientCore::onListWhoIs(const QList<int> &selectedLines)
+{
+    // The nick comes from the list itself: no check against the online users.
+    if (const std::optional<QByteArray> nick = selectedNick(selectedLines))
+        m_link.send(chat::buildWhoIs(m_state.MyIndex, *nick));
+}
+
+void ClientCore::onSaveChat(const QList<QByteArray> &lines)
+{
+    QString path = m_view.askSaveFileName(QStringLiteral("Save Chat "), QStringLiteral("*.txt"),
+                                          QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    // The default extension goes onto a name typed without any.
+    if (!QFileInfo(path).fileName().contains(u'.'))
+        path += QStringLiteral(".txt");
+
+    if (QFileInfo::exists(path)) {
+        const BoxButton answer = m_view.messageBox(BoxKind::Confirmation, "OK to overwrite " + chat::toWire(path),
+                                                   BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
+        if (answer != BoxButton::Yes)
+            return;
+    }
+
+    // The transcript holds the bytes the lines had on the wire. A line break
+    // inside a line is shown as a blank by the chat view and saved the same
+    // way, so that each chat-view line stays one line of the file.
+    QByteArray text;
+    for (const QByteArray &line : lines) {
+        QByteArray shown = line;
+        shown.replace('\r', ' ').replace('\n', ' ');
+        text += shown + "\r\n";
+    }
+    // Written beside the target and renamed over it at the end: a failed
+    // write leaves an existing file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        file.cancelWriting();
+        m_view.messageBox(BoxKind::Error, "Cannot create file " + chat::toWire(path), BoxButton::Ok);
+    }
+}
+
+} // namespace client

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace client {
+
+class Form1;
+
+// Pictures of the client for people: once connected, types the given lines
+// into the input line, waits, saves the main window (and, when asked, every
+// dialog and the help window) as PNG files with QWidget::grab, then ends the
+// program. Started by the hidden --screenshot-dir option.
+class ScreenshotScript : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString directory;
+        QString prefix;        // file names begin with it
+        QStringList lines;     // typed once connected
+        int delayMs = 3000;    // from connecting to the pictures
+        bool dialogs = false;  // also every dialog
+    };
+
+    ScreenshotScript(Form1 &form, Options options, QObject *parent = nullptr);
+
+    void start();
+
+private:
+    void waitForConnection();
+    void typeNextLine();
+    void takePictures();
+    bool save(QWidget *widget, const QString &name);
+
+    Form1 &m_form;
+    Options m_options;
+    int m_nextLine = 0;
+    int m_waited = 0;
+};
+
+} // namespace client

@@ -1,0 +1,170 @@
+// The checks and requests of the nickname, private-message and who-is
+// dialogs and of the online list's commands, on a core with recording fakes.
+
+#include "fakeclientports.h"
+
+#include <QTest>
+
+using client::Colour::Crimson;
+using fake::Box;
+using fake::Line;
+
+namespace {
+
+const QList<QByteArray> Online = {"ann", "bob", "Carl"};
+constexpr int Own = 0; // ann
+
+QByteArray mark()
+{
+    return QByteArray(1, '\xF4');
+}
+
+} // namespace
+
+class TestDialogsCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void changeNick_data();
+    void changeNick();
+    void privateMessage_data();
+    void privateMessage();
+    void whoIs_data();
+    void whoIs();
+    void listCommands();
+};
+
+void TestDialogsCore::changeNick_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("box"); // empty: accepted
+    QTest::newRow("own nick, other case") << QByteArray("ANN") << QByteArray("Nick \" ANN \" is currently used");
+    QTest::newRow("own nick, same case") << QByteArray("ann") << QByteArray("Nick \" ann \" is currently used");
+    QTest::newRow("other user, other case") << QByteArray("carl") << QByteArray("Nick \" carl \" is currently used");
+    QTest::newRow("free nick") << QByteArray("Annie") << QByteArray();
+    QTest::newRow("empty nick is sent") << QByteArray() << QByteArray();
+    // Only a to z are folded: other bytes must match exactly.
+    QTest::newRow("accented letter differs") << QByteArray("\xC1nn") << QByteArray();
+}
+
+void TestDialogsCore::changeNick()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, box);
+    fake::Client c;
+    c.online(Online, Own);
+    const bool sent = c.core.onForm5Ok(typed);
+    if (!box.isEmpty()) {
+        QVERIFY(!sent);
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, fake::BoxKind::Plain);
+        QCOMPARE(c.view.boxes[0].text, box);
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open
+        QCOMPARE(c.view.nick, QByteArray("ann"));
+        return;
+    }
+    QVERIFY(sent);
+    QVERIFY(c.view.boxes.isEmpty());
+    QCOMPARE(c.link.sent, QList<QByteArray>{"6" + mark() + "0\xA7" + typed});
+    QCOMPARE(c.view.nick, typed);      // Form2's nick field: the own nick
+    QCOMPARE(c.view.nickLabel, typed); // Label2
+    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::Form5});
+    QVERIFY(c.view.lines.isEmpty()); // the list follows NickChanged, nothing is shown
+    QCOMPARE(c.view.list, Online);
+}
+
+void TestDialogsCore::privateMessage_data()
+{
+    QTest::addColumn<QByteArray>("nick");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("box");
+    QTest::newRow("nick in other case, sent as typed") << QByteArray("BOB") << QByteArray("hi there") << QByteArray();
+    QTest::newRow("empty message") << QByteArray("carl") << QByteArray() << QByteArray();
+    QTest::newRow("own nick") << QByteArray("ann") << QByteArray("me") << QByteArray();
+    QTest::newRow("empty nick") << QByteArray() << QByteArray("x") << QByteArray("Nick  \" \" does not exist");
+    QTest::newRow("unknown nick") << QByteArray("zed") << QByteArray("x")
+                                  << QByteArray("Nick  \"zed \" does not exist");
+    // A nick that left is no longer searched, though its slot keeps the text.
+    QTest::newRow("stale slot") << QByteArray("dora") << QByteArray("x")
+                                << QByteArray("Nick  \"dora \" does not exist");
+}
+
+void TestDialogsCore::privateMessage()
+{
+    QFETCH(QByteArray, nick);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, box);
+    fake::Client c;
+    c.online(Online, Own);
+    c.state().Nicks[3] = "dora"; // behind UserCount
+    const bool sent = c.core.onForm6Ok(nick, text);
+    if (!box.isEmpty()) {
+        QVERIFY(!sent);
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, fake::BoxKind::Plain);
+        QCOMPARE(c.view.boxes[0].text, box);
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.view.lines.isEmpty());
+        QVERIFY(c.view.hidden.isEmpty());
+        return;
+    }
+    QVERIFY(sent);
+    QCOMPARE(c.link.sent, QList<QByteArray>{"4" + mark() + "0`" + nick + "!" + text});
+    const QList<Line> shown = {Line{"Message Sent to " + nick, Crimson}};
+    QCOMPARE(c.view.lines, shown);
+    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::Form6});
+}
+
+void TestDialogsCore::whoIs_data()
+{
+    QTest::addColumn<QByteArray>("nick");
+    QTest::addColumn<QByteArray>("box");
+    QTest::newRow("nick in other case, sent as typed") << QByteArray("cARL") << QByteArray();
+    QTest::newRow("empty nick") << QByteArray() << QByteArray("User \" \" does not exist");
+    QTest::newRow("unknown nick") << QByteArray("zed") << QByteArray("User \"zed \" does not exist");
+    QTest::newRow("prefix of a nick") << QByteArray("bo") << QByteArray("User \"bo \" does not exist");
+}
+
+void TestDialogsCore::whoIs()
+{
+    QFETCH(QByteArray, nick);
+    QFETCH(QByteArray, box);
+    fake::Client c;
+    c.online(Online, 2);
+    const bool sent = c.core.onForm8Ok(nick);
+    if (!box.isEmpty()) {
+        QVERIFY(!sent);
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].text, box);
+        QVERIFY(c.link.sent.isEmpty());
+        QVERIFY(c.view.hidden.isEmpty());
+        return;
+    }
+    QVERIFY(sent);
+    QCOMPARE(c.link.sent, QList<QByteArray>{"3" + mark() + "2`" + nick});
+    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::Form8});
+    QVERIFY(c.view.lines.isEmpty()); // the answer comes as notices
+}
+
+void TestDialogsCore::listCommands()
+{
+    fake::Client c;
+    c.online(Online, 1);
+    // No selection, or an empty list: no nick and nothing sent.
+    QCOMPARE(c.core.selectedNick({}), std::nullopt);
+    c.core.onListWhoIs({});
+    QVERIFY(c.link.sent.isEmpty());
+    // Line i is Nicks[i], taken as the slot holds it.
+    QCOMPARE(c.core.selectedNick({2}), std::optional<QByteArray>("Carl"));
+    c.core.onListWhoIs({2});
+    QCOMPARE(c.link.sent, QList<QByteArray>{"3" + mark() + "1`Carl"});
+    QVERIFY(c.view.boxes.isEmpty());
+    QVERIFY(c.view.shown.isEmpty()); // no dialog on this path
+    // Lines outside the 100 slots are ignored rather than read.
+    QCOMPARE(c.core.selectedNick({-1, 100, 4000}), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestDialogsCore)
+#include "tst_dialogscore.moc"
