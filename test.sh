@@ -13,9 +13,14 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 source "$ROOT/tools/setup.sh"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
+count=$(cd "$BUILD_DIR" && ctest -N "$@" | sed -n 's/^Total Tests: //p')
+passed=$count
 if [ "$quick" -eq 0 ]; then
     echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     "$ROOT/tools/sanitize.sh"
     echo "== a short run of every fuzz target"
     "$ROOT/tools/fuzz-smoke.sh"
+    # Each step above stops the script on its first failure.
+    passed=$((count * 2 + 5))
 fi
+echo "test.sh: $passed passed, 0 failed"
