@@ -4,17 +4,16 @@
 
 #include "chatview.h"
 #include "clientsocket.h"
+#include "clientwindowdriver.h"
 #include "form1.h"
 #include "form2.h"
+#include "headlessserver.h"
 #include "textcodec.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,14 +21,10 @@
 
 namespace {
 
-struct Participant
+struct Participant : ClientWindowDriver
 {
-    QString name;
-    QString nick;
-    std::unique_ptr<client::Form1> form;
-    QStringList boxes;
+    using ClientWindowDriver::ClientWindowDriver;
 
-    QStringList lines() const { return form->RichEdit1->lines(); }
     QStringList list() const
     {
         QStringList out;
@@ -37,7 +32,6 @@ struct Participant
             out.append(form->ListBox1->item(i)->text());
         return out;
     }
-    bool hasLine(const QString &line) const { return lines().contains(line); }
 };
 
 // Lines whose text depends on the clock are compared by their start.
@@ -59,56 +53,11 @@ class TestClientEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<QProcess> server;
-    quint16 port = 0;
-
-    bool startServer()
-    {
-        server = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-        env.insert(QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QStringLiteral("e2epass"));
-        server->setProcessEnvironment(env);
-        server->start(QStringLiteral(CHATSERVER_PATH),
-                      {QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")});
-        if (!server->waitForStarted(10000))
-            return false;
-        QByteArray out;
-        const QByteArray marker = "listening on port ";
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 15000 && server->state() == QProcess::Running) {
-            server->waitForReadyRead(100);
-            out += server->readAllStandardOutput();
-            const qsizetype at = out.indexOf(marker);
-            const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
-            if (end >= 0) {
-                port = quint16(out.mid(at + marker.size(), end - at - marker.size()).trimmed().toUInt());
-                return port != 0;
-            }
-        }
-        return false;
-    }
+    HeadlessServer server{{{QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QStringLiteral("e2epass")}}};
 
     std::unique_ptr<Participant> makeParticipant(const QString &name, const QString &nick)
     {
-        auto p = std::make_unique<Participant>();
-        p->name = name;
-        p->nick = nick;
-        client::ClientOptions options;
-        options.serverPort = port;
-        options.transferPort = 0; // any free port, so parallel tests never collide
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        p->form = std::make_unique<client::Form1>(options);
-        Participant *raw = p.get();
-        p->form->setMessageBoxHook([raw](client::BoxKind, const QString &text, client::BoxButtons) {
-            raw->boxes.append(text);
-            return client::BoxButton::Ok;
-        });
-        p->form->setEndProgramHook([] {});
-        p->form->show();
-        return p;
+        return std::make_unique<Participant>(name, nick, server.port());
     }
 
     // Fills the registration dialog and presses OK, as a user would.
@@ -134,17 +83,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY2(startServer(), "chatserver --headless did not start");
+        QVERIFY2(server.start(), "chatserver --headless did not start");
     }
 
-    void cleanupTestCase()
-    {
-        if (server) {
-            server->kill();
-            server->waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { server.kill(); }
 
     void threeClientsChat()
     {

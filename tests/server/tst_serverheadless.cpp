@@ -2,11 +2,11 @@
 // its standard input.
 
 #include "fakeports.h"
+#include "headlessserver.h"
 #include "rawclient.h"
 
 #include <QProcess>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -23,66 +23,14 @@ class TestServerHeadless : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<QProcess> server;
-    QByteArray out; // everything the server printed so far
-    quint16 port = 0;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QString::fromLatin1(Password));
-        // No display: --headless must not need one.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-        return env;
-    }
-
-    // Starts the server and reads the port it prints.
-    bool startServer(const QStringList &extra = {})
-    {
-        server = std::make_unique<QProcess>();
-        server->setProcessEnvironment(environment());
-        server->start(QStringLiteral(CHATSERVER_PATH), QStringList{QStringLiteral("--headless"), QStringLiteral("--port"),
-                                                                    QStringLiteral("0")} + extra);
-        if (!server->waitForStarted(10000))
-            return false;
-        out.clear();
-        const QByteArray marker = "listening on port ";
-        if (!waitForOutput(marker + ""))
-            return false;
-        const qsizetype at = out.indexOf(marker) + marker.size();
-        port = quint16(out.mid(at, out.indexOf('\n', at) - at).toUInt());
-        return port != 0;
-    }
-
-    // Waits until the server's standard output holds `text` somewhere after
-    // `from` and the end of that line.
-    bool waitForOutput(const QByteArray &text, qsizetype from = 0, int timeoutMs = 10000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            out += server->readAllStandardOutput();
-            const qsizetype at = out.indexOf(text, from);
-            if (at >= 0 && out.indexOf('\n', at) >= 0)
-                return true;
-            if (clock.elapsed() > timeoutMs || server->state() != QProcess::Running)
-                return false;
-            server->waitForReadyRead(100);
-        }
-    }
-
-    void command(const QByteArray &line)
-    {
-        server->write(line + '\n');
-        server->waitForBytesWritten(5000);
-    }
+    HeadlessServer server{{{QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QString::fromLatin1(Password)},
+                           // No display: --headless must not need one.
+                           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform")}}};
 
     std::unique_ptr<RawClient> join(const QByteArray &nick, int position, const QByteArray &nickList)
     {
         auto client = std::make_unique<RawClient>();
-        if (!client->connectTo(port))
+        if (!client->connectTo(server.port()))
             return nullptr;
         if (!client->expect(w("5#") + QByteArray::number(position) + w("~") + Password))
             return nullptr;
@@ -92,23 +40,10 @@ private:
         return client;
     }
 
-    bool stopServer()
-    {
-        ::kill(pid_t(server->processId()), SIGTERM);
-        return server->waitForFinished(10000) && server->exitStatus() == QProcess::NormalExit
-               && server->exitCode() == 0;
-    }
-
 private Q_SLOTS:
-    void init() { QVERIFY(startServer()); }
+    void init() { QVERIFY(server.start({}, 10000)); }
 
-    void cleanup()
-    {
-        if (server && server->state() != QProcess::NotRunning) {
-            server->kill();
-            server->waitForFinished(5000);
-        }
-    }
+    void cleanup() { server.kill(); }
 
     void groupJoinsChatsQuitsAndOneDies()
     {
@@ -121,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(cid);
         QVERIFY(ann->expect(w("2#cid")));
         QVERIFY(bob->expect(w("2#cid")));
-        QVERIFY(waitForOutput("registered at position 2: nick cid"));
+        QVERIFY(server.waitForOutput("registered at position 2: nick cid"));
 
         ann->send(w("2#<ann> hello ~ everyone"));
         for (RawClient *c : {ann.get(), bob.get(), cid.get()})
@@ -149,7 +84,7 @@ private Q_SLOTS:
         auto dan = join("dan", 1, w("ann~dan~"));
         QVERIFY(dan);
         QVERIFY(ann->expect(w("2#dan")));
-        QVERIFY(stopServer());
+        QVERIFY(server.stop());
     }
 
     void badInputAndASilentConnectionHarmNobody()
@@ -157,7 +92,7 @@ private Q_SLOTS:
         auto ann = join("ann", 0, w("ann~"));
         QVERIFY(ann);
         RawClient junk;
-        QVERIFY(junk.connectTo(port));
+        QVERIFY(junk.connectTo(server.port()));
         QVERIFY(junk.expect(w("5#1~") + Password));
         junk.send(QByteArray(10 * 1024, '\xA7'));
         junk.send(w("4#"));
@@ -166,7 +101,7 @@ private Q_SLOTS:
         // bob registers behind the silent connection: after the grace the
         // silent one is closed and bob moves up to position 1.
         RawClient bob;
-        QVERIFY(bob.connectTo(port));
+        QVERIFY(bob.connectTo(server.port()));
         QVERIFY(bob.expect(w("5#2~") + Password));
         bob.send(w("1#bob`Bob!hb"));
         QVERIFY(junk.waitClosed());
@@ -176,11 +111,11 @@ private Q_SLOTS:
 
         // A registered user's malformed requests only reach the operator.
         bob.send(w("3#x`ann"));
-        QVERIFY(waitForOutput("error: Request from position 1 dropped"));
+        QVERIFY(server.waitForOutput("error: Request from position 1 dropped"));
         bob.send(w("2#<bob> still here"));
         QVERIFY(ann->expect(w("3#<bob> still here")));
         QVERIFY(bob.expect(w("3#<bob> still here")));
-        QVERIFY(stopServer());
+        QVERIFY(server.stop());
     }
 
     void operatorCommands()
@@ -188,53 +123,49 @@ private Q_SLOTS:
         auto ann = join("ann", 0, w("ann~"));
         QVERIFY(ann);
 
-        qsizetype from = out.size();
-        command("users");
-        QVERIFY(waitForOutput("users: 1 registered, 1 connections", from));
-        QVERIFY(waitForOutput("0\tann\tName ann\thost-ann", from));
+        qsizetype from = server.output().size();
+        server.command("users");
+        QVERIFY(server.waitForOutput("users: 1 registered, 1 connections", from));
+        QVERIFY(server.waitForOutput("0\tann\tName ann\thost-ann", from));
 
-        command("mode on");
+        server.command("mode on");
         QVERIFY(ann->expect(w("13#") + Password));
-        command("mode off");
+        server.command("mode off");
         QVERIFY(ann->expect(w("17#")));
 
-        from = out.size();
-        command("password wrong a a");
-        QVERIFY(waitForOutput("Password Salah", from));
-        command("password " + Password + " a b");
-        QVERIFY(waitForOutput(" Password missmatch", from));
-        command("password " + Password + " Nw7secret Nw7secret");
+        from = server.output().size();
+        server.command("password wrong a a");
+        QVERIFY(server.waitForOutput("Password Salah", from));
+        server.command("password " + Password + " a b");
+        QVERIFY(server.waitForOutput(" Password missmatch", from));
+        server.command("password " + Password + " Nw7secret Nw7secret");
         QVERIFY(ann->expect(w("13#Nw7secret")));
-        QVERIFY(waitForOutput("moderator password changed", from));
+        QVERIFY(server.waitForOutput("moderator password changed", from));
 
-        command("frobnicate");
-        QVERIFY(waitForOutput("usage: users | mode on", from));
+        server.command("frobnicate");
+        QVERIFY(server.waitForOutput("usage: users | mode on", from));
 
-        command("deactivate");
+        server.command("deactivate");
         QVERIFY(ann->waitClosed());
-        from = out.size();
-        command("activate");
-        QVERIFY(waitForOutput("listening on port ", from));
-        const qsizetype at = out.indexOf("listening on port ", from) + 18;
-        port = quint16(out.mid(at, out.indexOf('\n', at) - at).toUInt());
+        from = server.output().size();
+        server.command("activate");
+        QVERIFY(server.readPort(from) != 0);
         // A fresh start: position 0 and the initial password again.
         QVERIFY(join("bob", 0, w("bob~")));
 
-        QVERIFY2(!out.contains("Nw7secret") && !out.contains(Password), out.constData());
-        command("quit");
-        QVERIFY(server->waitForFinished(10000));
-        QCOMPARE(server->exitCode(), 0);
+        QVERIFY2(!server.output().contains("Nw7secret") && !server.output().contains(Password),
+                 server.output().constData());
+        server.command("quit");
+        QVERIFY(server.process().waitForFinished(10000));
+        QCOMPARE(server.process().exitCode(), 0);
     }
 
     void endOfInputDoesNotStopIt()
     {
-        server->closeWriteChannel();
+        server.process().closeWriteChannel();
         QVERIFY(join("ann", 0, w("ann~")));
-        QVERIFY(server->state() == QProcess::Running);
-        ::kill(pid_t(server->processId()), SIGINT);
-        QVERIFY(server->waitForFinished(10000));
-        QCOMPARE(server->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(server->exitCode(), 0);
+        QVERIFY(server.process().state() == QProcess::Running);
+        QVERIFY(server.stop(SIGINT));
     }
 
     void portInUseFails()
@@ -242,7 +173,7 @@ private Q_SLOTS:
         QTcpServer taken;
         QVERIFY(taken.listen(QHostAddress::Any));
         QProcess second;
-        second.setProcessEnvironment(environment());
+        second.setProcessEnvironment(server.environment());
         second.start(QStringLiteral(CHATSERVER_PATH),
                      {QStringLiteral("--headless"), QStringLiteral("--port"), QString::number(taken.serverPort())});
         QVERIFY(second.waitForFinished(10000));
@@ -272,7 +203,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, output);
         QProcess p;
-        p.setProcessEnvironment(environment());
+        p.setProcessEnvironment(server.environment());
         p.start(QStringLiteral(CHATSERVER_PATH), arguments);
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), exitCode);

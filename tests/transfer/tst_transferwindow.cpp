@@ -3,20 +3,20 @@
 // whole transfer between two clients through the real headless server.
 
 #include "chatview.h"
+#include "clientwindowdriver.h"
 #include "filereceiver.h"
 #include "form1.h"
 #include "form12.h"
 #include "form2.h"
+#include "headlessserver.h"
 #include "transfercontroller.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -29,38 +29,25 @@
 
 namespace {
 
-struct Window
+struct Window : ClientWindowDriver
 {
-    std::unique_ptr<client::Form1> form;
-    QStringList boxes;
     QStringList saveTitles;
     QString saveAnswer;
 
-    explicit Window(client::ClientOptions options)
+    explicit Window(const client::ClientOptions &options) : ClientWindowDriver(options)
     {
-        form = std::make_unique<client::Form1>(options);
-        form->setMessageBoxHook([this](client::BoxKind, const QString &text, client::BoxButtons) {
-            boxes.append(text);
-            return client::BoxButton::Ok;
-        });
         form->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
             saveTitles.append(title + u'|' + filter + u'|' + suffix);
             return saveAnswer;
         });
-        form->setEndProgramHook([] {});
         form->show();
     }
-    QStringList lines() const { return form->RichEdit1->lines(); }
     client::TransferController *transfer() const { return form->transfer(); }
 };
 
 client::ClientOptions options(quint16 serverPort = 200, quint16 transferPort = 0)
 {
-    client::ClientOptions o;
-    o.serverPort = serverPort;
-    o.transferPort = transferPort; // 0: any free port, so tests never collide
-    o.transferAddress = QStringLiteral("127.0.0.1");
-    return o;
+    return ClientWindowDriver::options(serverPort, transferPort);
 }
 
 QByteArray randomBytes(qsizetype size)
@@ -86,35 +73,7 @@ class TestTransferWindow : public QObject
 
 private:
     QTemporaryDir dir;
-    std::unique_ptr<QProcess> server;
-    quint16 serverPort = 0;
-
-    bool startServer()
-    {
-        server = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-        server->setProcessEnvironment(env);
-        server->start(QStringLiteral(CHATSERVER_PATH),
-                      {QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")});
-        if (!server->waitForStarted(10000))
-            return false;
-        QByteArray out;
-        const QByteArray marker = "listening on port ";
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 15000 && server->state() == QProcess::Running) {
-            server->waitForReadyRead(100);
-            out += server->readAllStandardOutput();
-            const qsizetype at = out.indexOf(marker);
-            const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
-            if (end >= 0) {
-                serverPort = quint16(out.mid(at + marker.size(), end - at - marker.size()).trimmed().toUInt());
-                return serverPort != 0;
-            }
-        }
-        return false;
-    }
+    HeadlessServer server;
 
     static void join(Window &w, const QString &nick)
     {
@@ -129,13 +88,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
-    void cleanupTestCase()
-    {
-        if (server) {
-            server->kill();
-            server->waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { server.kill(); }
 
     void sendFileDialog()
     {
@@ -215,9 +168,9 @@ private Q_SLOTS:
 
     void transferBetweenTwoClients()
     {
-        QVERIFY2(startServer(), "chatserver --headless did not start");
-        Window ann(options(serverPort));
-        Window bob(options(serverPort));
+        QVERIFY2(server.start(), "chatserver --headless did not start");
+        Window ann(options(server.port()));
+        Window bob(options(server.port()));
         const quint16 bobPort = bob.transfer()->listeningPort();
         QVERIFY(bobPort != 0);
         // Both on one machine: ann sends to the port bob listens on.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace client {
+
+// A small question with Yes and Cancel: Yes runs what the subclass asks
+// about, Cancel only hides the dialog.
+class ConfirmDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    QLabel *Label1;       // the question
+    QPushButton *BitBtn1; // Yes
+    QPushButton *BitBtn2; // Cancel
+
+public Q_SLOTS:
+    virtual void BitBtn1Click() = 0;
+    void BitBtn2Click();
+
+protected:
+    ConfirmDialog(const QString &name, const QString &caption, const QString &question, QWidget *parent);
+};
+
+} // namespace client
