@@ -250,11 +250,7 @@ void ClientCore::onJoined(const QByteArray &message)
     if (!n || m_state.UserCount >= chat::MaxUsers)
         return;
     m_state.Nicks[m_state.UserCount] = n->nick;
-    // A Left whose count ran ahead of UserCount can leave a full list behind;
-    // then the list starts again from the users this client counts.
-    if (m_listItems.size() >= chat::MaxUsers)
-        m_listItems = onlineNicks();
-    m_listItems.append(n->nick);
+    appendToList(n->nick);
     m_view.setOnlineList(m_listItems);
     m_view.appendLine(n->nick + " has join the chatroom", Colour::Blue);
     ++m_state.UserCount;
@@ -267,6 +263,16 @@ void ClientCore::onChatLine(const QByteArray &message)
         m_view.appendLine(n->line, Colour::Default);
 }
 
+void ClientCore::appendToList(const QByteArray &nick)
+{
+    // A Left whose count ran ahead of UserCount can leave a full list behind;
+    // then the list starts again from the users this client counts, so it
+    // never shows more than the server's slots.
+    if (m_listItems.size() >= chat::MaxUsers)
+        m_listItems = onlineNicks();
+    m_listItems.append(nick);
+}
+
 void ClientCore::onNickList(const QByteArray &message)
 {
     const auto n = chat::readNickList(message);
@@ -277,7 +283,7 @@ void ClientCore::onNickList(const QByteArray &message)
         if (m_state.UserCount >= chat::MaxUsers)
             break;
         m_state.Nicks[m_state.UserCount] = nick;
-        m_listItems.append(nick);
+        appendToList(nick);
         ++m_state.UserCount;
     }
     m_view.setOnlineList(m_listItems);

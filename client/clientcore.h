@@ -177,6 +177,8 @@ private:
     void onPrivateFrom(const QByteArray &message);
     void onLeft(const QByteArray &message);
     void onNickChanged(const QByteArray &message);
+    // Adds a nick to the online list as its last item.
+    void appendToList(const QByteArray &nick);
 
     // input line branches (inputline.cpp)
     void whoisCommand(const QByteArray &line);

@@ -593,6 +593,11 @@ void TestClientCore::leftNeverBelowZeroOrOutsideNicks()
     c.core.onNotice(chat::buildJoined("x"));
     QCOMPARE(c.view.list, (QList<QByteArray>{"x"}));
     QCOMPARE(c.state().UserCount, quint8(1));
+    // The same for a NickList after such a Left.
+    c.core.onNotice(chat::buildLeft(99, 100));
+    QCOMPARE(c.view.list.size(), 100);
+    c.core.onNotice(chat::buildNickList({"p", "q"}));
+    QCOMPARE(c.view.list, (QList<QByteArray>{"p", "q"}));
     c.state().UserCount = 0;
     // Out of range or not decimal: the one-fewer stays, the rest is dropped.
     c.state().UserCount = 3;
