@@ -1,20 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "nickdialog.h"
 
 namespace client {
 
-class ClientCore;
-
 // "Change Nickname": a new nick for ChangeNick. The core checks that no
 // online user has it (the own nick included) and closes the dialog when the
-// request went out. Created hidden at start with the other windows and shown
-// modeless; closing only hides it, so its field keeps its text.
-class Form5 : public QDialog
+// request went out.
+class Form5 : public NickDialog
 {
     Q_OBJECT
 public:
@@ -22,23 +15,12 @@ public:
 
     Form5(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // "Enter New Nickname"
-    QLineEdit *Edit1;     // the new nick
-    QPushButton *BitBtn1; // OK, the default button
-    QPushButton *BitBtn2; // Abort
-
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void BitBtn1Click() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // Esc does nothing here: only Abort closes the dialog.
     void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    ClientCore &m_core;
-    bool m_placed = false;
 };
 
 } // namespace client
