@@ -1,5 +1,7 @@
 #include "filereceiver.h"
 
+#include "transfersocket.h"
+
 #include "transferformat.h"
 
 #include <QDir>
@@ -286,16 +288,8 @@ void FileReceiver::dropSocket(bool graceful)
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
-    if (graceful) {
-        // The reply is written out before the connection closes.
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
-    } else {
-        socket->abort();
-        socket->deleteLater();
-    }
+    // Graceful: the reply is written out before the connection closes.
+    releaseTransferSocket(socket, graceful);
 }
 
 bool FileReceiver::saveReceivedFile(const QString &tempPath, const QString &destinationPath,

@@ -1,5 +1,7 @@
 #include "filesender.h"
 
+#include "transfersocket.h"
+
 #include "transferformat.h"
 
 #include <QTcpSocket>
@@ -214,16 +216,8 @@ void FileSender::finish(bool ok, const QString &reason)
         QTcpSocket *socket = m_socket;
         m_socket = nullptr;
         socket->disconnect(this);
-        if (ok) {
-            // The sender is the one that closes once the reply is in.
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromHost();
-            if (socket->state() == QAbstractSocket::UnconnectedState)
-                socket->deleteLater();
-        } else {
-            socket->abort();
-            socket->deleteLater();
-        }
+        // The sender is the one that closes once the reply is in.
+        releaseTransferSocket(socket, ok);
     }
     Q_EMIT finished(ok, reason);
 }
