@@ -12,6 +12,7 @@
 #include "clientlink.h"
 #include "clientview.h"
 #include "codes.h"
+#include "transferlink.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,6 +27,7 @@ public:
     ClientHarness() : m_link(*this), m_core(m_link, m_view)
     {
         m_core.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+        m_core.setTransferLink(&m_transfer);
         m_core.onFormCreate();
     }
 
@@ -90,7 +92,15 @@ private:
         case R::SetTopic: read = chat::readSetTopic(request).ok(); break;
         case R::Freeze: read = chat::readFreeze(request).ok(); break;
         case R::OfferFile: { const auto r = chat::readOfferFile(request); read = r.ok(); if (read) position = r->position; break; }
-        case R::AcceptFile: { const auto r = chat::readAcceptFile(request); read = r.ok(); if (read) position = r->position; break; }
+        case R::AcceptFile: {
+            const auto r = chat::readAcceptFile(request);
+            read = r.ok();
+            if (read)
+                position = r->position;
+            // The receiver is armed before the answer leaves.
+            FUZZ_CHECK(m_transfer.armed > m_accepts++, "an offer accepted with the receiver not armed");
+            break;
+        }
         case R::DeclineFile: read = chat::readDeclineFile(request).ok(); break;
         case R::StartGame: read = chat::readStartGame(request).ok(); break;
         case R::CorrectAnswer: read = chat::readCorrectAnswer(request).ok(); break;
@@ -154,7 +164,11 @@ private:
         void hideDialog(client::Dialog) override {}
         client::BoxButton messageBox(client::BoxKind, const QByteArray &, client::BoxButtons buttons) override
         {
-            // The first button offered, as closing the box would give.
+            // File offers are taken and ignored by turns, so that inputs of
+            // several reads reach both answers.
+            if (buttons.testFlag(client::BoxButton::Ignore) && ++offers % 2 == 0)
+                return client::BoxButton::Ignore;
+            // Otherwise the first button offered, as closing the box would give.
             for (const client::BoxButton b : {client::BoxButton::Ok, client::BoxButton::Yes,
                                               client::BoxButton::Ignore, client::BoxButton::No,
                                               client::BoxButton::Cancel})
@@ -171,12 +185,40 @@ private:
         void setForm2Nick(const QByteArray &n) override { nick = n; }
 
         int lines = 0;
+        int offers = 0;
         QList<QByteArray> list;
         QByteArray name, nick, host;
     };
 
+    // The sending side of a transfer, with bob named in Send File: a send
+    // that starts while another runs breaks the one-transfer-at-a-time rule.
+    class Transfer : public client::TransferLink
+    {
+    public:
+        QByteArray form12Nick() const override { return "bob"; }
+        QString form12FileName() const override { return QStringLiteral("/nonexistent/report.txt"); }
+        bool startSending(const QByteArray &host, const QString &) override
+        {
+            FUZZ_CHECK(!sending, "a second send started for " + shown(host));
+            // Every other send fails to open its file, as a vanished file would.
+            sending = ++starts % 2 == 1;
+            return sending;
+        }
+        bool isSending() const override { return sending; }
+        QString sendError() const override { return QStringLiteral("cannot open /nonexistent/report.txt"); }
+        void armReceiver() override { ++armed; }
+        bool saveReceivedFile(const QString &, const QString &, bool, QString *) override { return false; }
+        void discardReceivedFile(const QString &) override {}
+
+        bool sending = false;
+        int starts = 0;
+        int armed = 0;
+    };
+
     Link m_link;
     View m_view;
+    Transfer m_transfer;
+    int m_accepts = 0;
     client::ClientCore m_core;
 };
 

@@ -42,7 +42,8 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target fuzz_targets >/dev/nul
 
 SEEDS="$BUILD_DIR/fuzz-seeds"
 rm -rf "$SEEDS"
-"$BUILD_DIR/fuzz/makeseeds" "$SEEDS" >/dev/null
+# makeseeds is instrumented too; its own profile is not part of the report.
+LLVM_PROFILE_FILE="$BUILD_DIR/makeseeds.profraw" "$BUILD_DIR/fuzz/makeseeds" "$SEEDS" >/dev/null
 PROFILES="$BUILD_DIR/profiles"
 rm -rf "$PROFILES"
 mkdir -p "$PROFILES"
