@@ -1,9 +1,10 @@
 #pragma once
 
-// A ClientCore wired to recording ports, brought online with a given nick
-// list, and the checks every client target makes: the state stays inside
-// its 100 slots, and every request the client sends is one the server can
-// read, carrying a position from 0 to 99.
+// A ClientCore wired to recording ports (server link, window, transfer),
+// brought online with a given nick list, and the checks every client target
+// makes: the state stays inside its 100 slots, every request the client sends
+// is one the server can read, carrying a position from 0 to 99, and file
+// transfers keep to one at a time.
 
 #include "fuzzsupport.h"
 
@@ -200,8 +201,9 @@ private:
         bool startSending(const QByteArray &host, const QString &) override
         {
             FUZZ_CHECK(!sending, "a second send started for " + shown(host));
-            // Every other send fails to open its file, as a vanished file would.
-            sending = ++starts % 2 == 1;
+            // The first send fails to open its file, as a vanished file
+            // would; the next one runs, and stays running.
+            sending = ++starts % 2 == 0;
             return sending;
         }
         bool isSending() const override { return sending; }
