@@ -141,6 +141,11 @@ int main(int argc, char **argv)
         write(root + QStringLiteral("/fuzz_client_read"), char(0x7C) + n);
     }
     write(root + QStringLiteral("/fuzz_client_read"), char(0x82) + chat::buildLeft(1, 100) + "\n\x01" + chat::buildJoined("x"));
+    // bob, named in Send File, accepts three times: the first send cannot open
+    // its file, the second runs, the third finds it still running.
+    const QByteArray accepted = chat::buildFileAccepted("bob", "10.0.0.7");
+    write(root + QStringLiteral("/fuzz_client_read"),
+          char(0x82) + accepted + "\n\x01" + accepted + "\n\x01" + accepted);
     for (const QByteArray &l : lines()) {
         write(root + QStringLiteral("/fuzz_input_line"), char(0) + l);
         write(root + QStringLiteral("/fuzz_input_line"), char(0x19) + l);
