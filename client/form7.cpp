@@ -1,15 +1,14 @@
 #include "form7.h"
 
 #include "clientcore.h"
+#include "dialoglook.h"
 #include "textcodec.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -57,9 +56,7 @@ void Form7::showEvent(QShowEvent *event)
     // user left it at.
     if (!m_placed) {
         m_placed = true;
-        adjustSize();
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QDialog::showEvent(event);
 }
