@@ -1,7 +1,7 @@
 // The server core against recording fakes of its link and view: exact bytes,
 // exact recipients, and the table kept equal to the connection list.
 
-#include "fakeports.h"
+#include "fakeserverports.h"
 #include "servercore.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
 // The server's windows on the offscreen platform, driven like an operator.
 
-#include "fakeports.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
+#include "fakeserverports.h"
+#include "serverwindow.h"
+#include "moderatorpassworddialog.h"
+#include "moderatormodedialog.h"
 #include "servercore.h"
-#include "socketlink.h"
+#include "serversocketlink.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,0 +1,67 @@
+#include "clientsocketlink.h"
+
+#include "clientsocket.h"
+#include "textcodec.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+
+namespace client {
+
+SocketLink::SocketLink(chat::ClientSocket &socket) : m_socket(socket)
+{
+}
+
+void SocketLink::send(const QByteArray &request, int gapMs)
+{
+    m_socket.send(request, gapMs);
+}
+
+void SocketLink::close()
+{
+    m_socket.close();
+}
+
+void SocketLink::connectToHost(const QByteArray &host, quint16 port)
+{
+    m_socket.connectToHost(chat::fromWire(host), port);
+}
+
+bool SocketLink::isConnected() const
+{
+    return m_socket.isConnected();
+}
+
+QByteArray SocketLink::localHostName() const
+{
+    return chat::toWire(chat::ClientSocket::localHostName());
+}
+
+QByteArray SocketLink::localAddress() const
+{
+    if (!m_transferAddress.isEmpty())
+        return chat::toWire(m_transferAddress);
+    if (!m_resolvedAddress.isEmpty())
+        return m_resolvedAddress;
+    // The first IPv4 address of the own host name; failing that, the first
+    // IPv4 address of an interface that is up, so that the offering side at
+    // least gets a dotted address.
+    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
+    for (const QHostAddress &a : info.addresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+            m_resolvedAddress = a.toString().toLatin1();
+            return m_resolvedAddress;
+        }
+    }
+    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+            m_resolvedAddress = a.toString().toLatin1();
+            return m_resolvedAddress;
+        }
+    }
+    m_resolvedAddress = QByteArray("127.0.0.1");
+    return m_resolvedAddress;
+}
+
+} // namespace client

@@ -1,0 +1,131 @@
+#include "aboutdialog.h"
+
+#include "dialoglook.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+namespace {
+
+QPixmap picture(const QWidget *widget, const char *themeIcon, QStyle::StandardPixmap fallback, QSize size)
+{
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeIcon));
+    if (icon.isNull())
+        icon = widget->style()->standardIcon(fallback);
+    return icon.pixmap(size);
+}
+
+QLabel *caption(const char *text, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    setModal(false);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setFixedSize(145, 105);
+    ProgramIcon->setAlignment(Qt::AlignCenter);
+    ProgramIcon->setPixmap(picture(this, "network-workgroup", QStyle::SP_DriveNetIcon, QSize(96, 96)));
+
+    ProductNameCaption = caption("Product Name", Panel1);
+    ProductName = new QLabel(QStringLiteral("Zem Chatting Program"), Panel1);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    QFont big = ProductName->font();
+    big.setPixelSize(16);
+    ProductName->setFont(big);
+    VersionCaption = caption("Version", Panel1);
+    Version = new QLabel(QStringLiteral("1.1"), Panel1);
+    Version->setObjectName(QStringLiteral("Version"));
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(33, 33);
+    Image1->setPixmap(picture(this, "avatar-default", QStyle::SP_ComputerIcon, QSize(32, 32)));
+    CopyrightCaption = caption("Rights", Panel1);
+    Copyright = new QLabel(QStringLiteral("Free to use and to share on your own network."), Panel1);
+    Copyright->setObjectName(QStringLiteral("Copyright"));
+    Copyright->setWordWrap(true);
+    CommentsCaption = caption("Author", Panel1);
+    Comments = new QLabel(QStringLiteral("Written by the Zem Chatting developers."), Panel1);
+    Comments->setObjectName(QStringLiteral("Comments"));
+    Comments->setWordWrap(true);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+
+    auto *names = new QGridLayout;
+    names->addWidget(ProductNameCaption, 0, 0, 1, 2);
+    names->addWidget(ProductName, 1, 0, 1, 2);
+    names->addWidget(VersionCaption, 2, 0);
+    names->addWidget(Version, 3, 0);
+    names->addWidget(Image1, 2, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    names->setColumnStretch(0, 1);
+    names->setRowStretch(4, 1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(ProgramIcon, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(names, 1);
+    auto *lines = new QGridLayout;
+    lines->addWidget(CopyrightCaption, 0, 0, Qt::AlignTop);
+    lines->addWidget(Copyright, 0, 1);
+    lines->addWidget(CommentsCaption, 1, 0, Qt::AlignTop);
+    lines->addWidget(Comments, 1, 1);
+    lines->setColumnStretch(1, 1);
+    auto *panel = new QVBoxLayout(Panel1);
+    panel->addLayout(top);
+    panel->addSpacing(16);
+    panel->addLayout(lines);
+    panel->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1, 1);
+    layout->addLayout(buttons);
+
+    // A fixed dialog border: the box keeps its size.
+    setFixedSize(417, 309);
+
+    connect(OKButton, &QPushButton::clicked, this, &AboutBox::OKButtonClick);
+}
+
+void AboutBox::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void AboutBox::OKButtonClick()
+{
+    hide();
+}
+
+} // namespace client

@@ -1,0 +1,35 @@
+#include "changenickdialog.h"
+
+#include "clientcore.h"
+#include "textcodec.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace client {
+
+Form5::Form5(ClientCore &core, QWidget *parent)
+    : NickDialog(core,
+                 {"Form5", QStringLiteral("Change Nickname"), QSize(203, 132), QStringLiteral("Enter New Nickname"),
+                  QStyle::SP_DialogAbortButton, QStringLiteral("Abort")},
+                 parent)
+{
+}
+
+void Form5::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form5::BitBtn1Click()
+{
+    // The core sets the own nick, sends ChangeNick and closes the dialog; a
+    // nick in use leaves it open with its text.
+    m_core.onForm5Ok(chat::toWire(Edit1->text()));
+}
+
+} // namespace client

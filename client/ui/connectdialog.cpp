@@ -1,0 +1,71 @@
+#include "connectdialog.h"
+
+#include "clientcore.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+Form2::Form2(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Connection and Registration"));
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("Enter Your Name :"), this);
+    Label2 = new QLabel(QStringLiteral("NickName :"), this);
+    Label3 = new QLabel(QStringLiteral("(14 Character Max)"), this);
+    QFont small = Label3->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    Label3->setFont(small);
+    Label4 = new QLabel(QStringLiteral("Host Name :"), this);
+    Edit1 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    Edit3 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setDefault(true);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Edit2, 1, 1);
+    fields->addWidget(Label3, 2, 0);
+    fields->addWidget(Label4, 3, 0);
+    fields->addWidget(Edit3, 3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form2::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form2::BitBtn2Click);
+}
+
+void Form2::BitBtn1Click()
+{
+    m_core.onRegistrationOk();
+}
+
+void Form2::BitBtn2Click()
+{
+    hide();
+}
+
+} // namespace client

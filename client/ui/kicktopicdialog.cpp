@@ -1,0 +1,100 @@
+#include "kicktopicdialog.h"
+
+#include "clientcore.h"
+#include "textcodec.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+namespace {
+
+QPushButton *okButton(QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    // Two OK buttons: Enter in a box must not pick one of them by guess.
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+Form9::Form9(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Moderator Menu"));
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("Moderator Menu"), this);
+    QFont heading = Label1->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    Label1->setFont(heading);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2 = new QLabel(QStringLiteral("Kick User"), this);
+    Label3 = new QLabel(QStringLiteral("Reason :"), this);
+    Label4 = new QLabel(QStringLiteral("Set Topic"), this);
+    Edit1 = new QLineEdit(this);
+    Edit3 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    BitBtn1 = okButton(this, "BitBtn1");
+    BitBtn2 = okButton(this, "BitBtn2");
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setAutoDefault(false);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label2, 0, 0);
+    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(Label3, 1, 0);
+    fields->addWidget(Edit3, 1, 1);
+    fields->addWidget(BitBtn1, 1, 2);
+    fields->addWidget(Label4, 2, 0);
+    fields->addWidget(Edit2, 2, 1);
+    fields->addWidget(BitBtn2, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form9::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form9::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &Form9::BitBtn3Click);
+}
+
+void Form9::fillKickNick(const QList<int> &selectedLines)
+{
+    const QByteArray nick = m_core.kickNick(selectedLines, chat::toWire(Edit1->text()));
+    Edit1->setText(chat::fromWire(nick));
+}
+
+void Form9::BitBtn1Click()
+{
+    m_core.onForm9Kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
+}
+
+void Form9::BitBtn2Click()
+{
+    m_core.onForm9Topic(chat::toWire(Edit2->text()));
+}
+
+void Form9::BitBtn3Click()
+{
+    hide();
+}
+
+} // namespace client

@@ -1,0 +1,919 @@
+#include "mainwindow.h"
+
+#include "aboutdialog.h"
+#include "chatview.h"
+#include "clientsocket.h"
+#include "moderatorlogindialog.h"
+#include "moderatortoolsdialog.h"
+#include "sendfiledialog.h"
+#include "connectdialog.h"
+#include "disconnectdialog.h"
+#include "exitdialog.h"
+#include "changenickdialog.h"
+#include "privatemessagedialog.h"
+#include "startgamedialog.h"
+#include "whoisdialog.h"
+#include "kicktopicdialog.h"
+#include "helpwindow.h"
+#include "textcodec.h"
+#include "transfercontroller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace client {
+
+namespace {
+
+// The title of every message box the client shows.
+QString programTitle()
+{
+    return QStringLiteral("Zem Chatting");
+}
+
+// A picture from the desktop's icon theme (Adwaita where the desktop names
+// none), or the style's own picture where the theme lacks it.
+QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap fallback)
+{
+    static const bool themeChosen = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeChosen);
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+    return icon.isNull() ? widget->style()->standardIcon(fallback) : icon;
+}
+
+} // namespace
+
+Form1::Form1(const ClientOptions &options, QWidget *parent)
+    : QMainWindow(parent),
+      ClientSocket1(new chat::ClientSocket(this)),
+      m_link(*ClientSocket1),
+      m_core(m_link, *this),
+      m_options(options)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Client"));
+    m_link.setTransferAddress(options.transferAddress);
+    m_core.setServerPort(options.serverPort);
+
+    createControls();
+    createMenus();
+
+    // The other windows, in the order the program creates them.
+    m_form2 = new Form2(m_core, this);
+    m_form3 = new Form3(m_core, this);
+    m_form4 = new Form4(m_core, this);
+    m_form5 = new Form5(m_core, this);
+    m_form6 = new Form6(m_core, this);
+    m_form7 = new Form7(m_core, this);
+    m_form8 = new Form8(m_core, this);
+    m_form10 = new Form10(m_core, this);
+    m_form11 = new Form11(m_core, this);
+    m_form9 = new Form9(m_core, this);
+    m_form12 = new Form12(m_core, this);
+    // The file-transfer components: they send to the same transfer port that
+    // this client receives on, and read Form12's fields when an answer comes.
+    m_transfer = new TransferController(m_core, this);
+    m_transfer->setPeerPort(options.transferPort);
+    m_transfer->setForm12Fields([this] { return chat::toWire(m_form12->Edit1->text()); },
+                                [this] { return m_form12->Edit2->text(); });
+    m_core.setTransferLink(m_transfer);
+    m_aboutBox = new AboutBox(this);
+
+    wireCommands();
+    wireMainWindowCommands();
+
+    connect(ClientSocket1, &chat::ClientSocket::connected, this, &Form1::ClientSocket1Connect);
+    connect(ClientSocket1, &chat::ClientSocket::read, this, &Form1::ClientSocket1Read);
+    connect(ClientSocket1, &chat::ClientSocket::disconnected, this, &Form1::ClientSocket1Disconnect);
+    connect(ClientSocket1, &chat::ClientSocket::error, this, &Form1::ClientSocket1Error);
+
+    // FormCreate: the start look of the commands and today's date.
+    m_core.onFormCreate();
+    // Files are received from now until the program ends.
+    // A given transfer address is where files arrive: listen there only, so
+    // that clients on one machine can each take their own loopback address
+    // (127.0.0.2, 127.0.0.3, ...) on the same port.
+    const QHostAddress listenAddress =
+        options.transferAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(options.transferAddress);
+    m_transfer->listen(listenAddress, options.transferPort);
+
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Edit1->setFocus();
+}
+
+Form1::~Form1()
+{
+    // The socket's signals must not reach a half-destroyed window.
+    ClientSocket1->disconnect(this);
+}
+
+void Form1::createControls()
+{
+    auto *central = new QWidget(this);
+    central->setFixedSize(607, 355);
+    setCentralWidget(central);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 601, 26);
+
+    struct ButtonSpec
+    {
+        QToolButton **button;
+        const char *name;
+        int x;
+        const char *hint;
+        const char *themeIcon;
+        QStyle::StandardPixmap glyph;
+    };
+    const ButtonSpec specs[] = {
+        {&SpeedButton1, "SpeedButton1", 2, "Connect", "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
+        {&SpeedButton2, "SpeedButton2", 26, "Disconnect", "network-offline-symbolic", QStyle::SP_MediaStop},
+        {&SpeedButton3, "SpeedButton3", 74, "Change Nickname", "document-edit-symbolic",
+         QStyle::SP_FileDialogDetailedView},
+        {&SpeedButton10, "SpeedButton10", 98, "Private Message", "mail-message-new-symbolic",
+         QStyle::SP_MessageBoxInformation},
+        {&SpeedButton4, "SpeedButton4", 122, "Game", "applications-games-symbolic", QStyle::SP_DialogHelpButton},
+        {&SpeedButton5, "SpeedButton5", 146, "Who Is", "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {&SpeedButton12, "SpeedButton12", 168, "Send File", "document-send-symbolic", QStyle::SP_ArrowUp},
+        {&SpeedButton6, "SpeedButton6", 234, "Cut", "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {&SpeedButton7, "SpeedButton7", 258, "Copy", "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {&SpeedButton9, "SpeedButton9", 282, "Paste", "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {&SpeedButton8, "SpeedButton8", 538, "Help", "help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton},
+    };
+    for (const ButtonSpec &s : specs) {
+        auto *b = new QToolButton(Panel1);
+        b->setObjectName(QString::fromLatin1(s.name));
+        b->setGeometry(s.x, 2, 23, 22);
+        b->setAutoRaise(true);
+        b->setIcon(themedIcon(this, s.themeIcon, s.glyph));
+        b->setAccessibleName(QString::fromLatin1(s.hint));
+        b->setStatusTip(QString::fromLatin1(s.hint));
+        *s.button = b;
+    }
+    // Every button shows its hint as a tool tip, except "Help".
+    for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton10, SpeedButton4, SpeedButton5,
+                           SpeedButton12, SpeedButton6, SpeedButton7, SpeedButton9})
+        b->setToolTip(b->accessibleName());
+    // Connect and Disconnect are the toggle buttons of one group; each click
+    // that leaves one down opens its dialog and raises it again.
+    SpeedButton1->setCheckable(true);
+    SpeedButton2->setCheckable(true);
+
+    label4 = new QLabel(QStringLiteral("Topic :"), central);
+    label4->setObjectName(QStringLiteral("label4"));
+    label4->move(32, 32);
+    Label5 = new QLabel(central);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    QFont bold = Label5->font();
+    bold.setBold(true);
+    Label5->setFont(bold);
+    Label5->setGeometry(32, 56, 490, 18);
+
+    SpeedButton11 = new QToolButton(central);
+    SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
+    SpeedButton11->setGeometry(536, 48, 23, 22);
+    SpeedButton11->setAutoRaise(true);
+    SpeedButton11->setIcon(themedIcon(this, "dialog-password-symbolic", QStyle::SP_ComputerIcon));
+
+    Label2 = new QLabel(QStringLiteral("Nick"), central);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(32, 80, 380, 18);
+    Label1 = new QLabel(QStringLiteral("Online Users"), central);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(432, 80);
+
+    RichEdit1 = new ChatView(central);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(21, 104, 352, 209);
+    RichEdit1->setContextMenuPolicy(Qt::NoContextMenu);
+
+    ListBox1 = new QListWidget(central);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(424, 104, 113, 209);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Image2 = new QLabel(central);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(481, 289, 24, 16);
+    Image2->setPixmap(themedIcon(this, "system-users-symbolic", QStyle::SP_DriveNetIcon).pixmap(16, 16));
+    Image2->raise();
+
+    Edit1 = new QLineEdit(central);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(24, 320, 345, 24);
+    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    // The panels keep their fixed widths; a smaller face lets their texts fit.
+    QFont small = StatusBar1->font();
+    small.setPixelSize(11);
+    StatusBar1->setFont(small);
+    const int widths[3] = {80, 425, 50};
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setFixedWidth(widths[i]);
+        StatusBar1->addWidget(panel);
+        StatusPanels[i] = panel;
+    }
+    setStatusBar(StatusBar1);
+}
+
+void Form1::createMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+
+    auto item = [this](QMenu *menu, const char *name, const char *caption, const QKeySequence &keys) {
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(keys);
+        return a;
+    };
+
+    FileMenu = MainMenu1->addMenu(QStringLiteral("&File"));
+    Connect1 = item(FileMenu, "Connect1", "&Connect", QKeySequence(Qt::CTRL | Qt::Key_O));
+    Disconnect1 = item(FileMenu, "Disconnect1", "&Disconnect", QKeySequence(Qt::CTRL | Qt::Key_D));
+    FileMenu->addSeparator();
+    SaveChat1 = item(FileMenu, "SaveChat1", "&Save Chat", QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileMenu->addSeparator();
+    Exit1 = item(FileMenu, "Exit1", "E&xit", QKeySequence());
+
+    EditMenu = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    Cut1 = item(EditMenu, "Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = item(EditMenu, "Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = item(EditMenu, "Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    ToolsMenu = MainMenu1->addMenu(QStringLiteral("&Tools"));
+    P1 = item(ToolsMenu, "P1", "Private &Message", QKeySequence(Qt::CTRL | Qt::Key_M));
+    Nickname1 = item(ToolsMenu, "Nickname1", "&Nickname", QKeySequence(Qt::CTRL | Qt::Key_N));
+    WhoIs1 = item(ToolsMenu, "WhoIs1", "&WhoIs", QKeySequence(Qt::CTRL | Qt::Key_W));
+    Game1 = item(ToolsMenu, "Game1", "&Game", QKeySequence(Qt::CTRL | Qt::Key_G));
+    Se1 = item(ToolsMenu, "Se1", "Send &File", QKeySequence(Qt::CTRL | Qt::Key_F));
+    ModeratorMenu1 = item(ToolsMenu, "ModeratorMenu1", "&Moderator Menu", QKeySequence(Qt::CTRL | Qt::Key_M));
+    Modmenu1 = item(ToolsMenu, "Modmenu1", "Moderator Menu", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+
+    Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    About1 = MainMenu1->addAction(QStringLiteral("About"));
+    About1->setObjectName(QStringLiteral("About1"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Cut2 = item(PopupMenu1, "Cut2", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy2 = item(PopupMenu1, "Copy2", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste2 = item(PopupMenu1, "Paste2", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_P));
+    // The pop-up menu's keys work in the whole window at all times and are
+    // looked up before the main menu's. Ctrl+X and Ctrl+C therefore belong to
+    // the pop-up alone, and Ctrl+M to "Private Message", the first of its two
+    // items: the main menu shows those keys but does not take them.
+    addActions({Cut2, Copy2, Paste2});
+    for (QAction *shown : {Cut1, Copy1, ModeratorMenu1})
+        shown->setShortcutContext(Qt::WidgetShortcut);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PrivateMessage1 = item(PopupMenu2, "PrivateMessage1", "Private Message", QKeySequence());
+    WhoIs2 = item(PopupMenu2, "WhoIs2", "Who Is", QKeySequence());
+    SendFile1 = item(PopupMenu2, "SendFile1", "Send File", QKeySequence());
+    Kick1 = item(PopupMenu2, "Kick1", "Kick", QKeySequence());
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(at)); });
+}
+
+void Form1::wireCommands()
+{
+    connect(SpeedButton1, &QToolButton::clicked, this, &Form1::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Form1::SpeedButton2Click);
+    connect(Connect1, &QAction::triggered, this, &Form1::Connect1Click);
+    connect(Disconnect1, &QAction::triggered, this, &Form1::Disconnect1Click);
+    connect(Exit1, &QAction::triggered, this, &Form1::Exit1Click);
+
+    for (QAction *a : {Cut1, Cut2})
+        connect(a, &QAction::triggered, this, &Form1::Cut1Click);
+    for (QAction *a : {Copy1, Copy2})
+        connect(a, &QAction::triggered, this, &Form1::Copy1Click);
+    for (QAction *a : {Paste1, Paste2})
+        connect(a, &QAction::triggered, this, &Form1::Paste1Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &Form1::Cut1Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &Form1::Copy1Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &Form1::Paste1Click);
+
+    // Commands that open a dialog.
+    auto opens = [this](auto *sender, auto signal, Dialog d) {
+        connect(sender, signal, this, [this, d] { showDialog(d); });
+    };
+    opens(SpeedButton3, &QToolButton::clicked, Dialog::Form5);
+    opens(Nickname1, &QAction::triggered, Dialog::Form5);
+    opens(SpeedButton10, &QToolButton::clicked, Dialog::Form6);
+    opens(P1, &QAction::triggered, Dialog::Form6);
+    opens(SpeedButton4, &QToolButton::clicked, Dialog::Form7);
+    opens(Game1, &QAction::triggered, Dialog::Form7);
+    opens(SpeedButton5, &QToolButton::clicked, Dialog::Form8);
+    opens(WhoIs1, &QAction::triggered, Dialog::Form8);
+    opens(ModeratorMenu1, &QAction::triggered, Dialog::Form9);
+    // Kick1 puts the selected user's nick into Form9's kick box first.
+    connect(Kick1, &QAction::triggered, this, [this] {
+        QList<int> lines;
+        for (const QModelIndex &index : ListBox1->selectionModel()->selectedRows())
+            lines.append(index.row());
+        m_form9->fillKickNick(lines);
+        showDialog(Dialog::Form9);
+    });
+    opens(Modmenu1, &QAction::triggered, Dialog::Form11);
+    opens(SpeedButton11, &QToolButton::clicked, Dialog::Form11);
+    opens(SpeedButton12, &QToolButton::clicked, Dialog::Form12);
+    opens(Se1, &QAction::triggered, Dialog::Form12);
+    opens(About1, &QAction::triggered, Dialog::AboutBox);
+
+    connect(Edit1, &QLineEdit::returnPressed, this, &Form1::Edit1KeyPress);
+    connect(RichEdit1, &ChatView::changed, this, &Form1::RichEdit1Change);
+}
+
+// ------------------------------------------------------------ handlers
+
+void Form1::Connect1Click()
+{
+    showDialog(Dialog::Form2);
+}
+
+void Form1::SpeedButton1Click(bool down)
+{
+    if (!down)
+        return;
+    showDialog(Dialog::Form2);
+    SpeedButton1->setChecked(false);
+}
+
+void Form1::Disconnect1Click()
+{
+    showDialog(Dialog::Form3);
+}
+
+void Form1::SpeedButton2Click(bool down)
+{
+    if (!down)
+        return;
+    showDialog(Dialog::Form3);
+    SpeedButton2->setChecked(false);
+}
+
+void Form1::Exit1Click()
+{
+    showDialog(Dialog::Form4);
+}
+
+void Form1::Cut1Click()
+{
+    Edit1->cut();
+}
+
+void Form1::Copy1Click()
+{
+    // The chat view's selection first, then the input line's: a selection in
+    // the input line wins, and an empty one leaves the clipboard as it is.
+    RichEdit1->flush();
+    if (RichEdit1->textCursor().hasSelection())
+        RichEdit1->copy();
+    if (Edit1->hasSelectedText())
+        Edit1->copy();
+}
+
+void Form1::Paste1Click()
+{
+    Edit1->paste();
+}
+
+void Form1::Edit1KeyPress()
+{
+    const QByteArray line = chat::toWire(Edit1->text());
+    m_core.onEnter(line);
+    Edit1->clear();
+}
+
+void Form1::RichEdit1Change()
+{
+    // The newest line is in view (the chat view follows it); the input line
+    // keeps the focus.
+    if (isEnabled())
+        Edit1->setFocus();
+}
+
+void Form1::ClientSocket1Connect()
+{
+    m_core.onConnected();
+}
+
+void Form1::ClientSocket1Read(const QByteArray &message)
+{
+    m_core.onNotice(message);
+}
+
+void Form1::ClientSocket1Disconnect()
+{
+    m_core.onDisconnected();
+}
+
+void Form1::ClientSocket1Error(const QString &reason)
+{
+    m_core.onSocketError(reason);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // FormClose: leave the server, then the program ends with its main window
+    // (and every dialog it owns).
+    m_core.onMainWindowClose();
+    event->accept();
+    endProgram();
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+// ------------------------------------------------------------ ClientView
+
+void Form1::appendLine(const QByteArray &text, quint32 colour)
+{
+    RichEdit1->appendLine(chat::fromWire(text), colour);
+}
+
+void Form1::clearChat()
+{
+    RichEdit1->clearLines();
+}
+
+void Form1::setOnlineList(const QList<QByteArray> &nicks)
+{
+    ListBox1->clear();
+    for (const QByteArray &nick : nicks)
+        ListBox1->addItem(chat::fromWire(nick));
+}
+
+void Form1::setOwnNickLabel(const QByteArray &nick)
+{
+    Label2->setText(chat::fromWire(nick));
+}
+
+void Form1::setTopicLabel(const QByteArray &topic)
+{
+    Label5->setText(chat::fromWire(topic));
+}
+
+void Form1::setStatusPanel(int panel, const QByteArray &text)
+{
+    if (panel >= 0 && panel < int(StatusPanels.size()))
+        StatusPanels[panel]->setText(chat::fromWire(text));
+}
+
+QToolButton *Form1::button(Command c) const
+{
+    switch (c) {
+    case Command::SpeedButton1: return SpeedButton1;
+    case Command::SpeedButton2: return SpeedButton2;
+    case Command::SpeedButton3: return SpeedButton3;
+    case Command::SpeedButton4: return SpeedButton4;
+    case Command::SpeedButton5: return SpeedButton5;
+    case Command::SpeedButton6: return SpeedButton6;
+    case Command::SpeedButton7: return SpeedButton7;
+    case Command::SpeedButton8: return SpeedButton8;
+    case Command::SpeedButton9: return SpeedButton9;
+    case Command::SpeedButton10: return SpeedButton10;
+    case Command::SpeedButton11: return SpeedButton11;
+    case Command::SpeedButton12: return SpeedButton12;
+    default: return nullptr;
+    }
+}
+
+QAction *Form1::action(Command c) const
+{
+    switch (c) {
+    case Command::Connect1: return Connect1;
+    case Command::Disconnect1: return Disconnect1;
+    case Command::SaveChat1: return SaveChat1;
+    case Command::Exit1: return Exit1;
+    case Command::Cut1: return Cut1;
+    case Command::Copy1: return Copy1;
+    case Command::Paste1: return Paste1;
+    case Command::P1: return P1;
+    case Command::Nickname1: return Nickname1;
+    case Command::WhoIs1: return WhoIs1;
+    case Command::Game1: return Game1;
+    case Command::Se1: return Se1;
+    case Command::ModeratorMenu1: return ModeratorMenu1;
+    case Command::Modmenu1: return Modmenu1;
+    case Command::Help1: return Help1;
+    case Command::About1: return About1;
+    default: return nullptr;
+    }
+}
+
+void Form1::setCommandEnabled(Command command, bool enabled)
+{
+    if (QToolButton *b = button(command))
+        b->setEnabled(enabled);
+    else if (QAction *a = action(command)) {
+        a->setEnabled(enabled);
+        m_itemEnabled[size_t(command)] = enabled;
+        syncHiddenKey(command);
+    }
+}
+
+void Form1::setCommandVisible(Command command, bool visible)
+{
+    if (QToolButton *b = button(command))
+        b->setVisible(visible);
+    else if (QAction *a = action(command)) {
+        a->setVisible(visible);
+        syncHiddenKey(command);
+    }
+}
+
+QWidget *Form1::dialog(Dialog d) const
+{
+    switch (d) {
+    case Dialog::Form2: return m_form2;
+    case Dialog::Form3: return m_form3;
+    case Dialog::Form4: return m_form4;
+    case Dialog::Form5: return m_form5;
+    case Dialog::Form6: return m_form6;
+    case Dialog::Form7: return m_form7;
+    case Dialog::Form8: return m_form8;
+    case Dialog::Form9: return m_form9;
+    case Dialog::Form10: return m_form10;
+    case Dialog::Form11: return m_form11;
+    case Dialog::Form12: return m_form12;
+    case Dialog::AboutBox: return m_aboutBox;
+    }
+    return nullptr;
+}
+
+void Form1::showDialog(Dialog d)
+{
+    // Modeless; showing an open dialog again only brings it forward.
+    QWidget *w = dialog(d);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void Form1::hideDialog(Dialog d)
+{
+    dialog(d)->hide();
+}
+
+BoxButton Form1::messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons)
+{
+    const QString shown = chat::fromWire(text);
+    if (m_messageBoxHook)
+        return m_messageBoxHook(kind, shown, buttons);
+    return defaultMessageBox(kind, shown, buttons);
+}
+
+BoxButton Form1::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(programTitle());
+    box.setText(text);
+    switch (kind) {
+    case BoxKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case BoxKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case BoxKind::Information: box.setIcon(QMessageBox::Information); break;
+    case BoxKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case BoxKind::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    const std::pair<BoxButton, QMessageBox::StandardButton> map[] = {
+        {BoxButton::Ok, QMessageBox::Ok},   {BoxButton::Yes, QMessageBox::Yes},
+        {BoxButton::No, QMessageBox::No},   {BoxButton::Cancel, QMessageBox::Cancel},
+        {BoxButton::Ignore, QMessageBox::Ignore},
+    };
+    BoxButton first = BoxButton::None;
+    for (const auto &[ours, theirs] : map) {
+        if (buttons.testFlag(ours)) {
+            box.addButton(theirs);
+            if (first == BoxButton::None)
+                first = ours;
+        }
+    }
+    if (first == BoxButton::None) {
+        box.addButton(QMessageBox::Ok);
+        first = BoxButton::Ok;
+    }
+    // Closing the box counts as Cancel where offered, else as the first button.
+    const BoxButton onClose = buttons.testFlag(BoxButton::Cancel) ? BoxButton::Cancel : first;
+    for (const auto &[ours, theirs] : map) {
+        if (ours == onClose)
+            box.setEscapeButton(theirs);
+    }
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    for (const auto &[ours, theirs] : map) {
+        if (clicked && clicked == box.button(theirs))
+            return ours;
+    }
+    return onClose;
+}
+
+QString Form1::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix)
+{
+    if (m_saveFileNameHook)
+        return m_saveFileNameHook(title, filter, defaultSuffix);
+    QFileDialog dialog(this, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // The caller asks about overwriting in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void Form1::disableMainWindow()
+{
+    setEnabled(false);
+}
+
+void Form1::endProgram()
+{
+    if (m_endProgramHook) {
+        m_endProgramHook();
+        return;
+    }
+    // The Quit just sent is on its way out; a short grace lets the socket
+    // layer hand it to the system before the event loop stops.
+    hide();
+    QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+}
+
+QByteArray Form1::form2Name() const
+{
+    return chat::toWire(m_form2->Edit1->text());
+}
+
+QByteArray Form1::form2Nick() const
+{
+    return chat::toWire(m_form2->Edit2->text());
+}
+
+QByteArray Form1::form2Host() const
+{
+    return chat::toWire(m_form2->Edit3->text());
+}
+
+void Form1::setForm2Nick(const QByteArray &nick)
+{
+    m_form2->Edit2->setText(chat::fromWire(nick));
+}
+
+// ------------------------------------------------------------ main window commands
+
+void Form1::wireMainWindowCommands()
+{
+    // Menu items start enabled, as the toolkit creates them.
+    m_itemEnabled.fill(true);
+
+    // The menu items' pictures, from the same theme as the toolbar's.
+    struct ItemIcon
+    {
+        QAction *item;
+        const char *themeIcon;
+        QStyle::StandardPixmap glyph;
+    };
+    const ItemIcon icons[] = {
+        {Connect1, "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
+        {Disconnect1, "network-offline-symbolic", QStyle::SP_MediaStop},
+        {SaveChat1, "document-save-as-symbolic", QStyle::SP_DialogSaveButton},
+        {Exit1, "application-exit-symbolic", QStyle::SP_DialogCloseButton},
+        {Cut1, "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {Cut2, "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {Copy1, "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {Copy2, "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {Paste1, "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {Paste2, "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {P1, "mail-message-new-symbolic", QStyle::SP_MessageBoxInformation},
+        {PrivateMessage1, "mail-message-new-symbolic", QStyle::SP_MessageBoxInformation},
+        {Nickname1, "document-edit-symbolic", QStyle::SP_FileDialogDetailedView},
+        {WhoIs1, "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {WhoIs2, "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {Game1, "applications-games-symbolic", QStyle::SP_DialogHelpButton},
+        {Se1, "document-send-symbolic", QStyle::SP_ArrowUp},
+        {SendFile1, "document-send-symbolic", QStyle::SP_ArrowUp},
+        {ModeratorMenu1, "dialog-password-symbolic", QStyle::SP_ComputerIcon},
+        {Modmenu1, "dialog-password-symbolic", QStyle::SP_ComputerIcon},
+        {Kick1, "action-unavailable-symbolic", QStyle::SP_BrowserStop},
+    };
+    for (const ItemIcon &i : icons)
+        i.item->setIcon(themedIcon(this, i.themeIcon, i.glyph));
+
+    connect(SaveChat1, &QAction::triggered, this, &Form1::SaveChat1Click);
+
+    // The online list: a double-click anywhere in it, and its pop-up menu.
+    ListBox1->viewport()->installEventFilter(this);
+    connect(PrivateMessage1, &QAction::triggered, this, &Form1::PrivateMessage1Click);
+    connect(WhoIs2, &QAction::triggered, this, &Form1::WhoIs2Click);
+    connect(SendFile1, &QAction::triggered, this, &Form1::SendFile1Click);
+
+    // The keys of the menus come before the controls' own: Ctrl+V pastes
+    // only through "&Paste", Ctrl+C copies by the window's rule.
+    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(RichEdit1),
+                             static_cast<QWidget *>(ListBox1)})
+        control->installEventFilter(this);
+
+    // Help: the help window, the help contexts and F1 in each window.
+    m_helpWindow = new HelpWindow(this);
+    constexpr int Form2HelpContext = 5;
+    constexpr int Form12HelpContext = 10;
+    constexpr int InputLineHelpContext = 1;
+    constexpr int OnlineListHelpContext = 14;
+    HelpWindow::setContext(Edit1, InputLineHelpContext);
+    HelpWindow::setContext(ListBox1, OnlineListHelpContext);
+    HelpWindow::setContext(m_form2, Form2HelpContext);
+    HelpWindow::setContext(m_form5, Form5::HelpContext);
+    HelpWindow::setContext(m_form6, Form6::HelpContext);
+    HelpWindow::setContext(m_form7, Form7::HelpContext);
+    HelpWindow::setContext(m_form8, Form8::HelpContext);
+    HelpWindow::setContext(m_form9, Form9::HelpContext);
+    HelpWindow::setContext(m_form12, Form12HelpContext);
+    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_form2),
+                            static_cast<QWidget *>(m_form5), static_cast<QWidget *>(m_form6),
+                            static_cast<QWidget *>(m_form7), static_cast<QWidget *>(m_form8),
+                            static_cast<QWidget *>(m_form9), static_cast<QWidget *>(m_form12)}) {
+        auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+        f1->setObjectName(QStringLiteral("HelpKey"));
+        connect(f1, &QShortcut::activated, this, [this, window] { contextHelp(window); });
+    }
+    // The online list's pop-up menu shares the list's topic.
+    PopupMenu2->installEventFilter(this);
+    connect(Help1, &QAction::triggered, this, &Form1::Help1Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &Form1::SpeedButton8Click);
+}
+
+QList<int> Form1::selectedLines() const
+{
+    QList<int> lines;
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        if (ListBox1->item(row)->isSelected())
+            lines.append(row);
+    }
+    return lines;
+}
+
+void Form1::SaveChat1Click()
+{
+    // The transcript is what the chat view shows, in the wire's bytes.
+    QList<QByteArray> lines;
+    const QStringList shown = RichEdit1->lines();
+    lines.reserve(shown.size());
+    for (const QString &line : shown)
+        lines.append(chat::toWire(line));
+    m_core.onSaveChat(lines);
+}
+
+void Form1::ListBox1DblClick()
+{
+    PrivateMessage1Click();
+}
+
+void Form1::PrivateMessage1Click()
+{
+    // With no line selected the dialog opens with its nick field unchanged.
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
+        m_form6->Edit1->setText(chat::fromWire(*nick));
+    showDialog(Dialog::Form6);
+    m_form6->Edit2->setFocus();
+}
+
+void Form1::WhoIs2Click()
+{
+    m_core.onListWhoIs(selectedLines());
+}
+
+void Form1::SendFile1Click()
+{
+    // With no line selected the dialog opens with its nick field unchanged.
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
+        m_form12->setNick(chat::fromWire(*nick));
+    showDialog(Dialog::Form12);
+    m_form12->focusFileField();
+}
+
+void Form1::Help1Click()
+{
+    m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
+    m_helpWindow->showFinder();
+}
+
+void Form1::SpeedButton8Click()
+{
+    m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
+    m_helpWindow->showFinder();
+}
+
+void Form1::contextHelp(QWidget *window)
+{
+    // The focused control's context, else its window's; none: no help.
+    QWidget *focus = QApplication::focusWidget();
+    const QWidget *from = focus && focus->window() == window ? focus : window;
+    if (const int context = HelpWindow::contextOf(from))
+        m_helpWindow->showContext(context);
+}
+
+bool Form1::isMenuKey(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction *item : {Cut2, Copy2, Paste2, Connect1, Disconnect1, SaveChat1, Cut1, Copy1, Paste1, P1, Nickname1,
+                          WhoIs1, Game1, Se1, ModeratorMenu1, Modmenu1}) {
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+void Form1::syncHiddenKey(Command command)
+{
+    // The toolkit turns a hidden item's shortcut off; a stand-in on the
+    // window carries it while the item is hidden but enabled.
+    QAction *item = action(command);
+    if (!item || item->shortcut().isEmpty())
+        return;
+    const bool wanted = !item->isVisible() && m_itemEnabled[size_t(command)];
+    QAction *&key = m_hiddenKeys[size_t(command)];
+    if (!key) {
+        if (!wanted)
+            return;
+        key = new QAction(this);
+        key->setObjectName(item->objectName() + QStringLiteral("Key"));
+        key->setShortcut(item->shortcut());
+        key->setShortcutContext(item->shortcutContext());
+        addAction(key);
+        connect(key, &QAction::triggered, item, [item] { item->trigger(); });
+    }
+    key->setEnabled(wanted);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ListBox1->viewport() && type == QEvent::MouseButtonDblClick) {
+        // The press before it has already selected the line under the mouse.
+        ListBox1DblClick();
+        return false;
+    }
+    if (watched == PopupMenu2 && type == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        PopupMenu2->close();
+        m_helpWindow->showContext(HelpWindow::contextOf(ListBox1));
+        return true;
+    }
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+        && (watched == Edit1 || watched == RichEdit1 || watched == ListBox1)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isMenuKey(key)) {
+            if (type == QEvent::ShortcutOverride) {
+                // Not the control's: the menus look the key up.
+                key->ignore();
+                return true;
+            }
+            // A key press that got here found its item disabled: swallowed.
+            key->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace client

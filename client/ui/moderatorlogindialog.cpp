@@ -1,0 +1,58 @@
+#include "moderatorlogindialog.h"
+
+#include "clientcore.h"
+#include "textcodec.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+Form10::Form10(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("Password"));
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("Enter Password :"), this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*" whatever the style's own mask.
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setDefault(true);
+
+    auto *field = new QHBoxLayout;
+    field->addWidget(Label1);
+    field->addWidget(Edit1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(field);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form10::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form10::BitBtn2Click);
+}
+
+void Form10::BitBtn1Click()
+{
+    m_core.onForm10Ok(chat::toWire(Edit1->text()));
+}
+
+void Form10::BitBtn2Click()
+{
+    hide();
+}
+
+} // namespace client

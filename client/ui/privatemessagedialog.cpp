@@ -1,0 +1,77 @@
+#include "privatemessagedialog.h"
+
+#include "clientcore.h"
+#include "dialoglook.h"
+#include "textcodec.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+Form6::Form6(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Private Message"));
+    setModal(false);
+    setMinimumSize(281, 148);
+
+    Label1 = new QLabel(QStringLiteral("Private Message To:"), this);
+    Label2 = new QLabel(QStringLiteral("Message :"), this);
+    Edit1 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setDefault(true);
+    BitBtn2->setAutoDefault(false);
+
+    auto *to = new QHBoxLayout;
+    to->addWidget(Label1);
+    to->addWidget(Edit1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(to);
+    layout->addWidget(Label2);
+    layout->addWidget(Edit2); // the full width of the dialog
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form6::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form6::BitBtn2Click);
+}
+
+void Form6::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void Form6::BitBtn1Click()
+{
+    // The core sends Private, notes it in the chat view and closes the
+    // dialog; an unknown nick leaves it open with its text.
+    m_core.onForm6Ok(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
+}
+
+void Form6::BitBtn2Click()
+{
+    hide();
+}
+
+} // namespace client

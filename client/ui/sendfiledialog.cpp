@@ -1,0 +1,136 @@
+#include "sendfiledialog.h"
+
+#include "clientcore.h"
+#include "textcodec.h"
+
+#include <QEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+Form12::Form12(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("Send File"));
+    setModal(false);
+    resize(240, 228);
+
+    Label1 = new QLabel(QStringLiteral("Sending File To"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont large = Label1->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large.setBold(true);
+    Label1->setFont(large);
+    Label2 = new QLabel(QStringLiteral("Nick"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label2->setBuddy(Edit1);
+    Label3 = new QLabel(QStringLiteral("File Name :"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Label3->setBuddy(Edit2);
+    Edit2->installEventFilter(this);
+    Button1 = new QPushButton(QStringLiteral("&Browse..."), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addWidget(Edit1);
+    layout->addWidget(Label3);
+    layout->addWidget(Edit2);
+    auto *browse = new QHBoxLayout;
+    browse->addStretch();
+    browse->addWidget(Button1);
+    layout->addLayout(browse);
+    layout->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form12::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form12::BitBtn2Click);
+    connect(Button1, &QPushButton::clicked, this, &Form12::Button1Click);
+}
+
+void Form12::showEvent(QShowEvent *event)
+{
+    // Opened at a fixed place on the screen, not centred.
+    move(227, 123);
+    QDialog::showEvent(event);
+}
+
+bool Form12::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit2 && event->type() == QEvent::MouseButtonDblClick) {
+        Edit2DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form12::setNick(const QString &nick)
+{
+    Edit1->setText(nick);
+}
+
+void Form12::focusFileField()
+{
+    Edit2->setFocus();
+}
+
+void Form12::BitBtn1Click()
+{
+    // The core checks the fields, offers the file and closes the dialog; a
+    // refused check leaves it open with its text.
+    m_core.onForm12Ok(chat::toWire(Edit1->text()), Edit2->text());
+}
+
+void Form12::BitBtn2Click()
+{
+    hide();
+}
+
+void Form12::Button1Click()
+{
+    QString path;
+    if (m_openFileHook) {
+        path = m_openFileHook();
+    } else {
+        // OpenDialog1: no title, no filter.
+        QFileDialog dialog(this);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
+    }
+    // A cancelled dialog leaves the field as it was.
+    if (!path.isEmpty())
+        Edit2->setText(QDir::toNativeSeparators(path));
+}
+
+void Form12::Edit2DblClick()
+{
+    Button1Click();
+}
+
+} // namespace client

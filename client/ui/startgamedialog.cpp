@@ -1,0 +1,75 @@
+#include "startgamedialog.h"
+
+#include "clientcore.h"
+#include "dialoglook.h"
+#include "textcodec.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace client {
+
+Form7::Form7(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Game"));
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("Mystery Words :"), this);
+    Label2 = new QLabel(QStringLiteral("Hint:"), this);
+    Edit1 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit1->setMinimumWidth(220);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setDefault(true);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Edit2, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form7::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form7::BitBtn2Click);
+}
+
+void Form7::showEvent(QShowEvent *event)
+{
+    // Centred on the screen the first time; later showings keep the place the
+    // user left it at.
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void Form7::BitBtn1Click()
+{
+    // The core closes the dialog when the game was sent.
+    m_core.onForm7Ok(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
+}
+
+void Form7::BitBtn2Click()
+{
+    hide();
+}
+
+} // namespace client

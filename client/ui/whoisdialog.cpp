@@ -1,0 +1,25 @@
+#include "whoisdialog.h"
+
+#include "clientcore.h"
+#include "textcodec.h"
+
+#include <QLineEdit>
+
+namespace client {
+
+Form8::Form8(ClientCore &core, QWidget *parent)
+    : NickDialog(core,
+                 {"Form8", QStringLiteral("Who Is?"), QSize(211, 148), QStringLiteral("Who Is ?"),
+                  QStyle::SP_DialogCancelButton, QStringLiteral("Cancel")},
+                 parent)
+{
+}
+
+void Form8::BitBtn1Click()
+{
+    // The core sends WhoIs and closes the dialog; an unknown nick leaves it
+    // open with its text.
+    m_core.onForm8Ok(chat::toWire(Edit1->text()));
+}
+
+} // namespace client

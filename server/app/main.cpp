@@ -1,0 +1,145 @@
+#include "serverwindow.h"
+#include "serverconsole.h"
+#include "servercore.h"
+#include "serversettings.h"
+#include "signalwatcher.h"
+#include "serversocketlink.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// --help, --version and --headless must work without a display, so the kind
+// of application is chosen from argv before one exists.
+bool needsWindows(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (std::strcmp(a, "--") == 0)
+            break;
+        for (const char *option : {"--headless", "--help", "-h", "--help-all", "-?", "--version", "-v"})
+            if (std::strcmp(a, option) == 0)
+                return false;
+    }
+    return true;
+}
+
+void printError(const QString &text)
+{
+    const QByteArray bytes = QStringLiteral("chatserver: %1\n").arg(text).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+int runHeadless(const server::ServerSettings &settings)
+{
+    // A reader of standard output that goes away must not take the server
+    // with it: writes then fail with EPIPE instead of raising SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    server::SocketLink link(settings.port, settings.maxQueuedBytes);
+    server::ServerConsole console;
+    server::ServerCore core(link, console, settings);
+    link.attach(&core);
+    console.attach(&core, &link);
+
+    QString error;
+    if (!core.activate(&error)) {
+        printError(QStringLiteral("cannot listen on port %1: %2").arg(settings.port).arg(error));
+        return 1;
+    }
+    console.announceListening();
+
+    server::SignalWatcher signals;
+    if (!signals.isValid())
+        printError(QStringLiteral("cannot watch SIGINT and SIGTERM"));
+    QObject::connect(&signals, &server::SignalWatcher::terminationRequested, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    QObject::connect(&console, &server::ServerConsole::quitRequested, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    console.startReading(0);
+
+    const int code = QCoreApplication::exec();
+    link.stop();
+    return code;
+}
+
+int runWindow(const server::ServerSettings &settings)
+{
+    server::SocketLink link(settings.port, settings.maxQueuedBytes);
+    server::Form1 form;
+    server::ServerCore core(link, form, settings);
+    link.attach(&core);
+    form.setCore(&core);
+    form.show();
+    const int code = QApplication::exec();
+    link.stop();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (needsWindows(argc, argv))
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(server::ServerSettings::OrganizationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(server::ServerSettings::ApplicationName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "LAN chat server.\n"
+        "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
+        "MaxQueuedBytes. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
+        "InitialModeratorPassword.\n"
+        "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
+        "activate, deactivate, quit."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption headless(QStringLiteral("headless"),
+                                      QStringLiteral("Run without a window: listen at once and log to standard output."));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port to listen on (0 picks a free one)."),
+                                  QStringLiteral("N"), QStringLiteral("200"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("INI file to read the settings from (default: the per-user one)."),
+                                    QStringLiteral("FILE"));
+    parser.addOption(headless);
+    parser.addOption(port);
+    parser.addOption(config);
+    parser.process(*app);
+
+    if (!parser.positionalArguments().isEmpty()) {
+        printError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
+        return 2;
+    }
+    bool portOk = false;
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    if (!portOk || portNumber > 65535) {
+        printError(QStringLiteral("--port needs a number from 0 to 65535"));
+        return 2;
+    }
+    if (parser.isSet(headless) && qobject_cast<QApplication *>(app.get())) {
+        // Reached only when --headless follows "--"; there is no such use.
+        printError(QStringLiteral("--headless must come before \"--\""));
+        return 2;
+    }
+
+    QString error;
+    auto settings = server::ServerSettings::load(parser.value(config), &error);
+    if (!settings) {
+        printError(error);
+        return 2;
+    }
+    settings->port = quint16(portNumber);
+
+    return parser.isSet(headless) ? runHeadless(*settings) : runWindow(*settings);
+}

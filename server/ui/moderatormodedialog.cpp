@@ -1,0 +1,50 @@
+#include "moderatormodedialog.h"
+
+#include "servercore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace server {
+
+Form3::Form3(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Form3"));
+
+    Label1 = new QLabel(QStringLiteral("Set Moderator Mode "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    BitBtn1 = new QPushButton(QStringLiteral("On"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Off"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(Label1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(BitBtn1);
+    row->addWidget(BitBtn2);
+    column->addLayout(row);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Form3::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Form3::BitBtn2Click);
+}
+
+void Form3::BitBtn1Click()
+{
+    if (m_core)
+        m_core->modeOn();
+    close();
+}
+
+void Form3::BitBtn2Click()
+{
+    if (m_core)
+        m_core->modeOff();
+    close();
+}
+
+} // namespace server

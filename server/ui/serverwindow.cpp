@@ -1,0 +1,215 @@
+#include "serverwindow.h"
+
+#include "moderatorpassworddialog.h"
+#include "moderatormodedialog.h"
+#include "servercore.h"
+#include "textcodec.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace server {
+
+namespace {
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Server"));
+    resize(544, 345);
+
+    Label1 = named(new QLabel(QStringLiteral("Server"), this), "Label1");
+    QFont big = Label1->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    Label1->setFont(big);
+    Label4 = named(new QLabel(QStringLiteral("User Name"), this), "Label4");
+    Label5 = named(new QLabel(QStringLiteral("User Nick"), this), "Label5");
+    Label6 = named(new QLabel(QStringLiteral("User Local Host"), this), "Label6");
+    ListBox1 = named(new QListWidget(this), "ListBox1");
+    ListBox2 = named(new QListWidget(this), "ListBox2");
+    ListBox3 = named(new QListWidget(this), "ListBox3");
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    Edit1->setReadOnly(true);
+    Label2 = named(new QLabel(QStringLiteral("Active Connection"), this), "Label2");
+    Label3 = named(new QLabel(QStringLiteral("0 "), this), "Label3");
+    Button1 = named(new QPushButton(QStringLiteral("&Activate"), this), "Button1");
+    Button2 = named(new QPushButton(QStringLiteral("&Deactivate"), this), "Button2");
+    Button3 = named(new QPushButton(QStringLiteral("&Close"), this), "Button3");
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Edit1, 0, 0);
+    grid->addWidget(Label4, 1, 0);
+    grid->addWidget(Label5, 1, 1);
+    grid->addWidget(Label6, 1, 2);
+    grid->addWidget(ListBox1, 2, 0);
+    grid->addWidget(ListBox2, 2, 1);
+    grid->addWidget(ListBox3, 2, 2);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Label2);
+    bottom->addWidget(Label3);
+    bottom->addStretch();
+    bottom->addWidget(Button1);
+    bottom->addWidget(Button2);
+    bottom->addWidget(Button3);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(Label1);
+    column->addLayout(grid);
+    column->addLayout(bottom);
+
+    // The headings answer double-clicks.
+    Label4->installEventFilter(this);
+    Label5->installEventFilter(this);
+
+    m_errorBox = new QMessageBox(QMessageBox::Critical, QStringLiteral("Server"), QString(), QMessageBox::Ok, this);
+    m_errorBox->setObjectName(QStringLiteral("ErrorBox"));
+    m_errorBox->setWindowModality(Qt::NonModal);
+    connect(m_errorBox, &QMessageBox::finished, this, [this] {
+        if (m_core)
+            m_core->errorBoxClosed();
+    });
+    m_messageBox = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Server"), QString(), QMessageBox::Ok, this);
+    m_messageBox->setObjectName(QStringLiteral("MessageBox"));
+    m_messageBox->setWindowModality(Qt::NonModal);
+
+    m_form2 = std::make_unique<Form2>();
+    m_form3 = std::make_unique<Form3>();
+
+    connect(Button1, &QPushButton::clicked, this, &Form1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Form1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &Form1::Button3Click);
+}
+
+Form1::~Form1() = default;
+
+void Form1::setCore(ServerCore *core)
+{
+    m_core = core;
+    m_form2->setCore(core);
+    m_form3->setCore(core);
+    updateButtons();
+}
+
+void Form1::updateButtons()
+{
+    // Activate again while listening would restart slot numbering under the
+    // users' feet, so it is offered only while the server is stopped.
+    Button1->setEnabled(m_core && !m_core->isActive());
+}
+
+void Form1::Button1Click()
+{
+    if (m_core)
+        m_core->activate();
+    updateButtons();
+}
+
+void Form1::Button2Click()
+{
+    if (m_core)
+        m_core->deactivate();
+    updateButtons();
+}
+
+void Form1::Button3Click()
+{
+    close();
+}
+
+void Form1::Label4DblClick()
+{
+    m_form3->show();
+    m_form3->raise();
+}
+
+void Form1::Label5DblClick()
+{
+    m_form2->show();
+    m_form2->raise();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Label4) {
+            Label4DblClick();
+            return true;
+        }
+        if (watched == Label5) {
+            Label5DblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program, dialogs included.
+    m_form2->close();
+    m_form3->close();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void Form1::setUsers(const QList<UserRow> &rows)
+{
+    ListBox1->clear();
+    ListBox2->clear();
+    ListBox3->clear();
+    for (const UserRow &row : rows) {
+        ListBox1->addItem(chat::fromWire(row.name));
+        ListBox2->addItem(chat::fromWire(row.nick));
+        ListBox3->addItem(chat::fromWire(row.host));
+    }
+}
+
+void Form1::setCountLabel(const QString &text)
+{
+    Label3->setText(text);
+}
+
+void Form1::setHostName(const QString &text)
+{
+    Edit1->setText(text);
+}
+
+void Form1::showError(const QString &text)
+{
+    m_errorBox->setText(text);
+    if (!m_errorBox->isVisible())
+        m_errorBox->open();
+}
+
+void Form1::showMessage(const QString &text)
+{
+    m_messageBox->setText(text);
+    if (!m_messageBox->isVisible())
+        m_messageBox->open();
+}
+
+void Form1::logLine(const QString &)
+{
+    // The window shows its state in its lists and boxes; it keeps no log.
+}
+
+} // namespace server

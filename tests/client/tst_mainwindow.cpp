@@ -1,0 +1,648 @@
+// The main window's commands on the offscreen platform: menu keys and their
+// precedence, the clipboard, Save Chat, the online list's commands, the
+// dialogs' buttons and keys, and help.
+
+#include "aboutdialog.h"
+#include "catalogue.h"
+#include "chatview.h"
+#include "clientsocket.h"
+#include "mainwindow.h"
+#include "moderatortoolsdialog.h"
+#include "sendfiledialog.h"
+#include "connectdialog.h"
+#include "changenickdialog.h"
+#include "privatemessagedialog.h"
+#include "startgamedialog.h"
+#include "whoisdialog.h"
+#include "kicktopicdialog.h"
+#include "helpwindow.h"
+#include "textcodec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <memory>
+
+using client::BoxButton;
+using client::BoxButtons;
+using client::BoxKind;
+using client::Command;
+
+namespace {
+
+struct RecordedBox
+{
+    BoxKind kind;
+    QString text;
+    BoxButtons buttons;
+};
+
+struct SaveRequest
+{
+    QString title, filter, suffix;
+};
+
+// A main window whose boxes and save dialog are answered by the test, and a
+// raw server it can connect to.
+struct Fixture
+{
+    QTcpServer server;
+    std::unique_ptr<client::Form1> form;
+    QList<RecordedBox> boxes;
+    QList<BoxButton> answers; // for the next boxes; Ok when empty
+    QList<SaveRequest> saves;
+    QString saveAnswer;       // the name the "user" types into the save dialog
+    QTcpSocket *peer = nullptr;
+    QByteArray received;
+
+    Fixture()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        client::ClientOptions options;
+        options.serverPort = server.serverPort();
+        // Files are received on any free port, so that tests can run side by side.
+        options.transferPort = 0;
+        options.transferAddress = QStringLiteral("127.0.0.1");
+        form = std::make_unique<client::Form1>(options);
+        form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons buttons) {
+            boxes.append({kind, text, buttons});
+            return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
+        });
+        form->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
+            saves.append({title, filter, suffix});
+            return saveAnswer;
+        });
+        form->setEndProgramHook([] {});
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Edit1->setFocus();
+    }
+
+    ~Fixture()
+    {
+        // Every window the test opened goes before the next test.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    // Connected to the raw server, with these users online at `position`.
+    bool connectAs(const QList<QByteArray> &nicks, int position)
+    {
+        auto *form2 = form->form2();
+        form2->Edit1->setText(QStringLiteral("Ann A"));
+        form2->Edit2->setText(QString::fromLatin1(nicks.value(position)));
+        form2->Edit3->setText(QStringLiteral("127.0.0.1"));
+        form2->BitBtn1Click();
+        if (!server.waitForNewConnection(10000))
+            return false;
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
+        if (!QTest::qWaitFor([this] { return form->socket().isConnected() && !received.isEmpty(); }, 10000))
+            return false;
+        notice(chat::buildPosition(position, "pw"));
+        notice(chat::buildNickList(nicks));
+        received.clear();
+        return true;
+    }
+
+    void notice(const QByteArray &message)
+    {
+        QSignalSpy spy(&form->socket(), &chat::ClientSocket::read);
+        peer->write(message);
+        peer->flush();
+        QVERIFY(spy.wait(10000));
+    }
+
+    // Waits until exactly `expected` has arrived at the server.
+    bool receivedExactly(const QByteArray &expected)
+    {
+        if (!QTest::qWaitFor([&] { return received.size() >= expected.size(); }, 10000))
+            return false;
+        QTest::qWait(50); // nothing more may follow
+        return received == expected;
+    }
+
+    // The main window's look while connected, without a server: only the key
+    // routing is under test where this is used.
+    void setEnabled(std::initializer_list<Command> commands, bool on)
+    {
+        for (Command c : commands)
+            form->setCommandEnabled(c, on);
+    }
+
+    void key(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(to, key, modifiers);
+    }
+};
+
+QByteArray mark()
+{
+    return QByteArray(1, '\xF4');
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ctrlMOpensPrivateMessageOnly();
+    void pasteKeys();
+    void hiddenItemKeepsItsKey();
+    void copyPrecedence();
+    void cutTakesInputLineSelection();
+    void saveChatBytesAndExtension();
+    void saveChatOverwrite_data();
+    void saveChatOverwrite();
+    void saveChatCannotCreate();
+    void listCommandsWithoutSelection();
+    void listCommandsWithSelection();
+    void dialogsSendThroughTheirButtons();
+    void dialogKeys();
+    void aboutBoxTexts();
+    void helpContexts();
+    void helpCommandsNameTheirFiles();
+    void toolbarIcons();
+};
+
+void TestMainWindow::ctrlMOpensPrivateMessageOnly()
+{
+    Fixture f;
+    // Disconnected: both Ctrl+M items are disabled and the key does nothing.
+    f.key(f.form->Edit1, Qt::Key_M);
+    QVERIFY(!f.form->form6()->isVisible());
+    QVERIFY(!f.form->form9()->isVisible());
+    QVERIFY(f.form->Edit1->text().isEmpty());
+    // Connected: the first item in menu order wins.
+    f.setEnabled({Command::P1, Command::ModeratorMenu1}, true);
+    f.key(f.form->Edit1, Qt::Key_M);
+    QTRY_VERIFY(f.form->form6()->isVisible());
+    QVERIFY(!f.form->form9()->isVisible());
+    // With "Private Message" disabled the key does not fall to the other item.
+    f.form->form6()->hide();
+    f.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
+    f.form->setCommandEnabled(Command::P1, false);
+    f.key(f.form->Edit1, Qt::Key_M);
+    QVERIFY(!f.form->form6()->isVisible());
+    QVERIFY(!f.form->form9()->isVisible());
+}
+
+void TestMainWindow::pasteKeys()
+{
+    Fixture f;
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    f.form->Edit1->setText(QStringLiteral("ab"));
+    f.form->Edit1->setCursorPosition(1);
+    // Disconnected: Ctrl+P (pop-up menu) pastes at the caret, Ctrl+V does nothing.
+    f.key(f.form->Edit1, Qt::Key_P);
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("aclipb"));
+    f.key(f.form->Edit1, Qt::Key_V);
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("aclipb"));
+    // Connected: Ctrl+V pastes through "&Paste", replacing the selection.
+    f.setEnabled({Command::Paste1}, true);
+    f.form->Edit1->setSelection(0, 1);
+    f.key(f.form->Edit1, Qt::Key_V);
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("clipclipb"));
+    // The chat view does not take Ctrl+V for itself either.
+    f.form->setCommandEnabled(Command::Paste1, false);
+    f.form->RichEdit1->setFocus();
+    f.key(f.form->RichEdit1, Qt::Key_V);
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("clipclipb"));
+}
+
+void TestMainWindow::hiddenItemKeepsItsKey()
+{
+    Fixture f;
+    // Hidden and disabled: nothing.
+    f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!f.form->form11()->isVisible());
+    // Hidden but enabled: the key still opens the moderator dialog.
+    f.form->setCommandEnabled(Command::Modmenu1, true);
+    QVERIFY(!f.form->Modmenu1->isVisible());
+    f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QTRY_VERIFY(f.form->form11()->isVisible());
+    // Shown and enabled: once, through the item itself.
+    f.form->form11()->hide();
+    f.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
+    f.form->setCommandVisible(Command::Modmenu1, true);
+    QSignalSpy triggered(f.form->Modmenu1, &QAction::triggered);
+    f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(triggered.size(), 1);
+}
+
+void TestMainWindow::copyPrecedence()
+{
+    Fixture f;
+    f.form->appendLine("first line", client::Colour::Default);
+    f.form->appendLine("second line", client::Colour::Default);
+    f.form->RichEdit1->flush();
+    auto selectChat = [&] {
+        QTextCursor cursor(f.form->RichEdit1->document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
+        f.form->RichEdit1->setTextCursor(cursor);
+    };
+    QClipboard *clipboard = QApplication::clipboard();
+
+    // Both selected: the input line's selection ends on the clipboard.
+    selectChat();
+    f.form->Edit1->setText(QStringLiteral("typed text"));
+    f.form->Edit1->setSelection(6, 4);
+    f.form->Copy2->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("text"));
+
+    // Only the chat view: its selection.
+    f.form->Edit1->deselect();
+    selectChat();
+    f.form->Copy2->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("first"));
+
+    // Neither: the clipboard keeps what it had.
+    clipboard->setText(QStringLiteral("kept"));
+    f.form->RichEdit1->moveCursor(QTextCursor::End);
+    f.form->Edit1->deselect();
+    f.form->Copy2->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+
+    // Ctrl+C in the input line goes by the same rule, in every state.
+    selectChat();
+    f.form->Edit1->setFocus();
+    f.form->Edit1->deselect();
+    f.key(f.form->Edit1, Qt::Key_C);
+    QCOMPARE(clipboard->text(), QStringLiteral("first"));
+}
+
+void TestMainWindow::cutTakesInputLineSelection()
+{
+    Fixture f;
+    f.form->Edit1->setText(QStringLiteral("hello world"));
+    f.form->Edit1->setSelection(5, 6);
+    f.key(f.form->Edit1, Qt::Key_X); // the pop-up menu's key, while disconnected
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("hello"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" world"));
+}
+
+void TestMainWindow::saveChatBytesAndExtension()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    f.form->appendLine("Starts at noon", client::Colour::Blue);
+    f.form->appendLine("<ann> caf\xE9 \x80 5", client::Colour::Default);
+    f.form->appendLine("", client::Colour::Default);
+    f.form->appendLine("<bob> two\r\nlines", client::Colour::Red);
+    f.saveAnswer = dir.filePath(QStringLiteral("chat"));
+    f.key(f.form->Edit1, Qt::Key_S); // Ctrl+S, while disconnected
+    QCOMPARE(f.saves.size(), 1);
+    QCOMPARE(f.saves[0].title, QStringLiteral("Save Chat "));
+    QCOMPARE(f.saves[0].filter, QStringLiteral("*.txt"));
+    QCOMPARE(f.saves[0].suffix, QStringLiteral("txt"));
+    QVERIFY(f.boxes.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("chat"))));
+    QFile file(dir.filePath(QStringLiteral("chat.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The bytes the lines had on the wire, one line each, CR LF after each.
+    QCOMPARE(file.readAll(), QByteArray("Starts at noon\r\n<ann> caf\xE9 \x80 5\r\n\r\n<bob> two  lines\r\n"));
+    // The chat view is unchanged.
+    QCOMPARE(f.form->RichEdit1->lines().size(), 4);
+
+    // A name with an extension keeps it; cancelling writes nothing.
+    f.saveAnswer = dir.filePath(QStringLiteral("log.text"));
+    f.form->SaveChat1->trigger();
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("log.text"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("log.text.txt"))));
+    f.saveAnswer.clear();
+    f.form->SaveChat1->trigger();
+    QCOMPARE(f.saves.size(), 3);
+    QVERIFY(f.boxes.isEmpty());
+}
+
+void TestMainWindow::saveChatOverwrite_data()
+{
+    QTest::addColumn<BoxButton>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes") << BoxButton::Yes << true;
+    QTest::newRow("no") << BoxButton::No << false;
+    QTest::newRow("cancel") << BoxButton::Cancel << false;
+}
+
+void TestMainWindow::saveChatOverwrite()
+{
+    QFETCH(BoxButton, answer);
+    QFETCH(bool, replaced);
+    Fixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.txt"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content that is longer than the chat\r\n");
+    }
+    f.form->appendLine("new", client::Colour::Default);
+    f.saveAnswer = dir.filePath(QStringLiteral("old")); // typed without extension
+    f.answers = {answer};
+    f.form->SaveChat1->trigger();
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes[0].kind, BoxKind::Confirmation);
+    QCOMPARE(f.boxes[0].text, QStringLiteral("OK to overwrite ") + path);
+    QCOMPARE(f.boxes[0].buttons, BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             replaced ? QByteArray("new\r\n") : QByteArray("old content that is longer than the chat\r\n"));
+}
+
+void TestMainWindow::saveChatCannotCreate()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    f.form->appendLine("line", client::Colour::Default);
+    const QString path = dir.filePath(QStringLiteral("missing/chat.txt"));
+    f.saveAnswer = path;
+    f.form->SaveChat1->trigger();
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes[0].kind, BoxKind::Error);
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Cannot create file ") + path);
+    QCOMPARE(f.form->RichEdit1->lines(), QStringList{QStringLiteral("line")});
+    QVERIFY(f.form->isVisible()); // the client carries on
+}
+
+void TestMainWindow::listCommandsWithoutSelection()
+{
+    Fixture f;
+    QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
+    auto *form6 = f.form->form6();
+    form6->Edit1->setText(QStringLiteral("earlier"));
+    f.form->ListBox1->clearSelection();
+
+    // Double-click on the empty part of the list: Form6 with its nick unchanged.
+    QWidget *viewport = f.form->ListBox1->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
+    QTRY_VERIFY(form6->isVisible());
+    QCOMPARE(form6->Edit1->text(), QStringLiteral("earlier"));
+    form6->hide();
+
+    f.form->PrivateMessage1->trigger();
+    QTRY_VERIFY(form6->isVisible());
+    QCOMPARE(form6->Edit1->text(), QStringLiteral("earlier"));
+    QCOMPARE(form6->focusWidget(), form6->Edit2);
+
+    // Who Is sends nothing without a selection.
+    f.form->WhoIs2->trigger();
+    QVERIFY(f.receivedExactly(QByteArray()));
+    QVERIFY(f.boxes.isEmpty());
+
+    f.form->form12()->Edit1->setText(QStringLiteral("earlier"));
+    f.form->SendFile1->trigger();
+    QTRY_VERIFY(f.form->form12()->isVisible());
+    QCOMPARE(f.form->form12()->Edit1->text(), QStringLiteral("earlier"));
+}
+
+void TestMainWindow::listCommandsWithSelection()
+{
+    Fixture f;
+    QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
+    auto *form6 = f.form->form6();
+    form6->Edit2->setText(QStringLiteral("kept message"));
+
+    // A double-click on a line selects it and writes to that user.
+    const QRect carl = f.form->ListBox1->visualItemRect(f.form->ListBox1->item(2));
+    QTest::mouseClick(f.form->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
+    QTest::mouseDClick(f.form->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
+    QTRY_VERIFY(form6->isVisible());
+    QCOMPARE(form6->Edit1->text(), QStringLiteral("carl"));
+    QCOMPARE(form6->Edit2->text(), QStringLiteral("kept message"));
+    QCOMPARE(form6->focusWidget(), form6->Edit2);
+    form6->hide();
+
+    // "Who Is" of the list sends at once, with no dialog and no check.
+    f.form->ListBox1->item(1)->setSelected(true);
+    f.form->WhoIs2->trigger();
+    QVERIFY(f.receivedExactly("3" + mark() + "0`bob"));
+    QVERIFY(!f.form->form8()->isVisible());
+    f.received.clear();
+
+    f.form->PrivateMessage1->trigger();
+    QTRY_VERIFY(form6->isVisible());
+    QCOMPARE(form6->Edit1->text(), QStringLiteral("bob"));
+
+    // "Send File" fills Form12's nick field and puts the focus on its file.
+    f.form->SendFile1->trigger();
+    auto *form12 = f.form->form12();
+    QTRY_VERIFY(form12->isVisible());
+    QCOMPARE(form12->Edit1->text(), QStringLiteral("bob"));
+    QCOMPARE(form12->focusWidget(), form12->Edit2);
+}
+
+void TestMainWindow::dialogsSendThroughTheirButtons()
+{
+    Fixture f;
+    QVERIFY(f.connectAs({"ann", "bob"}, 1));
+
+    // Form5: the own nick in another case is refused and the dialog stays.
+    auto *form5 = f.form->form5();
+    f.form->showDialog(client::Dialog::Form5);
+    form5->Edit1->setText(QStringLiteral("BOB"));
+    QTest::mouseClick(form5->BitBtn1, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
+    QVERIFY(form5->isVisible());
+    QCOMPARE(f.form->Label2->text(), QStringLiteral("bob"));
+    form5->Edit1->setText(QStringLiteral("Bobby"));
+    QTest::mouseClick(form5->BitBtn1, Qt::LeftButton);
+    QVERIFY(f.receivedExactly("6" + mark() + "1\xA7" "Bobby"));
+    QVERIFY(!form5->isVisible());
+    QCOMPARE(f.form->Label2->text(), QStringLiteral("Bobby"));
+    QCOMPARE(f.form->form2()->Edit2->text(), QStringLiteral("Bobby"));
+    f.received.clear();
+
+    // Form6: nick in other case, non-ASCII text as Windows-1252.
+    auto *form6 = f.form->form6();
+    f.form->showDialog(client::Dialog::Form6);
+    form6->Edit1->setText(QStringLiteral("ANN"));
+    form6->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
+    QTest::mouseClick(form6->BitBtn1, Qt::LeftButton);
+    QVERIFY(f.receivedExactly("4" + mark() + "1`ANN!caf\xE9 \x80"));
+    QVERIFY(!form6->isVisible());
+    QCOMPARE(form6->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
+    QCOMPARE(f.form->RichEdit1->lines().constLast(), QStringLiteral("Message Sent to ANN"));
+    f.received.clear();
+
+    // Form8: an empty nick gives the box; nothing is sent.
+    auto *form8 = f.form->form8();
+    f.form->showDialog(client::Dialog::Form8);
+    form8->Edit1->clear();
+    QTest::mouseClick(form8->BitBtn1, Qt::LeftButton);
+    QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
+    QVERIFY(form8->isVisible());
+    QVERIFY(f.receivedExactly(QByteArray()));
+}
+
+void TestMainWindow::dialogKeys()
+{
+    Fixture f;
+    // OK is the default button: Enter in the nick field runs it.
+    auto *form8 = f.form->form8();
+    f.form->showDialog(client::Dialog::Form8);
+    form8->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form8);
+    form8->Edit1->setFocus();
+    form8->Edit1->setText(QStringLiteral("nobody"));
+    QTest::keyClick(form8->Edit1, Qt::Key_Return);
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes[0].text, QStringLiteral("User \"nobody \" does not exist"));
+    // Esc answers Cancel in Form8 and Form6 ...
+    QTest::keyClick(form8->Edit1, Qt::Key_Escape);
+    QVERIFY(!form8->isVisible());
+    QCOMPARE(form8->Edit1->text(), QStringLiteral("nobody")); // kept for the next showing
+    auto *form6 = f.form->form6();
+    f.form->showDialog(client::Dialog::Form6);
+    form6->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form6);
+    QTest::keyClick(form6->Edit1, Qt::Key_Escape);
+    QVERIFY(!form6->isVisible());
+    // ... but does nothing in Form5, which only Abort closes.
+    auto *form5 = f.form->form5();
+    f.form->showDialog(client::Dialog::Form5);
+    form5->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form5);
+    QTest::keyClick(form5->Edit1, Qt::Key_Escape);
+    QVERIFY(form5->isVisible());
+    QVERIFY(form5->BitBtn1->isDefault());
+    QCOMPARE(form5->BitBtn2->text(), QStringLiteral("Abort"));
+    QTest::mouseClick(form5->BitBtn2, Qt::LeftButton);
+    QVERIFY(!form5->isVisible());
+}
+
+void TestMainWindow::aboutBoxTexts()
+{
+    Fixture f;
+    f.form->About1->trigger();
+    auto *about = f.form->aboutBox();
+    QTRY_VERIFY(about->isVisible());
+    QStringList texts;
+    for (QLabel *label : about->findChildren<QLabel *>())
+        texts.append(label->text());
+    for (const char *wanted : {"Product Name", "Zem Chatting Program", "Version", "1.1"})
+        QVERIFY2(texts.contains(QString::fromLatin1(wanted)), wanted);
+    QCOMPARE(about->size(), QSize(417, 309));
+    auto *ok = about->findChild<QPushButton *>(QStringLiteral("OKButton"));
+    QVERIFY(ok && ok->isDefault() && ok->text() == QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+}
+
+void TestMainWindow::helpContexts()
+{
+    Fixture f;
+    client::HelpWindow *help = f.form->helpWindow();
+    // F1 in the input line: its topic; in the chat view, which has none: nothing.
+    f.form->RichEdit1->setFocus();
+    QTest::keyClick(f.form->RichEdit1, Qt::Key_F1);
+    QVERIFY(!help->isVisible());
+    f.form->Edit1->setFocus();
+    QTest::keyClick(f.form->Edit1, Qt::Key_F1);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->currentContext(), 1);
+    QVERIFY(help->page()->toPlainText().contains(QStringLiteral("/pm")));
+    QVERIFY(help->notice().contains(QStringLiteral("C:\\My Documents\\ZemChat\\Help\\Help.hlp")));
+    help->hide();
+
+    // Every dialog that carries a context opens its own topic.
+    const QList<std::pair<QWidget *, int>> windows = {
+        {f.form->form2(), 5}, {f.form->form5(), 6},  {f.form->form6(), 8},  {f.form->form7(), 9},
+        {f.form->form12(), 10}, {f.form->form8(), 11}, {f.form->form9(), 12},
+    };
+    for (const auto &[window, context] : windows) {
+        window->show();
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QTest::keyClick(window, Qt::Key_F1);
+        QTRY_VERIFY(help->isVisible());
+        QCOMPARE(help->currentContext(), context);
+        QVERIFY(!help->page()->toPlainText().isEmpty());
+        help->hide();
+        window->hide();
+    }
+
+    // The online list has its own topic.
+    f.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
+    f.form->ListBox1->setFocus();
+    QTest::keyClick(f.form->ListBox1, Qt::Key_F1);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->currentContext(), 14);
+    help->hide();
+
+    // So has its pop-up menu, which closes for the help.
+    help->showContext(1);
+    help->hide();
+    f.form->PopupMenu2->popup(f.form->ListBox1->mapToGlobal(QPoint(5, 5)));
+    QTRY_VERIFY(f.form->PopupMenu2->isVisible());
+    QTest::keyClick(f.form->PopupMenu2, Qt::Key_F1);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->currentContext(), 14);
+    QVERIFY(!f.form->PopupMenu2->isVisible());
+}
+
+void TestMainWindow::helpCommandsNameTheirFiles()
+{
+    Fixture f;
+    client::HelpWindow *help = f.form->helpWindow();
+    f.form->Help1->trigger();
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
+    QCOMPARE(help->notice(), QStringLiteral("Cannot find the help file C:\\My Documents\\ZemCHat\\Help\\help.hlp. "
+                                            "The built-in help is shown instead."));
+    QCOMPARE(help->finder()->currentIndex(), 0); // the contents
+    // The index finds topics by word.
+    help->searchField()->setText(QStringLiteral("kick"));
+    QVERIFY(help->indexList()->count() > 0);
+    QTest::keyClick(help->searchField(), Qt::Key_Return);
+    QVERIFY(help->page()->toPlainText().contains(QStringLiteral("Kick"), Qt::CaseInsensitive));
+    help->hide();
+
+    // The toolbar's Help names the other spelling, and F1 uses it afterwards.
+    f.form->SpeedButton8->click();
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
+    help->hide();
+    f.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
+    f.form->Edit1->setFocus();
+    QTest::keyClick(f.form->Edit1, Qt::Key_F1);
+    QTRY_VERIFY(help->isVisible());
+    QVERIFY(help->notice().contains(QStringLiteral("ZemChat\\Help\\help.hlp")));
+    QVERIFY(f.form->isVisible()); // the client carries on
+}
+
+void TestMainWindow::toolbarIcons()
+{
+    Fixture f;
+    for (QToolButton *b : f.form->Panel1->findChildren<QToolButton *>())
+        QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+    for (QAction *a : {f.form->SaveChat1, f.form->Cut2, f.form->PrivateMessage1, f.form->Kick1})
+        QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

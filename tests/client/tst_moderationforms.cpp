@@ -1,0 +1,163 @@
+// The moderator dialogs and the game dialog as windows: their controls, and
+// that each button hands exactly its own fields to the core. The core runs
+// over recording fakes.
+
+#include "fakeclientports.h"
+
+#include "moderatorlogindialog.h"
+#include "moderatortoolsdialog.h"
+#include "startgamedialog.h"
+#include "kicktopicdialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using client::Dialog;
+
+namespace {
+
+const QByteArray F4("\xF4", 1);
+const QByteArray A7("\xA7", 1);
+const QByteArray E6("\xE6", 1);
+
+QStringList captions(const QButtonGroup *group)
+{
+    QStringList out;
+    for (int id = 0; id < 3; ++id)
+        out.append(group->button(id)->text());
+    return out;
+}
+
+} // namespace
+
+class TestModerationForms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void form10MasksAndChecks()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 0, "s\xE9same");
+        client::Form10 form(c.core);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Password"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Enter Password :"));
+        form.show();
+        form.Edit1->insert(QStringLiteral("sésame"));
+        QCOMPARE(form.Edit1->displayText(), QStringLiteral("******"));
+        form.BitBtn1->click();
+        QVERIFY(c.view.boxes.isEmpty());
+        QVERIFY(c.state().IsModerator);
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form10});
+    }
+
+    void form9()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 0);
+        client::Form9 form(c.core);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Menu"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Moderator Menu"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Kick User"));
+        QCOMPARE(form.Label3->text(), QStringLiteral("Reason :"));
+        QCOMPARE(form.Label4->text(), QStringLiteral("Set Topic"));
+        form.fillKickNick({1});
+        QCOMPARE(form.Edit1->text(), QStringLiteral("bob"));
+        form.fillKickNick({});
+        QCOMPARE(form.Edit1->text(), QStringLiteral("bob"));
+        form.Edit3->setText(QStringLiteral("späm"));
+        form.Edit2->setText(QStringLiteral("topic"));
+        form.BitBtn1->click();
+        form.BitBtn2->click();
+        QCOMPARE(c.link.sent, (QList<QByteArray>{"7" + F4 + "0" + A7 + "bob" + E6 + "sp\xE4m",
+                                                 "9" + F4 + "0" + A7 + "topic"}));
+        form.show();
+        form.BitBtn3->click();
+        QVERIFY(form.isHidden());
+    }
+
+    void form11()
+    {
+        fake::Client c;
+        c.online({"ann", "bob"}, 0);
+        client::Form11 form(c.core);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Menu"));
+        const QStringList items{QStringLiteral("Known"), QStringLiteral("Unknown"), QStringLiteral("Totally Unknown")};
+        for (const QButtonGroup *g : {form.RadioGroup1Items, form.RadioGroup2Items}) {
+            QCOMPARE(captions(g), items);
+            QCOMPARE(g->checkedId(), -1);
+        }
+        QCOMPARE(form.RadioGroup1->title(), QStringLiteral("Status"));
+        QCOMPARE(form.RadioGroup2->title(), QStringLiteral("Status"));
+        QCOMPARE(form.CheckBox2->text(), QStringLiteral("Unknown "));
+        QCOMPARE(form.CheckBox4->text(), QStringLiteral("Unknown "));
+        QVERIFY(!form.CheckBox2->isChecked());
+        QVERIFY(!form.CheckBox4->isChecked());
+        QCOMPARE(form.Label2->text(), QStringLiteral("Kick User "));
+        QCOMPARE(form.Label4->text(), QStringLiteral("Set Moderator To"));
+        QCOMPARE(form.Label6->text(), QStringLiteral("Freeze User"));
+        QCOMPARE(form.Label8->text(), QStringLiteral("Set Topic"));
+        QCOMPARE(form.Label9->text(), QStringLiteral("Ghost Nick"));
+
+        form.show();
+        form.Edit1->setText(QStringLiteral("bob"));
+        form.Edit2->setText(QStringLiteral("why"));
+        form.BitBtn1->click(); // no status yet
+        form.RadioGroup1Items->button(2)->click();
+        form.BitBtn1->click();
+        form.Edit3->setText(QStringLiteral("BOB"));
+        form.CheckBox2->setChecked(true);
+        form.BitBtn2->click();
+        form.Edit4->setText(QStringLiteral("bob"));
+        form.RadioGroup2Items->button(1)->click();
+        form.BitBtn3->click();
+        form.Edit5->setText(QStringLiteral("t"));
+        form.BitBtn4->click();
+        form.Edit6->setText(QStringLiteral("spook"));
+        form.BitBtn6->click();
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].text, QByteArray("Enter your status"));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{"7" + F4 + "`" + A7 + "bob" + E6 + "@",
+                                                 "8" + F4 + "?" + A7 + "BOB",
+                                                 "10" + F4 + "?" + A7 + "bob",
+                                                 "9" + F4 + "0" + A7 + "t"}));
+        QCOMPARE(c.view.nick, QByteArray("spook"));
+        QVERIFY(form.isVisible()); // stays open after sending
+        form.BitBtn5->click();
+        QVERIFY(form.isHidden());
+    }
+
+    void form7()
+    {
+        fake::Client c;
+        c.online({"ann"}, 0);
+        client::Form7 form(c.core);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Game"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Mystery Words :"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Hint:"));
+        form.show();
+        form.Edit1->setText(QStringLiteral("ça va"));
+        form.BitBtn1->click();
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].text, QByteArray("Missing Field Required"));
+        form.Edit2->setText(QStringLiteral("greeting"));
+        form.BitBtn1->click();
+        QCOMPARE(c.link.sent.size(), 1);
+        QVERIFY(c.link.sent[0].startsWith(QByteArray("15" + F4 + "0" + A7 + "\xE7" "a va" + E6)));
+        QVERIFY(c.link.sent[0].endsWith("\xB1greeting"));
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form7});
+        // The boxes keep their text for the next game.
+        QCOMPARE(form.Edit1->text(), QStringLiteral("ça va"));
+        form.BitBtn2->click();
+        QVERIFY(form.isHidden());
+    }
+};
+
+QTEST_MAIN(TestModerationForms)
+#include "tst_moderationforms.moc"

@@ -1,0 +1,216 @@
+// The real headless server and three real clients: their main windows run
+// offscreen in this process and are driven through their controls only (the
+// registration dialog's fields and OK button, the input line and Enter).
+
+#include "chatview.h"
+#include "clientsocket.h"
+#include "clientwindowdriver.h"
+#include "mainwindow.h"
+#include "connectdialog.h"
+#include "headlessserver.h"
+#include "textcodec.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Participant : ClientWindowDriver
+{
+    using ClientWindowDriver::ClientWindowDriver;
+
+    QStringList list() const
+    {
+        QStringList out;
+        for (int i = 0; i < form->ListBox1->count(); ++i)
+            out.append(form->ListBox1->item(i)->text());
+        return out;
+    }
+};
+
+// Lines whose text depends on the clock are compared by their start.
+QStringList stampless(QStringList lines)
+{
+    for (QString &line : lines) {
+        for (const QString &start : {QStringLiteral("Starts at "), QStringLiteral("Ends at ")}) {
+            if (line.startsWith(start))
+                line = start + QStringLiteral("...");
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestClientEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    HeadlessServer server{{{QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QStringLiteral("e2epass")}}};
+
+    std::unique_ptr<Participant> makeParticipant(const QString &name, const QString &nick)
+    {
+        return std::make_unique<Participant>(name, nick, server.port());
+    }
+
+    // Fills the registration dialog and presses OK, as a user would.
+    static void join(Participant &p)
+    {
+        p.form->SpeedButton1->click();
+        client::Form2 *form2 = p.form->form2();
+        QTest::keyClicks(form2->Edit1, p.name);
+        QTest::keyClicks(form2->Edit2, p.nick);
+        QTest::keyClicks(form2->Edit3, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+    }
+
+    // Types a line into the input line (as typed or pasted text) and presses Enter.
+    static void type(Participant &p, const QString &line)
+    {
+        p.form->Edit1->setFocus();
+        p.form->Edit1->insert(line);
+        QTest::keyClick(p.form->Edit1, Qt::Key_Return);
+        QCOMPARE(p.form->Edit1->text(), QString());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(server.start(), "chatserver --headless did not start");
+    }
+
+    void cleanupTestCase() { server.kill(); }
+
+    void threeClientsChat()
+    {
+        auto ann = makeParticipant(QStringLiteral("Ann Anders"), QStringLiteral("ann"));
+        auto bob = makeParticipant(QStringLiteral("Bob Brown"), QStringLiteral("bob"));
+        auto carl = makeParticipant(QStringLiteral("Carl Çelik"), QStringLiteral("carl"));
+        const int timeout = 15000;
+
+        // Join one after another, so that positions are 0, 1, 2.
+        join(*ann);
+        QTRY_COMPARE_WITH_TIMEOUT(ann->list(), QStringList{QStringLiteral("ann")}, timeout);
+        join(*bob);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->list(), (QStringList{QStringLiteral("ann"), QStringLiteral("bob")}), timeout);
+        join(*carl);
+        const QStringList three{QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("carl")};
+        QTRY_COMPARE_WITH_TIMEOUT(carl->list(), three, timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(ann->list(), three, timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->list(), three, timeout);
+        QCOMPARE(carl->form->Label2->text(), QStringLiteral("carl"));
+        QCOMPARE(carl->form->core().state().MyIndex, quint8(2));
+
+        // Public chat in text beyond ASCII.
+        const QString greeting = QStringLiteral("<ann> Grüße, café — ô");
+        type(*ann, QStringLiteral("Grüße, café — ô"));
+        for (Participant *p : {ann.get(), bob.get(), carl.get()})
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(greeting), timeout);
+
+        // A private message: only the addressee sees it.
+        type(*bob, QStringLiteral("/pm carl! psst, carl"));
+        QTRY_VERIFY_WITH_TIMEOUT(carl->hasLine(QStringLiteral("\" psst, carl \"")), timeout);
+
+        // Who is ann? Asked in capitals.
+        type(*carl, QStringLiteral("/whois ANN"));
+        const QString host = chat::fromWire(chat::toWire(chat::ClientSocket::localHostName()));
+        QTRY_VERIFY_WITH_TIMEOUT(carl->hasLine(QStringLiteral("Local Host : ") + host), timeout);
+
+        // A nick change reaches everyone.
+        type(*bob, QStringLiteral("/nick bobby"));
+        const QString renamed = QStringLiteral("bob is now known as \" bobby \"");
+        for (Participant *p : {ann.get(), bob.get(), carl.get()})
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(renamed), timeout);
+        QCOMPARE(bob->form->Label2->text(), QStringLiteral("bobby"));
+        QCOMPARE(bob->form->form2()->Edit2->text(), QStringLiteral("bobby"));
+
+        // ann leaves; the others move down one position. Each of them gets a
+        // Position and then Left, and must get them as two reads: a client
+        // takes one read as one message.
+        type(*ann, QStringLiteral("/q"));
+        const QStringList two{QStringLiteral("bobby"), QStringLiteral("carl")};
+        QTRY_COMPARE_WITH_TIMEOUT(bob->list(), two, timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(carl->list(), two, timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(carl->form->core().state().MyIndex, quint8(1), timeout);
+        QCOMPARE(bob->form->core().state().MyIndex, quint8(0));
+        QVERIFY(!ann->form->socket().isConnected());
+        QCOMPARE(ann->list(), QStringList());
+
+        // The renumbered users still reach each other, under their own names.
+        // One read is one message: wait for each notice before causing the
+        // next one to the same client, as people typing do.
+        type(*carl, QStringLiteral("still here"));
+        QTRY_VERIFY_WITH_TIMEOUT(bob->hasLine(QStringLiteral("<carl> still here")), timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(carl->hasLine(QStringLiteral("<carl> still here")), timeout);
+        type(*bob, QStringLiteral("/pm CARL! after"));
+        QTRY_VERIFY_WITH_TIMEOUT(carl->hasLine(QStringLiteral("\" after \"")), timeout);
+
+        QCOMPARE(stampless(ann->lines()), (QStringList{
+            QStringLiteral("Starts at ..."),
+            QStringLiteral("bob has join the chatroom"),
+            QStringLiteral("carl has join the chatroom"),
+            greeting,
+            renamed,
+            QStringLiteral("Ends at ..."),
+        }));
+        QCOMPARE(stampless(bob->lines()), (QStringList{
+            QStringLiteral("Starts at ..."),
+            QStringLiteral("carl has join the chatroom"),
+            greeting,
+            QStringLiteral("Message Sent to carl"),
+            renamed,
+            QStringLiteral("ann has quit"),
+            QStringLiteral("<carl> still here"),
+            QStringLiteral("Message Sent to CARL"),
+        }));
+        QCOMPARE(stampless(carl->lines()), (QStringList{
+            QStringLiteral("Starts at ..."),
+            greeting,
+            QStringLiteral("Private Message From bob"),
+            QStringLiteral("\" psst, carl \""),
+            QStringLiteral("Nama User : Ann Anders"),
+            QStringLiteral("Local Host : ") + host,
+            renamed,
+            QStringLiteral("ann has quit"),
+            QStringLiteral("<carl> still here"),
+            QStringLiteral("Private Message From bobby"),
+            QStringLiteral("\" after \""),
+        }));
+        // Colours as the notices give them.
+        const QList<quint32> carlColours = carl->form->RichEdit1->colours();
+        QCOMPARE(carlColours.mid(1), (QList<quint32>{0x20000000, 0x5E24F4, 0x5E24F4, 0xC802F2, 0xC802F2, 0x950416,
+                                                    0x0000FF, 0x20000000, 0x5E24F4, 0x5E24F4}));
+        for (Participant *p : {ann.get(), bob.get(), carl.get()})
+            QVERIFY2(p->boxes.isEmpty(), qPrintable(p->boxes.join(QLatin1Char('|'))));
+
+        // The last two leave too.
+        type(*bob, QStringLiteral("/q"));
+        QTRY_COMPARE_WITH_TIMEOUT(carl->list(), QStringList{QStringLiteral("carl")}, timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(carl->hasLine(QStringLiteral("bobby has quit")), timeout);
+        type(*carl, QStringLiteral("/q"));
+        QVERIFY(!carl->form->socket().isConnected());
+    }
+
+    void unknownNickBoxesDoNotBlock()
+    {
+        auto dan = makeParticipant(QStringLiteral("Dan"), QStringLiteral("dan"));
+        join(*dan);
+        QTRY_COMPARE_WITH_TIMEOUT(dan->list(), QStringList{QStringLiteral("dan")}, 15000);
+        type(*dan, QStringLiteral("/whois nobody"));
+        type(*dan, QStringLiteral("/nick DAN"));
+        QCOMPARE(dan->boxes, (QStringList{QStringLiteral("User nobody does not exist"),
+                                          QStringLiteral("Nick DAN is currently used")}));
+        type(*dan, QStringLiteral("/q"));
+        QVERIFY(!dan->form->socket().isConnected());
+    }
+};
+
+QTEST_MAIN(TestClientEndToEnd)
+#include "tst_clientendtoend.moc"

@@ -1,0 +1,270 @@
+// Moderation and the word game between real clients: the headless server runs
+// as its own process, four clients' main windows run offscreen in this
+// process and are driven through their controls (dialog fields, buttons,
+// menu items and the input line).
+
+#include "chatview.h"
+#include "clientsocket.h"
+#include "clientwindowdriver.h"
+#include "mainwindow.h"
+#include "moderatorlogindialog.h"
+#include "moderatortoolsdialog.h"
+#include "connectdialog.h"
+#include "startgamedialog.h"
+#include "kicktopicdialog.h"
+#include "headlessserver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+constexpr int Timeout = 15000;
+
+struct Participant : ClientWindowDriver
+{
+    using ClientWindowDriver::ClientWindowDriver;
+
+    int online() const { return form->ListBox1->count(); }
+    bool connected() const { return form->socket().isConnected(); }
+    const client::ClientState &state() const { return form->core().state(); }
+    bool moderatorItemsShown() const
+    {
+        return form->Modmenu1->isVisible() && form->Modmenu1->isEnabled() && !form->SpeedButton11->isHidden()
+               && form->SpeedButton11->isEnabled();
+    }
+    bool moderatorItemsHidden() const
+    {
+        return !form->Modmenu1->isVisible() && !form->Modmenu1->isEnabled() && form->SpeedButton11->isHidden()
+               && !form->SpeedButton11->isEnabled();
+    }
+};
+
+// The lines that follow `first` in a participant's chat view.
+QStringList linesFrom(const Participant &p, const QString &first, int count)
+{
+    const QStringList all = p.lines();
+    const qsizetype at = all.lastIndexOf(first);
+    return at < 0 ? QStringList() : all.mid(at, count);
+}
+
+} // namespace
+
+class TestModerationEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    HeadlessServer server{{{QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QStringLiteral("Mod-Pass")}}};
+
+    void operatorCommand(const char *line) { server.command(QByteArray(line)); }
+
+    std::unique_ptr<Participant> makeParticipant(const QString &name, const QString &nick)
+    {
+        return std::make_unique<Participant>(name, nick, server.port());
+    }
+
+    // Fills the registration dialog and presses OK.
+    static void join(Participant &p)
+    {
+        p.form->SpeedButton1->click();
+        client::Form2 *form2 = p.form->form2();
+        form2->Edit1->setText(p.name);
+        form2->Edit2->setText(p.nick);
+        form2->Edit3->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+    }
+
+    static void type(Participant &p, const QString &line)
+    {
+        p.form->Edit1->setText(line);
+        QTest::keyClick(p.form->Edit1, Qt::Key_Return);
+    }
+
+    static void setText(QLineEdit *edit, const QString &text)
+    {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(server.start({}, Timeout), "chatserver --headless did not start");
+    }
+
+    void cleanupTestCase() { server.kill(); }
+
+    void moderationAndGame()
+    {
+        auto ann = makeParticipant(QStringLiteral("Ann"), QStringLiteral("ann"));
+        auto bob = makeParticipant(QStringLiteral("Bob"), QStringLiteral("bob"));
+        auto carl = makeParticipant(QStringLiteral("Carl"), QStringLiteral("carl"));
+        auto dan = makeParticipant(QStringLiteral("Dan"), QStringLiteral("dan"));
+        const QList<Participant *> all{ann.get(), bob.get(), carl.get(), dan.get()};
+        for (int i = 0; i < all.size(); ++i) {
+            join(*all[i]);
+            QTRY_COMPARE_WITH_TIMEOUT(all[i]->online(), i + 1, Timeout);
+        }
+        for (Participant *p : all) {
+            QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
+            QVERIFY(p->moderatorItemsHidden());
+            QVERIFY(p->form->ModeratorMenu1->isEnabled());
+        }
+
+        // The operator switches moderator mode off and on: every client follows.
+        operatorCommand("mode off");
+        for (Participant *p : all)
+            QTRY_VERIFY_WITH_TIMEOUT(!p->state().ModeratorMode, Timeout);
+        type(*ann, QStringLiteral("/moderator"));
+        for (Participant *p : all)
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("<ann> /moderator")), Timeout);
+        QVERIFY(!ann->form->form10()->isVisible());
+        operatorCommand("mode on");
+        for (Participant *p : all)
+            QTRY_VERIFY_WITH_TIMEOUT(p->state().ModeratorMode, Timeout);
+
+        // ann becomes moderator with the password.
+        type(*ann, QStringLiteral("/Moderator"));
+        client::Form10 *form10 = ann->form->form10();
+        QVERIFY(form10->isVisible());
+        setText(form10->Edit1, QStringLiteral("mod-pass"));
+        form10->BitBtn1->click();
+        QCOMPARE(ann->boxes, QStringList{QStringLiteral("Password anda salah")});
+        QVERIFY(form10->isVisible());
+        setText(form10->Edit1, QStringLiteral("Mod-Pass"));
+        form10->BitBtn1->click();
+        QVERIFY(!form10->isVisible());
+        QVERIFY(ann->moderatorItemsShown());
+        QVERIFY(ann->state().IsModerator);
+
+        // ann kicks bob from Form11, naming herself; bob comes back at once.
+        ann->form->SpeedButton11->click();
+        client::Form11 *form11 = ann->form->form11();
+        QVERIFY(form11->isVisible());
+        QCOMPARE(form11->RadioGroup1Items->checkedId(), -1);
+        setText(form11->Edit1, QStringLiteral("BOB"));
+        setText(form11->Edit2, QStringLiteral("spam"));
+        form11->BitBtn1->click();
+        QCOMPARE(ann->boxes.last(), QStringLiteral("Enter your status"));
+        form11->RadioGroup1Items->button(0)->click();
+        form11->BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!bob->connected(), Timeout);
+        QCOMPARE(linesFrom(*bob, QStringLiteral("Anda di kick oleh ann"), 2),
+                 (QStringList{QStringLiteral("Anda di kick oleh ann"), QStringLiteral("spam")}));
+        QVERIFY(bob->form->isEnabled());
+        for (Participant *p : {ann.get(), carl.get(), dan.get()})
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("bob has quit")), Timeout);
+        bob->form->SpeedButton1->click();
+        bob->form->form2()->BitBtn1->click();
+        for (Participant *p : all)
+            QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state().MyIndex, quint8(3), Timeout);
+
+        // ann freezes carl, hidden: carl's window is disabled for good.
+        setText(form11->Edit4, QStringLiteral("carl"));
+        form11->RadioGroup2Items->button(1)->click();
+        form11->BitBtn3->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!carl->form->isEnabled(), Timeout);
+        QVERIFY(carl->hasLine(QStringLiteral("Anda di Frezze oleh ???")));
+        QVERIFY(!carl->connected());
+        for (Participant *p : {ann.get(), bob.get(), dan.get()})
+            QTRY_COMPARE_WITH_TIMEOUT(p->online(), 3, Timeout);
+
+        // ann sets the topic from Form9, which every connected user reaches.
+        ann->form->ModeratorMenu1->trigger();
+        client::Form9 *form9 = ann->form->form9();
+        QVERIFY(form9->isVisible());
+        setText(form9->Edit2, QStringLiteral("release day"));
+        form9->BitBtn2->click();
+        for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
+            QTRY_COMPARE_WITH_TIMEOUT(p->form->Label5->text(), QStringLiteral("release day"), Timeout);
+            QCOMPARE(linesFrom(*p, QStringLiteral("Topic :release day"), 2),
+                     (QStringList{QStringLiteral("Topic :release day"), QStringLiteral("Set by :ann")}));
+        }
+
+        // ann makes dan moderator; a kick aimed at dan then only warns him.
+        setText(form11->Edit3, QStringLiteral("Dan"));
+        form11->BitBtn2->click();
+        QTRY_VERIFY_WITH_TIMEOUT(dan->hasLine(QStringLiteral("You were set moderator by ann")), Timeout);
+        QVERIFY(dan->moderatorItemsShown());
+        const QStringList annNicks{QStringLiteral("ann"), QStringLiteral("dan"), QStringLiteral("bob")};
+        QStringList shown;
+        for (int i = 0; i < ann->form->ListBox1->count(); ++i)
+            shown.append(ann->form->ListBox1->item(i)->text());
+        QCOMPARE(shown, annNicks);
+        ann->form->ListBox1->setCurrentRow(1);
+        ann->form->Kick1->trigger();
+        QCOMPARE(form9->Edit1->text(), QStringLiteral("dan"));
+        setText(form9->Edit3, QStringLiteral("try"));
+        form9->BitBtn1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dan->boxes, QStringList{QStringLiteral("You want to be kicked by ann")}, Timeout);
+        QVERIFY(dan->connected());
+        QVERIFY(dan->form->isEnabled());
+
+        // A word game: bob starts it, ann is refused, dan wins.
+        bob->form->SpeedButton4->click();
+        client::Form7 *bobGame = bob->form->form7();
+        QVERIFY(bobGame->isVisible());
+        setText(bobGame->Edit1, QStringLiteral("big cat"));
+        setText(bobGame->Edit2, QStringLiteral("pets"));
+        bobGame->BitBtn1->click();
+        QVERIFY(!bobGame->isVisible());
+        for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("by : bob")), Timeout);
+            const QStringList game = linesFrom(*p, QStringLiteral("Word Game Started"), 5);
+            QCOMPARE(game.size(), 5);
+            QCOMPARE(game[1], QStringLiteral("Question : "));
+            QCOMPARE(game[2].size(), 8);
+            QCOMPARE(game[3], QStringLiteral("Hint : pets"));
+            QCOMPARE(p->state().GameAnswer, QByteArray("big cat"));
+        }
+        type(*ann, QStringLiteral("/game now"));
+        client::Form7 *annGame = ann->form->form7();
+        QVERIFY(annGame->isVisible());
+        setText(annGame->Edit1, QStringLiteral("ox"));
+        setText(annGame->Edit2, QStringLiteral("farm"));
+        annGame->BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ann->hasLine(QStringLiteral("please try again later...")), Timeout);
+        QVERIFY(!bob->hasLine(QStringLiteral("please try again later...")));
+        type(*dan, QStringLiteral("BIG CAT"));
+        for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("Winner : dan")), Timeout);
+            QCOMPARE(linesFrom(*p, QStringLiteral("Correct Answer : BIG CAT"), 2),
+                     (QStringList{QStringLiteral("Correct Answer : BIG CAT"), QStringLiteral("Winner : dan")}));
+        }
+        type(*dan, QStringLiteral("/score"));
+        QCOMPARE(dan->lines().last(), QStringLiteral("Your Score : 1"));
+        QCOMPARE(dan->form->RichEdit1->colours().last(), quint32(0xFF0000));
+
+        // Moderator mode off: the moderators lose their items.
+        operatorCommand("mode off");
+        for (Participant *p : {ann.get(), dan.get()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!p->state().IsModerator, Timeout);
+            QVERIFY(p->moderatorItemsHidden());
+        }
+        // Form11 stays open and usable.
+        QVERIFY(form11->isVisible());
+
+        for (Participant *p : {ann.get(), bob.get(), dan.get()})
+            type(*p, QStringLiteral("/q"));
+        for (Participant *p : all)
+            QVERIFY(!p->connected());
+        QCOMPARE(ann->boxes, (QStringList{QStringLiteral("Password anda salah"), QStringLiteral("Enter your status")}));
+        QVERIFY(bob->boxes.isEmpty());
+        QVERIFY(carl->boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestModerationEndToEnd)
+#include "tst_moderationendtoend.moc"

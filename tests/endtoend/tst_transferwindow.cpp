@@ -1,0 +1,228 @@
+// File transfer through the real windows on the offscreen platform: the Send
+// File dialog, the receiver that the main window opens at creation, and a
+// whole transfer between two clients through the real headless server.
+
+#include "chatview.h"
+#include "clientwindowdriver.h"
+#include "filereceiver.h"
+#include "mainwindow.h"
+#include "sendfiledialog.h"
+#include "connectdialog.h"
+#include "headlessserver.h"
+#include "transfercontroller.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Window : ClientWindowDriver
+{
+    QStringList saveTitles;
+    QString saveAnswer;
+
+    explicit Window(const client::ClientOptions &options) : ClientWindowDriver(options)
+    {
+        form->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
+            saveTitles.append(title + u'|' + filter + u'|' + suffix);
+            return saveAnswer;
+        });
+        form->show();
+    }
+    client::TransferController *transfer() const { return form->transfer(); }
+};
+
+client::ClientOptions options(quint16 serverPort = 200, quint16 transferPort = 0)
+{
+    return ClientWindowDriver::options(serverPort, transferPort);
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator gen(7);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(gen.generate() & 0xFF);
+    return data;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
+}
+
+} // namespace
+
+class TestTransferWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    HeadlessServer server;
+
+    static void join(Window &w, const QString &nick)
+    {
+        w.form->SpeedButton1->click();
+        client::Form2 *form2 = w.form->form2();
+        form2->Edit1->setText(nick + QStringLiteral(" N"));
+        form2->Edit2->setText(nick);
+        form2->Edit3->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void cleanupTestCase() { server.kill(); }
+
+    void sendFileDialog()
+    {
+        Window w(options());
+        client::Form12 *f = w.form->form12();
+        QVERIFY(f->isHidden());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Send File"));
+        QCOMPARE(f->Label1->text(), QStringLiteral("Sending File To"));
+        QCOMPARE(f->Label2->text(), QStringLiteral("Nick"));
+        QCOMPARE(f->Label3->text(), QStringLiteral("File Name :"));
+        QCOMPARE(f->Button1->text(), QStringLiteral("&Browse..."));
+        QVERIFY(f->BitBtn1->isDefault());
+
+        w.form->Se1->setEnabled(true);
+        w.form->Se1->trigger();
+        QTRY_VERIFY(f->isVisible());
+        QCOMPARE(f->pos(), QPoint(227, 123));
+
+        // Browsing: a pick replaces the field, a cancel keeps it; a
+        // double-click in the field browses too.
+        QStringList picks{QStringLiteral("/data/one.txt"), QString(), QStringLiteral("/data/two.txt")};
+        f->setOpenFileHook([&picks] { return picks.takeFirst(); });
+        f->Button1->click();
+        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/one.txt"));
+        f->Button1->click();
+        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/one.txt"));
+        QTest::mouseDClick(f->Edit2, Qt::LeftButton);
+        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/two.txt"));
+
+        // OK with an empty file field: the box, and the dialog stays open.
+        f->Edit2->clear();
+        f->setNick(QStringLiteral("bob"));
+        f->BitBtn1->click();
+        QCOMPARE(w.boxes, QStringList{QStringLiteral("Please enter filename")});
+        QVERIFY(f->isVisible());
+        // A nick nobody has: the other box, still open.
+        f->Edit2->setText(QStringLiteral("/data/two.txt"));
+        f->BitBtn1->click();
+        QCOMPARE(w.boxes.last(), QStringLiteral("User  \"bob \" does not exist"));
+        QVERIFY(f->isVisible());
+        f->focusFileField();
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTRY_VERIFY(f->isHidden());
+        // Closing keeps the fields.
+        QCOMPARE(f->Edit1->text(), QStringLiteral("bob"));
+        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/two.txt"));
+        QVERIFY(w.lines().isEmpty());
+    }
+
+    void takenPortLeavesOneLine()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::Any, 0));
+        Window w(options(200, holder.serverPort()));
+        QTRY_COMPARE(w.lines().size(), 1);
+        QVERIFY2(w.lines()[0].contains(QString::number(holder.serverPort())), qPrintable(w.lines()[0]));
+        QCOMPARE(w.transfer()->listeningPort(), quint16(0));
+        QVERIFY(w.boxes.isEmpty());
+        QVERIFY(w.form->SpeedButton1->isEnabled()); // the client runs on
+    }
+
+    void unsolicitedConnectionClosedUnread()
+    {
+        Window w(options());
+        const quint16 port = w.transfer()->listeningPort();
+        QVERIFY(port != 0);
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(peer.waitForConnected(10000));
+        peer.write("0000        10abcdefghij");
+        QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, 10000);
+        QVERIFY(peer.readAll().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(w.saveTitles.isEmpty());
+        QVERIFY(w.lines().isEmpty());
+    }
+
+    void transferBetweenTwoClients()
+    {
+        QVERIFY2(server.start(), "chatserver --headless did not start");
+        Window ann(options(server.port()));
+        Window bob(options(server.port()));
+        const quint16 bobPort = bob.transfer()->listeningPort();
+        QVERIFY(bobPort != 0);
+        // Both on one machine: ann sends to the port bob listens on.
+        ann.transfer()->setPeerPort(bobPort);
+        join(ann, QStringLiteral("ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.form->ListBox1->count(), 1, 10000);
+        join(bob, QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.form->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.form->ListBox1->count(), 2, 10000);
+
+        const QByteArray data = randomBytes(100000);
+        const QString source = dir.filePath(QStringLiteral("holiday.tar.gz"));
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(data), qint64(data.size()));
+        }
+        bob.saveAnswer = dir.filePath(QStringLiteral("saved"));
+        const int annBefore = ann.lines().size();
+
+        client::Form12 *f = ann.form->form12();
+        ann.form->showDialog(client::Dialog::Form12);
+        f->Edit1->setText(QStringLiteral("BOB"));
+        f->Edit2->setText(source);
+        f->BitBtn1->click();
+        QVERIFY(f->isHidden());
+
+        QTRY_VERIFY_WITH_TIMEOUT(bob.lines().contains(QStringLiteral("File Received")), 15000);
+        QCOMPARE(bob.boxes, QStringList{QStringLiteral("ann wants to send you file holiday.tar.gz")});
+        QCOMPARE(bob.saveTitles, QStringList{QStringLiteral("Save Fife As|*.*|")});
+        const QString saved = dir.filePath(QStringLiteral("saved.tar.gz"));
+        QCOMPARE(readFile(saved), data);
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(ann.lines().contains(QStringLiteral("Files Sent")), 10000);
+        const QStringList sent = ann.lines().mid(annBefore);
+        QStringList expected{QStringLiteral("Waiting for user BOB to acknowledge"),
+                             QStringLiteral("Request acknowledge, sending file"), QStringLiteral("connected")};
+        for (qint64 at = 16383;; at += 16383) {
+            expected.append(QStringLiteral("%1 bytes  of 100000 bytes  sent").arg(qMin<qint64>(at, 100000)));
+            if (at >= 100000)
+                break;
+        }
+        expected.append(QStringLiteral("Files Sent"));
+        QCOMPARE(sent, expected);
+        // The sending component's lines keep the blue of the line before.
+        const QList<quint32> colours = ann.form->RichEdit1->colours().mid(annBefore);
+        for (quint32 c : colours)
+            QCOMPARE(c, quint32(0xFF0000));
+        QVERIFY(ann.boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTransferWindow)
+#include "tst_transferwindow.moc"

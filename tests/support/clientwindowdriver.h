@@ -1,0 +1,59 @@
+#pragma once
+
+// One client's real main window, shown offscreen in the test process: message
+// boxes are answered OK and kept, and ending the program does nothing, so a
+// test can drive the window through its controls and read what it shows.
+
+#include "chatview.h"
+#include "clientoptions.h"
+#include "mainwindow.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ClientWindowDriver
+{
+public:
+    explicit ClientWindowDriver(const client::ClientOptions &options)
+    {
+        form = std::make_unique<client::Form1>(options);
+        form->setMessageBoxHook([this](client::BoxKind, const QString &text, client::BoxButtons) {
+            boxes.append(text);
+            return client::BoxButton::Ok;
+        });
+        form->setEndProgramHook([] {});
+    }
+
+    // A participant of a chat on the local server at `serverPort`.
+    ClientWindowDriver(const QString &name, const QString &nick, quint16 serverPort)
+        : ClientWindowDriver(options(serverPort))
+    {
+        this->name = name;
+        this->nick = nick;
+        form->show();
+    }
+
+    ClientWindowDriver(const ClientWindowDriver &) = delete;
+    ClientWindowDriver &operator=(const ClientWindowDriver &) = delete;
+
+    // Options for a window on this machine; transfer port 0 takes any free
+    // port, so tests running side by side never collide.
+    static client::ClientOptions options(quint16 serverPort, quint16 transferPort = 0)
+    {
+        client::ClientOptions o;
+        o.serverPort = serverPort;
+        o.transferPort = transferPort;
+        o.transferAddress = QStringLiteral("127.0.0.1");
+        return o;
+    }
+
+    QStringList lines() const { return form->RichEdit1->lines(); }
+    bool hasLine(const QString &line) const { return lines().contains(line); }
+
+    QString name;
+    QString nick;
+    std::unique_ptr<client::Form1> form;
+    QStringList boxes; // the texts of the message boxes shown so far
+};
