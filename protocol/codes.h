@@ -7,6 +7,8 @@
 // Requests travel client -> server, notices server -> client; the two
 // enumerations share numbers but not meanings.
 
+#include <QtGlobal>
+
 namespace chat {
 
 enum class RequestCode : int {
@@ -70,6 +72,11 @@ inline constexpr int MaxSeparatorPosition = 255;
 
 // The server's user table has this many slots; positions are 0..MaxUsers-1.
 inline constexpr int MaxUsers = 100;
+
+// Where the programs meet unless told otherwise: the server's port, and the
+// port on which a client receives files straight from another client.
+inline constexpr quint16 DefaultServerPort = 200;
+inline constexpr quint16 DefaultTransferPort = 6711;
 
 inline constexpr bool isRequestCode(int code)
 {
