@@ -3,7 +3,6 @@
 #include "sendqueue.h"
 
 #include <QHostInfo>
-#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -117,8 +116,7 @@ QString ClientSocket::localHostName()
 
 void ClientSocket::onConnected()
 {
-    enterHandler();
-    const auto leave = qScopeGuard([this] { leaveHandler(); });
+    const SocketGraveyard::Scope scope(m_graveyard);
     // Several short messages go out back to back; each must leave at once.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_connected = true;
@@ -127,8 +125,7 @@ void ClientSocket::onConnected()
 
 void ClientSocket::onReadyRead()
 {
-    enterHandler();
-    const auto leave = qScopeGuard([this] { leaveHandler(); });
+    const SocketGraveyard::Scope scope(m_graveyard);
     QPointer<QTcpSocket> socket = m_socket;
     // Bytes that arrive while a handler runs a nested event loop raise no
     // new readyRead; they are taken as the next message when it returns.
@@ -142,8 +139,7 @@ void ClientSocket::onReadyRead()
 
 void ClientSocket::onSocketDisconnected()
 {
-    enterHandler();
-    const auto leave = qScopeGuard([this] { leaveHandler(); });
+    const SocketGraveyard::Scope scope(m_graveyard);
     if (!m_socket)
         return;
     const bool wasConnected = m_connected;
@@ -154,8 +150,7 @@ void ClientSocket::onSocketDisconnected()
 
 void ClientSocket::onError(QAbstractSocket::SocketError socketError)
 {
-    enterHandler();
-    const auto leave = qScopeGuard([this] { leaveHandler(); });
+    const SocketGraveyard::Scope scope(m_graveyard);
     if (!m_socket)
         return;
     // The server closing its end is the ordinary way for a connection to
@@ -225,30 +220,7 @@ void ClientSocket::dropSocket()
 void ClientSocket::bury(QTcpSocket *socket)
 {
     socket->disconnect(this);
-    if (m_handlerDepth > 0) {
-        if (!m_graveyard.contains(socket))
-            m_graveyard.append(socket);
-    } else {
-        socket->deleteLater();
-    }
-}
-
-void ClientSocket::enterHandler()
-{
-    ++m_handlerDepth;
-}
-
-void ClientSocket::leaveHandler()
-{
-    if (--m_handlerDepth > 0)
-        return;
-    // Posted from here, the deletion waits until the event loop that
-    // delivered the socket's signal is back in control.
-    const QList<QPointer<QTcpSocket>> graves = std::exchange(m_graveyard, {});
-    for (const QPointer<QTcpSocket> &socket : graves) {
-        if (socket)
-            socket->deleteLater();
-    }
+    m_graveyard.bury(socket);
 }
 
 } // namespace chat

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "socketgraveyard.h"
+
 class QTcpSocket;
 
 namespace chat {
@@ -64,20 +66,15 @@ private:
     void onOverflow();
     void dropSocket();
     void bury(QTcpSocket *socket);
-    void enterHandler();
-    void leaveHandler();
 
     QTcpSocket *m_socket = nullptr;
     SendQueue *m_queue = nullptr;
     QString m_lastError;
     qint64 m_maxQueued;
     bool m_connected = false;
-    // A socket must outlive its own signal: a handler may run an event loop
-    // of its own, in which a deleteLater() would be carried out while the
-    // socket's emission is still on the stack. Sockets let go while any of
-    // our socket handlers runs wait here until the outermost one returns.
-    int m_handlerDepth = 0;
-    QList<QPointer<QTcpSocket>> m_graveyard;
+    // Sockets let go of while one of our socket handlers runs wait here
+    // until the outermost one returns.
+    SocketGraveyard m_graveyard;
 };
 
 } // namespace chat

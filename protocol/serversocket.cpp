@@ -4,7 +4,6 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -162,8 +161,7 @@ void ServerSocket::onNewConnection()
 
 void ServerSocket::onReadyRead(QTcpSocket *socket)
 {
-    enterHandler();
-    const auto leave = qScopeGuard([this] { leaveHandler(); });
+    const SocketGraveyard::Scope scope(m_graveyard);
     const QPointer<QTcpSocket> guard(socket);
     // Bytes that arrive while a handler runs a nested event loop raise no
     // new readyRead; they are taken as the next message when it returns.
@@ -180,8 +178,7 @@ void ServerSocket::onReadyRead(QTcpSocket *socket)
 
 void ServerSocket::onDisconnected(QTcpSocket *socket)
 {
-    enterHandler();
-    const auto leave = qScopeGuard([this] { leaveHandler(); });
+    const SocketGraveyard::Scope scope(m_graveyard);
     finishClose(socket);
 }
 
@@ -233,28 +230,7 @@ void ServerSocket::release(QTcpSocket *socket)
 {
     socket->disconnect(this);
     socket->abort();
-    if (m_handlerDepth > 0)
-        m_graveyard.append(socket);
-    else
-        socket->deleteLater();
-}
-
-void ServerSocket::enterHandler()
-{
-    ++m_handlerDepth;
-}
-
-void ServerSocket::leaveHandler()
-{
-    if (--m_handlerDepth > 0)
-        return;
-    // Posted from here, the deletion waits until the event loop that
-    // delivered the socket's signal is back in control.
-    const QList<QPointer<QTcpSocket>> graves = std::exchange(m_graveyard, {});
-    for (const QPointer<QTcpSocket> &socket : graves) {
-        if (socket)
-            socket->deleteLater();
-    }
+    m_graveyard.bury(socket);
 }
 
 int ServerSocket::indexOf(const QTcpSocket *socket) const

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "socketgraveyard.h"
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -94,18 +96,13 @@ private:
     void finishClose(QTcpSocket *socket);
     void release(QTcpSocket *socket);
     int indexOf(const QTcpSocket *socket) const;
-    void enterHandler();
-    void leaveHandler();
 
     QTcpServer *m_server;
     QList<Entry> m_entries;
     qint64 m_maxQueued;
-    // A socket must outlive its own signal: a handler may run an event loop
-    // of its own, in which a deleteLater() would be carried out while the
-    // socket's emission is still on the stack. Sockets closed while any of
-    // our socket handlers runs wait here until the outermost one returns.
-    int m_handlerDepth = 0;
-    QList<QPointer<QTcpSocket>> m_graveyard;
+    // Sockets closed while one of our socket handlers runs wait here until
+    // the outermost one returns.
+    SocketGraveyard m_graveyard;
 };
 
 } // namespace chat
