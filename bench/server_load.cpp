@@ -6,28 +6,58 @@
 // has every client send M public lines, either as fast as it can or at a given
 // rate with a random phase per client. Every client checks that it receives
 // every line of every client, byte for byte, and the driver prints what it saw:
-// registration time, deliveries, merged reads, throughput, latency and the
-// server's CPU time and peak memory. The last line of the output is one line
-// of key=value pairs for scripts.
+// registration time, whether every client ended up with the same online list,
+// deliveries, merged reads, throughput, latency and the server's CPU time and
+// peak memory. The last line of the output is one line of key=value pairs for
+// scripts.
 //
-// Reading the stream. The chat protocol has no delimiter: a receiver takes
-// each read as one message. The driver does not: it accumulates what arrives
-// and splits the byte stream with what it knows. Every line a client sends is
+// Transports. The server speaks the legacy transport on its port and, when
+// started with --framed-port, the framed one on a second port. The driver runs
+// the same load once per transport it is asked for (legacy first), each time
+// against a fresh server, so that the room starts empty and the server's CPU
+// time and peak RSS belong to that transport alone. Each run prints its own
+// block of figures; the closing key=value line carries them all, every key
+// prefixed with "legacy_" or "framed_".
+//
+// Reading the legacy stream. The legacy transport has no delimiter: a
+// receiver takes each read as one message. The driver does not: it accumulates
+// what arrives and splits the byte stream with what it knows. Every line a
+// client sends is
 //   "2" F4 "<" nick "> m" seq " t" send-time-ns
 // and is recorded before it leaves, so a receiver that sees "3" F4 "<" nick
 // "> m" seq can look up the exact ChatLine that must follow and compare it
 // whole; the text ends in digits, and only the recorded length tells where the
-// next message begins. Nicks are "b" + three digits + "x", so a nick in a
-// NickList never starts with a digit while a message code always does. The
-// moderator password in Position is known too (the driver sets it for a server
-// it starts). Whatever does not fit is counted as unexpected bytes and the
-// reader moves on to the next plausible message start.
+// next message begins. Nicks are a letter + three digits + "x" ("b001x" on the
+// legacy transport, "f001x" on the framed one), so a nick in a NickList never
+// starts with a digit while a message code always does. The moderator password
+// in Position is known too (the driver sets it for a server it starts).
+// Whatever does not fit is counted as unexpected bytes and the reader moves on
+// to the next plausible message start.
 //
-// A read that held bytes of more than one message is a "merged read": a
+// A legacy read that held bytes of more than one message is a "merged read": a
 // receiver that takes each read as one message would have misread it. When
 // the server itself read two lines of one client as one request, it relays a
 // ChatLine with the second Say glued to its end ("... t123" "2" F4 "<"...);
 // both deliveries then count as received but not intact.
+//
+// Reading the framed stream. A framed client opens with the 8 bytes
+// "CHAT/2\r\n"; after that every message in either direction is one frame:
+// a 4-byte big-endian length n (1 to 65536), then the n bytes of the message,
+// exactly as on the legacy transport. The driver keeps the unfinished tail of
+// a frame between reads and takes each whole frame as one message. A relayed
+// line is intact only when it arrives as one frame that holds exactly that
+// ChatLine; a frame holding anything else (a cut or lengthened line, two
+// messages, bytes the driver cannot place) is a broken frame, and the known
+// lines found inside it count as received but not intact. A length outside 1
+// to 65536 ends the reading of that connection: every later byte is
+// unexpected. Reads that carry several frames are normal here and counted
+// only for comparison.
+//
+// Online lists. Each client keeps its online list as the chat client does:
+// every Joined appends a nick, every NickList appends its entries, in the
+// order they arrive. After the run a client's list is consistent when it
+// holds each of the N nicks once, its own nick stands at its own position,
+// and it is the same list that the most clients hold.
 //
 // Latency is receive time minus send time on the driver's own monotonic clock.
 // The driver runs on one thread and competes with the server for the CPU, so
@@ -51,6 +81,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <queue>
 #include <vector>
@@ -74,11 +105,19 @@ double seconds(qint64 ns)
     return double(ns) / 1e9;
 }
 
+enum class Transport { Legacy, Framed };
+
+const char *transportName(Transport t)
+{
+    return t == Transport::Legacy ? "legacy" : "framed";
+}
+
 struct Options
 {
+    Transport transport = Transport::Legacy;
     QString serverPath;
     QString host = QStringLiteral("127.0.0.1");
-    quint16 port = 0;
+    quint16 port = 0;       // a running server: the port of this run's transport
     qint64 pid = 0;
     QByteArray password = QByteArrayLiteral("mirvok");
     int clients = 100;
@@ -159,21 +198,50 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-QByteArray nickOf(int index)
+// The first letter of every nick: one per transport, so that a running server
+// whose table still holds the nicks of the first run takes the second run's
+// nicks as new ones.
+char nickLetter(Transport t)
+{
+    return t == Transport::Legacy ? 'b' : 'f';
+}
+
+QByteArray nickOf(char letter, int index)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "b%03dx", index);
+    std::snprintf(text, sizeof text, "%c%03dx", letter, index);
     return QByteArray(text);
 }
 
 constexpr int NickLength = 5;
 
 // The client index behind one of the driver's nicks, or -1.
-int indexOfNick(const char *p, qsizetype length)
+int indexOfNick(char letter, const char *p, qsizetype length)
 {
-    if (length != NickLength || p[0] != 'b' || p[4] != 'x' || !isDigit(p[1]) || !isDigit(p[2]) || !isDigit(p[3]))
+    if (length != NickLength || p[0] != letter || p[4] != 'x' || !isDigit(p[1]) || !isDigit(p[2]) || !isDigit(p[3]))
         return -1;
     return (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+}
+
+// The framed transport: the opening a client sends, and the frame length
+// limits.
+const QByteArray FramedHello = QByteArrayLiteral("CHAT/2\r\n");
+constexpr quint32 MaxFrameLength = 65536;
+
+QByteArray frameOf(QByteArrayView message)
+{
+    const quint32 n = quint32(message.size());
+    QByteArray frame;
+    frame.reserve(4 + message.size());
+    frame.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    frame.append(message);
+    return frame;
+}
+
+quint32 frameLengthAt(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
 }
 
 // One line a client sent: the ChatLine every client must receive, and when
@@ -205,6 +273,11 @@ struct Client
     int position = -1;
     qint64 nickListAtNs = -1;
     bool nickListHasSelf = false;
+    // The online list as a chat client builds it: the client index of every
+    // entry, -1 for an entry that is none of the driver's nicks.
+    std::vector<int> online;
+
+    bool framingLost = false;   // framed: a bad length ended the reading
 
     // A ChatLine that matched, waiting to see whether the server glued
     // another request to its end.
@@ -215,10 +288,23 @@ struct Client
     qint64 phaseNs = 0;         // rate mode: offset of the first line
 };
 
+// What one run hands back: its exit code and its key=value pairs, in order.
+struct RunResult
+{
+    int exitCode = 0;
+    std::vector<std::pair<QByteArray, QByteArray>> keys;
+};
+
+// One run: one transport, one server, one load.
 class LoadDriver : public QObject
 {
 public:
-    explicit LoadDriver(const Options &options) : m_opt(options) {}
+    using Done = std::function<void(const RunResult &)>;
+
+    LoadDriver(const Options &options, Done done)
+        : m_opt(options), m_done(std::move(done)), m_letter(nickLetter(options.transport))
+    {
+    }
 
     void start();
 
@@ -230,6 +316,13 @@ private:
     void connectClients();
     void onConnected(Client &c);
     void onRead(Client &c);
+    void onFramedRead(Client &c);
+    void afterRead();
+    void handleFrame(Client &c, QByteArrayView frame, qint64 readNs);
+    void handleFramedLine(Client &c, QByteArrayView frame, qint64 readNs);
+    void findLinesIn(Client &c, QByteArrayView frame, qsizetype from, qint64 readNs);
+    bool deliver(Client &c, int sender, int seq, qint64 readNs);
+    bool framed() const { return m_opt.transport == Transport::Framed; }
     void onClientGone(Client &c);
     void parse(Client &c, qint64 readNs, qint64 chunkAbs, int &starts);
     bool parseChatLine(Client &c, qsizetype at, bool glued, qint64 readNs);
@@ -245,8 +338,13 @@ private:
     void checkSettled();
     void finish(const char *why);
     void report();
+    void countLists(int &consistent, int &withStrangers, int &withRepeats, int &incomplete, int &kinds) const;
+    void key(const char *name, const QByteArray &value) { m_result.keys.emplace_back(name, value); }
 
     Options m_opt;
+    Done m_done;
+    const char m_letter;
+    RunResult m_result;
     Phase m_phase = Phase::Starting;
     int m_exitCode = 0;
 
@@ -273,6 +371,7 @@ private:
     double m_machineAtConnect = 0;
     double m_machineAtEnd = 0;
     qint64 m_endNs = 0;
+    double m_driverCpuAtStart = 0;
     double m_driverCpuAtEnd = 0;
 
     // Received flags per receiver, sender and line.
@@ -289,6 +388,10 @@ private:
     qint64 m_reads = 0;
     qint64 m_mergedReads = 0;
     qint64 m_partialReads = 0;
+    // Framed only.
+    qint64 m_frames = 0;
+    qint64 m_brokenFrames = 0;
+    qint64 m_badLengths = 0;
     std::vector<qint64> m_latencies;
 
     qint64 m_chatStartNs = 0;
@@ -311,6 +414,7 @@ private:
 
 void LoadDriver::start()
 {
+    m_driverCpuAtStart = ownCpuS();
     m_lines = m_opt.lines;
     m_clients.resize(size_t(m_opt.clients));
     m_got.assign(size_t(m_opt.clients) * size_t(m_opt.clients) * size_t(std::max(m_lines, 1)), 0);
@@ -378,12 +482,16 @@ void LoadDriver::startServer()
     });
     QTimer::singleShot(10000, this, [this] {
         if (m_phase == Phase::Starting) {
-            std::fprintf(stderr, "server_load: no \"listening on port\" line from the server within 10 s\n");
+            std::fprintf(stderr, "server_load: no \"%s\" line from the server within 10 s\n",
+                         framed() ? "framed transport on port" : "listening on port");
             m_exitCode = 1;
             finish("server not listening");
         }
     });
-    m_server->start(m_opt.serverPath, {QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")});
+    QStringList args {QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")};
+    if (framed())
+        args << QStringLiteral("--framed-port") << QStringLiteral("0");
+    m_server->start(m_opt.serverPath, args);
 }
 
 void LoadDriver::onServerOutput()
@@ -392,7 +500,11 @@ void LoadDriver::onServerOutput()
     if (m_phase != Phase::Starting)
         return; // event lines of the server: not needed here
     m_serverOut += out;
-    static const QByteArray marker("listening on port ");
+    // The legacy port comes first, then the framed one; a run takes the port
+    // of its own transport.
+    static const QByteArray legacyMarker("listening on port ");
+    static const QByteArray framedMarker("framed transport on port ");
+    const QByteArray &marker = framed() ? framedMarker : legacyMarker;
     const qsizetype at = m_serverOut.indexOf(marker);
     if (at < 0)
         return;
@@ -415,7 +527,8 @@ void LoadDriver::onServerOutput()
 void LoadDriver::connectClients()
 {
     m_phase = Phase::Registering;
-    std::printf("server: %s port %u, pid %lld\n", m_server ? "started" : "running", unsigned(m_opt.port), m_serverPid);
+    std::printf("server: %s, %s port %u, pid %lld\n", m_server ? "started" : "running", transportName(m_opt.transport),
+                unsigned(m_opt.port), m_serverPid);
     std::fflush(stdout);
     m_procAtConnect = readProc(m_serverPid);
     m_machineAtConnect = machineBusyS();
@@ -438,11 +551,14 @@ void LoadDriver::connectClients()
     for (int i = 0; i < m_opt.clients; ++i) {
         Client &c = m_clients[size_t(i)];
         c.index = i;
-        c.nick = nickOf(i);
+        c.nick = nickOf(m_letter, i);
         c.sent.reserve(size_t(m_lines));
         c.socket = new QTcpSocket(this);
         QObject::connect(c.socket, &QTcpSocket::connected, this, [this, &c] { onConnected(c); });
-        QObject::connect(c.socket, &QTcpSocket::readyRead, this, [this, &c] { onRead(c); });
+        if (framed())
+            QObject::connect(c.socket, &QTcpSocket::readyRead, this, [this, &c] { onFramedRead(c); });
+        else
+            QObject::connect(c.socket, &QTcpSocket::readyRead, this, [this, &c] { onRead(c); });
         QObject::connect(c.socket, &QTcpSocket::disconnected, this, [this, &c] { onClientGone(c); });
         QObject::connect(c.socket, &QTcpSocket::errorOccurred, this, [this, &c](QAbstractSocket::SocketError) {
             if (!c.connected && !c.dropped) {
@@ -461,7 +577,8 @@ void LoadDriver::onConnected(Client &c)
     // As the chat client: every message leaves in a send of its own.
     c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray name = QByteArrayLiteral("Load ") + c.nick;
-    c.socket->write(chat::buildRegister(c.nick, name, QByteArrayLiteral("loadhost")));
+    const QByteArray reg = chat::buildRegister(c.nick, name, QByteArrayLiteral("loadhost"));
+    c.socket->write(framed() ? FramedHello + frameOf(reg) : reg);
     c.socket->flush();
 }
 
@@ -497,12 +614,247 @@ void LoadDriver::onRead(Client &c)
         ++m_mergedReads;
     if (c.offset < c.buffer.size())
         ++m_partialReads;
+    afterRead();
+}
+
+void LoadDriver::afterRead()
+{
     if (m_phase == Phase::Registering && m_lingering && m_joined >= joinedExpected())
         finish("all registered");
     else if (m_phase == Phase::Registering && !m_lingering)
         checkRegistered();
     if (m_phase == Phase::Chatting && m_received >= m_expected)
         finish("all deliveries in");
+}
+
+void LoadDriver::onFramedRead(Client &c)
+{
+    const qint64 readNs = nowNs();
+    const QByteArray chunk = c.socket->readAll();
+    if (chunk.isEmpty())
+        return;
+    ++m_reads;
+    if (c.framingLost) {
+        m_unexpectedBytes += chunk.size();
+        return;
+    }
+    if (c.offset > 0) {
+        c.buffer.remove(0, c.offset);
+        c.base += c.offset;
+        c.offset = 0;
+    }
+    c.buffer += chunk;
+    int frames = 0;
+    for (;;) {
+        const qsizetype available = c.buffer.size() - c.offset;
+        if (available < 4)
+            break;
+        const quint32 n = frameLengthAt(c.buffer.constData() + c.offset);
+        if (n == 0 || n > MaxFrameLength) {
+            ++m_badLengths;
+            m_unexpectedBytes += available;
+            c.framingLost = true;
+            c.offset = c.buffer.size();
+            break;
+        }
+        if (available < 4 + qsizetype(n))
+            break;
+        const QByteArrayView frame(c.buffer.constData() + c.offset + 4, qsizetype(n));
+        c.offset += 4 + qsizetype(n);
+        ++frames;
+        ++m_frames;
+        handleFrame(c, frame, readNs);
+    }
+    if (frames > 1)
+        ++m_mergedReads;
+    if (c.offset < c.buffer.size())
+        ++m_partialReads;
+    afterRead();
+}
+
+// One whole frame: exactly one message of the legacy layout.
+void LoadDriver::handleFrame(Client &c, QByteArrayView frame, qint64 readNs)
+{
+    const char *p = frame.data();
+    const qsizetype size = frame.size();
+    int code = -1;
+    qsizetype payload = 0;
+    if (size >= 2 && isDigit(p[0]) && p[1] == chat::CodeMark) {
+        code = p[0] - '0';
+        payload = 2;
+    } else if (size >= 3 && isDigit(p[0]) && isDigit(p[1]) && p[2] == chat::CodeMark) {
+        code = (p[0] - '0') * 10 + (p[1] - '0');
+        payload = 3;
+    }
+    switch (code) {
+    case int(chat::NoticeCode::ChatLine):
+        handleFramedLine(c, frame, readNs);
+        return;
+    case int(chat::NoticeCode::Joined): {
+        if (size > payload && p[payload] == '<') {
+            // A Say passed on as it came.
+            ++m_brokenFrames;
+            findLinesIn(c, frame, 0, readNs);
+            return;
+        }
+        const int index = indexOfNick(m_letter, p + payload, size - payload);
+        c.online.push_back(index);
+        if (index < 0)
+            ++m_brokenFrames;
+        else
+            ++m_joined;
+        return;
+    }
+    case int(chat::NoticeCode::NickList): {
+        if (c.nickListAtNs < 0) {
+            c.nickListAtNs = readNs;
+            ++m_registered;
+        }
+        // Every entry ends in A7, the last one too.
+        bool whole = size > payload && p[size - 1] == chat::SepSection;
+        int entry = 0;
+        qsizetype start = payload;
+        while (start < size) {
+            qsizetype sep = start;
+            while (sep < size && p[sep] != chat::SepSection)
+                ++sep;
+            const int index = indexOfNick(m_letter, p + start, sep - start);
+            c.online.push_back(index);
+            if (entry == c.position && index == c.index)
+                c.nickListHasSelf = true;
+            ++entry;
+            start = sep + 1;
+        }
+        if (!whole)
+            ++m_brokenFrames;
+        return;
+    }
+    case int(chat::NoticeCode::Position): {
+        qsizetype sep = payload;
+        while (sep < size && isDigit(p[sep]))
+            ++sep;
+        const std::optional<int> position = chat::parseDecimal(frame.sliced(payload, sep - payload), chat::MaxUsers - 1);
+        if (!position || frame != QByteArrayView(chat::buildPosition(*position, m_opt.password))) {
+            ++m_brokenFrames;
+            return;
+        }
+        c.position = *position;
+        return;
+    }
+    case int(chat::NoticeCode::Left): {
+        // position A7 count
+        qsizetype i = payload;
+        while (i < size && isDigit(p[i]))
+            ++i;
+        qsizetype j = i + 1;
+        while (j < size && isDigit(p[j]))
+            ++j;
+        if (i == payload || i >= size || p[i] != chat::SepSection || j == i + 1 || j != size) {
+            ++m_brokenFrames;
+            return;
+        }
+        ++m_leftNotices;
+        return;
+    }
+    case -1:
+        ++m_brokenFrames;
+        findLinesIn(c, frame, 0, readNs);
+        return;
+    default:
+        ++m_otherNotices;
+        return;
+    }
+}
+
+// A ChatLine frame: intact when it is exactly the line that was sent.
+void LoadDriver::handleFramedLine(Client &c, QByteArrayView frame, qint64 readNs)
+{
+    const char *p = frame.data();
+    const qsizetype size = frame.size();
+    // "3" F4 "<" nick "> m" seq " t"
+    const qsizetype nickAt = 3;
+    const qsizetype seqAt = nickAt + NickLength + 3;
+    qsizetype seqEnd = seqAt;
+    while (seqEnd < size && seqEnd - seqAt < 7 && isDigit(p[seqEnd]))
+        ++seqEnd;
+    const int sender = size > seqAt ? indexOfNick(m_letter, p + nickAt, NickLength) : -1;
+    const std::optional<int> seq = sender >= 0 ? chat::parseDecimal(frame.sliced(seqAt, seqEnd - seqAt)) : std::nullopt;
+    if (sender < 0 || sender >= m_opt.clients || p[2] != '<' || p[nickAt + NickLength] != '>' || !seq
+        || size_t(*seq) >= m_clients[size_t(sender)].sent.size()) {
+        ++m_brokenFrames;
+        findLinesIn(c, frame, 0, readNs);
+        return;
+    }
+    const QByteArrayView expected(m_clients[size_t(sender)].sent[size_t(*seq)].chatLine);
+    const bool first = deliver(c, sender, *seq, readNs);
+    if (frame == expected) {
+        if (first)
+            ++m_intact;
+    } else {
+        ++m_brokenFrames;
+        // Lines the server may have glued behind this one.
+        if (frame.startsWith(expected))
+            findLinesIn(c, frame, expected.size(), readNs);
+        else
+            findLinesIn(c, frame, 1, readNs);
+    }
+    if (first && sender == c.index && m_opt.rate <= 0 && m_opt.window > 0)
+        sendLine(c);
+}
+
+// Looks inside a broken frame for whole lines that were sent, as a ChatLine
+// or as a Say the server passed on unread; each counts as received but not
+// intact.
+void LoadDriver::findLinesIn(Client &c, QByteArrayView frame, qsizetype from, qint64 readNs)
+{
+    const char *p = frame.data();
+    const qsizetype size = frame.size();
+    qsizetype i = std::max<qsizetype>(from, 0);
+    while (i + 3 + NickLength + 3 < size) {
+        if (!((p[i] == '3' || p[i] == '2') && p[i + 1] == chat::CodeMark && p[i + 2] == '<')) {
+            ++i;
+            continue;
+        }
+        const qsizetype seqAt = i + 3 + NickLength + 3;
+        qsizetype seqEnd = seqAt;
+        while (seqEnd < size && seqEnd - seqAt < 7 && isDigit(p[seqEnd]))
+            ++seqEnd;
+        const int sender = indexOfNick(m_letter, p + i + 3, NickLength);
+        const std::optional<int> seq = chat::parseDecimal(frame.sliced(seqAt, seqEnd - seqAt));
+        if (sender < 0 || sender >= m_opt.clients || !seq || size_t(*seq) >= m_clients[size_t(sender)].sent.size()) {
+            ++i;
+            continue;
+        }
+        const QByteArrayView expected(m_clients[size_t(sender)].sent[size_t(*seq)].chatLine);
+        if (frame.sliced(i + 1).startsWith(expected.sliced(1))) {
+            if (deliver(c, sender, *seq, readNs)) {
+                if (p[i] == '2')
+                    ++m_serverGlued;
+                if (sender == c.index && m_opt.rate <= 0 && m_opt.window > 0)
+                    sendLine(c);
+            }
+            i += expected.size();
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Records that receiver c got line seq of sender; false when it had it
+// already.
+bool LoadDriver::deliver(Client &c, int sender, int seq, qint64 readNs)
+{
+    const size_t key = (size_t(c.index) * size_t(m_opt.clients) + size_t(sender)) * size_t(m_lines) + size_t(seq);
+    if (m_got[key]) {
+        ++m_duplicates;
+        return false;
+    }
+    m_got[key] = 1;
+    ++m_received;
+    m_latencies.push_back(readNs - m_clients[size_t(sender)].sent[size_t(seq)].sentNs);
+    m_lastDeliveryNs = readNs;
+    m_lastProgressNs = readNs;
+    return true;
 }
 
 void LoadDriver::countStart(Client &c, qsizetype at, qint64 chunkAbs, int &starts)
@@ -552,7 +904,9 @@ void LoadDriver::parse(Client &c, qint64 readNs, qint64 chunkAbs, int &starts)
                 resync(c);
                 continue;
             }
-            if (c.nickListEntry == c.position && indexOfNick(b.constData() + o, sep - o) == c.index)
+            const int index = indexOfNick(m_letter, b.constData() + o, sep - o);
+            c.online.push_back(index);
+            if (c.nickListEntry == c.position && index == c.index)
                 c.nickListHasSelf = true;
             ++c.nickListEntry;
             c.offset = sep + 1;
@@ -602,10 +956,12 @@ void LoadDriver::parse(Client &c, qint64 readNs, qint64 chunkAbs, int &starts)
         case int(chat::NoticeCode::Joined): {
             if (size - payload < NickLength)
                 return;
-            if (indexOfNick(b.constData() + payload, NickLength) < 0) {
+            const int index = indexOfNick(m_letter, b.constData() + payload, NickLength);
+            if (index < 0) {
                 resync(c);
                 continue;
             }
+            c.online.push_back(index);
             ++m_joined;
             c.offset = payload + NickLength;
             continue;
@@ -689,7 +1045,7 @@ bool LoadDriver::parseChatLine(Client &c, qsizetype at, bool glued, qint64 readN
         ++seqEnd;
     if (seqEnd >= size)
         return false;
-    const int sender = indexOfNick(b.constData() + nickAt, NickLength);
+    const int sender = indexOfNick(m_letter, b.constData() + nickAt, NickLength);
     const std::optional<int> seq = chat::parseDecimal(b.mid(seqAt, seqEnd - seqAt));
     if (sender < 0 || sender >= m_opt.clients || b.at(nickAt + NickLength) != '>' || !seq
         || size_t(*seq) >= m_clients[size_t(sender)].sent.size()) {
@@ -762,7 +1118,7 @@ void LoadDriver::resync(Client &c)
                 start = mark - 2; // Left
             else if ((d == '3' || d == '2') && after == '<')
                 start = mark - 1;
-            else if ((d == '2' || d == '4') && after == 'b')
+            else if ((d == '2' || d == '4') && after == m_letter)
                 start = mark - 1;
             else if (d == '5' && isDigit(after))
                 start = mark - 1;
@@ -841,7 +1197,7 @@ void LoadDriver::sendLine(Client &c)
     if (m_firstSendNs < 0)
         m_firstSendNs = sentNs;
     ++m_linesSent;
-    c.socket->write(say);
+    c.socket->write(framed() ? frameOf(say) : say);
     // Hand each line to the system at once, in a send of its own, as the
     // chat client does; otherwise lines written together leave together.
     c.socket->flush();
@@ -918,7 +1274,10 @@ void LoadDriver::finish(const char *why)
     }
     if (measured)
         report();
-    QCoreApplication::exit(m_exitCode);
+    m_result.exitCode = m_exitCode;
+    // The owner may delete this driver and start the next run: not from
+    // inside one of its own handlers.
+    QTimer::singleShot(0, this, [this] { m_done(m_result); });
 }
 
 
@@ -942,6 +1301,52 @@ QByteArray figure(double value, int decimals)
     return QByteArray::number(value, 'f', decimals);
 }
 
+// Counts the clients with a NickList by the state of their online list:
+// consistent (each of the N nicks once, own nick at own position, the list
+// most clients hold), with entries that are none of the driver's nicks, with
+// a nick twice, or missing nicks; and how many different lists there are.
+void LoadDriver::countLists(int &consistent, int &withStrangers, int &withRepeats, int &incomplete, int &kinds) const
+{
+    consistent = withStrangers = withRepeats = incomplete = kinds = 0;
+    const int n = m_opt.clients;
+    std::map<std::vector<int>, int> lists;
+    std::vector<bool> complete(m_clients.size(), false);
+    for (const Client &c : m_clients) {
+        if (c.nickListAtNs < 0)
+            continue;
+        ++lists[c.online];
+        std::vector<int> seen(size_t(n), 0);
+        bool strangers = false;
+        bool repeats = false;
+        for (int index : c.online) {
+            if (index < 0 || index >= n)
+                strangers = true;
+            else if (seen[size_t(index)]++)
+                repeats = true;
+        }
+        withStrangers += strangers ? 1 : 0;
+        withRepeats += repeats ? 1 : 0;
+        const bool all = std::all_of(seen.begin(), seen.end(), [](int k) { return k > 0; });
+        incomplete += all ? 0 : 1;
+        complete[size_t(c.index)] = !strangers && !repeats && all;
+    }
+    kinds = int(lists.size());
+    const std::vector<int> *common = nullptr;
+    int most = 0;
+    for (const auto &[list, count] : lists) {
+        if (count > most) {
+            most = count;
+            common = &list;
+        }
+    }
+    for (const Client &c : m_clients) {
+        if (c.nickListAtNs < 0 || !complete[size_t(c.index)] || c.online != *common)
+            continue;
+        if (c.position >= 0 && size_t(c.position) < c.online.size() && c.online[size_t(c.position)] == c.index)
+            ++consistent;
+    }
+}
+
 void LoadDriver::report()
 {
     const int n = m_opt.clients;
@@ -949,6 +1354,8 @@ void LoadDriver::report()
     int nickListsWithSelf = 0;
     for (const Client &c : m_clients)
         nickListsWithSelf += c.nickListHasSelf ? 1 : 0;
+    int consistent = 0, withStrangers = 0, withRepeats = 0, incomplete = 0, kinds = 0;
+    countLists(consistent, withStrangers, withRepeats, incomplete, kinds);
     const double intactPct = m_expected > 0 ? 100.0 * double(m_intact) / double(m_expected) : std::nan("");
     const qint64 spanNs = (m_firstSendNs >= 0 && m_lastDeliveryNs > m_firstSendNs) ? m_lastDeliveryNs - m_firstSendNs : 0;
     const double perS = spanNs > 0 ? double(m_received) / seconds(spanNs) : std::nan("");
@@ -966,7 +1373,7 @@ void LoadDriver::report()
     const double chatCpu = haveProc && m_procAtChat.ok ? m_procAtEnd.cpuS - m_procAtChat.cpuS : std::nan("");
     const double rss = m_procAtEnd.ok ? m_procAtEnd.peakRssMiB : std::nan("");
     const double usPerDelivery = (m_received > 0 && !std::isnan(chatCpu)) ? chatCpu * 1e6 / double(m_received) : std::nan("");
-    const double driverCpu = m_driverCpuAtEnd;
+    const double driverCpu = m_driverCpuAtEnd - m_driverCpuAtStart;
     const double driverChatCpu = m_driverCpuAtChat > 0 ? m_driverCpuAtEnd - m_driverCpuAtChat : std::nan("");
 
     // The share of the machine that neither the server nor the driver used
@@ -978,6 +1385,7 @@ void LoadDriver::report()
                                       : std::nan("");
 
     std::printf("scenario: %s\n", m_opt.label.isEmpty() ? "(unnamed)" : qPrintable(m_opt.label));
+    std::printf("transport: %s\n", transportName(m_opt.transport));
     if (m_lines == 0)
         std::printf("load: %d clients, registration only\n", n);
     else if (m_opt.rate > 0)
@@ -1002,6 +1410,9 @@ void LoadDriver::report()
         std::printf(" after %.3f s", registeredS);
     std::printf("; NickLists showing the client's own nick at its position: %d; connect errors %d, dropped %d\n",
                 nickListsWithSelf, m_connectErrors, m_dropped);
+    std::printf("online lists (Joined and NickList entries in arrival order, at the end): %d of %d consistent; "
+                "%d with unknown or blank entries, %d with a nick twice, %d missing nicks; %d different lists\n",
+                consistent, n, withStrangers, withRepeats, incomplete, kinds);
     if (m_lines > 0) {
         std::printf("lines sent: %lld of %lld\n", m_linesSent, m_linesToSend);
         std::printf("deliveries: expected %lld, received %lld, intact %lld (%.3f %%), duplicates %lld, "
@@ -1012,9 +1423,18 @@ void LoadDriver::report()
         std::printf("latency: p50 %s ms, p90 %s ms, p99 %s ms, max %s ms\n", figure(p50, 3).constData(),
                     figure(p90, 3).constData(), figure(p99, 3).constData(), figure(maxMs, 3).constData());
     }
-    std::printf("reads: %lld, merged (more than one message) %lld, ending inside a message %lld; "
-                "Joined %lld of %lld, Left %lld, other notices %lld, unexpected bytes %lld\n",
-                m_reads, m_mergedReads, m_partialReads, m_joined, joinedExpected(), m_leftNotices, m_otherNotices, m_unexpectedBytes);
+    if (framed()) {
+        std::printf("reads: %lld, holding more than one frame %lld (normal on this transport), ending inside a frame %lld; "
+                    "frames %lld, broken (anything but one expected message) %lld, bad lengths %lld; "
+                    "Joined %lld of %lld, Left %lld, other notices %lld, unexpected bytes %lld\n",
+                    m_reads, m_mergedReads, m_partialReads, m_frames, m_brokenFrames, m_badLengths, m_joined,
+                    joinedExpected(), m_leftNotices, m_otherNotices, m_unexpectedBytes);
+    } else {
+        std::printf("reads: %lld, merged (more than one message) %lld, ending inside a message %lld; "
+                    "Joined %lld of %lld, Left %lld, other notices %lld, unexpected bytes %lld\n",
+                    m_reads, m_mergedReads, m_partialReads, m_joined, joinedExpected(), m_leftNotices, m_otherNotices,
+                    m_unexpectedBytes);
+    }
     std::printf("server: cpu %s s (registration %s s, lines %s s), %s us per delivery, peak RSS %s MiB\n",
                 figure(serverCpu, 3).constData(), figure(registerCpu, 3).constData(), figure(chatCpu, 3).constData(),
                 figure(usPerDelivery, 2).constData(), figure(rss, 1).constData());
@@ -1022,20 +1442,43 @@ void LoadDriver::report()
     std::printf("machine: %ld cores; other processes used %s %% of them during the %.1f s run%s\n", cores,
                 figure(otherPct, 1).constData(), wallS,
                 otherPct > 10 ? " -- the figures are skewed by other work" : "");
-
-    std::printf("clients=%d registered_s=%s deliveries_expected=%lld deliveries_received=%lld intact_pct=%s "
-                "merged_reads=%lld deliveries_per_s=%s p50_ms=%s p99_ms=%s server_cpu_s=%s server_rss_mib=%s "
-                "cpu_us_per_delivery=%s lines=%d rate=%s lines_sent=%lld registered=%d intact=%lld duplicates=%lld "
-                "server_glued=%lld reads=%lld partial_reads=%lld unexpected_bytes=%lld max_ms=%s "
-                "connect_s=%s joined=%lld driver_cpu_s=%.3f other_cpu_pct=%s timed_out=%d\n",
-                n, figure(registeredS, 4).constData(), m_expected, m_received, figure(intactPct, 3).constData(),
-                m_mergedReads, figure(perS, 0).constData(), figure(p50, 3).constData(), figure(p99, 3).constData(),
-                figure(serverCpu, 3).constData(), figure(rss, 1).constData(), figure(usPerDelivery, 2).constData(),
-                m_lines, figure(m_opt.rate, 3).constData(), m_linesSent, m_registered, m_intact, m_duplicates, m_serverGlued,
-                m_reads, m_partialReads, m_unexpectedBytes, figure(maxMs, 3).constData(),
-                figure(connectS, 4).constData(), m_joined, driverCpu, figure(otherPct, 1).constData(),
-                m_timedOut ? 1 : 0);
     std::fflush(stdout);
+
+    const auto whole = [](qint64 v) { return QByteArray::number(v); };
+    key("clients", whole(n));
+    key("registered_s", figure(registeredS, 4));
+    key("deliveries_expected", whole(m_expected));
+    key("deliveries_received", whole(m_received));
+    key("intact_pct", figure(intactPct, 3));
+    key("merged_reads", whole(m_mergedReads));
+    key("deliveries_per_s", figure(perS, 0));
+    key("p50_ms", figure(p50, 3));
+    key("p99_ms", figure(p99, 3));
+    key("server_cpu_s", figure(serverCpu, 3));
+    key("server_rss_mib", figure(rss, 1));
+    key("cpu_us_per_delivery", figure(usPerDelivery, 2));
+    key("consistent_lists", whole(consistent));
+    key("lines", whole(m_lines));
+    key("rate", figure(m_opt.rate, 3));
+    key("lines_sent", whole(m_linesSent));
+    key("registered", whole(m_registered));
+    key("intact", whole(m_intact));
+    key("duplicates", whole(m_duplicates));
+    key("server_glued", whole(m_serverGlued));
+    key("reads", whole(m_reads));
+    key("partial_reads", whole(m_partialReads));
+    if (framed()) {
+        key("frames", whole(m_frames));
+        key("broken_frames", whole(m_brokenFrames));
+        key("bad_lengths", whole(m_badLengths));
+    }
+    key("unexpected_bytes", whole(m_unexpectedBytes));
+    key("max_ms", figure(maxMs, 3));
+    key("connect_s", figure(connectS, 4));
+    key("joined", whole(m_joined));
+    key("driver_cpu_s", figure(driverCpu, 3));
+    key("other_cpu_pct", figure(otherPct, 1));
+    key("timed_out", whole(m_timedOut ? 1 : 0));
 }
 
 } // namespace
@@ -1057,7 +1500,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption hostOpt(QStringLiteral("host"),
                                      QStringLiteral("Address of a running server; loopback only (default 127.0.0.1)."),
                                      QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port of a running server."), QStringLiteral("port"));
+    const QCommandLineOption transportOpt(QStringLiteral("transport"),
+                                          QStringLiteral("legacy, framed or both: run the load on each, legacy first, "
+                                                         "each against a fresh server (default both)."),
+                                          QStringLiteral("which"), QStringLiteral("both"));
+    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Legacy port of a running server."), QStringLiteral("port"));
+    const QCommandLineOption framedPortOpt(QStringLiteral("framed-port"), QStringLiteral("Framed port of a running server."),
+                                           QStringLiteral("port"));
     const QCommandLineOption pidOpt(QStringLiteral("pid"),
                                     QStringLiteral("Process id of a running server, for its CPU time and RSS."), QStringLiteral("pid"));
     const QCommandLineOption passwordOpt(QStringLiteral("password"),
@@ -1085,7 +1534,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random phases (default 1)."),
                                      QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption labelOpt(QStringLiteral("label"), QStringLiteral("Scenario name to print."), QStringLiteral("text"));
-    parser.addOptions({serverOpt, hostOpt, portOpt, pidOpt, passwordOpt, clientsOpt, linesOpt, rateOpt, windowOpt,
+    parser.addOptions({transportOpt, serverOpt, hostOpt, portOpt, framedPortOpt, pidOpt, passwordOpt, clientsOpt, linesOpt, rateOpt, windowOpt,
                        regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt});
     parser.process(app);
 
@@ -1095,18 +1544,40 @@ int main(int argc, char *argv[])
     };
     Options o;
     bool ok = true;
+    std::vector<Transport> transports;
+    const QString which = parser.value(transportOpt);
+    if (which == QLatin1String("legacy"))
+        transports = {Transport::Legacy};
+    else if (which == QLatin1String("framed"))
+        transports = {Transport::Framed};
+    else if (which == QLatin1String("both"))
+        transports = {Transport::Legacy, Transport::Framed};
+    else
+        return fail("--transport must be legacy, framed or both");
     o.serverPath = parser.value(serverOpt);
     o.host = parser.value(hostOpt);
     if (!QHostAddress(o.host).isLoopback())
         return fail("--host must be a loopback address such as 127.0.0.1");
-    if (parser.isSet(portOpt)) {
-        const uint port = parser.value(portOpt).toUInt(&ok);
-        if (!ok || port == 0 || port > 65535)
-            return fail("--port must be 1..65535");
-        o.port = quint16(port);
+    quint16 legacyPort = 0;
+    quint16 framedPort = 0;
+    for (const auto &[opt, port] : {std::pair {&portOpt, &legacyPort}, std::pair {&framedPortOpt, &framedPort}}) {
+        if (!parser.isSet(*opt))
+            continue;
+        const uint value = parser.value(*opt).toUInt(&ok);
+        if (!ok || value == 0 || value > 65535)
+            return fail("--port and --framed-port must be 1..65535");
+        *port = quint16(value);
     }
-    if (o.serverPath.isEmpty() == (o.port == 0))
-        return fail("give either --server PATH or --port N (see --help)");
+    const bool running = legacyPort != 0 || framedPort != 0;
+    if (o.serverPath.isEmpty() == !running)
+        return fail("give either --server PATH or the ports of a running server (see --help)");
+    if (running) {
+        for (Transport t : transports) {
+            if ((t == Transport::Legacy ? legacyPort : framedPort) == 0)
+                return fail(t == Transport::Legacy ? "the legacy run needs --port N of the running server"
+                                                   : "the framed run needs --framed-port N of the running server");
+        }
+    }
     if (parser.isSet(pidOpt)) {
         o.pid = parser.value(pidOpt).toLongLong(&ok);
         if (!ok || o.pid <= 0)
@@ -1143,7 +1614,43 @@ int main(int argc, char *argv[])
     if (qint64(o.clients) * o.clients * std::max(o.lines, 1) > 200000000)
         return fail("clients x clients x lines is too large to track");
 
-    LoadDriver driver(o);
-    QTimer::singleShot(0, &driver, [&driver] { driver.start(); });
+    // The runs one after another; the closing line carries every run's
+    // figures, each key prefixed with its transport.
+    QByteArray summary = QByteArrayLiteral("transports=");
+    for (size_t i = 0; i < transports.size(); ++i)
+        summary += (i ? "," : "") + QByteArray(transportName(transports[i]));
+    int exitCode = 0;
+    size_t next = 0;
+    LoadDriver *driver = nullptr;
+    std::function<void()> startNext = [&] {
+        if (next == transports.size()) {
+            std::printf("\n%s\n", summary.constData());
+            std::fflush(stdout);
+            QCoreApplication::exit(exitCode);
+            return;
+        }
+        Options run = o;
+        run.transport = transports[next++];
+        run.port = run.transport == Transport::Legacy ? legacyPort : framedPort;
+        if (transports.size() > 1) {
+            std::printf("%s--- %s transport\n", next > 1 ? "\n" : "", transportName(run.transport));
+            std::fflush(stdout);
+        }
+        driver = new LoadDriver(run, [&, t = run.transport](const RunResult &result) {
+            exitCode = std::max(exitCode, result.exitCode);
+            const QByteArray prefix = QByteArray(transportName(t)) + '_';
+            if (result.keys.empty())
+                summary += ' ' + prefix + "measured=0";
+            for (const auto &[name, value] : result.keys)
+                summary += ' ' + prefix + name + '=' + value;
+            driver->deleteLater();
+            driver = nullptr;
+            // A running server needs a moment to see the last run's clients
+            // go before the next run fills the room again.
+            QTimer::singleShot(running ? 2000 : 0, startNext);
+        });
+        driver->start();
+    };
+    QTimer::singleShot(0, startNext);
     return app.exec();
 }

@@ -2,7 +2,12 @@
 # Runs the standard server load scenarios against a fresh chatserver each,
 # building server_load and chatserver first when needed.
 #
-#   bench/server_load.sh [--quick] [--build-dir DIR] [SCENARIO...]
+#   bench/server_load.sh [--quick] [--transport legacy|framed|both] [--build-dir DIR] [SCENARIO...]
+#
+# --transport picks the server's transports to load (default both): each
+# scenario then runs on the legacy port and again on the framed port, each
+# time against a fresh server (--framed-port 0 for the framed run), and prints
+# one block of figures per transport.
 #
 # Scenarios (default: a b c d):
 #   a  100 clients register at once                  goal: all NickLists in < 0.5 s
@@ -14,19 +19,31 @@
 #   e  100 clients x 100 lines, unthrottled but one line in flight per client
 #      (the next leaves when the client has seen its own line come back)
 #
-# Each scenario prints its figures; the last line of each is key=value pairs:
-#   clients= registered_s= deliveries_expected= deliveries_received= intact_pct=
-#   merged_reads= deliveries_per_s= p50_ms= p99_ms= server_cpu_s= server_rss_mib= ...
+# Each scenario prints its figures; the last line of each is key=value pairs,
+# transports= and then every key once per transport, prefixed legacy_ or framed_:
+#   clients= registered_s= consistent_lists= deliveries_expected=
+#   deliveries_received= intact_pct= merged_reads= deliveries_per_s= p50_ms=
+#   p99_ms= server_cpu_s= cpu_us_per_delivery= server_rss_mib= ...
+# On the legacy port a line is intact when its bytes arrive whole with nothing
+# the server glued to them, and merged_reads counts reads that a receiver
+# taking one read as one message would misread. On the framed port a line is
+# intact only when it arrives as one frame holding exactly that line
+# (broken_frames counts the others); reads carrying several frames are normal
+# there.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
 quick=0
+transport=both
 scenarios=()
 
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) quick=1 ;;
+        --transport) [ $# -ge 2 ] || { echo "server_load.sh: --transport needs legacy, framed or both" >&2; exit 2; }
+                     shift; transport="$1" ;;
+        --transport=*) transport="${1#*=}" ;;
         --build-dir) shift; build="$1" ;;
         --build-dir=*) build="${1#*=}" ;;
         -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
@@ -36,11 +53,15 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ ${#scenarios[@]} -gt 0 ] || scenarios=(a b c d)
+case "$transport" in
+    legacy|framed|both) ;;
+    *) echo "server_load.sh: --transport must be legacy, framed or both" >&2; exit 2 ;;
+esac
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
-if ! out="$(ninja -C "$build" server_load chatserver 2>&1)"; then
+if ! out="$(ninja -C "$build" -j2 server_load chatserver 2>&1)"; then
     echo "$out" >&2
     echo "server_load.sh: the build failed" >&2
     exit 1
@@ -53,7 +74,7 @@ run() {
     echo
     echo "=== $1"
     shift
-    "$driver" --server "$server" "$@"
+    "$driver" --server "$server" --transport "$transport" "$@"
 }
 
 busy_lines=20
