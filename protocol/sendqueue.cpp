@@ -1,13 +1,22 @@
 #include "sendqueue.h"
 
+#include "framing.h"
+
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <utility>
 
 namespace chat {
 
 SendQueue::SendQueue(QTcpSocket *socket, QObject *parent)
+    : SendQueue(socket, Mode::Paced, parent)
+{
+}
+
+SendQueue::SendQueue(QTcpSocket *socket, Mode mode, QObject *parent)
     : QObject(parent)
+    , m_mode(mode)
     , m_socket(socket)
 {
     m_clock.start();
@@ -17,6 +26,11 @@ SendQueue::SendQueue(QTcpSocket *socket, QObject *parent)
     connect(&m_gapTimer, &QTimer::timeout, this, &SendQueue::pump);
     if (socket)
         connect(socket, &QTcpSocket::bytesWritten, this, &SendQueue::onBytesWritten);
+}
+
+void SendQueue::setMinSpacingMs(int ms)
+{
+    m_minSpacingMs = std::max(ms, 0);
 }
 
 // Time stamps are rounded up and "now" (m_clock.elapsed()) is rounded down,
@@ -31,17 +45,37 @@ bool SendQueue::enqueue(const QByteArray &message, int gapMs)
     if (m_overflowed || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return false;
     // Nothing to write would never be confirmed by bytesWritten and would
-    // stall everything behind it.
+    // stall everything behind it; and no frame can be empty.
     if (message.isEmpty())
         return true;
-    if (queuedBytes() + message.size() > m_maxQueued) {
+    const bool framed = m_mode == Mode::Framed;
+    if (framed && !framing::canFrame(message))
+        return false;
+    const qint64 size = framed ? framing::HeaderSize + message.size() : message.size();
+    if (queuedBytes() + size > m_maxQueued) {
         m_overflowed = true;
         clear();
         Q_EMIT overflowed();
         return false;
     }
+    m_queuedBytes += size;
+    if (framed) {
+        framing::appendFrame(m_batch, message);
+        // Written once the current pass of the event loop is over, together
+        // with whatever else it queues.
+        if (!m_batchPosted) {
+            m_batchPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_batchPosted = false;
+                    pump();
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
     m_items.push_back(Item{message, std::max(gapMs, 0), stampMs()});
-    m_queuedBytes += message.size();
     pump();
     return true;
 }
@@ -53,12 +87,13 @@ qint64 SendQueue::queuedBytes() const
 
 bool SendQueue::isIdle() const
 {
-    return m_items.empty() && m_inFlight == 0;
+    return m_queuedBytes == 0 && m_inFlight == 0;
 }
 
 void SendQueue::clear()
 {
     m_items.clear();
+    m_batch = QByteArray();
     m_queuedBytes = 0;
     m_gapTimer.stop();
 }
@@ -70,7 +105,7 @@ void SendQueue::flushNow()
         clear();
         return;
     }
-    QByteArray rest;
+    QByteArray rest = std::exchange(m_batch, QByteArray());
     for (const Item &item : m_items)
         rest += item.bytes;
     clear();
@@ -82,21 +117,47 @@ void SendQueue::flushNow()
 
 void SendQueue::pump()
 {
-    if (!m_socket || m_inFlight > 0 || m_items.empty())
+    if (!m_socket || m_inFlight > 0 || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    if (m_socket->state() != QAbstractSocket::ConnectedState)
-        return;
+    if (m_mode == Mode::Framed)
+        pumpFramed();
+    else
+        pumpPaced();
+}
 
+void SendQueue::pumpFramed()
+{
+    // Frames queued in this pass wait for the pass to end; a pass that
+    // merely confirms the previous write must not split them.
+    if (m_batch.isEmpty() || m_batchPosted)
+        return;
+    const QByteArray bytes = std::exchange(m_batch, QByteArray());
+    m_queuedBytes = 0;
+    m_inFlight = bytes.size();
+    if (m_socket->write(bytes) < 0) {
+        // The socket has failed; its owner sees the error and closes it.
+        m_inFlight = 0;
+        clear();
+    }
+}
+
+void SendQueue::pumpPaced()
+{
+    if (m_items.empty())
+        return;
     const Item &head = m_items.front();
+    qint64 due = 0;
     if (head.gapMs > 0) {
-        qint64 due = head.queuedAtMs + head.gapMs;
+        due = head.queuedAtMs + head.gapMs;
         if (m_lastSentMs >= 0)
             due = std::max(due, m_lastSentMs + head.gapMs);
-        const qint64 now = m_clock.elapsed();
-        if (now < due) {
-            m_gapTimer.start(int(due - now));
-            return;
-        }
+    }
+    if (m_minSpacingMs > 0 && m_lastSentMs >= 0)
+        due = std::max(due, m_lastSentMs + m_minSpacingMs);
+    const qint64 now = m_clock.elapsed();
+    if (now < due) {
+        m_gapTimer.start(int(due - now));
+        return;
     }
 
     const QByteArray bytes = head.bytes;
@@ -120,7 +181,7 @@ void SendQueue::onBytesWritten(qint64 bytes)
         return;
     m_inFlight = 0;
     m_lastSentMs = stampMs();
-    if (m_items.empty()) {
+    if (m_queuedBytes == 0) {
         Q_EMIT drained();
         return;
     }

@@ -12,30 +12,53 @@ class QTcpSocket;
 
 namespace chat {
 
-// One connection's outgoing queue. Messages leave in order and one at a time:
-// the next is handed to the socket only when the previous one has been
-// written out, so that each leaves in a send of its own. A message may ask for
-// a minimum gap: it leaves no earlier than `gapMs` after it was queued and
-// after the message before it left. Nothing ever sleeps; gaps are timers.
+// One connection's outgoing queue, in one of two modes.
 //
-// When more than `maxQueuedBytes` wait (a peer that stopped reading), the
-// queue gives up: overflowed() is emitted once and nothing more is queued.
+// Paced (the legacy wire, where one read is one message): messages leave in
+// order and one at a time; the next is handed to the socket only when the
+// previous one has been written out, so that each leaves in a send of its
+// own. A message may ask for a minimum gap: it leaves no earlier than `gapMs`
+// after it was queued and after the message before it left. A minimum
+// spacing (setMinSpacingMs) holds between any two consecutive messages; a
+// message's own gap and the spacing do not add up, the larger one counts.
+//
+// Framed: each message is sent as one frame (see framing.h); gaps are
+// ignored, since frames need no pauses to stay apart. Everything queued in
+// one pass of the event loop goes out in one write once that pass returns,
+// or, while an earlier write is still being taken by the system, together
+// with everything else queued by then as soon as it is. A message longer
+// than 65 536 bytes cannot be framed and is refused.
+//
+// Nothing ever sleeps; gaps are timers. When more than `maxQueuedBytes` wait
+// (a peer that stopped reading), the queue gives up: overflowed() is emitted
+// once and nothing more is queued. Frames count with their headers.
 class SendQueue : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 DefaultMaxQueuedBytes = 1024 * 1024;
 
+    enum class Mode { Paced, Framed };
+
     explicit SendQueue(QTcpSocket *socket, QObject *parent = nullptr);
+    SendQueue(QTcpSocket *socket, Mode mode, QObject *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
 
     void setMaxQueuedBytes(qint64 bytes) { m_maxQueued = bytes; }
     qint64 maxQueuedBytes() const { return m_maxQueued; }
 
-    // Returns false when the message was refused (queue over its bound, or the
-    // socket is not connected).
+    // Paced only: the least time between one message being written out and
+    // the next being handed to the socket. 0 (the default) for none.
+    void setMinSpacingMs(int ms);
+    int minSpacingMs() const { return m_minSpacingMs; }
+
+    // Returns false when the message was refused (queue over its bound, the
+    // socket is not connected, or, when framed, longer than a frame holds).
+    // An empty message is accepted and sends nothing.
     bool enqueue(const QByteArray &message, int gapMs = 0);
 
-    // Bytes waiting, the message being written included.
+    // Bytes waiting, the ones being written included.
     qint64 queuedBytes() const;
     bool isIdle() const;
 
@@ -55,6 +78,8 @@ Q_SIGNALS:
 private:
     qint64 stampMs() const;
     void pump();
+    void pumpPaced();
+    void pumpFramed();
     void onBytesWritten(qint64 bytes);
 
     struct Item
@@ -63,12 +88,16 @@ private:
         int gapMs;
         qint64 queuedAtMs;
     };
+    Mode m_mode = Mode::Paced;
     QPointer<QTcpSocket> m_socket;
-    std::deque<Item> m_items;
-    qint64 m_queuedBytes = 0;   // bytes in m_items
+    std::deque<Item> m_items;   // paced: the messages waiting
+    QByteArray m_batch;         // framed: the frames waiting
+    bool m_batchPosted = false; // framed: a write of the batch is due this pass
+    qint64 m_queuedBytes = 0;   // bytes in m_items or m_batch
     qint64 m_inFlight = 0;      // bytes handed to the socket, not yet written
     qint64 m_lastSentMs = -1;   // when the message before the head was written out
     qint64 m_maxQueued = DefaultMaxQueuedBytes;
+    int m_minSpacingMs = 0;
     bool m_overflowed = false;
     QElapsedTimer m_clock;
     QTimer m_gapTimer;

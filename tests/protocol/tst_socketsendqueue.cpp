@@ -1,5 +1,7 @@
 #include "sendqueue.h"
 
+#include "framing.h"
+
 #include "rawpeer.h"
 
 #include <QSignalSpy>
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void refusesOnAnUnconnectedSocket();
     void clearDropsOnlyWhatWaits();
     void flushNowIgnoresGaps();
+    void framedSendsAPassInOneWriteIgnoringGaps();
+    void framedRefusesWhatNoFrameHolds();
+    void framedBoundCountsHeaders();
 };
 
 // Each message must reach the socket alone, so that it leaves in a write of
@@ -82,23 +87,34 @@ void TestSendQueue::gapsAreMinimumPauses_data()
 {
     // Gap of each message, and the earliest each may arrive after they were
     // all queued at once: a gap counts from when the message before it left.
+    // A minimum spacing holds between any two messages, from when the one
+    // before was written out; against a gap, the larger counts.
+    QTest::addColumn<int>("spacing");
     QTest::addColumn<QList<int>>("gaps");
     QTest::addColumn<QList<int>>("earliest");
-    QTest::newRow("no gaps") << QList<int>{0, 0, 0} << QList<int>{0, 0, 0};
-    QTest::newRow("gap before the second") << QList<int>{0, 100, 0} << QList<int>{0, 100, 100};
-    QTest::newRow("gap before the first") << QList<int>{100, 0} << QList<int>{100, 100};
-    QTest::newRow("gaps add up") << QList<int>{0, 60, 60} << QList<int>{0, 60, 120};
-    QTest::newRow("negative is none") << QList<int>{-50, 0} << QList<int>{0, 0};
+    QTest::newRow("no gaps") << 0 << QList<int>{0, 0, 0} << QList<int>{0, 0, 0};
+    QTest::newRow("gap before the second") << 0 << QList<int>{0, 100, 0} << QList<int>{0, 100, 100};
+    QTest::newRow("gap before the first") << 0 << QList<int>{100, 0} << QList<int>{100, 100};
+    QTest::newRow("gaps add up") << 0 << QList<int>{0, 60, 60} << QList<int>{0, 60, 120};
+    QTest::newRow("negative is none") << 0 << QList<int>{-50, 0} << QList<int>{0, 0};
+    QTest::newRow("spacing alone") << 60 << QList<int>{0, 0, 0} << QList<int>{0, 60, 120};
+    QTest::newRow("spacing, not before the first") << 80 << QList<int>{0, 0} << QList<int>{0, 80};
+    QTest::newRow("a longer gap wins over the spacing")
+        << 50 << QList<int>{0, 120, 0} << QList<int>{0, 120, 170};
+    QTest::newRow("the spacing wins over a shorter gap")
+        << 90 << QList<int>{0, 20, 20} << QList<int>{0, 90, 180};
 }
 
 void TestSendQueue::gapsAreMinimumPauses()
 {
+    QFETCH(int, spacing);
     QFETCH(QList<int>, gaps);
     QFETCH(QList<int>, earliest);
 
     Link link;
     QVERIFY(link.open());
     SendQueue queue(&link.sender);
+    queue.setMinSpacingMs(spacing);
 
     QByteArray all;
     QList<qint64> ends;
@@ -194,6 +210,74 @@ void TestSendQueue::flushNowIgnoresGaps()
     queue.flushNow();
     QTRY_COMPARE(link.peer->received, QByteArray("one;two;"));
     QVERIFY(testClockMs() - start < 4000);
+}
+
+// Framed: everything queued in one pass leaves as frames in a single write
+// once the pass is over, however long the gaps asked for.
+void TestSendQueue::framedSendsAPassInOneWriteIgnoringGaps()
+{
+    Link link;
+    QVERIFY(link.open());
+    SendQueue queue(&link.sender, SendQueue::Mode::Framed);
+    QSignalSpy written(&link.sender, &QTcpSocket::bytesWritten);
+    QSignalSpy drained(&queue, &SendQueue::drained);
+
+    QByteArray frames;
+    const qint64 start = testClockMs();
+    for (int i = 0; i < 500; ++i) {
+        const QByteArray m = "3\xF4line " + QByteArray::number(i);
+        QVERIFY(queue.enqueue(m, i % 2 ? 5000 : 0));
+        frames += chat::framing::encodeFrame(m);
+    }
+    QVERIFY(queue.enqueue(QByteArray()));   // accepted, nothing sent
+    // Nothing reaches the socket while the pass that queues is running.
+    QCOMPARE(link.sender.bytesToWrite(), qint64(0));
+    QCOMPARE(queue.queuedBytes(), qint64(frames.size()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(link.peer->received.size(), frames.size(), 10000);
+    QCOMPARE(link.peer->received, frames);
+    QVERIFY(testClockMs() - start < 4000);
+    QTRY_VERIFY(queue.isIdle());
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(written.first().first().toLongLong(), qint64(frames.size()));
+    QCOMPARE(drained.size(), 1);
+}
+
+void TestSendQueue::framedRefusesWhatNoFrameHolds()
+{
+    Link link;
+    QVERIFY(link.open());
+    SendQueue queue(&link.sender, SendQueue::Mode::Framed);
+    QSignalSpy overflowed(&queue, &SendQueue::overflowed);
+    QVERIFY(!queue.enqueue(QByteArray(65537, 'x')));
+    QVERIFY(queue.enqueue(QByteArray(65536, 'y')));
+    QVERIFY(queue.enqueue("after"));
+    const QByteArray expected =
+        chat::framing::encodeFrame(QByteArray(65536, 'y')) + chat::framing::encodeFrame("after");
+    QTRY_COMPARE_WITH_TIMEOUT(link.peer->received.size(), expected.size(), 10000);
+    QCOMPARE(link.peer->received, expected);
+    QCOMPARE(overflowed.size(), 0);
+}
+
+// The bound is on bytes as they will travel, headers included.
+void TestSendQueue::framedBoundCountsHeaders()
+{
+    Link link;
+    QVERIFY(link.open());
+    SendQueue queue(&link.sender, SendQueue::Mode::Framed);
+    queue.setMaxQueuedBytes(1000);
+    QSignalSpy overflowed(&queue, &SendQueue::overflowed);
+    QVERIFY(queue.enqueue(QByteArray(496, 'a')));
+    QVERIFY(queue.enqueue(QByteArray(496, 'b')));
+    QCOMPARE(queue.queuedBytes(), qint64(1000));
+    QVERIFY(!queue.enqueue(QByteArray(1, 'c')));
+    QCOMPARE(overflowed.size(), 1);
+    QVERIFY(!queue.enqueue(QByteArray(1, 'd')));
+    QCOMPARE(overflowed.size(), 1);
+    // Given up: what waited for the end of the pass is dropped.
+    QTest::qWait(50);
+    QCOMPARE(link.peer->received, QByteArray());
+    QCOMPARE(queue.queuedBytes(), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestSendQueue)
