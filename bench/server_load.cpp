@@ -14,8 +14,11 @@
 // Transports. The server speaks the legacy transport on its port and, when
 // started with --framed-port, the framed one on a second port. The driver runs
 // the same load once per transport it is asked for (legacy first), each time
-// against a fresh server, so that the room starts empty and the server's CPU
-// time and peak RSS belong to that transport alone. Each run prints its own
+// against a fresh server (`--port 0 --framed-port 0`; the legacy run leaves
+// the second out for a server whose --help does not offer it), so that the
+// room starts empty and the server's CPU time and peak RSS belong to that
+// transport alone. Against a running server both runs share it, one after
+// the other. Each run prints its own
 // block of figures; the closing key=value line carries them all, every key
 // prefixed with "legacy_" or "framed_".
 //
@@ -116,6 +119,7 @@ struct Options
 {
     Transport transport = Transport::Legacy;
     QString serverPath;
+    bool serverHasFramedPort = false; // whether --framed-port can be passed to it
     QString host = QStringLiteral("127.0.0.1");
     quint16 port = 0;       // a running server: the port of this run's transport
     qint64 pid = 0;
@@ -488,8 +492,10 @@ void LoadDriver::startServer()
             finish("server not listening");
         }
     });
+    // Both ports on free ones: a server that opens its framed port by default
+    // would otherwise try the legacy port + 1 even on the legacy run.
     QStringList args {QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")};
-    if (framed())
+    if (m_opt.serverHasFramedPort || framed())
         args << QStringLiteral("--framed-port") << QStringLiteral("0");
     m_server->start(m_opt.serverPath, args);
 }
@@ -1571,6 +1577,20 @@ int main(int argc, char *argv[])
     const bool running = legacyPort != 0 || framedPort != 0;
     if (o.serverPath.isEmpty() == !running)
         return fail("give either --server PATH or the ports of a running server (see --help)");
+    if (!running) {
+        QProcess help;
+        help.start(o.serverPath, {QStringLiteral("--help")});
+        if (help.waitForFinished(10000)) {
+            o.serverHasFramedPort = help.readAllStandardOutput().contains("--framed-port");
+        } else {
+            help.kill();
+            help.waitForFinished(2000);
+        }
+        const bool wantsFramed = std::find(transports.begin(), transports.end(), Transport::Framed) != transports.end();
+        if (wantsFramed && !o.serverHasFramedPort)
+            std::fprintf(stderr, "server_load: %s --help shows no --framed-port: the framed run will fail\n",
+                         qPrintable(o.serverPath));
+    }
     if (running) {
         for (Transport t : transports) {
             if ((t == Transport::Legacy ? legacyPort : framedPort) == 0)
