@@ -4,9 +4,12 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace chat {
@@ -26,12 +29,34 @@ QString readableAddress(const QHostAddress &address)
 
 } // namespace
 
+// What a framed connection has read so far, and the clock on what is
+// unfinished. A child of its socket, so that it goes with it.
+class FramedInput : public QObject
+{
+public:
+    explicit FramedInput(QObject *parent)
+        : QObject(parent)
+        , reader(FrameReader::Start::Hello)
+    {
+        stall.setSingleShot(true);
+    }
+
+    FrameReader reader;
+    QTimer stall;
+    bool rejected = false;
+    QString reason;   // why it was rejected
+};
+
 ServerSocket::ServerSocket(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
+    , m_framedServer(new QTcpServer(this))
     , m_maxQueued(SendQueue::DefaultMaxQueuedBytes)
 {
-    connect(m_server, &QTcpServer::newConnection, this, &ServerSocket::onNewConnection);
+    connect(m_server, &QTcpServer::newConnection, this,
+            [this] { onNewConnection(m_server, Transport::Legacy); });
+    connect(m_framedServer, &QTcpServer::newConnection, this,
+            [this] { onNewConnection(m_framedServer, Transport::Framed); });
 }
 
 ServerSocket::~ServerSocket()
@@ -42,35 +67,57 @@ ServerSocket::~ServerSocket()
 }
 
 QString ServerSocket::listenErrorText(QAbstractSocket::SocketError error, quint16 port,
-                                      const QString &systemText)
+                                      const QString &systemText, const QString &option)
 {
     if (error == QAbstractSocket::AddressInUseError)
         return QStringLiteral("port %1 is already in use").arg(port);
     if (error == QAbstractSocket::SocketAccessError && port != 0 && port < 1024)
         return QStringLiteral("port %1 cannot be opened: binding ports below 1024 needs "
-                              "administrator rights; use --port with a number of 1024 or "
+                              "administrator rights; use %2 with a number of 1024 or "
                               "more")
-            .arg(port);
+            .arg(port)
+            .arg(option);
     return systemText;
 }
 
 bool ServerSocket::listen(quint16 port, QString *error)
 {
-    if (m_server->isListening())
-        m_server->close();
+    return listenOn(m_server, port, QStringLiteral("--port"), error);
+}
+
+bool ServerSocket::listenFramed(quint16 port, QString *error)
+{
+    return listenOn(m_framedServer, port, QStringLiteral("--framed-port"), error);
+}
+
+bool ServerSocket::listenOn(QTcpServer *server, quint16 port, const QString &option,
+                            QString *error)
+{
+    if (server->isListening())
+        server->close();
     // A whole room may connect at once: with the default backlog of 50 the
     // kernel drops the surplus SYNs and those clients retry only after 1 s.
-    m_server->setListenBacklogSize(256);
-    if (m_server->listen(QHostAddress::Any, port))
+    server->setListenBacklogSize(256);
+    if (server->listen(QHostAddress::Any, port))
         return true;
     if (error)
-        *error = listenErrorText(m_server->serverError(), port, m_server->errorString());
+        *error = listenErrorText(server->serverError(), port, server->errorString(), option);
     return false;
 }
 
 bool ServerSocket::isListening() const
 {
+    return m_server->isListening() || m_framedServer->isListening();
+}
+
+bool ServerSocket::isLegacyListening() const
+{
     return m_server->isListening();
+}
+
+bool ServerSocket::isFramedListening() const
+{
+    return m_framedServer->isListening();
 }
 
 quint16 ServerSocket::port() const
@@ -78,9 +125,15 @@ quint16 ServerSocket::port() const
     return m_server->serverPort();
 }
 
+quint16 ServerSocket::framedPort() const
+{
+    return m_framedServer->serverPort();
+}
+
 void ServerSocket::stop()
 {
     m_server->close();
+    m_framedServer->close();
     const QList<Entry> entries = m_entries;
     m_entries.clear();
     for (const Entry &entry : entries)
@@ -90,6 +143,13 @@ void ServerSocket::stop()
 int ServerSocket::count() const
 {
     return int(m_entries.size());
+}
+
+Transport ServerSocket::transport(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return Transport::Legacy;
+    return m_entries.at(index).framed ? Transport::Framed : Transport::Legacy;
 }
 
 void ServerSocket::send(int index, const QByteArray &message, int gapMs)
@@ -132,18 +192,49 @@ void ServerSocket::setMaxQueuedBytes(qint64 bytes)
         entry.queue->setMaxQueuedBytes(bytes);
 }
 
+void ServerSocket::setLegacyNoticeGapMs(int ms)
+{
+    m_legacyGapMs = std::max(ms, 0);
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.framed)
+            entry.queue->setMinSpacingMs(m_legacyGapMs);
+    }
+}
+
+void ServerSocket::setFramedStallTimeoutMs(int ms)
+{
+    m_stallMs = std::max(ms, 1);
+}
+
 QString ServerSocket::localHostName()
 {
     return QHostInfo::localHostName();
 }
 
-void ServerSocket::onNewConnection()
+void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
         // Several short messages go out back to back; each must leave at once.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        auto *queue = new SendQueue(socket, socket);
+        const bool framed = transport == Transport::Framed;
+        auto *queue = new SendQueue(socket, framed ? SendQueue::Mode::Framed : SendQueue::Mode::Paced,
+                                    socket);
         queue->setMaxQueuedBytes(m_maxQueued);
+        if (!framed)
+            queue->setMinSpacingMs(m_legacyGapMs);
+        FramedInput *input = nullptr;
+        if (framed) {
+            input = new FramedInput(socket);
+            connect(&input->stall, &QTimer::timeout, this, [this, socket, input] {
+                reject(socket, input->reader.helloReceived()
+                                   ? QStringLiteral("a frame was left unfinished for %1 ms")
+                                         .arg(input->stall.interval())
+                                   : QStringLiteral("the CHAT/2 greeting did not arrive within %1 ms")
+                                         .arg(input->stall.interval()));
+            });
+            // The greeting is due from the start.
+            input->stall.start(m_stallMs);
+        }
 
         connect(queue, &SendQueue::overflowed, this, [this, socket] { scheduleClose(socket); });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
@@ -152,7 +243,7 @@ void ServerSocket::onNewConnection()
         // event loop and reported like any other close.
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { scheduleClose(socket); });
 
-        m_entries.append(Entry{socket, queue, false, readableAddress(socket->peerAddress())});
+        m_entries.append(Entry{socket, queue, input, false, readableAddress(socket->peerAddress())});
         // It may have closed before we got to it; that close arrives from the
         // event loop and is reported after this connect.
         Q_EMIT clientConnected(int(m_entries.size()) - 1);
@@ -164,16 +255,64 @@ void ServerSocket::onReadyRead(QTcpSocket *socket)
     const SocketGraveyard::Scope scope(m_graveyard);
     const QPointer<QTcpSocket> guard(socket);
     // Bytes that arrive while a handler runs a nested event loop raise no
-    // new readyRead; they are taken as the next message when it returns.
+    // new readyRead; they are taken as the next read when it returns.
     while (guard) {
         const int index = indexOf(socket);
         if (index < 0 || m_entries.at(index).closing || socket->bytesAvailable() <= 0)
             return;
-        const QByteArray message = socket->readAll();
-        if (message.isEmpty())
+        FramedInput *framed = m_entries.at(index).framed;
+        if (framed && framed->rejected)
+            return;
+        const QByteArray bytes = socket->readAll();
+        if (bytes.isEmpty())
+            return;
+        if (framed)
+            readFramed(socket, framed, bytes);
+        else
+            Q_EMIT clientRead(index, bytes);
+    }
+}
+
+void ServerSocket::readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes)
+{
+    const QPointer<QTcpSocket> guard(socket);
+    const bool hadHello = framed->reader.helloReceived();
+    QList<QByteArray> messages;
+    const bool intact = framed->reader.feed(bytes, &messages);
+
+    // The clock runs while something is unfinished, and starts again with
+    // each greeting or frame completed, so that a steady stream of frames
+    // is never taken for a stalled one.
+    if (!framed->reader.isMidFrame())
+        framed->stall.stop();
+    else if (!messages.isEmpty() || hadHello != framed->reader.helloReceived()
+             || !framed->stall.isActive())
+        framed->stall.start(m_stallMs);
+
+    for (const QByteArray &message : std::as_const(messages)) {
+        // A handler may have closed this connection, or others in front of
+        // it, in an event loop of its own.
+        const int index = guard ? indexOf(socket) : -1;
+        if (index < 0 || m_entries.at(index).closing || framed->rejected)
             return;
         Q_EMIT clientRead(index, message);
     }
+    if (!intact && guard)
+        reject(socket, framed->reader.errorText());
+}
+
+void ServerSocket::reject(QTcpSocket *socket, const QString &reason)
+{
+    const int index = indexOf(socket);
+    if (index < 0 || m_entries.at(index).closing)
+        return;
+    FramedInput *framed = m_entries.at(index).framed;
+    if (!framed || framed->rejected)
+        return;
+    framed->rejected = true;
+    framed->reason = reason;
+    framed->stall.stop();
+    scheduleClose(socket);
 }
 
 void ServerSocket::onDisconnected(QTcpSocket *socket)
@@ -199,8 +338,13 @@ void ServerSocket::closeNow(QTcpSocket *socket)
     const int index = indexOf(socket);
     if (index < 0 || m_entries.at(index).closing)
         return;
-    if (socket->state() == QAbstractSocket::ConnectedState)
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        // Frames need no pauses: what waits for the end of this pass goes too.
+        const Entry &entry = m_entries.at(index);
+        if (entry.framed && !entry.framed->rejected)
+            entry.queue->flushNow();
         socket->flush();
+    }
     finishClose(socket);
 }
 
@@ -211,9 +355,22 @@ void ServerSocket::finishClose(QTcpSocket *socket)
         return;
     m_entries[index].closing = true;
     // Later events of this socket (its own disconnect after an abort, bytes
-    // still arriving) must not reach the handlers again.
+    // still arriving, its stall clock) must not reach the handlers again.
     socket->disconnect(this);
     m_entries.at(index).queue->disconnect(this);
+    FramedInput *framed = m_entries.at(index).framed;
+    if (framed) {
+        framed->stall.stop();
+        framed->stall.disconnect(this);
+        if (framed->rejected) {
+            const QString reason = framed->reason;
+            Q_EMIT connectionRejected(index, reason);
+            // Its handlers may have run an event loop of their own.
+            index = indexOf(socket);
+            if (index < 0)
+                return;
+        }
+    }
 
     Q_EMIT clientDisconnected(index);
 

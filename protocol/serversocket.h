@@ -1,13 +1,13 @@
 #pragma once
 
+#include "framing.h"
+#include "socketgraveyard.h"
+
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-
-#include "socketgraveyard.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -15,48 +15,92 @@ class QTcpSocket;
 namespace chat {
 
 class SendQueue;
+class FramedInput;
 
-// The listening socket of the chat server, non-blocking on the event thread.
+// The listening sockets of the chat server, non-blocking on the event thread.
 //
-// Connections stand in the order in which they opened; index i is the user
-// at position i. Events:
-//  - clientConnected(i): a new connection, already appended as the last entry;
-//  - clientRead(i, bytes): everything that arrived in one read (one message);
-//  - clientDisconnected(i): the connection at i has closed. It is still listed
-//    while the signal's handlers run; when they return it is removed and the
-//    connections behind it move down one index.
+// Two listeners, each opened on its own and either of them may stay closed:
+//  - the legacy port (listen()): one read of a connection is one message;
+//  - the framed port (listenFramed()): the client opens with "CHAT/2\r\n",
+//    then every message in either direction is one frame (see framing.h).
+//
+// Connections of both listeners stand in one list, in the order in which
+// they opened; index i is the user at position i, whatever its transport.
+// Events:
+//  - clientConnected(i): a new connection, already appended as the last
+//    entry. A framed connection is announced at once, before its greeting
+//    has arrived, just as a legacy one;
+//  - clientRead(i, bytes): legacy: everything that arrived in one read;
+//    framed: one whole frame's message, once per frame, in order, however
+//    the frames were cut into reads;
+//  - connectionRejected(i, reason): a framed connection sent what the framed
+//    wire does not allow and is being closed; `reason` is one line for the
+//    log (it does not name the peer: peerAddress(i) does). The messages of
+//    the frames in front of the fault were delivered first. Its
+//    clientDisconnected(i) follows at once;
+//  - clientDisconnected(i): the connection at i has closed. It is still
+//    listed while the signal's handlers run; when they return it is removed
+//    and the connections behind it move down one index.
+//
+// A framed connection is rejected when its first bytes are not the greeting,
+// when a frame's length is 0 or above 65 536, or when it leaves the greeting
+// or a frame unfinished for framedStallTimeoutMs() (10 s unless set): a
+// frame must be complete within that time of its first byte arriving, the
+// greeting within that time of the connection opening. A connection that is
+// idle between frames is never closed for it.
+//
 // Handlers must be connected directly (same thread). A send never closes a
-// connection synchronously: a connection that fails or overflows its queue is
-// closed from the event loop, so no close event ever runs nested inside a
-// handler that sends.
+// connection synchronously: a connection that fails, overflows its queue or
+// is rejected is closed from the event loop, so no close event ever runs
+// nested inside a handler that sends.
 class ServerSocket : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int DefaultFramedStallTimeoutMs = 10000;
+
     explicit ServerSocket(QObject *parent = nullptr);
     ~ServerSocket() override;
 
-    // Listens on all addresses at `port` (0 picks a free one). On failure
-    // returns false and puts the system's reason, in words for the operator,
-    // into *error.
+    // Listens for legacy connections on all addresses at `port` (0 picks a
+    // free one). On failure returns false and puts the system's reason, in
+    // words for the operator, into *error. Listening again moves the
+    // listener; connections stay.
     bool listen(quint16 port, QString *error = nullptr);
-    bool isListening() const;
-    quint16 port() const;
+    // The same for framed connections. The operator's words for a port below
+    // 1024 name the option "--framed-port".
+    bool listenFramed(quint16 port, QString *error = nullptr);
 
-    // Stops listening and closes every connection. No clientDisconnected is
-    // emitted for connections closed this way.
+    // True while either listener is open.
+    bool isListening() const;
+    bool isLegacyListening() const;
+    bool isFramedListening() const;
+    // The port each listener is open on, 0 while it is closed.
+    quint16 port() const;
+    quint16 framedPort() const;
+
+    // Stops both listeners and closes every connection. No clientDisconnected
+    // is emitted for connections closed this way.
     void stop();
 
     int count() const;
 
-    // Queues `message` for connection `index`; gapMs is a minimum pause before
-    // it (see SendQueue). Out-of-range indexes are ignored.
+    // The wire connection `index` speaks; Legacy for a bad index.
+    Transport transport(int index) const;
+
+    // Queues `message` for connection `index`. Legacy: gapMs is a minimum
+    // pause before it (see SendQueue), and legacyNoticeGapMs() holds between
+    // any two. Framed: the message goes as one frame; gaps are ignored, and
+    // all frames queued for the connection in one pass of the event loop
+    // leave in one write after it. An empty message sends nothing; a message
+    // above 65 536 bytes cannot be framed and is dropped on a framed
+    // connection. Out-of-range indexes are ignored.
     void send(int index, const QByteArray &message, int gapMs = 0);
 
     // Closes connection `index` from the event loop soon after this call; its
     // clientDisconnected follows as for any close. The message being written
-    // goes out as far as the system takes it at once; messages still waiting
-    // for their turn are dropped.
+    // goes out as far as the system takes it at once; legacy messages still
+    // waiting for their turn are dropped, framed ones queued go with it.
     void closeConnection(int index);
 
     // Bytes waiting to be sent to connection `index`, 0 for a bad index.
@@ -65,19 +109,36 @@ public:
     // Peer address of connection `index`, for the operator's eyes.
     QString peerAddress(int index) const;
 
+    // The bound on each connection's queue, both transports; a connection
+    // whose queue would pass it (a peer that stopped reading) is closed.
     void setMaxQueuedBytes(qint64 bytes);
     qint64 maxQueuedBytes() const { return m_maxQueued; }
+
+    // The least time between one message to a legacy connection being
+    // written out and the next one to it leaving, so that each arrives as a
+    // read of its own. 0 (the default) for none. Applies to connections
+    // already open too.
+    void setLegacyNoticeGapMs(int ms);
+    int legacyNoticeGapMs() const { return m_legacyGapMs; }
+
+    // How long a framed connection may leave its greeting or a frame
+    // unfinished (see above). Applies from the next greeting or frame begun.
+    void setFramedStallTimeoutMs(int ms);
+    int framedStallTimeoutMs() const { return m_stallMs; }
 
     static QString localHostName();
 
     // The words for the operator when listening on `port` failed with
-    // `error`; `systemText` is the system's own description.
+    // `error`; `systemText` is the system's own description, `option` the
+    // command-line option that sets that port.
     static QString listenErrorText(QAbstractSocket::SocketError error, quint16 port,
-                                   const QString &systemText);
+                                   const QString &systemText,
+                                   const QString &option = QStringLiteral("--port"));
 
 Q_SIGNALS:
     void clientConnected(int index);
     void clientRead(int index, const QByteArray &message);
+    void connectionRejected(int index, const QString &reason);
     void clientDisconnected(int index);
 
 private:
@@ -85,11 +146,15 @@ private:
     {
         QTcpSocket *socket;
         SendQueue *queue;
+        FramedInput *framed;   // null on a legacy connection; owned by the socket
         bool closing;
         QString peer;   // kept: the system forgets it once the socket closes
     };
-    void onNewConnection();
+    bool listenOn(QTcpServer *server, quint16 port, const QString &option, QString *error);
+    void onNewConnection(QTcpServer *server, Transport transport);
     void onReadyRead(QTcpSocket *socket);
+    void readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes);
+    void reject(QTcpSocket *socket, const QString &reason);
     void onDisconnected(QTcpSocket *socket);
     void scheduleClose(QTcpSocket *socket);
     void closeNow(QTcpSocket *socket);
@@ -98,8 +163,11 @@ private:
     int indexOf(const QTcpSocket *socket) const;
 
     QTcpServer *m_server;
+    QTcpServer *m_framedServer;
     QList<Entry> m_entries;
     qint64 m_maxQueued;
+    int m_legacyGapMs = 0;
+    int m_stallMs = DefaultFramedStallTimeoutMs;
     // Sockets closed while one of our socket handlers runs wait here until
     // the outermost one returns.
     SocketGraveyard m_graveyard;

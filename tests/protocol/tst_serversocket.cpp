@@ -11,31 +11,55 @@
 #include <memory>
 #include <vector>
 
+using chat::FrameReader;
 using chat::ServerSocket;
+using chat::Transport;
+namespace framing = chat::framing;
 
-// A listening ServerSocket and raw peers connected to it one after the other,
-// so that peer i is connection i.
+Q_DECLARE_METATYPE(Transport)
+
+namespace {
+
+QByteArray header(quint32 n)
+{
+    QByteArray bytes;
+    bytes.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    return bytes;
+}
+
+const QByteArray Hello("CHAT/2\r\n");
+
+} // namespace
+
+// A ServerSocket listening on both ports and raw peers connected to it one
+// after the other, so that peer i is connection i; framed peers open with the
+// greeting.
 struct Fixture
 {
     ServerSocket server;
     std::vector<std::unique_ptr<RawPeer>> peers;
+    std::vector<Transport> transports;
 
-    bool start(int connections)
+    bool start(int connections, Transport transport = Transport::Legacy)
     {
-        if (!server.listen(0))
+        if (!server.listen(0) || !server.listenFramed(0))
             return false;
         for (int i = 0; i < connections; ++i) {
-            if (!addPeer())
+            if (!addPeer(transport))
                 return false;
         }
         return true;
     }
 
-    bool addPeer()
+    bool addPeer(Transport transport = Transport::Legacy)
     {
         const int before = server.count();
         peers.push_back(std::make_unique<RawPeer>());
-        peers.back()->connectTo(server.port());
+        transports.push_back(transport);
+        if (transport == Transport::Framed)
+            peers.back()->connectFramed(server.framedPort());
+        else
+            peers.back()->connectTo(server.port());
         return QTest::qWaitFor([&] { return server.count() == before + 1; }, 10000);
     }
 
@@ -44,12 +68,24 @@ struct Fixture
     {
         QSignalSpy reads(&server, &ServerSocket::clientRead);
         const QByteArray marker = "peer " + QByteArray::number(peer);
-        peers.at(peer)->socket()->write(marker);
+        if (transports.at(peer) == Transport::Framed)
+            peers.at(peer)->writeFrame(marker);
+        else
+            peers.at(peer)->socket()->write(marker);
         if (!QTest::qWaitFor([&] { return !reads.isEmpty(); }, 10000))
             return -1;
         if (reads.first().at(1).toByteArray() != marker)
             return -2;
         return reads.first().at(0).toInt();
+    }
+
+    // What peer `peer` has received, as messages: the frames' messages on a
+    // framed connection, the bytes as they came on a legacy one.
+    QByteArray receivedBy(int peer) const
+    {
+        if (transports.at(peer) == Transport::Framed)
+            return peers.at(peer)->frames().join();
+        return peers.at(peer)->received;
     }
 };
 
@@ -64,12 +100,24 @@ private Q_SLOTS:
     void closeInFrontWhileAHandlerWaits();
     void aGapDelaysOnlyItsOwnConnection();
     void messagesArriveWholeAndInOrder();
+    void peerThatStopsReadingIsClosed_data();
     void peerThatStopsReadingIsClosed();
     void portInUseIsReported();
     void listenErrorText_data();
     void listenErrorText();
     void stopClosesAllWithoutDisconnectEvents();
     void stopInsideADisconnectHandler();
+
+    void framedListenerAlone();
+    void framedFramesArriveWholeAndInOrder_data();
+    void framedFramesArriveWholeAndInOrder();
+    void badFramedInputClosesOnlyThatConnection_data();
+    void badFramedInputClosesOnlyThatConnection();
+    void steadyFramesAreNotTakenForAStall();
+    void bothTransportsShareOneNumbering_data();
+    void bothTransportsShareOneNumbering();
+    void framedSendsIgnoreGapsAndLeaveTogether();
+    void legacyNoticeGapSpacesOnlyLegacyConnections();
 };
 
 void TestServerSocket::connectionsStandInOpeningOrder()
@@ -265,12 +313,20 @@ void TestServerSocket::messagesArriveWholeAndInOrder()
 // A peer that never reads is closed once its queue passes the bound; a peer
 // that keeps reading the same traffic is not. The close comes from the event
 // loop, never inside a send, and is reported once like any other.
+void TestServerSocket::peerThatStopsReadingIsClosed_data()
+{
+    QTest::addColumn<Transport>("transport");
+    QTest::newRow("legacy") << Transport::Legacy;
+    QTest::newRow("framed") << Transport::Framed;
+}
+
 void TestServerSocket::peerThatStopsReadingIsClosed()
 {
+    QFETCH(Transport, transport);
     Fixture f;
     constexpr qint64 Bound = 64 * 1024;
     f.server.setMaxQueuedBytes(Bound);
-    QVERIFY(f.start(2));
+    QVERIFY(f.start(2, transport));
     f.peers.at(0)->stopReading();
 
     bool inSend = false;
@@ -295,7 +351,7 @@ void TestServerSocket::peerThatStopsReadingIsClosed()
         f.server.send(0, chunk);
         f.server.send(1, chunk);
         inSend = false;
-        sentToReader += chunk.size();
+        sentToReader += chunk.size() + (transport == Transport::Framed ? 4 : 0);
     });
     pump.start();
     QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 15000);
@@ -344,6 +400,9 @@ void TestServerSocket::listenErrorText_data()
         << QStringList{QStringLiteral("system says no")};
     QTest::newRow("anything else") << int(QAbstractSocket::UnknownSocketError) << 200
                                    << QStringList{QStringLiteral("system says no")};
+    QTest::newRow("privileged framed port")
+        << int(QAbstractSocket::SocketAccessError) << 201
+        << QStringList{QStringLiteral("port 201"), QStringLiteral("--framed-port")};
 }
 
 void TestServerSocket::listenErrorText()
@@ -351,9 +410,13 @@ void TestServerSocket::listenErrorText()
     QFETCH(int, error);
     QFETCH(int, port);
     QFETCH(QStringList, mustSay);
-    const QString text = ServerSocket::listenErrorText(QAbstractSocket::SocketError(error),
-                                                       quint16(port),
-                                                       QStringLiteral("system says no"));
+    const QString systemText = QStringLiteral("system says no");
+    const auto socketError = QAbstractSocket::SocketError(error);
+    const QString text = port == 201 ? ServerSocket::listenErrorText(socketError, quint16(port),
+                                                                     systemText,
+                                                                     QStringLiteral("--framed-port"))
+                                     : ServerSocket::listenErrorText(socketError, quint16(port),
+                                                                     systemText);
     for (const QString &words : mustSay)
         QVERIFY2(text.contains(words), qPrintable(text));
 }
@@ -399,6 +462,334 @@ void TestServerSocket::stopInsideADisconnectHandler()
     QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(0)->socket()->state(), QAbstractSocket::UnconnectedState, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(2)->socket()->state(), QAbstractSocket::UnconnectedState, 10000);
     QCOMPARE(calls, 1);
+}
+
+// A site with no legacy clients: only the framed port listens; its port
+// errors are reported as for the legacy one, and stop() closes it too.
+void TestServerSocket::framedListenerAlone()
+{
+    Fixture f;
+    QVERIFY(f.server.listenFramed(0));
+    QVERIFY(f.server.isListening());
+    QVERIFY(f.server.isFramedListening());
+    QVERIFY(!f.server.isLegacyListening());
+    QCOMPARE(f.server.port(), quint16(0));
+    QVERIFY(f.server.framedPort() != 0);
+    QVERIFY(f.addPeer(Transport::Framed));
+    QCOMPARE(f.server.transport(0), Transport::Framed);
+    QCOMPARE(f.indexOfPeer(0), 0);
+    QCOMPARE(f.server.transport(5), Transport::Legacy);   // no such index
+
+    ServerSocket second;
+    QString error;
+    QVERIFY(!second.listenFramed(f.server.framedPort(), &error));
+    QCOMPARE(error, QStringLiteral("port %1 is already in use").arg(f.server.framedPort()));
+    QVERIFY(!second.isListening());
+
+    const quint16 port = f.server.framedPort();
+    QSignalSpy disconnects(&f.server, &ServerSocket::clientDisconnected);
+    f.server.stop();
+    QVERIFY(!f.server.isListening());
+    QCOMPARE(f.server.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(f.peers.at(0)->isClosed(), 10000);
+    RawPeer late;
+    QSignalSpy failed(late.socket(), &QTcpSocket::errorOccurred);
+    late.connectFramed(port);
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    QCOMPARE(disconnects.size(), 0);
+}
+
+// Whatever the reads look like, each frame is one clientRead, in order.
+// Chunks are written apart so that most arrive as reads of their own.
+void TestServerSocket::framedFramesArriveWholeAndInOrder_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QByteArray>>("messages");
+
+    const QByteArray a("1\xF4" "ann\xF4" "Ann A\xF4" "pc1");
+    const QByteArray b("2\xF4" "<ann> hi");
+    const QByteArray fa = framing::encodeFrame(a);
+    const QByteArray fb = framing::encodeFrame(b);
+
+    QTest::newRow("greeting and frames in one read")
+        << QList<QByteArray>{Hello + fa + fb + fa} << QList<QByteArray>{a, b, a};
+    QTest::newRow("greeting cut, header cut")
+        << QList<QByteArray>{Hello.left(3), Hello.mid(3) + fa + fb.left(2), fb.mid(2)}
+        << QList<QByteArray>{a, b};
+    QTest::newRow("body cut in three")
+        << QList<QByteArray>{Hello + fa.left(7), fa.mid(7, 5), fa.mid(12) + fb}
+        << QList<QByteArray>{a, b};
+    const QByteArray largest(65536, '\xE9');
+    QTest::newRow("the largest frame")
+        << QList<QByteArray>{Hello + framing::encodeFrame(largest)} << QList<QByteArray>{largest};
+
+    QList<QByteArray> many;
+    QByteArray stream = Hello;
+    for (int i = 0; i < 3000; ++i) {
+        many.append("2\xF4<bob> line " + QByteArray::number(i));
+        stream += framing::encodeFrame(many.last());
+    }
+    QTest::newRow("three thousand frames in one write") << QList<QByteArray>{stream} << many;
+}
+
+void TestServerSocket::framedFramesArriveWholeAndInOrder()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QByteArray>, messages);
+    Fixture f;
+    QVERIFY(f.start(1));   // a legacy connection in front
+    f.peers.push_back(std::make_unique<RawPeer>());
+    f.transports.push_back(Transport::Framed);
+    RawPeer &peer = *f.peers.back();
+    peer.connectTo(f.server.framedPort());
+    QTRY_COMPARE_WITH_TIMEOUT(f.server.count(), 2, 10000);
+
+    QList<QByteArray> read;
+    QObject::connect(&f.server, &ServerSocket::clientRead, &f.server,
+                     [&](int index, const QByteArray &message) {
+                         QCOMPARE(index, 1);
+                         read.append(message);
+                     });
+    for (const QByteArray &chunk : std::as_const(chunks)) {
+        peer.socket()->write(chunk);
+        QTest::qWait(30);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), messages.size(), 10000);
+    QCOMPARE(read, messages);
+    QCOMPARE(f.server.count(), 2);
+    QVERIFY(!peer.isClosed());
+}
+
+// A framed connection that breaks the wire is rejected with a reason and
+// closed; the frames in front of the fault were delivered, and the
+// connections around it go on, the one behind it moving down.
+void TestServerSocket::badFramedInputClosesOnlyThatConnection_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("delivered");
+    QTest::addColumn<QString>("says");
+
+    const QString greeting = QStringLiteral("CHAT/2 greeting");
+    QTest::newRow("not the greeting") << QByteArray("GET / HTTP/1.1\r\n\r\n")
+                                      << QList<QByteArray>{} << greeting;
+    QTest::newRow("a legacy message on the framed port")
+        << QByteArray("1\xF4" "ann\xF4" "Ann\xF4" "pc") << QList<QByteArray>{} << greeting;
+    QTest::newRow("length 0")
+        << Hello + framing::encodeFrame("ok") + header(0) << QList<QByteArray>{"ok"}
+        << QStringLiteral("length 0");
+    QTest::newRow("length 65 537")
+        << Hello + header(65537) + QByteArray(1000, 'x') << QList<QByteArray>{}
+        << QStringLiteral("65537");
+    QTest::newRow("stalled inside a frame")
+        << Hello + framing::encodeFrame("ok") + header(10) + "abc" << QList<QByteArray>{"ok"}
+        << QStringLiteral("unfinished");
+    QTest::newRow("stalled inside the header")
+        << Hello + header(10).left(2) << QList<QByteArray>{} << QStringLiteral("unfinished");
+    QTest::newRow("stalled inside the greeting")
+        << Hello.left(5) << QList<QByteArray>{} << greeting;
+    QTest::newRow("silent from the start") << QByteArray() << QList<QByteArray>{} << greeting;
+}
+
+void TestServerSocket::badFramedInputClosesOnlyThatConnection()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, delivered);
+    QFETCH(QString, says);
+
+    Fixture f;
+    f.server.setFramedStallTimeoutMs(300);
+    QVERIFY(f.start(1));   // legacy, index 0
+    f.peers.push_back(std::make_unique<RawPeer>());
+    f.transports.push_back(Transport::Framed);
+    RawPeer &bad = *f.peers.back();
+    bad.connectTo(f.server.framedPort());
+    QTRY_COMPARE_WITH_TIMEOUT(f.server.count(), 2, 10000);
+    QVERIFY(f.addPeer(Transport::Framed));   // a good one behind it, index 2
+
+    QStringList events;
+    QList<QByteArray> readFromBad;
+    QObject::connect(&f.server, &ServerSocket::clientRead, &f.server,
+                     [&](int index, const QByteArray &message) {
+                         if (index == 1)
+                             readFromBad.append(message);
+                     });
+    QObject::connect(&f.server, &ServerSocket::connectionRejected, &f.server,
+                     [&](int index, const QString &reason) {
+                         QCOMPARE(f.server.count(), 3);
+                         QCOMPARE(f.server.transport(index), Transport::Framed);
+                         events.append(QStringLiteral("rejected %1: %2").arg(index).arg(reason));
+                     });
+    QObject::connect(&f.server, &ServerSocket::clientDisconnected, &f.server, [&](int index) {
+        events.append(QStringLiteral("closed %1").arg(index));
+    });
+
+    const qint64 start = testClockMs();
+    bad.socket()->write(bytes);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
+    QVERIFY2(events.at(0).startsWith(QStringLiteral("rejected 1: ")), qPrintable(events.at(0)));
+    QVERIFY2(events.at(0).contains(says), qPrintable(events.at(0)));
+    QCOMPARE(events.at(1), QStringLiteral("closed 1"));
+    QCOMPARE(readFromBad, delivered);
+    QTRY_VERIFY_WITH_TIMEOUT(bad.isClosed(), 10000);
+    if (says == QStringLiteral("unfinished"))
+        QVERIFY(testClockMs() - start >= 250);
+
+    // The others go on; the framed one behind moved down.
+    QCOMPARE(f.server.count(), 2);
+    QCOMPARE(f.indexOfPeer(0), 0);
+    QCOMPARE(f.indexOfPeer(2), 1);
+    QCOMPARE(f.server.transport(1), Transport::Framed);
+    f.server.send(0, "to legacy");
+    f.server.send(1, "to framed");
+    QTRY_COMPARE(f.receivedBy(0), QByteArray("to legacy"));
+    QTRY_COMPARE(f.receivedBy(2), QByteArray("to framed"));
+    QCOMPARE(events.size(), 2);
+}
+
+// The stall clock measures one greeting or frame: a connection idle between
+// frames, or streaming frames whose reads always end inside the next one, is
+// never taken for a stalled one.
+void TestServerSocket::steadyFramesAreNotTakenForAStall()
+{
+    Fixture f;
+    f.server.setFramedStallTimeoutMs(250);
+    QVERIFY(f.start(1, Transport::Framed));
+    QSignalSpy rejected(&f.server, &ServerSocket::connectionRejected);
+    QList<QByteArray> read;
+    QObject::connect(&f.server, &ServerSocket::clientRead, &f.server,
+                     [&](int, const QByteArray &message) { read.append(message); });
+    QTest::qWait(400);   // idle after the greeting
+    QCOMPARE(rejected.size(), 0);
+
+    // Every 100 ms a write that ends one frame and begins the next.
+    QByteArray stream;
+    QList<QByteArray> sent;
+    for (int i = 0; i < 8; ++i) {
+        sent.append("3\xF4" "frame " + QByteArray::number(i));
+        stream += framing::encodeFrame(sent.last());
+    }
+    const qsizetype piece = stream.size() / 8 + 3;
+    for (qsizetype pos = 0; pos < stream.size(); pos += piece) {
+        f.peers.at(0)->socket()->write(stream.mid(pos, piece));
+        QTest::qWait(100);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), sent.size(), 10000);
+    QCOMPARE(read, sent);
+    QCOMPARE(rejected.size(), 0);
+    QCOMPARE(f.server.count(), 1);
+}
+
+// Legacy and framed connections stand in one list in opening order; a
+// leaver of either kind moves everyone behind it down, transport and all.
+void TestServerSocket::bothTransportsShareOneNumbering_data()
+{
+    QTest::addColumn<int>("leaver");
+    QTest::addColumn<bool>("byServer");
+    QTest::newRow("framed, closed by its peer") << 1 << false;
+    QTest::newRow("legacy, closed by its peer") << 0 << false;
+    QTest::newRow("framed, closed by the server") << 1 << true;
+    QTest::newRow("legacy, closed by the server") << 2 << true;
+}
+
+void TestServerSocket::bothTransportsShareOneNumbering()
+{
+    QFETCH(int, leaver);
+    QFETCH(bool, byServer);
+    Fixture f;
+    QVERIFY(f.start(0));
+    const QList<Transport> kinds = {Transport::Legacy, Transport::Framed, Transport::Legacy,
+                                    Transport::Framed};
+    QSignalSpy connected(&f.server, &ServerSocket::clientConnected);
+    for (Transport kind : kinds)
+        QVERIFY(f.addPeer(kind));
+    for (int i = 0; i < kinds.size(); ++i) {
+        QCOMPARE(connected.at(i).at(0).toInt(), i);
+        QCOMPARE(f.server.transport(i), kinds.at(i));
+        QCOMPARE(f.indexOfPeer(i), i);
+    }
+
+    QList<int> closed;
+    QObject::connect(&f.server, &ServerSocket::clientDisconnected, &f.server, [&](int index) {
+        closed.append(index);
+        QCOMPARE(f.server.count(), 4);
+        QCOMPARE(f.server.transport(index), kinds.at(leaver));
+    });
+    if (byServer) {
+        // A last word before a kick still reaches the leaver.
+        f.server.send(leaver, "bye");
+        f.server.closeConnection(leaver);
+    } else {
+        f.peers.at(leaver)->socket()->disconnectFromHost();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+    QCOMPARE(closed.first(), leaver);
+    QCOMPARE(f.server.count(), 3);
+    for (int peer = 0; peer < kinds.size(); ++peer) {
+        if (peer == leaver)
+            continue;
+        const int now = peer < leaver ? peer : peer - 1;
+        QCOMPARE(f.indexOfPeer(peer), now);
+        QCOMPARE(f.server.transport(now), kinds.at(peer));
+    }
+    if (byServer) {
+        QTRY_VERIFY_WITH_TIMEOUT(f.peers.at(leaver)->isClosed(), 10000);
+        QCOMPARE(f.receivedBy(leaver), QByteArray("bye"));
+    }
+}
+
+// Framed sends need no pauses: a thousand messages that each ask for a long
+// gap arrive at once, as frames, in a handful of reads where the legacy
+// wire would take a thousand.
+void TestServerSocket::framedSendsIgnoreGapsAndLeaveTogether()
+{
+    Fixture f;
+    QVERIFY(f.start(1, Transport::Framed));
+    RawPeer &peer = *f.peers.at(0);
+    QList<QByteArray> sent;
+    qint64 bytes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        sent.append("3\xF4<ann> line " + QByteArray::number(i));
+        f.server.send(0, sent.last(), 1000);
+        bytes += sent.last().size() + 4;
+    }
+    f.server.send(0, QByteArray());   // nothing to send
+    QCOMPARE(f.server.queuedBytes(0), bytes);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received.size(), bytes, 10000);
+    QCOMPARE(peer.frames(), sent);
+    QVERIFY2(peer.readCount() <= 20, qPrintable(QString::number(peer.readCount())));
+}
+
+// The spacing holds between any two messages to one legacy connection, set
+// while it is open; framed connections of the same server are not held up.
+void TestServerSocket::legacyNoticeGapSpacesOnlyLegacyConnections()
+{
+    Fixture f;
+    QVERIFY(f.start(1));
+    QVERIFY(f.addPeer(Transport::Framed));
+    QCOMPARE(f.server.legacyNoticeGapMs(), 0);
+    f.server.setLegacyNoticeGapMs(80);
+    RawPeer &legacy = *f.peers.at(0);
+    RawPeer &framed = *f.peers.at(1);
+
+    const qint64 start = testClockMs();
+    const QList<QByteArray> notices = {"5\xF4" "0", "2\xF4" "ann", "4\xF4" "ann\xF4"};
+    for (const QByteArray &n : notices) {
+        f.server.send(0, n);
+        f.server.send(1, n);
+    }
+    const QByteArray all = notices.join();
+    QTRY_COMPARE_WITH_TIMEOUT(legacy.received, all, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(framed.frames(), notices, 10000);
+
+    qint64 end = 0;
+    for (int i = 0; i < notices.size(); ++i) {
+        end += notices.at(i).size();
+        const qint64 arrived = legacy.timeWhenReceived(end) - start;
+        QVERIFY2(arrived >= 80 * i, qPrintable(QStringLiteral("notice %1 after %2 ms").arg(i).arg(arrived)));
+        // Each arrived as a read of its own.
+        QVERIFY(legacy.readEnds.contains(end));
+    }
+    QVERIFY(framed.timeWhenReceived(framed.received.size()) < legacy.timeWhenReceived(notices.at(0).size() + notices.at(1).size()));
 }
 
 QTEST_GUILESS_MAIN(TestServerSocket)

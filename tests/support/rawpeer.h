@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framing.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -41,8 +43,42 @@ public:
         m_socket->setReadBufferSize(bytes);
     }
 
+    // Reading again after stopReading(): what piled up arrives.
+    void resumeReading()
+    {
+        m_reading = true;
+        m_socket->setReadBufferSize(0);
+        take();
+    }
+
     void connectTo(quint16 port) { m_socket->connectToHost(QHostAddress::LocalHost, port); }
+    // Connects to a framed port and opens with the greeting.
+    void connectFramed(quint16 port)
+    {
+        connect(
+            m_socket, &QTcpSocket::connected, this,
+            [this] { m_socket->write(chat::framing::hello().toByteArray()); },
+            Qt::SingleShotConnection);
+        connectTo(port);
+    }
     QTcpSocket *socket() const { return m_socket; }
+    bool isClosed() const { return m_socket->state() == QAbstractSocket::UnconnectedState; }
+
+    // Writes `message` as one frame.
+    void writeFrame(const QByteArray &message) { m_socket->write(chat::framing::encodeFrame(message)); }
+
+    // The messages of the whole frames received so far (the far end sends
+    // frames from its first byte, as a server does). Stops at a broken frame.
+    QList<QByteArray> frames() const
+    {
+        chat::FrameReader reader;
+        QList<QByteArray> messages;
+        reader.feed(received, &messages);
+        return messages;
+    }
+
+    // How many reads the bytes came in.
+    int readCount() const { return int(readEnds.size()); }
 
     // The testClockMs() time at which the first `bytes` bytes were all
     // there, or -1 while they are not.
