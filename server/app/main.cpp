@@ -44,7 +44,7 @@ int runHeadless(const server::ServerSettings &settings)
     // with it: writes then fail with EPIPE instead of raising SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
-    server::SocketLink link(settings.port, settings.maxQueuedBytes);
+    server::ServerSocketLink link(settings.port, settings.maxQueuedBytes);
     server::ServerConsole console;
     server::ServerCore core(link, console, settings);
     link.attach(&core);
@@ -71,12 +71,12 @@ int runHeadless(const server::ServerSettings &settings)
 
 int runWindow(const server::ServerSettings &settings)
 {
-    server::SocketLink link(settings.port, settings.maxQueuedBytes);
-    server::Form1 form;
-    server::ServerCore core(link, form, settings);
+    server::ServerSocketLink link(settings.port, settings.maxQueuedBytes);
+    server::ServerWindow window;
+    server::ServerCore core(link, window, settings);
     link.attach(&core);
-    form.setCore(&core);
-    form.show();
+    window.setCore(&core);
+    window.show();
     const int code = QApplication::exec();
     link.stop();
     return code;

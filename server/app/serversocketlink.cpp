@@ -4,13 +4,13 @@
 
 namespace server {
 
-SocketLink::SocketLink(quint16 port, qint64 maxQueuedBytes, QObject *parent)
+ServerSocketLink::ServerSocketLink(quint16 port, qint64 maxQueuedBytes, QObject *parent)
     : QObject(parent), m_port(port)
 {
     m_socket.setMaxQueuedBytes(maxQueuedBytes);
 }
 
-void SocketLink::attach(ServerCore *core)
+void ServerSocketLink::attach(ServerCore *core)
 {
     // Direct connections: a closing connection stays listed only while the
     // core's close handling runs.
@@ -19,42 +19,42 @@ void SocketLink::attach(ServerCore *core)
     connect(&m_socket, &chat::ServerSocket::clientDisconnected, core, &ServerCore::onClosed, Qt::DirectConnection);
 }
 
-bool SocketLink::listen(QString *error)
+bool ServerSocketLink::listen(QString *error)
 {
     return m_socket.listen(m_port, error);
 }
 
-void SocketLink::stop()
+void ServerSocketLink::stop()
 {
     m_socket.stop();
 }
 
-bool SocketLink::isListening() const
+bool ServerSocketLink::isListening() const
 {
     return m_socket.isListening();
 }
 
-quint16 SocketLink::port() const
+quint16 ServerSocketLink::port() const
 {
     return m_socket.isListening() ? m_socket.port() : m_port;
 }
 
-QString SocketLink::hostName() const
+QString ServerSocketLink::hostName() const
 {
     return chat::ServerSocket::localHostName();
 }
 
-int SocketLink::count() const
+int ServerSocketLink::count() const
 {
     return m_socket.count();
 }
 
-void SocketLink::send(int index, const QByteArray &message, int gapMs)
+void ServerSocketLink::send(int index, const QByteArray &message, int gapMs)
 {
     m_socket.send(index, message, gapMs);
 }
 
-void SocketLink::close(int index)
+void ServerSocketLink::close(int index)
 {
     m_socket.closeConnection(index);
 }

@@ -11,11 +11,11 @@ class ServerCore;
 
 // The server core's link to the network: chat::ServerSocket on the port the
 // operator chose, its events handed to the core.
-class SocketLink : public QObject, public ServerLink
+class ServerSocketLink : public QObject, public ServerLink
 {
     Q_OBJECT
 public:
-    SocketLink(quint16 port, qint64 maxQueuedBytes, QObject *parent = nullptr);
+    ServerSocketLink(quint16 port, qint64 maxQueuedBytes, QObject *parent = nullptr);
 
     void attach(ServerCore *core);
 

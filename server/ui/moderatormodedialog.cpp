@@ -9,7 +9,7 @@
 
 namespace server {
 
-Form3::Form3(QWidget *parent) : QWidget(parent, Qt::Window)
+ModeratorModeDialog::ModeratorModeDialog(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
@@ -29,18 +29,18 @@ Form3::Form3(QWidget *parent) : QWidget(parent, Qt::Window)
     column->addLayout(row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form3::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form3::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ModeratorModeDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ModeratorModeDialog::BitBtn2Click);
 }
 
-void Form3::BitBtn1Click()
+void ModeratorModeDialog::BitBtn1Click()
 {
     if (m_core)
         m_core->modeOn();
     close();
 }
 
-void Form3::BitBtn2Click()
+void ModeratorModeDialog::BitBtn2Click()
 {
     if (m_core)
         m_core->modeOff();

@@ -9,12 +9,12 @@ namespace server {
 
 class ServerCore;
 
-// Moderator mode: "On" and "Off" tell every client.
-class Form3 : public QWidget
+// Moderator mode: "On" and "Off" tell every client. Object name "Form3".
+class ModeratorModeDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form3(QWidget *parent = nullptr);
+    explicit ModeratorModeDialog(QWidget *parent = nullptr);
     void setCore(ServerCore *core) { m_core = core; }
 
     void BitBtn1Click();

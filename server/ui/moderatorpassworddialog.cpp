@@ -10,7 +10,7 @@
 
 namespace server {
 
-Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Window)
+ModeratorPasswordDialog::ModeratorPasswordDialog(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Password"));
@@ -49,11 +49,11 @@ Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Window)
     grid->addWidget(Button1, 4, 0);
     grid->addWidget(Button2, 4, 1);
 
-    connect(Button1, &QPushButton::clicked, this, &Form2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Form2::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &ModeratorPasswordDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &ModeratorPasswordDialog::Button2Click);
 }
 
-void Form2::Button1Click()
+void ModeratorPasswordDialog::Button1Click()
 {
     // Whatever the outcome, the dialog closes; the core shows the message.
     if (m_core)
@@ -61,7 +61,7 @@ void Form2::Button1Click()
     close();
 }
 
-void Form2::Button2Click()
+void ModeratorPasswordDialog::Button2Click()
 {
     close();
 }

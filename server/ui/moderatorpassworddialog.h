@@ -11,12 +11,12 @@ namespace server {
 class ServerCore;
 
 // "Password": sets the moderator password. The edits keep their text
-// between openings.
-class Form2 : public QWidget
+// between openings. Object name "Form2".
+class ModeratorPasswordDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form2(QWidget *parent = nullptr);
+    explicit ModeratorPasswordDialog(QWidget *parent = nullptr);
     void setCore(ServerCore *core) { m_core = core; }
 
     void Button1Click();

@@ -29,7 +29,7 @@ T *named(T *widget, const char *name)
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent)
+ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Server"));
@@ -91,63 +91,63 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     m_messageBox->setObjectName(QStringLiteral("MessageBox"));
     m_messageBox->setWindowModality(Qt::NonModal);
 
-    m_form2 = std::make_unique<Form2>();
-    m_form3 = std::make_unique<Form3>();
+    m_passwordDialog = std::make_unique<ModeratorPasswordDialog>();
+    m_modeDialog = std::make_unique<ModeratorModeDialog>();
 
-    connect(Button1, &QPushButton::clicked, this, &Form1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Form1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Form1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &ServerWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &ServerWindow::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &ServerWindow::Button3Click);
 }
 
-Form1::~Form1() = default;
+ServerWindow::~ServerWindow() = default;
 
-void Form1::setCore(ServerCore *core)
+void ServerWindow::setCore(ServerCore *core)
 {
     m_core = core;
-    m_form2->setCore(core);
-    m_form3->setCore(core);
+    m_passwordDialog->setCore(core);
+    m_modeDialog->setCore(core);
     updateButtons();
 }
 
-void Form1::updateButtons()
+void ServerWindow::updateButtons()
 {
     // Activate again while listening would restart slot numbering under the
     // users' feet, so it is offered only while the server is stopped.
     Button1->setEnabled(m_core && !m_core->isActive());
 }
 
-void Form1::Button1Click()
+void ServerWindow::Button1Click()
 {
     if (m_core)
         m_core->activate();
     updateButtons();
 }
 
-void Form1::Button2Click()
+void ServerWindow::Button2Click()
 {
     if (m_core)
         m_core->deactivate();
     updateButtons();
 }
 
-void Form1::Button3Click()
+void ServerWindow::Button3Click()
 {
     close();
 }
 
-void Form1::Label4DblClick()
+void ServerWindow::Label4DblClick()
 {
-    m_form3->show();
-    m_form3->raise();
+    m_modeDialog->show();
+    m_modeDialog->raise();
 }
 
-void Form1::Label5DblClick()
+void ServerWindow::Label5DblClick()
 {
-    m_form2->show();
-    m_form2->raise();
+    m_passwordDialog->show();
+    m_passwordDialog->raise();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool ServerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Label4) {
@@ -162,16 +162,16 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void ServerWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, dialogs included.
-    m_form2->close();
-    m_form3->close();
+    m_passwordDialog->close();
+    m_modeDialog->close();
     event->accept();
     QCoreApplication::quit();
 }
 
-void Form1::setUsers(const QList<UserRow> &rows)
+void ServerWindow::setUsers(const QList<UserRow> &rows)
 {
     ListBox1->clear();
     ListBox2->clear();
@@ -183,31 +183,31 @@ void Form1::setUsers(const QList<UserRow> &rows)
     }
 }
 
-void Form1::setCountLabel(const QString &text)
+void ServerWindow::setCountLabel(const QString &text)
 {
     Label3->setText(text);
 }
 
-void Form1::setHostName(const QString &text)
+void ServerWindow::setHostName(const QString &text)
 {
     Edit1->setText(text);
 }
 
-void Form1::showError(const QString &text)
+void ServerWindow::showError(const QString &text)
 {
     m_errorBox->setText(text);
     if (!m_errorBox->isVisible())
         m_errorBox->open();
 }
 
-void Form1::showMessage(const QString &text)
+void ServerWindow::showMessage(const QString &text)
 {
     m_messageBox->setText(text);
     if (!m_messageBox->isVisible())
         m_messageBox->open();
 }
 
-void Form1::logLine(const QString &)
+void ServerWindow::logLine(const QString &)
 {
     // The window shows its state in its lists and boxes; it keeps no log.
 }

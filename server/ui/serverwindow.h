@@ -14,25 +14,25 @@ class QPushButton;
 
 namespace server {
 
-class Form2;
-class Form3;
+class ModeratorPasswordDialog;
+class ModeratorModeDialog;
 class ServerCore;
 
 // The server's main window "Server": the registered users in three lists,
 // the connection count, the host name while active, and Activate /
 // Deactivate / Close. Double-clicking "User Nick" opens the password dialog,
-// "User Name" the moderator-mode dialog.
-class Form1 : public QWidget, public ServerView
+// "User Name" the moderator-mode dialog. Object name "Form1".
+class ServerWindow : public QWidget, public ServerView
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit ServerWindow(QWidget *parent = nullptr);
+    ~ServerWindow() override;
 
     void setCore(ServerCore *core);
 
-    Form2 *form2() const { return m_form2.get(); }
-    Form3 *form3() const { return m_form3.get(); }
+    ModeratorPasswordDialog *moderatorPasswordDialog() const { return m_passwordDialog.get(); }
+    ModeratorModeDialog *moderatorModeDialog() const { return m_modeDialog.get(); }
 
     void setUsers(const QList<UserRow> &rows) override;
     void setCountLabel(const QString &text) override;
@@ -72,8 +72,8 @@ private:
     // goes on while a box is up.
     QMessageBox *m_errorBox;
     QMessageBox *m_messageBox;
-    std::unique_ptr<Form2> m_form2;
-    std::unique_ptr<Form3> m_form3;
+    std::unique_ptr<ModeratorPasswordDialog> m_passwordDialog;
+    std::unique_ptr<ModeratorModeDialog> m_modeDialog;
 };
 
 } // namespace server

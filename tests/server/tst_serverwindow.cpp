@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using server::Form1;
+using server::ServerWindow;
 using server::ServerCore;
 
 class TestServerWindow : public QObject
@@ -26,7 +26,7 @@ class TestServerWindow : public QObject
 
 private:
     FakeLink link;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ServerWindow> window;
     std::unique_ptr<ServerCore> core;
 
     template <typename T>
@@ -36,19 +36,19 @@ private:
     }
     QLineEdit *edit(QWidget *w, const char *name) { return child<QLineEdit>(w, name); }
     QLabel *label(QWidget *w, const char *name) { return child<QLabel>(w, name); }
-    QListWidget *list(const char *name) { return child<QListWidget>(form.get(), name); }
+    QListWidget *list(const char *name) { return child<QListWidget>(window.get(), name); }
     QPushButton *button(QWidget *w, const char *name) { return child<QPushButton>(w, name); }
-    QMessageBox *box(const char *name) { return child<QMessageBox>(form.get(), name); }
+    QMessageBox *box(const char *name) { return child<QMessageBox>(window.get(), name); }
 
-    // Form1 over a fake link, active, with `users` registered.
+    // The server window over a fake link, active, with `users` registered.
     void startWith(int users)
     {
         link = FakeLink();
-        form = std::make_unique<Form1>();
-        core = std::make_unique<ServerCore>(link, *form, server::ServerSettings{});
-        form->setCore(core.get());
-        form->show();
-        QTest::mouseClick(button(form.get(), "Button1"), Qt::LeftButton);
+        window = std::make_unique<ServerWindow>();
+        core = std::make_unique<ServerCore>(link, *window, server::ServerSettings{});
+        window->setCore(core.get());
+        window->show();
+        QTest::mouseClick(button(window.get(), "Button1"), Qt::LeftButton);
         for (int i = 0; i < users; ++i) {
             core->onConnected(link.connections++);
             core->onRequest(i, w("1#user") + QByteArray::number(i) + "`Name!host");
@@ -60,50 +60,50 @@ private Q_SLOTS:
     void cleanup()
     {
         core.reset();
-        form.reset();
+        window.reset();
     }
 
     void layoutAndCaptions()
     {
         startWith(0);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Server"));
-        QCOMPARE(label(form.get(), "Label4")->text(), QStringLiteral("User Name"));
-        QCOMPARE(label(form.get(), "Label5")->text(), QStringLiteral("User Nick"));
-        QCOMPARE(label(form.get(), "Label6")->text(), QStringLiteral("User Local Host"));
-        QCOMPARE(button(form.get(), "Button1")->text(), QStringLiteral("&Activate"));
-        QCOMPARE(button(form.get(), "Button2")->text(), QStringLiteral("&Deactivate"));
-        QCOMPARE(button(form.get(), "Button3")->text(), QStringLiteral("&Close"));
-        QCOMPARE(edit(form.get(), "Edit1")->text(), QStringLiteral("serverhost"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Server"));
+        QCOMPARE(label(window.get(), "Label4")->text(), QStringLiteral("User Name"));
+        QCOMPARE(label(window.get(), "Label5")->text(), QStringLiteral("User Nick"));
+        QCOMPARE(label(window.get(), "Label6")->text(), QStringLiteral("User Local Host"));
+        QCOMPARE(button(window.get(), "Button1")->text(), QStringLiteral("&Activate"));
+        QCOMPARE(button(window.get(), "Button2")->text(), QStringLiteral("&Deactivate"));
+        QCOMPARE(button(window.get(), "Button3")->text(), QStringLiteral("&Close"));
+        QCOMPARE(edit(window.get(), "Edit1")->text(), QStringLiteral("serverhost"));
         // Listening already: Activate is not offered again.
-        QVERIFY(!button(form.get(), "Button1")->isEnabled());
+        QVERIFY(!button(window.get(), "Button1")->isEnabled());
     }
 
     void activateOnAPortInUseShowsTheErrorOnly()
     {
         QTcpServer taken;
         QVERIFY(taken.listen(QHostAddress::Any));
-        server::SocketLink realLink(taken.serverPort(), 1024 * 1024);
-        Form1 window;
-        ServerCore realCore(realLink, window, server::ServerSettings{});
+        server::ServerSocketLink realLink(taken.serverPort(), 1024 * 1024);
+        ServerWindow realWindow;
+        ServerCore realCore(realLink, realWindow, server::ServerSettings{});
         realLink.attach(&realCore);
-        window.setCore(&realCore);
-        window.show();
+        realWindow.setCore(&realCore);
+        realWindow.show();
 
-        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-        auto *error = window.findChild<QMessageBox *>(QStringLiteral("ErrorBox"));
+        QTest::mouseClick(realWindow.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        auto *error = realWindow.findChild<QMessageBox *>(QStringLiteral("ErrorBox"));
         QVERIFY(error);
         QTRY_VERIFY(error->isVisible());
         QVERIFY(!error->text().isEmpty());
-        QVERIFY(window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text().isEmpty());
-        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("0 "));
+        QVERIFY(realWindow.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text().isEmpty());
+        QCOMPARE(realWindow.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("0 "));
         QVERIFY(realCore.state().ModeratorPassword.isEmpty());
         QVERIFY(!realLink.isListening());
-        QVERIFY(window.findChild<QPushButton *>(QStringLiteral("Button1"))->isEnabled());
+        QVERIFY(realWindow.findChild<QPushButton *>(QStringLiteral("Button1"))->isEnabled());
 
         // Closing the box lets the next error open a box of its own.
         error->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(!error->isVisible());
-        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        QTest::mouseClick(realWindow.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
         QTRY_VERIFY(error->isVisible());
         QVERIFY(!error->text().contains(QStringLiteral("more error")));
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         startWith(1);
         for (int i = 0; i < 5; ++i)
             core->onRequest(0, w("3#x`user0"));
-        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ErrorBox")).size(), 1);
+        QCOMPARE(window->findChildren<QMessageBox *>(QStringLiteral("ErrorBox")).size(), 1);
         QTRY_VERIFY(box("ErrorBox")->isVisible());
         QVERIFY(box("ErrorBox")->text().endsWith(QStringLiteral("(4 more errors)")));
     }
@@ -125,14 +125,14 @@ private Q_SLOTS:
         QCOMPARE(list("ListBox2")->item(2)->text(), QStringLiteral("user2"));
         QCOMPARE(list("ListBox1")->item(0)->text(), QStringLiteral("Name"));
         QCOMPARE(list("ListBox3")->item(1)->text(), QStringLiteral("host"));
-        QCOMPARE(label(form.get(), "Label3")->text(), QStringLiteral("3  Connection(S)"));
+        QCOMPARE(label(window.get(), "Label3")->text(), QStringLiteral("3  Connection(S)"));
 
-        QTest::mouseClick(button(form.get(), "Button2"), Qt::LeftButton);
+        QTest::mouseClick(button(window.get(), "Button2"), Qt::LeftButton);
         for (const char *name : {"ListBox1", "ListBox2", "ListBox3"})
             QCOMPARE(list(name)->count(), 0);
-        QVERIFY(label(form.get(), "Label3")->text().isEmpty());
-        QVERIFY(edit(form.get(), "Edit1")->text().isEmpty());
-        QVERIFY(button(form.get(), "Button1")->isEnabled());
+        QVERIFY(label(window.get(), "Label3")->text().isEmpty());
+        QVERIFY(edit(window.get(), "Edit1")->text().isEmpty());
+        QVERIFY(button(window.get(), "Button1")->isEnabled());
         QCOMPARE(link.stops, 1);
     }
 
@@ -159,9 +159,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QByteArray, password);
         startWith(2);
-        server::Form2 *dialog = form->form2();
+        server::ModeratorPasswordDialog *dialog = window->moderatorPasswordDialog();
         QVERIFY(!dialog->isVisible());
-        QTest::mouseDClick(label(form.get(), "Label5"), Qt::LeftButton);
+        QTest::mouseDClick(label(window.get(), "Label5"), Qt::LeftButton);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Password"));
         QCOMPARE(edit(dialog, "Edit3")->echoMode(), QLineEdit::Password);
@@ -188,8 +188,8 @@ private Q_SLOTS:
     void passwordDialogCloseChangesNothing()
     {
         startWith(1);
-        server::Form2 *dialog = form->form2();
-        QTest::mouseDClick(label(form.get(), "Label5"), Qt::LeftButton);
+        server::ModeratorPasswordDialog *dialog = window->moderatorPasswordDialog();
+        QTest::mouseDClick(label(window.get(), "Label5"), Qt::LeftButton);
         edit(dialog, "Edit3")->setText(QStringLiteral("mirvok"));
         QTest::mouseClick(button(dialog, "Button2"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
@@ -199,8 +199,8 @@ private Q_SLOTS:
     void moderatorModeDialog()
     {
         startWith(2);
-        server::Form3 *dialog = form->form3();
-        QTest::mouseDClick(label(form.get(), "Label4"), Qt::LeftButton);
+        server::ModeratorModeDialog *dialog = window->moderatorModeDialog();
+        QTest::mouseDClick(label(window.get(), "Label4"), Qt::LeftButton);
         QTRY_VERIFY(dialog->isVisible());
         // Modeless: the main window still takes clicks.
         QVERIFY(!QApplication::activeModalWidget());
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(link.take(), (QList<Sent>{{0, w("13#mirvok"), 0}, {1, w("13#mirvok"), 0}}));
 
-        QTest::mouseDClick(label(form.get(), "Label4"), Qt::LeftButton);
+        QTest::mouseDClick(label(window.get(), "Label4"), Qt::LeftButton);
         QTest::mouseClick(button(dialog, "BitBtn2"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(link.take(), (QList<Sent>{{0, w("17#"), 0}, {1, w("17#"), 0}}));
