@@ -79,6 +79,12 @@ const QByteArrayView Pound(&SepPound, 1);
 const QByteArrayView PlusMinus(&SepPlusMinus, 1);
 const QByteArrayView Mark(&CodeMark, 1);
 
+// Requests 8 to 10: identity A7 rest.
+QByteArray buildModeratorRequest(RequestCode c, const Identity &who, QByteArrayView rest)
+{
+    return buildMessage(code(c), {identityText(who), Section, rest});
+}
+
 } // namespace
 
 // ================================================================ requests
@@ -123,17 +129,17 @@ QByteArray buildKick(Identity who, QByteArrayView nick, QByteArrayView reason)
 
 QByteArray buildSetModerator(Identity who, QByteArrayView nick)
 {
-    return buildMessage(code(RequestCode::SetModerator), {identityText(who), Section, nick});
+    return buildModeratorRequest(RequestCode::SetModerator, who, nick);
 }
 
 QByteArray buildSetTopic(Identity who, QByteArrayView topic)
 {
-    return buildMessage(code(RequestCode::SetTopic), {identityText(who), Section, topic});
+    return buildModeratorRequest(RequestCode::SetTopic, who, topic);
 }
 
 QByteArray buildFreeze(Identity who, QByteArrayView nick)
 {
-    return buildMessage(code(RequestCode::Freeze), {identityText(who), Section, nick});
+    return buildModeratorRequest(RequestCode::Freeze, who, nick);
 }
 
 QByteArray buildOfferFile(int position, QByteArrayView nick, QByteArrayView fileName)
@@ -299,48 +305,38 @@ std::optional<Identity> identityBefore(QByteArrayView message, int m, int s, boo
     return Identity::known(*p);
 }
 
+// Requests 8 to 10 share one layout, identity A7 rest, and one reading; the
+// rest runs to the end of the message (a nick, or the topic).
+template <typename Request>
+Read<Request> readModeratorRequest(QByteArrayView message, RequestCode c, bool totallyUnknownAllowed)
+{
+    const int m = expectCode(message, code(c));
+    if (m == 0)
+        return wrongCode<Request>();
+    const int s = findSeparator(message, SepSection);
+    if (s == 0)
+        return missing<Request>("no 0xA7 within the first 255 bytes");
+    const std::optional<Identity> who = identityBefore(message, m, s, totallyUnknownAllowed);
+    if (!who)
+        return badPosition<Request>();
+    return Request{*who, charsFrom(message, s + 1)};
+}
+
 } // namespace
 
 Read<SetModeratorRequest> readSetModerator(QByteArrayView message)
 {
-    const int m = expectCode(message, code(RequestCode::SetModerator));
-    if (m == 0)
-        return wrongCode<SetModeratorRequest>();
-    const int s = findSeparator(message, SepSection);
-    if (s == 0)
-        return missing<SetModeratorRequest>("no 0xA7 within the first 255 bytes");
-    const std::optional<Identity> who = identityBefore(message, m, s, false);
-    if (!who)
-        return badPosition<SetModeratorRequest>();
-    return SetModeratorRequest{*who, charsFrom(message, s + 1)};
+    return readModeratorRequest<SetModeratorRequest>(message, RequestCode::SetModerator, false);
 }
 
 Read<SetTopicRequest> readSetTopic(QByteArrayView message)
 {
-    const int m = expectCode(message, code(RequestCode::SetTopic));
-    if (m == 0)
-        return wrongCode<SetTopicRequest>();
-    const int s = findSeparator(message, SepSection);
-    if (s == 0)
-        return missing<SetTopicRequest>("no 0xA7 within the first 255 bytes");
-    const std::optional<Identity> who = identityBefore(message, m, s, false);
-    if (!who)
-        return badPosition<SetTopicRequest>();
-    return SetTopicRequest{*who, charsFrom(message, s + 1)};
+    return readModeratorRequest<SetTopicRequest>(message, RequestCode::SetTopic, false);
 }
 
 Read<FreezeRequest> readFreeze(QByteArrayView message)
 {
-    const int m = expectCode(message, code(RequestCode::Freeze));
-    if (m == 0)
-        return wrongCode<FreezeRequest>();
-    const int s = findSeparator(message, SepSection);
-    if (s == 0)
-        return missing<FreezeRequest>("no 0xA7 within the first 255 bytes");
-    const std::optional<Identity> who = identityBefore(message, m, s, true);
-    if (!who)
-        return badPosition<FreezeRequest>();
-    return FreezeRequest{*who, charsFrom(message, s + 1)};
+    return readModeratorRequest<FreezeRequest>(message, RequestCode::Freeze, true);
 }
 
 Read<OfferFileRequest> readOfferFile(QByteArrayView message)
