@@ -371,159 +371,146 @@ QByteArray ServerCore::withOwnPosition(const QByteArray &payload, int index) con
     return chat::decimal(slotOf(index)) + chat::charsFrom(payload, sep);
 }
 
+// The nick that a moderator request shows for its sender: its own, or the
+// stand-in for a hidden moderator.
+QByteArray ServerCore::shownAs(int index, const chat::Identity &who, const char *hidden) const
+{
+    switch (who.kind) {
+    case chat::Identity::Kind::Known:
+        return nickOf(index);
+    case chat::Identity::Kind::Unknown:
+        return QByteArray(hidden);
+    case chat::Identity::Kind::TotallyUnknown:
+        return chat::TotallyHidden;
+    }
+    return {};
+}
+
+// The user a request names by nick. A nick nobody has names no one, and
+// nothing is sent.
+void ServerCore::toNick(QByteArrayView nick, const QByteArray &notice)
+{
+    const int slot = findNick(nick);
+    if (slot >= 0)
+        sendTo(indexOfSlot(slot), notice);
+}
+
+// A request that does not read is dropped and reported; one that reads goes
+// to its handler.
+template <typename Request>
+void ServerCore::handleRead(int index, const chat::Read<Request> &request)
+{
+    if (!request)
+        return rejectRequest(index, request.reason());
+    handle(index, *request);
+}
+
 void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &message)
 {
     using chat::RequestCode;
-    using Kind = chat::Identity::Kind;
-    const UserTable &table = m_state.Table;
-
-    // The nick that a moderator request shows for its sender.
-    const auto shownAs = [&](const chat::Identity &who, const char *hidden) -> QByteArray {
-        switch (who.kind) {
-        case Kind::Known:
-            return nickOf(index);
-        case Kind::Unknown:
-            return QByteArray(hidden);
-        case Kind::TotallyUnknown:
-            return chat::TotallyHidden;
-        }
-        return {};
-    };
-
     switch (code) {
-    case RequestCode::Say: {
-        const auto r = chat::readSay(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        toEveryone(chat::buildChatLine(r->payload));
-        return;
-    }
-    case RequestCode::WhoIs: {
-        const auto r = chat::readWhoIs(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(index, chat::buildWhoIsName(table.UserNames[slot]));
-        sendTo(index, chat::buildWhoIsHost(table.UserHosts[slot]), WhoIsHostGapMs);
-        return;
-    }
-    case RequestCode::Private: {
-        const auto r = chat::readPrivate(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(indexOfSlot(slot), chat::buildPrivateFrom(nickOf(index), r->text));
-        return;
-    }
-    case RequestCode::ChangeNick: {
-        const auto r = chat::readChangeNick(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = slotOf(index);
-        m_state.Table.UserNicks[slot] = r->nick;
-        refreshUsers();
-        log(QStringLiteral("position %1 is now known as %2").arg(slot).arg(printable(r->nick)));
-        toRegistered(chat::buildNickChanged(slot, r->nick));
-        return;
-    }
-    case RequestCode::Kick: {
-        const auto r = chat::readKick(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        const QByteArray reason = r->who.kind == Kind::TotallyUnknown ? chat::TotallyHidden : r->reason;
-        sendTo(indexOfSlot(slot), chat::buildKicked(shownAs(r->who, chat::HiddenKicker), reason));
-        return;
-    }
-    case RequestCode::SetModerator: {
-        const auto r = chat::readSetModerator(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(indexOfSlot(slot), chat::buildMadeModerator(shownAs(r->who, chat::HiddenModerator)));
-        return;
-    }
-    case RequestCode::SetTopic: {
-        const auto r = chat::readSetTopic(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        toEveryone(chat::buildTopicSet(shownAs(r->who, chat::HiddenModerator), r->topic));
-        return;
-    }
-    case RequestCode::Freeze: {
-        const auto r = chat::readFreeze(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(indexOfSlot(slot), chat::buildFrozen(shownAs(r->who, chat::HiddenModerator)));
-        return;
-    }
-    case RequestCode::OfferFile: {
-        const auto r = chat::readOfferFile(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(indexOfSlot(slot), chat::buildFileOffered(nickOf(index), r->fileName));
-        return;
-    }
-    case RequestCode::AcceptFile: {
-        const auto r = chat::readAcceptFile(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(indexOfSlot(slot), chat::buildFileAccepted(nickOf(index), r->address));
-        return;
-    }
-    case RequestCode::DeclineFile: {
-        const auto r = chat::readDeclineFile(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        const int slot = findNick(r->nick);
-        if (slot < 0)
-            return;
-        sendTo(indexOfSlot(slot), chat::buildFileDeclined());
-        return;
-    }
-    case RequestCode::StartGame: {
-        const auto r = chat::readStartGame(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        if (m_state.GameRunning) {
-            if (!r->position)
-                return rejectRequest(index, "position is not a decimal number from 0 to 99");
-            sendTo(index, chat::buildGameBusy());
-        } else {
-            toEveryone(chat::buildGameStarted(withOwnPosition(r->payload, index)));
-        }
-        m_state.GameRunning = true;
-        return;
-    }
-    case RequestCode::CorrectAnswer: {
-        const auto r = chat::readCorrectAnswer(message);
-        if (!r)
-            return rejectRequest(index, r.reason());
-        toEveryone(chat::buildGameWon(withOwnPosition(r->payload, index)));
-        m_state.GameRunning = false;
-        return;
-    }
+    case RequestCode::Say: return handleRead(index, chat::readSay(message));
+    case RequestCode::WhoIs: return handleRead(index, chat::readWhoIs(message));
+    case RequestCode::Private: return handleRead(index, chat::readPrivate(message));
+    case RequestCode::ChangeNick: return handleRead(index, chat::readChangeNick(message));
+    case RequestCode::Kick: return handleRead(index, chat::readKick(message));
+    case RequestCode::SetModerator: return handleRead(index, chat::readSetModerator(message));
+    case RequestCode::SetTopic: return handleRead(index, chat::readSetTopic(message));
+    case RequestCode::Freeze: return handleRead(index, chat::readFreeze(message));
+    case RequestCode::OfferFile: return handleRead(index, chat::readOfferFile(message));
+    case RequestCode::AcceptFile: return handleRead(index, chat::readAcceptFile(message));
+    case RequestCode::DeclineFile: return handleRead(index, chat::readDeclineFile(message));
+    case RequestCode::StartGame: return handleRead(index, chat::readStartGame(message));
+    case RequestCode::CorrectAnswer: return handleRead(index, chat::readCorrectAnswer(message));
     case RequestCode::Register:
     case RequestCode::Quit:
         return; // handled before the relay
     }
+}
+
+void ServerCore::handle(int, const chat::SayRequest &r)
+{
+    toEveryone(chat::buildChatLine(r.payload));
+}
+
+// The answer goes to the asker, whatever position the request names.
+void ServerCore::handle(int index, const chat::WhoIsRequest &r)
+{
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    sendTo(index, chat::buildWhoIsName(m_state.Table.UserNames[slot]));
+    sendTo(index, chat::buildWhoIsHost(m_state.Table.UserHosts[slot]), WhoIsHostGapMs);
+}
+
+void ServerCore::handle(int index, const chat::PrivateRequest &r)
+{
+    toNick(r.nick, chat::buildPrivateFrom(nickOf(index), r.text));
+}
+
+void ServerCore::handle(int index, const chat::ChangeNickRequest &r)
+{
+    const int slot = slotOf(index);
+    m_state.Table.UserNicks[slot] = r.nick;
+    refreshUsers();
+    log(QStringLiteral("position %1 is now known as %2").arg(slot).arg(printable(r.nick)));
+    toRegistered(chat::buildNickChanged(slot, r.nick));
+}
+
+void ServerCore::handle(int index, const chat::KickRequest &r)
+{
+    const QByteArray reason = r.who.kind == chat::Identity::Kind::TotallyUnknown ? chat::TotallyHidden : r.reason;
+    toNick(r.nick, chat::buildKicked(shownAs(index, r.who, chat::HiddenKicker), reason));
+}
+
+void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
+{
+    toNick(r.nick, chat::buildMadeModerator(shownAs(index, r.who, chat::HiddenModerator)));
+}
+
+void ServerCore::handle(int index, const chat::SetTopicRequest &r)
+{
+    toEveryone(chat::buildTopicSet(shownAs(index, r.who, chat::HiddenModerator), r.topic));
+}
+
+void ServerCore::handle(int index, const chat::FreezeRequest &r)
+{
+    toNick(r.nick, chat::buildFrozen(shownAs(index, r.who, chat::HiddenModerator)));
+}
+
+void ServerCore::handle(int index, const chat::OfferFileRequest &r)
+{
+    toNick(r.nick, chat::buildFileOffered(nickOf(index), r.fileName));
+}
+
+void ServerCore::handle(int index, const chat::AcceptFileRequest &r)
+{
+    toNick(r.nick, chat::buildFileAccepted(nickOf(index), r.address));
+}
+
+void ServerCore::handle(int, const chat::DeclineFileRequest &r)
+{
+    toNick(r.nick, chat::buildFileDeclined());
+}
+
+// A second game is refused to its starter only; the running one goes on.
+void ServerCore::handle(int index, const chat::StartGameRequest &r)
+{
+    if (m_state.GameRunning) {
+        if (!r.position)
+            return rejectRequest(index, "position is not a decimal number from 0 to 99");
+        sendTo(index, chat::buildGameBusy());
+    } else {
+        toEveryone(chat::buildGameStarted(withOwnPosition(r.payload, index)));
+    }
+    m_state.GameRunning = true;
+}
+
+// Any win ends the game here; the clients compare the answer.
+void ServerCore::handle(int index, const chat::CorrectAnswerRequest &r)
+{
+    toEveryone(chat::buildGameWon(withOwnPosition(r.payload, index)));
+    m_state.GameRunning = false;
 }
 
 // ---------------------------------------------------------------- time-outs

@@ -102,6 +102,7 @@ private:
     void sendTo(int index, const QByteArray &message, int gapMs = 0);
     void toEveryone(const QByteArray &message);
     void toRegistered(const QByteArray &message, int except = -1, int gapMs = 0);
+    void toNick(QByteArrayView nick, const QByteArray &notice);
 
     void handleRegister(int index, const QByteArray &message);
     void registerAt(int index, const chat::RegisterRequest &request);
@@ -109,6 +110,23 @@ private:
     void handleQuit(int index, const QByteArray &message);
     void removePeer(int index, const char *how);
     void relay(int index, chat::RequestCode code, const QByteArray &message);
+    template <typename Request>
+    void handleRead(int index, const chat::Read<Request> &request);
+    // One handler per relayed request, for the connection at `index`.
+    void handle(int index, const chat::SayRequest &r);
+    void handle(int index, const chat::WhoIsRequest &r);
+    void handle(int index, const chat::PrivateRequest &r);
+    void handle(int index, const chat::ChangeNickRequest &r);
+    void handle(int index, const chat::KickRequest &r);
+    void handle(int index, const chat::SetModeratorRequest &r);
+    void handle(int index, const chat::SetTopicRequest &r);
+    void handle(int index, const chat::FreezeRequest &r);
+    void handle(int index, const chat::OfferFileRequest &r);
+    void handle(int index, const chat::AcceptFileRequest &r);
+    void handle(int index, const chat::DeclineFileRequest &r);
+    void handle(int index, const chat::StartGameRequest &r);
+    void handle(int index, const chat::CorrectAnswerRequest &r);
+    QByteArray shownAs(int index, const chat::Identity &who, const char *hidden) const;
     QByteArray withOwnPosition(const QByteArray &payload, int index) const;
 
     void requestClose(int index, const QString &why);
