@@ -3,8 +3,8 @@
 #include "sendqueue.h"
 
 #include <QHostInfo>
+#include <QPointer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <utility>
 
@@ -22,6 +22,11 @@ ClientSocket::ClientSocket(QObject *parent)
     : QObject(parent)
     , m_maxQueued(SendQueue::DefaultMaxQueuedBytes)
 {
+    m_answerTimer.setSingleShot(true);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
+        if (isProbing())
+            fallBack(QStringLiteral("no frame within %1 s").arg(FramedAnswerTimeoutMs / 1000.0));
+    });
 }
 
 ClientSocket::~ClientSocket()
@@ -34,14 +39,36 @@ ClientSocket::~ClientSocket()
 
 void ClientSocket::connectToHost(const QString &host, quint16 port)
 {
+    connectToHost(host, port, 0, Transport::Legacy);
+}
+
+void ClientSocket::connectToHost(const QString &host, quint16 legacyPort, quint16 framedPort,
+                                 Transport preferred)
+{
     if (m_connected)
         close();
     else if (m_socket)
         dropSocket();
 
     m_lastError.clear();
+    m_host = host;
+    m_legacyPort = legacyPort;
+    m_framedPort = framedPort;
+    if (preferred == Transport::Framed && framedPort != 0)
+        startAttempt(Transport::Framed, framedPort);
+    else
+        startAttempt(Transport::Legacy, legacyPort);
+}
+
+void ClientSocket::startAttempt(Transport transport, quint16 port)
+{
+    m_transport = transport;
+    m_reader = FrameReader(FrameReader::Start::Frames);
     m_socket = new QTcpSocket(this);
-    m_queue = new SendQueue(m_socket, m_socket);
+    m_queue = new SendQueue(m_socket,
+                            transport == Transport::Framed ? SendQueue::Mode::Framed
+                                                           : SendQueue::Mode::Paced,
+                            m_socket);
     m_queue->setMaxQueuedBytes(m_maxQueued);
 
     connect(m_socket, &QTcpSocket::connected, this, &ClientSocket::onConnected);
@@ -50,7 +77,9 @@ void ClientSocket::connectToHost(const QString &host, quint16 port)
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ClientSocket::onError);
     connect(m_queue, &SendQueue::overflowed, this, &ClientSocket::onOverflow);
 
-    m_socket->connectToHost(host, port);
+    if (transport == Transport::Framed)
+        m_answerTimer.start(FramedAnswerTimeoutMs);
+    m_socket->connectToHost(m_host, port);
 }
 
 bool ClientSocket::isConnected() const
@@ -61,6 +90,11 @@ bool ClientSocket::isConnected() const
 bool ClientSocket::isConnecting() const
 {
     return m_socket && !m_connected;
+}
+
+bool ClientSocket::isProbing() const
+{
+    return m_socket && !m_connected && m_transport == Transport::Framed;
 }
 
 void ClientSocket::send(const QByteArray &message, int gapMs)
@@ -119,6 +153,11 @@ void ClientSocket::onConnected()
     const SocketGraveyard::Scope scope(m_graveyard);
     // Several short messages go out back to back; each must leave at once.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (m_transport == Transport::Framed) {
+        // Settled only by the server's first frame.
+        m_socket->write(framing::hello().toByteArray());
+        return;
+    }
     m_connected = true;
     Q_EMIT connected();
 }
@@ -126,10 +165,19 @@ void ClientSocket::onConnected()
 void ClientSocket::onReadyRead()
 {
     const SocketGraveyard::Scope scope(m_graveyard);
-    QPointer<QTcpSocket> socket = m_socket;
+    const QPointer<QTcpSocket> socket = m_socket;
     // Bytes that arrive while a handler runs a nested event loop raise no
-    // new readyRead; they are taken as the next message when it returns.
-    while (socket && socket == m_socket && m_connected && socket->bytesAvailable() > 0) {
+    // new readyRead; they are taken as the next read when it returns.
+    while (socket && socket == m_socket && socket->bytesAvailable() > 0) {
+        if (m_transport == Transport::Framed) {
+            const QByteArray bytes = socket->readAll();
+            if (bytes.isEmpty())
+                return;
+            readFramed(bytes);
+            continue;
+        }
+        if (!m_connected)
+            return;
         const QByteArray message = socket->readAll();
         if (message.isEmpty())
             return;
@@ -137,11 +185,43 @@ void ClientSocket::onReadyRead()
     }
 }
 
+void ClientSocket::readFramed(const QByteArray &bytes)
+{
+    const QPointer<QTcpSocket> socket = m_socket;
+    QList<QByteArray> messages;
+    const bool intact = m_reader.feed(bytes, &messages);
+    if (!m_connected) {
+        if (!intact) {
+            fallBack(QStringLiteral("the answer is not a frame"));
+            return;
+        }
+        if (messages.isEmpty())
+            return;
+        m_answerTimer.stop();
+        m_connected = true;
+        Q_EMIT connected();
+    }
+    for (const QByteArray &message : std::as_const(messages)) {
+        // A handler may have closed the connection or started another.
+        if (!socket || socket != m_socket || !m_connected)
+            return;
+        Q_EMIT read(message);
+    }
+    if (!intact && socket && socket == m_socket && m_connected)
+        breakConnection(QStringLiteral("The server sent a broken frame (%1); the connection was "
+                                       "closed")
+                            .arg(m_reader.errorText()));
+}
+
 void ClientSocket::onSocketDisconnected()
 {
     const SocketGraveyard::Scope scope(m_graveyard);
     if (!m_socket)
         return;
+    if (isProbing()) {
+        fallBack(QStringLiteral("closed without a frame"));
+        return;
+    }
     const bool wasConnected = m_connected;
     dropSocket();
     if (wasConnected)
@@ -153,6 +233,12 @@ void ClientSocket::onError(QAbstractSocket::SocketError socketError)
     const SocketGraveyard::Scope scope(m_graveyard);
     if (!m_socket)
         return;
+    if (isProbing() && socketError != QAbstractSocket::HostNotFoundError) {
+        fallBack(socketError == QAbstractSocket::RemoteHostClosedError
+                     ? QStringLiteral("closed without a frame")
+                     : m_socket->errorString());
+        return;
+    }
     // The server closing its end is the ordinary way for a connection to
     // end, not a failure; the disconnect that follows reports it.
     if (m_connected && socketError == QAbstractSocket::RemoteHostClosedError)
@@ -191,20 +277,40 @@ void ClientSocket::onOverflow()
         [this, socket] {
             if (!socket || socket != m_socket || !m_connected)
                 return;
-            m_lastError = QStringLiteral("The server does not take what is sent to it; "
-                                         "the connection was closed");
-            const QString reason = m_lastError;
-            Q_EMIT error(reason);
-            if (socket == m_socket && m_connected) {
-                dropSocket();
-                Q_EMIT disconnected();
-            }
+            breakConnection(QStringLiteral("The server does not take what is sent to it; "
+                                           "the connection was closed"));
         },
         Qt::QueuedConnection);
 }
 
+// The framed attempt is given up: the legacy attempt starts before the
+// signal, so that a handler that closes or reconnects acts on it.
+void ClientSocket::fallBack(const QString &why)
+{
+    dropSocket();
+    startAttempt(Transport::Legacy, m_legacyPort);
+    const QString reason = QStringLiteral("Framed port %1: %2; trying legacy port %3")
+                               .arg(m_framedPort)
+                               .arg(why)
+                               .arg(m_legacyPort);
+    Q_EMIT fellBack(reason);
+}
+
+// An open connection ends on our side, reported as a failure.
+void ClientSocket::breakConnection(const QString &reason)
+{
+    m_lastError = reason;
+    const QPointer<QTcpSocket> socket = m_socket;
+    Q_EMIT error(reason);
+    if (socket && socket == m_socket && m_connected) {
+        dropSocket();
+        Q_EMIT disconnected();
+    }
+}
+
 void ClientSocket::dropSocket()
 {
+    m_answerTimer.stop();
     if (!m_socket)
         return;
     QTcpSocket *socket = m_socket;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "framing.h"
+#include "socketgraveyard.h"
+
 #include <QAbstractSocket>
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-
-#include "socketgraveyard.h"
+#include <QTimer>
 
 class QTcpSocket;
 
@@ -18,23 +18,57 @@ class SendQueue;
 // The client's one connection to the chat server, non-blocking on the event
 // thread. Errors never raise or show anything; the last one stays readable
 // through lastError() so that the caller can tell the user why.
+//
+// Two wires (see framing.h). Legacy: one read is one message. Framed: the
+// client opens with "CHAT/2\r\n", then every message is one frame; the bytes
+// of all reads are joined and each whole frame is one read(message), several
+// per read if they came together; sends are framed, their gaps ignored, and
+// all sends of one pass of the event loop leave in one write.
+//
+// With the framed wire preferred the client tries the framed port first and
+// falls back to the legacy port, emitting fellBack(reason) once, when that
+// attempt does not settle: the port refuses or closes, something that is not
+// a valid frame arrives, or no whole frame arrives within
+// FramedAnswerTimeoutMs of starting the attempt. The attempt is settled by the
+// server's first whole frame; only then is connected() emitted, and that
+// frame is the first read(). A host that cannot be found is reported as an
+// error at once, since the legacy port would not find it either.
+//
+// Once settled, a broken frame from the server (a length of 0 or above
+// 65 536) ends the connection like a server close, with error(reason) first.
 class ClientSocket : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int FramedAnswerTimeoutMs = 2000;
+
     explicit ClientSocket(QObject *parent = nullptr);
     ~ClientSocket() override;
 
-    // Starts connecting without waiting. An attempt still pending is dropped
-    // first (without a disconnected() signal, since it never connected); an
-    // open connection is closed first as by close(). lastError() is cleared.
+    // Starts connecting to the legacy port without waiting. An attempt still
+    // pending is dropped first (without a disconnected() signal, since it
+    // never connected); an open connection is closed first as by close().
+    // lastError() is cleared.
     void connectToHost(const QString &host, quint16 port);
 
+    // The same, on the wire `preferred`: Framed tries `framedPort` first and
+    // falls back to `legacyPort` as described above (a framedPort of 0 goes
+    // to the legacy port at once, without fellBack); Legacy connects to
+    // `legacyPort` exactly as connectToHost(host, legacyPort).
+    void connectToHost(const QString &host, quint16 legacyPort, quint16 framedPort,
+                       Transport preferred);
+
     bool isConnected() const;
+    // True from connectToHost() until connected() or failure, the framed
+    // attempt and a fallback included.
     bool isConnecting() const;
 
+    // The wire in use once connected; while connecting, the one being tried.
+    Transport transport() const { return m_transport; }
+
     // Queues a message; sends nothing while not connected. gapMs is a minimum
-    // pause before it.
+    // pause before it on the legacy wire, ignored on the framed one. On the
+    // framed wire an empty message or one above 65 536 bytes is dropped.
     void send(const QByteArray &message, int gapMs = 0);
 
     // Closes the connection. What is queued is still written out first. If it
@@ -42,8 +76,9 @@ public:
     // pending attempt is simply dropped.
     void close();
 
-    // Reason of the last failure (refused, host not found, ...), empty if none.
-    // The server closing the connection is not a failure.
+    // Reason of the last failure (refused, host not found, broken frame, ...),
+    // empty if none. The server closing the connection is not a failure, and
+    // neither is falling back to the legacy port.
     QString lastError() const { return m_lastError; }
 
     void setMaxQueuedBytes(qint64 bytes);
@@ -55,23 +90,40 @@ Q_SIGNALS:
     void read(const QByteArray &message);
     void disconnected();
     // A connection attempt failed or an open connection broke; `reason` is
-    // the system's text. Emitted before disconnected() when both apply.
+    // the system's text, or what was wrong with a frame. Emitted before
+    // disconnected() when both apply.
     void error(const QString &reason);
+    // The framed attempt was given up and the legacy port is being tried;
+    // `reason` is one short line for the user. At most once per
+    // connectToHost(), before the legacy attempt's connected() or error().
+    void fellBack(const QString &reason);
 
 private:
+    void startAttempt(Transport transport, quint16 port);
     void onConnected();
     void onReadyRead();
+    void readFramed(const QByteArray &bytes);
     void onSocketDisconnected();
     void onError(QAbstractSocket::SocketError socketError);
     void onOverflow();
+    void fallBack(const QString &why);
+    void breakConnection(const QString &reason);
     void dropSocket();
     void bury(QTcpSocket *socket);
+    bool isProbing() const;
 
     QTcpSocket *m_socket = nullptr;
     SendQueue *m_queue = nullptr;
     QString m_lastError;
     qint64 m_maxQueued;
     bool m_connected = false;
+    Transport m_transport = Transport::Legacy;
+    FrameReader m_reader;
+    // Where to fall back to while the framed attempt runs.
+    QString m_host;
+    quint16 m_legacyPort = 0;
+    quint16 m_framedPort = 0;
+    QTimer m_answerTimer;
     // Sockets let go of while one of our socket handlers runs wait here
     // until the outermost one returns.
     SocketGraveyard m_graveyard;

@@ -10,6 +10,10 @@
 #include <vector>
 
 using chat::ClientSocket;
+using chat::Transport;
+namespace framing = chat::framing;
+
+Q_DECLARE_METATYPE(Transport)
 
 // A plain listening socket standing in for the chat server; every accepted
 // connection becomes a raw peer.
@@ -53,7 +57,57 @@ private Q_SLOTS:
     void sendingWhileNotConnectedSendsNothing();
     void connectAgainWhilePending();
     void gapsWorkAsOnTheServer();
+
+    void framedSettlesOnTheFirstFrame();
+    void framedReadsAreJoinedAcrossReads_data();
+    void framedReadsAreJoinedAcrossReads();
+    void fallsBackToLegacy_data();
+    void fallsBackToLegacy();
+    void fallbackThatFailsTooIsAnError();
+    void closeWhileTryingFramedStopsTheAttempt();
+    void legacyWithoutTryingFramed_data();
+    void legacyWithoutTryingFramed();
+    void brokenFrameAfterSettlingClosesWithAnError_data();
+    void brokenFrameAfterSettlingClosesWithAnError();
 };
+
+namespace {
+
+QByteArray header(quint32 n)
+{
+    QByteArray bytes;
+    bytes.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    return bytes;
+}
+
+const QByteArray Hello("CHAT/2\r\n");
+const QByteArray Position("5\xF4" "0\xF4" "mirvok");
+
+// A fake server with both ports, and a client that prefers the framed one.
+struct TwoPorts
+{
+    FakeServer legacy;
+    FakeServer framed;
+    ClientSocket client;
+
+    bool listen() { return legacy.listen() && framed.listen(); }
+    void connectFramed()
+    {
+        client.connectToHost(QStringLiteral("127.0.0.1"), legacy.port(), framed.port(),
+                             Transport::Framed);
+    }
+    // Connects over the framed port, the server answering with a Position.
+    bool settleFramed()
+    {
+        connectFramed();
+        if (!QTest::qWaitFor([&] { return framed.peers.size() == 1; }, 10000))
+            return false;
+        framed.peers.front()->writeFrame(Position);
+        return QTest::qWaitFor([&] { return client.isConnected(); }, 10000);
+    }
+};
+
+} // namespace
 
 void TestClientSocket::connectReadAndServerClose()
 {
@@ -290,6 +344,301 @@ void TestClientSocket::gapsWorkAsOnTheServer()
     client.send("bye;", 50);
     QTRY_COMPARE_WITH_TIMEOUT(server.received, QByteArray("quit;bye;"), 10000);
     QVERIFY(server.timeWhenReceived(9) - start >= 50);
+}
+
+// The framed attempt opens with the greeting and is settled only by the
+// server's first frame: connected() comes then, and that frame is the first
+// read. Sends are frames, their gaps ignored, one pass leaving together.
+void TestClientSocket::framedSettlesOnTheFirstFrame()
+{
+    TwoPorts ports;
+    QVERIFY(ports.listen());
+    ClientSocket &client = ports.client;
+    QStringList events;
+    QObject::connect(&client, &ClientSocket::connected, &client, [&] {
+        events.append(QStringLiteral("connected"));
+    });
+    QObject::connect(&client, &ClientSocket::read, &client, [&](const QByteArray &message) {
+        events.append(QStringLiteral("read ") + QString::fromLatin1(message.toHex()));
+    });
+    QSignalSpy fellBack(&client, &ClientSocket::fellBack);
+    QSignalSpy disconnected(&client, &ClientSocket::disconnected);
+    QSignalSpy errors(&client, &ClientSocket::error);
+
+    ports.connectFramed();
+    QVERIFY(client.isConnecting());
+    QCOMPARE(client.transport(), Transport::Framed);
+    QTRY_COMPARE_WITH_TIMEOUT(ports.framed.peers.size(), size_t(1), 10000);
+    RawPeer &server = *ports.framed.peers.front();
+    QTRY_COMPARE(server.received, Hello);
+    client.send("too early;");   // not settled: dropped
+    QTest::qWait(50);
+    QVERIFY(events.isEmpty());
+    QVERIFY(client.isConnecting());
+
+    server.socket()->write(framing::encodeFrame(Position) + framing::encodeFrame("2\xF4" "ann"));
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 3, 10000);
+    QCOMPARE(events, (QStringList{QStringLiteral("connected"),
+                                  QStringLiteral("read ") + QString::fromLatin1(Position.toHex()),
+                                  QStringLiteral("read 32f4616e6e")}));
+    QVERIFY(client.isConnected());
+    QCOMPARE(client.transport(), Transport::Framed);
+
+    const qint64 start = testClockMs();
+    QList<QByteArray> sent;
+    for (int i = 0; i < 300; ++i) {
+        sent.append("2\xF4<ann> line " + QByteArray::number(i));
+        client.send(sent.last(), 3000);
+    }
+    QByteArray expected = Hello;
+    for (const QByteArray &m : std::as_const(sent))
+        expected += framing::encodeFrame(m);
+    QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), expected.size(), 10000);
+    QCOMPARE(server.received, expected);
+    QVERIFY(testClockMs() - start < 2500);
+    QVERIFY2(server.readCount() <= 10, qPrintable(QString::number(server.readCount())));
+
+    server.socket()->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.size(), 1, 10000);
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(fellBack.size(), 0);
+    QVERIFY(ports.legacy.peers.empty());
+}
+
+// However the server's frames are cut into reads, each is one read().
+void TestClientSocket::framedReadsAreJoinedAcrossReads_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QByteArray>>("messages");
+
+    const QByteArray a("3\xF4<ann> hello");
+    const QByteArray b(3000, 'b');
+    const QByteArray fa = framing::encodeFrame(a);
+    const QByteArray fb = framing::encodeFrame(b);
+    QTest::newRow("header cut") << QList<QByteArray>{fa + fb.left(3), fb.mid(3)}
+                                << QList<QByteArray>{a, b};
+    QTest::newRow("body cut in three") << QList<QByteArray>{fb.left(100), fb.mid(100, 1000), fb.mid(1100) + fa}
+                                       << QList<QByteArray>{b, a};
+    QList<QByteArray> many;
+    QByteArray stream;
+    for (int i = 0; i < 2000; ++i) {
+        many.append("3\xF4<bob> " + QByteArray::number(i));
+        stream += framing::encodeFrame(many.last());
+    }
+    QTest::newRow("two thousand frames in one write") << QList<QByteArray>{stream} << many;
+}
+
+void TestClientSocket::framedReadsAreJoinedAcrossReads()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QByteArray>, messages);
+    TwoPorts ports;
+    QVERIFY(ports.listen());
+    QList<QByteArray> read;
+    QObject::connect(&ports.client, &ClientSocket::read, &ports.client,
+                     [&](const QByteArray &message) { read.append(message); });
+    QVERIFY(ports.settleFramed());
+    QTRY_COMPARE(read, QList<QByteArray>{Position});
+    read.clear();
+    for (const QByteArray &chunk : std::as_const(chunks)) {
+        ports.framed.peers.front()->socket()->write(chunk);
+        QTest::qWait(30);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), messages.size(), 10000);
+    QCOMPARE(read, messages);
+    QVERIFY(ports.client.isConnected());
+}
+
+// When the framed port does not settle, the client says so once and goes to
+// the legacy port, which then works exactly as a legacy connection.
+void TestClientSocket::fallsBackToLegacy_data()
+{
+    QTest::addColumn<QString>("framedPort");   // how the framed port behaves
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing listens") << QStringLiteral("closed") << QStringLiteral("refused");
+    QTest::newRow("it answers like a legacy server")
+        << QStringLiteral("legacy answer") << QStringLiteral("not a frame");
+    QTest::newRow("it closes at once") << QStringLiteral("closes") << QStringLiteral("closed");
+    QTest::newRow("it says nothing") << QStringLiteral("silent")
+                                     << QStringLiteral("no frame within 2 s");
+}
+
+void TestClientSocket::fallsBackToLegacy()
+{
+    QFETCH(QString, framedPort);
+    QFETCH(QString, says);
+    FakeServer legacy;
+    FakeServer framed;
+    QVERIFY(legacy.listen());
+    const bool listening = framedPort != QStringLiteral("closed");
+    if (listening)
+        QVERIFY(framed.listen());
+    const quint16 port = listening ? framed.port() : closedPort();
+
+    ClientSocket client;
+    QStringList events;
+    QString reason;
+    QObject::connect(&client, &ClientSocket::fellBack, &client, [&](const QString &why) {
+        events.append(QStringLiteral("fell back"));
+        reason = why;
+        QVERIFY(client.isConnecting());
+        QCOMPARE(client.transport(), Transport::Legacy);
+    });
+    QObject::connect(&client, &ClientSocket::connected, &client,
+                     [&] { events.append(QStringLiteral("connected")); });
+    QObject::connect(&client, &ClientSocket::error, &client,
+                     [&](const QString &e) { events.append(QStringLiteral("error ") + e); });
+    QByteArray read;
+    QObject::connect(&client, &ClientSocket::read, &client,
+                     [&](const QByteArray &message) { read += message; });
+
+    const qint64 start = testClockMs();
+    client.connectToHost(QStringLiteral("127.0.0.1"), legacy.port(), port, Transport::Framed);
+    if (listening) {
+        QTRY_COMPARE_WITH_TIMEOUT(framed.peers.size(), size_t(1), 10000);
+        RawPeer &peer = *framed.peers.front();
+        if (framedPort == QStringLiteral("legacy answer"))
+            peer.socket()->write(Position);
+        else if (framedPort == QStringLiteral("closes"))
+            peer.socket()->disconnectFromHost();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
+    QCOMPARE(events, (QStringList{QStringLiteral("fell back"), QStringLiteral("connected")}));
+    QVERIFY2(reason.contains(says, Qt::CaseInsensitive), qPrintable(reason));
+    QVERIFY2(reason.contains(QString::number(port)) && reason.contains(QString::number(legacy.port())),
+             qPrintable(reason));
+    if (framedPort == QStringLiteral("silent"))
+        QVERIFY(testClockMs() - start >= ClientSocket::FramedAnswerTimeoutMs - 50);
+    QCOMPARE(client.transport(), Transport::Legacy);
+    QVERIFY(client.isConnected());
+    QVERIFY(client.lastError().isEmpty());
+
+    // The legacy connection: raw bytes both ways, no greeting, no headers.
+    QTRY_COMPARE(legacy.peers.size(), size_t(1));
+    RawPeer &server = *legacy.peers.front();
+    client.send("register;");
+    QTRY_COMPARE(server.received, QByteArray("register;"));
+    server.socket()->write("position");
+    QTRY_COMPARE(read, QByteArray("position"));
+    // The abandoned framed connection was dropped.
+    if (listening)
+        QTRY_VERIFY_WITH_TIMEOUT(framed.peers.front()->isClosed(), 10000);
+    QCOMPARE(events.size(), 2);
+}
+
+void TestClientSocket::fallbackThatFailsTooIsAnError()
+{
+    ClientSocket client;
+    QStringList events;
+    QObject::connect(&client, &ClientSocket::fellBack, &client,
+                     [&] { events.append(QStringLiteral("fell back")); });
+    QObject::connect(&client, &ClientSocket::connected, &client,
+                     [&] { events.append(QStringLiteral("connected")); });
+    QObject::connect(&client, &ClientSocket::error, &client,
+                     [&] { events.append(QStringLiteral("error")); });
+    QSignalSpy disconnected(&client, &ClientSocket::disconnected);
+    client.connectToHost(QStringLiteral("127.0.0.1"), closedPort(), closedPort(), Transport::Framed);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
+    QCOMPARE(events, (QStringList{QStringLiteral("fell back"), QStringLiteral("error")}));
+    QVERIFY(!client.lastError().isEmpty());
+    QVERIFY(!client.isConnecting());
+    QCOMPARE(disconnected.size(), 0);
+}
+
+// close() during the framed attempt ends it for good: no fallback later.
+void TestClientSocket::closeWhileTryingFramedStopsTheAttempt()
+{
+    TwoPorts ports;
+    QVERIFY(ports.listen());
+    QSignalSpy fellBack(&ports.client, &ClientSocket::fellBack);
+    QSignalSpy connected(&ports.client, &ClientSocket::connected);
+    ports.connectFramed();
+    QTRY_COMPARE_WITH_TIMEOUT(ports.framed.peers.size(), size_t(1), 10000);
+    ports.client.close();
+    QVERIFY(!ports.client.isConnecting());
+    QTest::qWait(ClientSocket::FramedAnswerTimeoutMs + 300);
+    QCOMPARE(fellBack.size(), 0);
+    QCOMPARE(connected.size(), 0);
+    QVERIFY(ports.legacy.peers.empty());
+    QVERIFY(ports.framed.peers.front()->isClosed());
+}
+
+// Legacy asked for, or no framed port given: the framed port is never
+// touched and nothing is said about it.
+void TestClientSocket::legacyWithoutTryingFramed_data()
+{
+    QTest::addColumn<Transport>("preferred");
+    QTest::addColumn<bool>("framedPortGiven");
+    QTest::newRow("legacy preferred") << Transport::Legacy << true;
+    QTest::newRow("framed preferred, no framed port") << Transport::Framed << false;
+}
+
+void TestClientSocket::legacyWithoutTryingFramed()
+{
+    QFETCH(Transport, preferred);
+    QFETCH(bool, framedPortGiven);
+    TwoPorts ports;
+    QVERIFY(ports.listen());
+    ClientSocket &client = ports.client;
+    QSignalSpy fellBack(&client, &ClientSocket::fellBack);
+    QSignalSpy connected(&client, &ClientSocket::connected);
+    QByteArray read;
+    QObject::connect(&client, &ClientSocket::read, &client,
+                     [&](const QByteArray &message) { read += message; });
+    client.connectToHost(QStringLiteral("127.0.0.1"), ports.legacy.port(),
+                         framedPortGiven ? ports.framed.port() : quint16(0), preferred);
+    QCOMPARE(client.transport(), Transport::Legacy);
+    QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 1, 10000);
+    QTRY_COMPARE(ports.legacy.peers.size(), size_t(1));
+    RawPeer &server = *ports.legacy.peers.front();
+    client.send("a;");
+    client.send("b;", 60);
+    QTRY_COMPARE(server.received, QByteArray("a;b;"));
+    QVERIFY(server.readEnds.contains(2));   // the gap still holds
+    server.socket()->write(Position);
+    QTRY_COMPARE(read, Position);
+    QCOMPARE(fellBack.size(), 0);
+    QVERIFY(ports.framed.peers.empty());
+}
+
+void TestClientSocket::brokenFrameAfterSettlingClosesWithAnError_data()
+{
+    QTest::addColumn<QByteArray>("bad");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("length 0") << header(0) << QStringLiteral("length 0");
+    QTest::newRow("length 65 537") << header(65537) + QByteArray(100, 'x')
+                                   << QStringLiteral("length 65537");
+}
+
+void TestClientSocket::brokenFrameAfterSettlingClosesWithAnError()
+{
+    QFETCH(QByteArray, bad);
+    QFETCH(QString, says);
+    TwoPorts ports;
+    QVERIFY(ports.listen());
+    ClientSocket &client = ports.client;
+    QStringList events;
+    QObject::connect(&client, &ClientSocket::read, &client, [&](const QByteArray &message) {
+        events.append(QStringLiteral("read ") + QString::fromLatin1(message.toHex()));
+    });
+    QObject::connect(&client, &ClientSocket::error, &client,
+                     [&](const QString &reason) { events.append(QStringLiteral("error ") + reason); });
+    QObject::connect(&client, &ClientSocket::disconnected, &client,
+                     [&] { events.append(QStringLiteral("disconnected")); });
+    QVERIFY(ports.settleFramed());
+    QTRY_COMPARE(events.size(), 1);
+    RawPeer &server = *ports.framed.peers.front();
+    server.socket()->write(framing::encodeFrame("ok") + bad + framing::encodeFrame("never"));
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 10000);
+    QCOMPARE(events.at(1), QStringLiteral("read 6f6b"));
+    QVERIFY2(events.at(2).startsWith(QStringLiteral("error ")) && events.at(2).contains(says),
+             qPrintable(events.at(2)));
+    QCOMPARE(events.at(3), QStringLiteral("disconnected"));
+    QCOMPARE(client.lastError(), events.at(2).mid(6));
+    QVERIFY(!client.isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(server.isClosed(), 10000);
+    QTest::qWait(50);
+    QCOMPARE(events.size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestClientSocket)
