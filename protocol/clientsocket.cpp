@@ -22,6 +22,8 @@ ClientSocket::ClientSocket(QObject *parent)
     : QObject(parent)
     , m_maxQueued(SendQueue::DefaultMaxQueuedBytes)
 {
+    // A coarse timer may fire up to 5 % early.
+    m_answerTimer.setTimerType(Qt::PreciseTimer);
     m_answerTimer.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
         if (isProbing())

@@ -38,6 +38,8 @@ public:
         : QObject(parent)
         , reader(FrameReader::Start::Hello)
     {
+        // A coarse timer may fire up to 5 % early; the limit is a minimum.
+        stall.setTimerType(Qt::PreciseTimer);
         stall.setSingleShot(true);
     }
 
