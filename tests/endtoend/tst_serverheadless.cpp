@@ -1,9 +1,9 @@
 // The real `chatserver --headless` on a free port, driven by raw sockets and
 // its standard input.
 
-#include "fakeserverports.h"
 #include "headlessserver.h"
 #include "rawclient.h"
+#include "wirebytes.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -32,10 +32,10 @@ private:
         auto client = std::make_unique<RawClient>();
         if (!client->connectTo(server.port()))
             return nullptr;
-        if (!client->expect(w("5#") + QByteArray::number(position) + w("~") + Password))
+        if (!client->expect(wire("5" F4) + QByteArray::number(position) + wire(A7) + Password))
             return nullptr;
-        client->send(w("1#") + nick + "`Name " + nick + "!host-" + nick);
-        if (!client->expect(w("4#") + nickList))
+        client->send(wire("1" F4) + nick + GR "Name " + nick + "!host-" + nick);
+        if (!client->expect(wire("4" F4) + nickList))
             return nullptr;
         return client;
     }
@@ -47,80 +47,80 @@ private Q_SLOTS:
 
     void groupJoinsChatsQuitsAndOneDies()
     {
-        auto ann = join("ann", 0, w("ann~"));
+        auto ann = join("ann", 0, wire("ann" A7));
         QVERIFY(ann);
-        auto bob = join("bob", 1, w("ann~bob~"));
+        auto bob = join("bob", 1, wire("ann" A7 "bob" A7));
         QVERIFY(bob);
-        QVERIFY(ann->expect(w("2#bob")));
-        auto cid = join("cid", 2, w("ann~bob~cid~"));
+        QVERIFY(ann->expect(wire("2" F4 "bob")));
+        auto cid = join("cid", 2, wire("ann" A7 "bob" A7 "cid" A7));
         QVERIFY(cid);
-        QVERIFY(ann->expect(w("2#cid")));
-        QVERIFY(bob->expect(w("2#cid")));
+        QVERIFY(ann->expect(wire("2" F4 "cid")));
+        QVERIFY(bob->expect(wire("2" F4 "cid")));
         QVERIFY(server.waitForOutput("registered at position 2: nick cid"));
 
-        ann->send(w("2#<ann> hello ~ everyone"));
+        ann->send(wire("2" F4 "<ann> hello " A7 " everyone"));
         for (RawClient *c : {ann.get(), bob.get(), cid.get()})
-            QVERIFY(c->expect(w("3#<ann> hello ~ everyone")));
+            QVERIFY(c->expect(wire("3" F4 "<ann> hello " A7 " everyone")));
 
-        bob->send(w("4#1`CID!psst!"));
-        QVERIFY(cid->expect(w("8#bob`psst!")));
+        bob->send(wire("4" F4 "1" GR "CID!psst!"));
+        QVERIFY(cid->expect(wire("8" F4 "bob" GR "psst!")));
 
-        cid->send(w("3#2`ann"));
-        QVERIFY(cid->expect(w("6#Name ann")));
-        QVERIFY(cid->expect(w("7#host-ann")));
+        cid->send(wire("3" F4 "2" GR "ann"));
+        QVERIFY(cid->expect(wire("6" F4 "Name ann")));
+        QVERIFY(cid->expect(wire("7" F4 "host-ann")));
 
         // bob quits: cid moves down to 1, then both hear who left.
-        bob->send(w("5#1"));
+        bob->send(wire("5" F4 "1"));
         QVERIFY(bob->waitClosed());
-        QVERIFY(cid->expect(w("5#1~") + Password));
-        QVERIFY(ann->expect(w("10#1~2")));
-        QVERIFY(cid->expect(w("10#1~2")));
+        QVERIFY(cid->expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(ann->expect(wire("10" F4 "1" A7 "2")));
+        QVERIFY(cid->expect(wire("10" F4 "1" A7 "2")));
 
         // cid, now at position 1, dies without a word.
         cid->socket.abort();
-        QVERIFY(ann->expect(w("10#1~1")));
+        QVERIFY(ann->expect(wire("10" F4 "1" A7 "1")));
 
         // A newcomer takes position 1 and finds only ann before it.
-        auto dan = join("dan", 1, w("ann~dan~"));
+        auto dan = join("dan", 1, wire("ann" A7 "dan" A7));
         QVERIFY(dan);
-        QVERIFY(ann->expect(w("2#dan")));
+        QVERIFY(ann->expect(wire("2" F4 "dan")));
         QVERIFY(server.stop());
     }
 
     void badInputAndASilentConnectionHarmNobody()
     {
-        auto ann = join("ann", 0, w("ann~"));
+        auto ann = join("ann", 0, wire("ann" A7));
         QVERIFY(ann);
         RawClient junk;
         QVERIFY(junk.connectTo(server.port()));
-        QVERIFY(junk.expect(w("5#1~") + Password));
-        junk.send(QByteArray(10 * 1024, '\xA7'));
-        junk.send(w("4#"));
-        junk.send(QByteArray("\x00\x01\xF4\xF4\xF4", 5));
+        QVERIFY(junk.expect(wire("5" F4 "1" A7) + Password));
+        junk.send(QByteArray(A7).repeated(10 * 1024));
+        junk.send(wire("4" F4));
+        junk.send(wire("\x00\x01" F4 F4 F4));
 
         // bob registers behind the silent connection: after the grace the
         // silent one is closed and bob moves up to position 1.
         RawClient bob;
         QVERIFY(bob.connectTo(server.port()));
-        QVERIFY(bob.expect(w("5#2~") + Password));
-        bob.send(w("1#bob`Bob!hb"));
+        QVERIFY(bob.expect(wire("5" F4 "2" A7) + Password));
+        bob.send(wire("1" F4 "bob" GR "Bob!hb"));
         QVERIFY(junk.waitClosed());
-        QVERIFY(bob.expect(w("5#1~") + Password));
-        QVERIFY(bob.expect(w("4#ann~bob~")));
-        QVERIFY(ann->expect(w("2#bob")));
+        QVERIFY(bob.expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(bob.expect(wire("4" F4 "ann" A7 "bob" A7)));
+        QVERIFY(ann->expect(wire("2" F4 "bob")));
 
         // A registered user's malformed requests only reach the operator.
-        bob.send(w("3#x`ann"));
+        bob.send(wire("3" F4 "x" GR "ann"));
         QVERIFY(server.waitForOutput("error: Request from position 1 dropped"));
-        bob.send(w("2#<bob> still here"));
-        QVERIFY(ann->expect(w("3#<bob> still here")));
-        QVERIFY(bob.expect(w("3#<bob> still here")));
+        bob.send(wire("2" F4 "<bob> still here"));
+        QVERIFY(ann->expect(wire("3" F4 "<bob> still here")));
+        QVERIFY(bob.expect(wire("3" F4 "<bob> still here")));
         QVERIFY(server.stop());
     }
 
     void operatorCommands()
     {
-        auto ann = join("ann", 0, w("ann~"));
+        auto ann = join("ann", 0, wire("ann" A7));
         QVERIFY(ann);
 
         qsizetype from = server.output().size();
@@ -129,9 +129,9 @@ private Q_SLOTS:
         QVERIFY(server.waitForOutput("0\tann\tName ann\thost-ann", from));
 
         server.command("mode on");
-        QVERIFY(ann->expect(w("13#") + Password));
+        QVERIFY(ann->expect(wire("13" F4) + Password));
         server.command("mode off");
-        QVERIFY(ann->expect(w("17#")));
+        QVERIFY(ann->expect(wire("17" F4)));
 
         from = server.output().size();
         server.command("password wrong a a");
@@ -139,7 +139,7 @@ private Q_SLOTS:
         server.command("password " + Password + " a b");
         QVERIFY(server.waitForOutput(" Password missmatch", from));
         server.command("password " + Password + " Nw7secret Nw7secret");
-        QVERIFY(ann->expect(w("13#Nw7secret")));
+        QVERIFY(ann->expect(wire("13" F4 "Nw7secret")));
         QVERIFY(server.waitForOutput("moderator password changed", from));
 
         server.command("frobnicate");
@@ -151,7 +151,7 @@ private Q_SLOTS:
         server.command("activate");
         QVERIFY(server.readPort(from) != 0);
         // A fresh start: position 0 and the initial password again.
-        QVERIFY(join("bob", 0, w("bob~")));
+        QVERIFY(join("bob", 0, wire("bob" A7)));
 
         QVERIFY2(!server.output().contains("Nw7secret") && !server.output().contains(Password),
                  server.output().constData());
@@ -163,7 +163,7 @@ private Q_SLOTS:
     void endOfInputDoesNotStopIt()
     {
         server.process().closeWriteChannel();
-        QVERIFY(join("ann", 0, w("ann~")));
+        QVERIFY(join("ann", 0, wire("ann" A7)));
         QVERIFY(server.process().state() == QProcess::Running);
         QVERIFY(server.stop(SIGINT));
     }

@@ -3,6 +3,7 @@
 
 #include "fakeserverports.h"
 #include "servercore.h"
+#include "wirebytes.h"
 
 #include <QTest>
 
@@ -51,11 +52,11 @@ private:
         core->onClosed(index);
         --link.connections;
     }
-    void request(int index, const char *readable) { core->onRequest(index, w(readable)); }
+    void request(int index, const QByteArray &message) { core->onRequest(index, message); }
     void join(const char *nick, const char *name, const char *host)
     {
         const int index = open();
-        core->onRequest(index, w("1#") + nick + '`' + name + '!' + host);
+        core->onRequest(index, wire("1" F4) + nick + GR + name + '!' + host);
     }
     // ann, bob and cid at positions 0, 1 and 2; nothing recorded yet.
     void threeUsers()
@@ -81,7 +82,7 @@ private Q_SLOTS:
         start();
         open();
         open();
-        QCOMPARE(link.take(), (QList<Sent>{{0, w("5#0~mirvok"), 0}, {1, w("5#1~mirvok"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("5" F4 "0" A7 "mirvok"), 0}, {1, wire("5" F4 "1" A7 "mirvok"), 0}}));
         QCOMPARE(view.countLabel, QStringLiteral("2  Connection(S)"));
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 0);
@@ -91,12 +92,12 @@ private Q_SLOTS:
     {
         start();
         join("ann", "Ann A", "hostA");
-        QCOMPARE(link.take(), (QList<Sent>{{0, w("5#0~mirvok"), 0}, {0, w("4#ann~"), 100}}));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("5" F4 "0" A7 "mirvok"), 0}, {0, wire("4" F4 "ann" A7), 100}}));
         QCOMPARE(core->state().NextSlot, 1);
 
         // Same nick in other letters: "Guest" + slot, announced and listed so.
         join("ANN", "Other", "hostB");
-        QCOMPARE(link.take(), (QList<Sent>{{1, w("5#1~mirvok"), 0}, {0, w("2#Guest1"), 0}, {1, w("4#ann~Guest1~"), 100}}));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("5" F4 "1" A7 "mirvok"), 0}, {0, wire("2" F4 "Guest1"), 0}, {1, wire("4" F4 "ann" A7 "Guest1" A7), 100}}));
         QCOMPARE(view.rows, (QList<UserRow>{{"Ann A", "ann", "hostA"}, {"Other", "Guest1", "hostB"}}));
 
         // An empty nick is never stored as such.
@@ -107,7 +108,7 @@ private Q_SLOTS:
     void registerChecksOnlyTheRegisteredNicks()
     {
         threeUsers();
-        request(2, "5#2");
+        request(2, wire("5" F4 "2"));
         closeConnection(2);
         QVERIFY(core->state().Table.UserNicks[2].isEmpty());
         join("cid", "Cid again", "hostD");
@@ -117,7 +118,7 @@ private Q_SLOTS:
     void secondRegisterIsIgnored()
     {
         threeUsers();
-        request(1, "1#mallory`M!h");
+        request(1, wire("1" F4 "mallory" GR "M!h"));
         QVERIFY(link.take().isEmpty());
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "bob", "cid"}));
         QCOMPARE(core->state().NextSlot, 3);
@@ -126,8 +127,8 @@ private Q_SLOTS:
     void quitMovesTheUsersBehindDown()
     {
         threeUsers();
-        request(1, "5#1");
-        QCOMPARE(link.take(), (QList<Sent>{{2, w("5#1~mirvok"), 0}, {0, w("10#1~2"), 50}, {2, w("10#1~2"), 50}}));
+        request(1, wire("5" F4 "1"));
+        QCOMPARE(link.take(), (QList<Sent>{{2, wire("5" F4 "1" A7 "mirvok"), 0}, {0, wire("10" F4 "1" A7 "2"), 50}, {2, wire("10" F4 "1" A7 "2"), 50}}));
         QCOMPARE(link.closed, QList<int>{1});
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "cid"}));
         QCOMPARE(core->state().ConnectionCount, 2);
@@ -139,25 +140,25 @@ private Q_SLOTS:
         closeConnection(1);
         QVERIFY(link.take().isEmpty());
         // cid, now at index 1, speaks as position 1.
-        request(1, "9#1~topic");
-        QCOMPARE(link.take(), toAll({0, 1}, w("15#cid~topic")));
+        request(1, wire("9" F4 "1" A7 "topic"));
+        QCOMPARE(link.take(), toAll({0, 1}, wire("15" F4 "cid" A7 "topic")));
     }
 
     void quitOfTheLastPositionSendsNoPosition()
     {
         threeUsers();
-        request(2, "5#2");
-        QCOMPARE(link.take(), toAll({0, 1}, w("10#2~2"), 50));
+        request(2, wire("5" F4 "2"));
+        QCOMPARE(link.take(), toAll({0, 1}, wire("10" F4 "2" A7 "2"), 50));
     }
 
     void quitOfTheOnlyUser()
     {
         start();
         join("ann", "Ann A", "hostA");
-        request(0, "15#0~a&q%h");
+        request(0, wire("15" F4 "0" A7 "a" E6 "q" B1 "h"));
         QVERIFY(core->state().GameRunning);
         link.take();
-        request(0, "5#0");
+        request(0, wire("5" F4 "0"));
         QVERIFY(link.take().isEmpty());
         QVERIFY(view.rows.isEmpty());
         QVERIFY(!core->state().GameRunning);
@@ -167,18 +168,18 @@ private Q_SLOTS:
     void quitActsForTheSenderWhateverPositionItNames()
     {
         threeUsers();
-        request(0, "5#2"); // ann pretends to be cid
+        request(0, wire("5" F4 "2")); // ann pretends to be cid
         QCOMPARE(link.closed, QList<int>{0});
         QCOMPARE(nicks(), (QList<QByteArray>{"bob", "cid"}));
-        QCOMPARE(link.take(), (QList<Sent>{{1, w("5#0~mirvok"), 0}, {2, w("5#1~mirvok"), 0},
-                                           {1, w("10#0~2"), 50}, {2, w("10#0~2"), 50}}));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("5" F4 "0" A7 "mirvok"), 0}, {2, wire("5" F4 "1" A7 "mirvok"), 0},
+                                           {1, wire("10" F4 "0" A7 "2"), 50}, {2, wire("10" F4 "0" A7 "2"), 50}}));
     }
 
     void quitWithABadPositionChangesNothing()
     {
         threeUsers();
-        request(1, "5#x");
-        request(1, "5#100");
+        request(1, wire("5" F4 "x"));
+        request(1, wire("5" F4 "100"));
         QVERIFY(link.take().isEmpty());
         QVERIFY(link.closed.isEmpty());
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "bob", "cid"}));
@@ -189,14 +190,14 @@ private Q_SLOTS:
     {
         threeUsers();
         closeConnection(0);
-        QCOMPARE(link.take(), (QList<Sent>{{1, w("5#0~mirvok"), 0}, {2, w("5#1~mirvok"), 0},
-                                           {1, w("10#0~2"), 50}, {2, w("10#0~2"), 50}}));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("5" F4 "0" A7 "mirvok"), 0}, {2, wire("5" F4 "1" A7 "mirvok"), 0},
+                                           {1, wire("10" F4 "0" A7 "2"), 50}, {2, wire("10" F4 "0" A7 "2"), 50}}));
         QCOMPARE(nicks(), (QList<QByteArray>{"bob", "cid"}));
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 2);
         // The table follows the connection list: index 0 is bob now.
-        request(0, "4#0`cid!hi");
-        QCOMPARE(link.take(), (QList<Sent>{{1, w("8#bob`hi"), 0}}));
+        request(0, wire("4" F4 "0" GR "cid!hi"));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("8" F4 "bob" GR "hi"), 0}}));
     }
 
     void unregisteredCloseGetsNoLeft()
@@ -207,7 +208,7 @@ private Q_SLOTS:
         open(); // 2
         link.take();
         closeConnection(1);
-        QCOMPARE(link.take(), (QList<Sent>{{2, w("5#1~mirvok"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{2, wire("5" F4 "1" A7 "mirvok"), 0}}));
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 1);
     }
@@ -219,23 +220,23 @@ private Q_SLOTS:
         open();
         open();
         link.take();
-        request(2, "1#cid`C!hc");
-        request(1, "1#bob`B!hb");
-        request(1, "2#<bob> early"); // held until bob is registered
+        request(2, wire("1" F4 "cid" GR "C!hc"));
+        request(1, wire("1" F4 "bob" GR "B!hb"));
+        request(1, wire("2" F4 "<bob> early")); // held until bob is registered
         QVERIFY(link.take().isEmpty());
         QCOMPARE(core->state().NextSlot, 0);
 
-        request(0, "1#ann`A!ha");
+        request(0, wire("1" F4 "ann" GR "A!ha"));
         QCOMPARE(link.take(), (QList<Sent>{
-                                  {0, w("4#ann~"), 100},
-                                  {0, w("2#bob"), 0},
-                                  {1, w("4#ann~bob~"), 100},
-                                  {0, w("3#<bob> early"), 0},
-                                  {1, w("3#<bob> early"), 0},
-                                  {2, w("3#<bob> early"), 0},
-                                  {0, w("2#cid"), 0},
-                                  {1, w("2#cid"), 0},
-                                  {2, w("4#ann~bob~cid~"), 100},
+                                  {0, wire("4" F4 "ann" A7), 100},
+                                  {0, wire("2" F4 "bob"), 0},
+                                  {1, wire("4" F4 "ann" A7 "bob" A7), 100},
+                                  {0, wire("3" F4 "<bob> early"), 0},
+                                  {1, wire("3" F4 "<bob> early"), 0},
+                                  {2, wire("3" F4 "<bob> early"), 0},
+                                  {0, wire("2" F4 "cid"), 0},
+                                  {1, wire("2" F4 "cid"), 0},
+                                  {2, wire("4" F4 "ann" A7 "bob" A7 "cid" A7), 100},
                               }));
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "bob", "cid"}));
     }
@@ -248,14 +249,14 @@ private Q_SLOTS:
         open(); // 0 never registers
         open();
         link.take();
-        request(1, "1#bob`B!hb");
+        request(1, wire("1" F4 "bob" GR "B!hb"));
         QVERIFY(link.closed.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(link.closed, QList<int>{0}, 10000);
         QVERIFY(link.take().isEmpty());
         // bob moves to position 0 and is registered there at once (the
         // closing connection is still listed while its close is handled).
         closeConnection(0);
-        QCOMPARE(link.take(), (QList<Sent>{{1, w("5#0~mirvok"), 0}, {1, w("4#bob~"), 100}}));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("5" F4 "0" A7 "mirvok"), 0}, {1, wire("4" F4 "bob" A7), 100}}));
         QCOMPARE(nicks(), QList<QByteArray>{"bob"});
     }
 
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(link.closed, QList<int>{1}, 10000);
         // Requests of a connection being closed are not handled any more.
         link.take();
-        request(1, "1#late`L!hl");
+        request(1, wire("1" F4 "late" GR "L!hl"));
         QVERIFY(link.take().isEmpty());
     }
 
@@ -278,8 +279,8 @@ private Q_SLOTS:
         threeUsers();
         open();
         link.take();
-        request(3, "2#<x> hi");
-        request(3, "4#3`ann!hi");
+        request(3, wire("2" F4 "<x> hi"));
+        request(3, wire("4" F4 "3" GR "ann!hi"));
         QVERIFY(link.take().isEmpty());
     }
 
@@ -288,7 +289,7 @@ private Q_SLOTS:
         start();
         for (int i = 0; i < 100; ++i)
             open();
-        QCOMPARE(link.take().last(), (Sent{99, w("5#99~mirvok"), 0}));
+        QCOMPARE(link.take().last(), (Sent{99, wire("5" F4 "99" A7 "mirvok"), 0}));
         QCOMPARE(view.countLabel, QStringLiteral("100  Connection(S)"));
         open();
         open();
@@ -304,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(link.take().isEmpty());
         closeConnection(99);
         open();
-        QCOMPARE(link.take(), (QList<Sent>{{99, w("5#99~mirvok"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{99, wire("5" F4 "99" A7 "mirvok"), 0}}));
     }
 
     void relay_data()
@@ -315,46 +316,51 @@ private Q_SLOTS:
 
         const QList<int> all{0, 1, 2};
         QTest::newRow("say to everyone, separators untouched")
-            << 1 << w("2#<bob> a#b~c`d") << toAll(all, w("3#<bob> a#b~c`d"));
-        QTest::newRow("whois answers the asker") << 2 << w("3#2`ANN")
-                                                 << QList<Sent>{{2, w("6#Ann A"), 0}, {2, w("7#hostA"), 10}};
+            << 1 << wire("2" F4 "<bob> a" F4 "b" A7 "c" GR "d") << toAll(all, wire("3" F4 "<bob> a" F4 "b" A7 "c" GR "d"));
+        QTest::newRow("whois answers the asker") << 2 << wire("3" F4 "2" GR "ANN")
+                                                 << QList<Sent>{{2, wire("6" F4 "Ann A"), 0}, {2, wire("7" F4 "hostA"), 10}};
         QTest::newRow("whois with a forged position still answers the asker")
-            << 2 << w("3#0`bob") << QList<Sent>{{2, w("6#Bob B"), 0}, {2, w("7#hostB"), 10}};
-        QTest::newRow("whois of an unknown nick") << 2 << w("3#2`zed") << QList<Sent>{};
+            << 2 << wire("3" F4 "0" GR "bob") << QList<Sent>{{2, wire("6" F4 "Bob B"), 0}, {2, wire("7" F4 "hostB"), 10}};
+        QTest::newRow("whois of an unknown nick") << 2 << wire("3" F4 "2" GR "zed") << QList<Sent>{};
         QTest::newRow("private, only the first ! ends the nick")
-            << 0 << w("4#0`BOB!hi!there") << QList<Sent>{{1, w("8#ann`hi!there"), 0}};
-        QTest::newRow("private with a forged sender") << 0 << w("4#2`bob!x") << QList<Sent>{{1, w("8#ann`x"), 0}};
-        QTest::newRow("private to nobody") << 0 << w("4#0`zed!x") << QList<Sent>{};
+            << 0 << wire("4" F4 "0" GR "BOB!hi!there") << QList<Sent>{{1, wire("8" F4 "ann" GR "hi!there"), 0}};
+        QTest::newRow("private with a forged sender") << 0 << wire("4" F4 "2" GR "bob!x") << QList<Sent>{{1, wire("8" F4 "ann" GR "x"), 0}};
+        QTest::newRow("private to nobody") << 0 << wire("4" F4 "0" GR "zed!x") << QList<Sent>{};
         QTest::newRow("nick change, CodeMark twice")
-            << 1 << w("6#1~bobby") << toAll(all, w("11##1~bobby"));
+            << 1 << wire("6" F4 "1" A7 "bobby") << toAll(all, wire("11" F4 F4 "1" A7 "bobby"));
         QTest::newRow("nick change for another position changes the sender")
-            << 1 << w("6#0~evil") << toAll(all, w("11##1~evil"));
-        QTest::newRow("kick known") << 0 << w("7#0~cid&go away") << QList<Sent>{{2, w("12#ann~go away"), 0}};
-        QTest::newRow("kick forged") << 0 << w("7#1~CID&x") << QList<Sent>{{2, w("12#ann~x"), 0}};
-        QTest::newRow("kick unknown") << 0 << w("7#?~cid&why") << QList<Sent>{{2, w("12#????~why"), 0}};
-        QTest::newRow("kick totally unknown") << 0 << w("7#`~cid&@") << QList<Sent>{{2, w("12#&~&"), 0}};
-        QTest::newRow("kick nobody") << 0 << w("7#0~zed&x") << QList<Sent>{};
-        QTest::newRow("set moderator known") << 1 << w("8#1~cid") << QList<Sent>{{2, w("14#bob"), 0}};
-        QTest::newRow("set moderator forged") << 1 << w("8#2~cid") << QList<Sent>{{2, w("14#bob"), 0}};
-        QTest::newRow("set moderator unknown") << 1 << w("8#?~cid") << QList<Sent>{{2, w("14#???"), 0}};
-        QTest::newRow("topic known") << 2 << w("9#2~new~topic") << toAll(all, w("15#cid~new~topic"));
-        QTest::newRow("topic unknown") << 2 << w("9#?~t") << toAll(all, w("15#???~t"));
-        QTest::newRow("freeze known") << 0 << w("10#0~bob") << QList<Sent>{{1, w("16#ann"), 0}};
-        QTest::newRow("freeze unknown") << 0 << w("10#?~bob") << QList<Sent>{{1, w("16#???"), 0}};
-        QTest::newRow("freeze totally unknown") << 0 << w("10#`~bob") << QList<Sent>{{1, w("16#&"), 0}};
-        QTest::newRow("offer file") << 0 << w("12#0&bob~file.txt") << QList<Sent>{{1, w("19#ann~file.txt"), 0}};
-        QTest::newRow("offer file forged") << 0 << w("12#2&bob~f") << QList<Sent>{{1, w("19#ann~f"), 0}};
-        QTest::newRow("accept file") << 1 << w("13#1&ann$10.0.0.2") << QList<Sent>{{0, w("20#bob~10.0.0.2"), 0}};
-        QTest::newRow("accept file forged") << 1 << w("13#2&ann$1.2.3.4") << QList<Sent>{{0, w("20#bob~1.2.3.4"), 0}};
-        QTest::newRow("decline file") << 1 << w("14#ANN") << QList<Sent>{{0, w("21#"), 0}};
-        QTest::newRow("decline file to nobody") << 1 << w("14#zed") << QList<Sent>{};
+            << 1 << wire("6" F4 "0" A7 "evil") << toAll(all, wire("11" F4 F4 "1" A7 "evil"));
+        QTest::newRow("kick known") << 0 << wire("7" F4 "0" A7 "cid" E6 "go away") << QList<Sent>{{2, wire("12" F4 "ann" A7 "go away"), 0}};
+        QTest::newRow("kick forged") << 0 << wire("7" F4 "1" A7 "CID" E6 "x") << QList<Sent>{{2, wire("12" F4 "ann" A7 "x"), 0}};
+        QTest::newRow("kick unknown") << 0 << wire("7" F4 "?" A7 "cid" E6 "why") << QList<Sent>{{2, wire("12" F4 "????" A7 "why"), 0}};
+        QTest::newRow("kick totally unknown") << 0 << wire("7" F4 GR A7 "cid" E6 "@") << QList<Sent>{{2, wire("12" F4 E6 A7 E6), 0}};
+        QTest::newRow("kick nobody") << 0 << wire("7" F4 "0" A7 "zed" E6 "x") << QList<Sent>{};
+        QTest::newRow("set moderator known") << 1 << wire("8" F4 "1" A7 "cid") << QList<Sent>{{2, wire("14" F4 "bob"), 0}};
+        QTest::newRow("set moderator forged") << 1 << wire("8" F4 "2" A7 "cid") << QList<Sent>{{2, wire("14" F4 "bob"), 0}};
+        QTest::newRow("set moderator unknown") << 1 << wire("8" F4 "?" A7 "cid") << QList<Sent>{{2, wire("14" F4 "???"), 0}};
+        QTest::newRow("topic known") << 2 << wire("9" F4 "2" A7 "new" A7 "topic") << toAll(all, wire("15" F4 "cid" A7 "new" A7 "topic"));
+        QTest::newRow("topic unknown") << 2 << wire("9" F4 "?" A7 "t") << toAll(all, wire("15" F4 "???" A7 "t"));
+        QTest::newRow("freeze known") << 0 << wire("10" F4 "0" A7 "bob") << QList<Sent>{{1, wire("16" F4 "ann"), 0}};
+        QTest::newRow("freeze unknown") << 0 << wire("10" F4 "?" A7 "bob") << QList<Sent>{{1, wire("16" F4 "???"), 0}};
+        QTest::newRow("freeze totally unknown") << 0 << wire("10" F4 GR A7 "bob") << QList<Sent>{{1, wire("16" F4 E6), 0}};
+        QTest::newRow("offer file") << 0 << wire("12" F4 "0" E6 "bob" A7 "file.txt") << QList<Sent>{{1, wire("19" F4 "ann" A7 "file.txt"), 0}};
+        QTest::newRow("offer file forged") << 0 << wire("12" F4 "2" E6 "bob" A7 "f") << QList<Sent>{{1, wire("19" F4 "ann" A7 "f"), 0}};
+        QTest::newRow("accept file") << 1 << wire("13" F4 "1" E6 "ann" A3 "10.0.0.2") << QList<Sent>{{0, wire("20" F4 "bob" A7 "10.0.0.2"), 0}};
+        QTest::newRow("accept file forged") << 1 << wire("13" F4 "2" E6 "ann" A3 "1.2.3.4") << QList<Sent>{{0, wire("20" F4 "bob" A7 "1.2.3.4"), 0}};
+        QTest::newRow("decline file") << 1 << wire("14" F4 "ANN") << QList<Sent>{{0, wire("21" F4), 0}};
+        QTest::newRow("decline file to nobody") << 1 << wire("14" F4 "zed") << QList<Sent>{};
         QTest::newRow("start game carries the starter's own position")
-            << 2 << w("15#0~ans&qes%hint") << toAll(all, w("22#2~ans&qes%hint"));
+            << 2 << wire("15" F4 "0" A7 "ans" E6 "qes" B1 "hint") << toAll(all, wire("22" F4 "2" A7 "ans" E6 "qes" B1 "hint"));
         QTest::newRow("correct answer carries the winner's own position")
-            << 1 << w("16#0~ans") << toAll(all, w("23#1~ans"));
-        for (const char *ignored : {"0#x", "11#x", "17#x", "99#x", "-1#x", "x#y", "no mark", "", "#"})
-            QTest::newRow(qPrintable(QStringLiteral("ignored: ") + QString::fromLatin1(ignored)))
-                << 0 << w(ignored) << QList<Sent>{};
+            << 1 << wire("16" F4 "0" A7 "ans") << toAll(all, wire("23" F4 "1" A7 "ans"));
+        const std::pair<const char *, QByteArray> ignored[] = {
+            {"0", wire("0" F4 "x")},      {"11", wire("11" F4 "x")},   {"17", wire("17" F4 "x")},
+            {"99", wire("99" F4 "x")},    {"-1", wire("-1" F4 "x")},   {"not decimal", wire("x" F4 "y")},
+            {"no mark", wire("no mark")}, {"empty", wire("")},         {"mark only", wire(F4)},
+        };
+        for (const auto &[name, message] : ignored)
+            QTest::newRow(qPrintable(QStringLiteral("ignored: ") + QString::fromLatin1(name)))
+                << 0 << message << QList<Sent>{};
     }
 
     void relay()
@@ -371,7 +377,7 @@ private Q_SLOTS:
     void nickChangeShowsInTheTable()
     {
         threeUsers();
-        request(1, "6#1~ann"); // nobody checks for duplicates here
+        request(1, wire("6" F4 "1" A7 "ann")); // nobody checks for duplicates here
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "ann", "cid"}));
         QVERIFY(view.log.last().contains(QStringLiteral("ann")));
     }
@@ -379,13 +385,13 @@ private Q_SLOTS:
     void malformedRequestsReachTheOperatorOnce_data()
     {
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("whois position not decimal") << w("3#x`ann");
-        QTest::newRow("whois without separator") << w("3#0ann");
-        QTest::newRow("private position out of range") << w("4#100`ann!x");
-        QTest::newRow("nick change position signed") << w("6#-1~x");
-        QTest::newRow("kick position not decimal") << w("7#a~bob&x");
-        QTest::newRow("offer without separators") << w("12#0bob");
-        QTest::newRow("register without separators") << w("1#ann");
+        QTest::newRow("whois position not decimal") << wire("3" F4 "x" GR "ann");
+        QTest::newRow("whois without separator") << wire("3" F4 "0ann");
+        QTest::newRow("private position out of range") << wire("4" F4 "100" GR "ann!x");
+        QTest::newRow("nick change position signed") << wire("6" F4 "-1" A7 "x");
+        QTest::newRow("kick position not decimal") << wire("7" F4 "a" A7 "bob" E6 "x");
+        QTest::newRow("offer without separators") << wire("12" F4 "0bob");
+        QTest::newRow("register without separators") << wire("1" F4 "ann");
     }
 
     void malformedRequestsReachTheOperatorOnce()
@@ -393,7 +399,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, message);
         threeUsers();
         int from = 0;
-        if (message.startsWith(w("1#"))) {
+        if (message.startsWith(wire("1" F4))) {
             from = open(); // a Register needs an unregistered sender
             link.take();
         }
@@ -408,32 +414,32 @@ private Q_SLOTS:
     {
         threeUsers();
         for (int i = 0; i < 3; ++i)
-            request(0, "3#x`ann");
+            request(0, wire("3" F4 "x" GR "ann"));
         QCOMPARE(view.errors.size(), 3);
         QCOMPARE(view.errors[1], view.errors[0] + QStringLiteral(" (1 more error)"));
         QCOMPARE(view.errors[2], view.errors[0] + QStringLiteral(" (2 more errors)"));
         core->errorBoxClosed();
-        request(0, "3#x`ann");
+        request(0, wire("3" F4 "x" GR "ann"));
         QCOMPARE(view.errors[3], view.errors[0]);
     }
 
     void gameBusyWhileAGameRuns()
     {
         threeUsers();
-        request(0, "15#0~a&q%h");
+        request(0, wire("15" F4 "0" A7 "a" E6 "q" B1 "h"));
         link.take();
-        request(1, "15#1~b&r%i");
-        QCOMPARE(link.take(), (QList<Sent>{{1, w("24#"), 0}}));
+        request(1, wire("15" F4 "1" A7 "b" E6 "r" B1 "i"));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("24" F4), 0}}));
         QVERIFY(core->state().GameRunning);
         // While a game runs the starter's position is read, and must be one.
-        request(1, "15#z~b&r%i");
+        request(1, wire("15" F4 "z" A7 "b" E6 "r" B1 "i"));
         QVERIFY(link.take().isEmpty());
         QCOMPARE(view.errors.size(), 1);
-        request(2, "16#2~a");
+        request(2, wire("16" F4 "2" A7 "a"));
         QVERIFY(!core->state().GameRunning);
         // A win without a game is still relayed.
-        request(2, "16#2~a");
-        QCOMPARE(link.take(), toAll({0, 1, 2}, w("23#2~a")) + toAll({0, 1, 2}, w("23#2~a")));
+        request(2, wire("16" F4 "2" A7 "a"));
+        QCOMPARE(link.take(), toAll({0, 1, 2}, wire("23" F4 "2" A7 "a")) + toAll({0, 1, 2}, wire("23" F4 "2" A7 "a")));
     }
 
     void activateOnAPortInUseChangesNothing()
@@ -456,7 +462,7 @@ private Q_SLOTS:
         threeUsers();
         QCOMPARE(view.hostName, QStringLiteral("serverhost"));
         QCOMPARE(core->setPassword("mirvok", "new", "new"), ServerCore::PasswordResult::Changed);
-        request(0, "15#0~a&q%h");
+        request(0, wire("15" F4 "0" A7 "a" E6 "q" B1 "h"));
         core->deactivate();
         QCOMPARE(link.stops, 1);
         QVERIFY(view.rows.isEmpty());
@@ -469,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(core->activate());
         link.take();
         open();
-        QCOMPARE(link.take(), (QList<Sent>{{0, w("5#0~mirvok"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("5" F4 "0" A7 "mirvok"), 0}}));
     }
 
     void passwordDialogPaths()
@@ -482,11 +488,11 @@ private Q_SLOTS:
         QCOMPARE(core->state().ModeratorPassword, QByteArray("mirvok"));
 
         QCOMPARE(core->setPassword("mirvok", "s3cret", "s3cret"), ServerCore::PasswordResult::Changed);
-        QCOMPARE(link.take(), toAll({0, 1, 2}, w("13#s3cret")));
+        QCOMPARE(link.take(), toAll({0, 1, 2}, wire("13" F4 "s3cret")));
         for (const QString &line : std::as_const(view.log))
             QVERIFY2(!line.contains(QStringLiteral("s3cret")), qPrintable(line));
         open();
-        QCOMPARE(link.take(), (QList<Sent>{{3, w("5#3~s3cret"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{3, wire("5" F4 "3" A7 "s3cret"), 0}}));
     }
 
     void moderatorMode()
@@ -500,7 +506,7 @@ private Q_SLOTS:
         link.take();
         core->modeOn();
         core->modeOff();
-        QCOMPARE(link.take(), toAll({0, 1}, w("13#mirvok")) + toAll({0, 1}, w("17#")));
+        QCOMPARE(link.take(), toAll({0, 1}, wire("13" F4 "mirvok")) + toAll({0, 1}, wire("17" F4)));
     }
 
     void logLinesCannotBeForged()

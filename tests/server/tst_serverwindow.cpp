@@ -6,6 +6,7 @@
 #include "moderatormodedialog.h"
 #include "servercore.h"
 #include "serversocketlink.h"
+#include "wirebytes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ private:
         QTest::mouseClick(button(window.get(), "Button1"), Qt::LeftButton);
         for (int i = 0; i < users; ++i) {
             core->onConnected(link.connections++);
-            core->onRequest(i, w("1#user") + QByteArray::number(i) + "`Name!host");
+            core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name!host");
         }
         link.take();
     }
@@ -112,7 +113,7 @@ private Q_SLOTS:
     {
         startWith(1);
         for (int i = 0; i < 5; ++i)
-            core->onRequest(0, w("3#x`user0"));
+            core->onRequest(0, wire("3" F4 "x" GR "user0"));
         QCOMPARE(window->findChildren<QMessageBox *>(QStringLiteral("ErrorBox")).size(), 1);
         QTRY_VERIFY(box("ErrorBox")->isVisible());
         QVERIFY(box("ErrorBox")->text().endsWith(QStringLiteral("(4 more errors)")));
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QTest::newRow("entries differ") << QStringLiteral("mirvok") << QStringLiteral("a") << QStringLiteral("b")
                                         << QStringLiteral(" Password missmatch") << QByteArray("mirvok");
         QTest::newRow("changed") << QStringLiteral("mirvok") << QStringLiteral("s\u00e9same")
-                                 << QStringLiteral("s\u00e9same") << QString() << QByteArray("s\xe9same");
+                                 << QStringLiteral("s\u00e9same") << QString() << wire("s\xE9same");
     }
 
     void passwordDialog()
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(core->state().ModeratorPassword, password);
         if (message.isEmpty()) {
-            QCOMPARE(link.take(), (QList<Sent>{{0, w("13#") + password, 0}, {1, w("13#") + password, 0}}));
+            QCOMPARE(link.take(), (QList<Sent>{{0, wire("13" F4) + password, 0}, {1, wire("13" F4) + password, 0}}));
             QVERIFY(!box("MessageBox")->isVisible());
         } else {
             QVERIFY(link.take().isEmpty());
@@ -209,12 +210,12 @@ private Q_SLOTS:
 
         QTest::mouseClick(button(dialog, "BitBtn1"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(link.take(), (QList<Sent>{{0, w("13#mirvok"), 0}, {1, w("13#mirvok"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("13" F4 "mirvok"), 0}, {1, wire("13" F4 "mirvok"), 0}}));
 
         QTest::mouseDClick(label(window.get(), "Label4"), Qt::LeftButton);
         QTest::mouseClick(button(dialog, "BitBtn2"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(link.take(), (QList<Sent>{{0, w("17#"), 0}, {1, w("17#"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("17" F4), 0}, {1, wire("17" F4), 0}}));
     }
 };
 

@@ -9,24 +9,6 @@
 
 #include <initializer_list>
 
-// Wire bytes written readably: '#' is the CodeMark 0xF4, '~' 0xA7, '&' 0xE6,
-// '$' 0xA3 and '%' 0xB1; every other character stands for itself.
-inline QByteArray w(const char *text)
-{
-    QByteArray out(text);
-    for (char &c : out) {
-        switch (c) {
-        case '#': c = '\xF4'; break;
-        case '~': c = '\xA7'; break;
-        case '&': c = '\xE6'; break;
-        case '$': c = '\xA3'; break;
-        case '%': c = '\xB1'; break;
-        default: break;
-        }
-    }
-    return out;
-}
-
 struct Sent
 {
     int index;
