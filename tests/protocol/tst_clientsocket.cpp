@@ -65,6 +65,7 @@ private Q_SLOTS:
     void fallsBackToLegacy();
     void fallbackThatFailsTooIsAnError();
     void closeWhileTryingFramedStopsTheAttempt();
+    void framedCloseWritesWhatWasQueued();
     void legacyWithoutTryingFramed_data();
     void legacyWithoutTryingFramed();
     void brokenFrameAfterSettlingClosesWithAnError_data();
@@ -561,6 +562,22 @@ void TestClientSocket::closeWhileTryingFramedStopsTheAttempt()
     QCOMPARE(connected.size(), 0);
     QVERIFY(ports.legacy.peers.empty());
     QVERIFY(ports.framed.peers.front()->isClosed());
+}
+
+// Frames queued in the pass that closes still leave, as on the legacy wire.
+void TestClientSocket::framedCloseWritesWhatWasQueued()
+{
+    TwoPorts ports;
+    QVERIFY(ports.listen());
+    QVERIFY(ports.settleFramed());
+    QSignalSpy disconnected(&ports.client, &ClientSocket::disconnected);
+    ports.client.send("say;");
+    ports.client.send("quit;", 3000);
+    ports.client.close();
+    QCOMPARE(disconnected.size(), 1);
+    RawPeer &server = *ports.framed.peers.front();
+    QTRY_VERIFY_WITH_TIMEOUT(server.isClosed(), 10000);
+    QCOMPARE(server.received, Hello + framing::encodeFrame("say;") + framing::encodeFrame("quit;"));
 }
 
 // Legacy asked for, or no framed port given: the framed port is never
