@@ -29,7 +29,7 @@ public:
     {
         m_core.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         m_core.setTransferLink(&m_transfer);
-        m_core.onFormCreate();
+        m_core.onStart();
     }
 
     client::ClientCore &core() { return m_core; }
@@ -43,7 +43,7 @@ public:
         m_view.nick = nicks.value(position, "someone");
         m_view.name = "Fuzz User";
         m_view.host = "server";
-        m_core.onRegistrationOk();
+        m_core.connectToServer();
         m_link.connected = true;
         m_core.onConnected();
         notice(chat::buildPosition(position, "secret"));
@@ -180,10 +180,10 @@ private:
         QString askSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
         void disableMainWindow() override {}
         void endProgram() override {}
-        QByteArray form2Name() const override { return name; }
-        QByteArray form2Nick() const override { return nick; }
-        QByteArray form2Host() const override { return host; }
-        void setForm2Nick(const QByteArray &n) override { nick = n; }
+        QByteArray ownName() const override { return name; }
+        QByteArray ownNick() const override { return nick; }
+        QByteArray serverHost() const override { return host; }
+        void setOwnNick(const QByteArray &n) override { nick = n; }
 
         int lines = 0;
         int offers = 0;
@@ -196,8 +196,8 @@ private:
     class Transfer : public client::TransferLink
     {
     public:
-        QByteArray form12Nick() const override { return "bob"; }
-        QString form12FileName() const override { return QStringLiteral("/nonexistent/report.txt"); }
+        QByteArray offerRecipient() const override { return "bob"; }
+        QString offerFilePath() const override { return QStringLiteral("/nonexistent/report.txt"); }
         bool startSending(const QByteArray &host, const QString &) override
         {
             FUZZ_CHECK(!sending, "a second send started for " + shown(host));

@@ -83,13 +83,13 @@ void ClientCore::reportRejection(const char *reason, QByteArrayView message)
 void ClientCore::applyConnectedLook(bool connected)
 {
     using C = Command;
-    m_view.setCommandEnabled(C::SpeedButton1, !connected);
-    for (C c : {C::SpeedButton2, C::SpeedButton3, C::SpeedButton4, C::SpeedButton5, C::SpeedButton6,
-                C::SpeedButton7, C::SpeedButton8, C::SpeedButton9, C::SpeedButton10, C::SpeedButton12})
+    m_view.setCommandEnabled(C::ConnectButton, !connected);
+    for (C c : {C::DisconnectButton, C::ChangeNickButton, C::GameButton, C::WhoIsButton, C::CutButton,
+                C::CopyButton, C::HelpButton, C::PasteButton, C::PrivateMessageButton, C::SendFileButton})
         m_view.setCommandEnabled(c, connected);
-    m_view.setCommandEnabled(C::Connect1, !connected);
-    for (C c : {C::Disconnect1, C::Game1, C::Nickname1, C::WhoIs1, C::P1, C::Cut1, C::Copy1, C::Paste1,
-                C::ModeratorMenu1, C::Se1})
+    m_view.setCommandEnabled(C::ConnectItem, !connected);
+    for (C c : {C::DisconnectItem, C::GameItem, C::ChangeNickItem, C::WhoIsItem, C::PrivateMessageItem, C::CutItem, C::CopyItem, C::PasteItem,
+                C::ModeratorMenuItem, C::SendFileItem})
         m_view.setCommandEnabled(c, connected);
     if (!connected) {
         // The moderator items come back only with a new password or notice 14.
@@ -97,26 +97,26 @@ void ClientCore::applyConnectedLook(bool connected)
     }
 }
 
-void ClientCore::onFormCreate()
+void ClientCore::onStart()
 {
     applyConnectedLook(false);
     // Help stays available until the first disconnection.
-    m_view.setCommandEnabled(Command::SpeedButton8, true);
-    for (Command c : {Command::SaveChat1, Command::Exit1, Command::Help1, Command::About1})
+    m_view.setCommandEnabled(Command::HelpButton, true);
+    for (Command c : {Command::SaveChatItem, Command::ExitItem, Command::HelpItem, Command::AboutItem})
         m_view.setCommandEnabled(c, true);
     m_view.setStatusPanel(2, dateText());
 }
 
-void ClientCore::onRegistrationOk()
+void ClientCore::connectToServer()
 {
-    const QByteArray nick = m_view.form2Nick();
-    if (nick.size() > MaxNickLength || nick.isEmpty() || m_view.form2Name().isEmpty()) {
+    const QByteArray nick = m_view.ownNick();
+    if (nick.size() > MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
         m_view.messageBox(BoxKind::Warning, bytes("Required field missing"), BoxButton::Ok);
         return;
     }
-    const QByteArray host = m_view.form2Host();
+    const QByteArray host = m_view.serverHost();
     m_state.UserCount = 0;
-    m_view.hideDialog(Dialog::Form2);
+    m_view.hideDialog(Dialog::Connect);
     // While connected there is nothing to start: the fields keep their new
     // text and the nick field serves as the own nick from now on.
     if (m_link.isConnected())
@@ -147,10 +147,10 @@ void ClientCore::onConnected()
 {
     m_connecting = false;
     m_view.setStatusPanel(0, bytes("Connected to"));
-    m_view.setStatusPanel(1, m_view.form2Host());
+    m_view.setStatusPanel(1, m_view.serverHost());
     applyConnectedLook(true);
     m_view.clearChat();
-    m_link.send(chat::buildRegister(m_view.form2Nick(), m_view.form2Name(), m_link.localHostName()));
+    m_link.send(chat::buildRegister(m_view.ownNick(), m_view.ownName(), m_link.localHostName()));
     m_state.ModeratorMode = true;
     m_state.UserCount = 0;
     m_view.appendLine("Starts at " + stamp(), Colour::Blue);
@@ -180,14 +180,14 @@ void ClientCore::leave()
     m_state.MyIndex = 0;
 }
 
-void ClientCore::onDisconnectConfirmed()
+void ClientCore::disconnectFromServer()
 {
     leave();
-    m_view.hideDialog(Dialog::Form3);
+    m_view.hideDialog(Dialog::Disconnect);
     m_view.appendLine(bytes("Disconnected from server"), Colour::Red);
 }
 
-void ClientCore::onCloseConfirmed()
+void ClientCore::exitProgram()
 {
     m_link.send(chat::buildQuit(m_state.MyIndex));
     m_link.close();
@@ -289,7 +289,7 @@ void ClientCore::onNickList(const QByteArray &message)
     m_view.setOnlineList(m_listItems);
     // The own nick is taken from the list, at the own position.
     const QByteArray own = m_state.Nicks[m_state.MyIndex];
-    m_view.setForm2Nick(own);
+    m_view.setOwnNick(own);
     m_view.setOwnNickLabel(own);
 }
 

@@ -18,14 +18,16 @@ namespace client {
 // The chat client's logic: state, connection lifecycle, the notices from the
 // server and the input line. It holds no widgets and no socket; it acts through
 // a ClientLink (the connection) and a ClientView (the windows), which the
-// program wires to chat::ClientSocket and Form1, and tests to recording fakes.
+// program wires to chat::ClientSocket and MainWindow, and tests to recording
+// fakes.
 //
 // One method per event. The members are spread over several files by topic:
 //   clientcore.cpp   lifecycle, notice dispatch, notices 2-8, 10, 11
 //   inputline.cpp    the input line (onEnter) and its chat commands
-//   moderation.cpp   notices 12-17 and "/moderator"
-//   game.cpp         notices 22-24, the game answer, "/score", "/game"
-//   transfer.cpp     notices 19-21
+//   userdialogs.cpp  change nick, private message, who is, the online list, save chat
+//   moderation.cpp   the moderator dialogs, notices 12-17 and "/moderator"
+//   game.cpp         starting a game, notices 22-24, the game answer, "/score", "/game"
+//   fileoffers.cpp   offering a file, notices 19-21, the transfer components' events
 class ClientCore
 {
 public:
@@ -42,20 +44,20 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // ---- connection lifecycle
-    // The main window was created: start look of the commands, date panel.
-    void onFormCreate();
-    // Form2's OK: check the fields, then start connecting.
-    void onRegistrationOk();
+    // The program has started: start look of the commands, date panel.
+    void onStart();
+    // The registration dialog's OK: check its fields, then start connecting.
+    void connectToServer();
     // The connection is open.
     void onConnected();
     // The connection closed, by either side.
     void onDisconnected();
     // A connection attempt failed or the open connection broke.
     void onSocketError(const QString &reason);
-    // Form3's Yes.
-    void onDisconnectConfirmed();
-    // Form4's Yes: leave and end the program.
-    void onCloseConfirmed();
+    // The disconnect question answered Yes: Quit, close, say so.
+    void disconnectFromServer();
+    // The close question answered Yes: Quit, close, end the program.
+    void exitProgram();
     // The user closes the main window.
     void onMainWindowClose();
     // A connection attempt was started and has not ended yet.
@@ -67,16 +69,16 @@ public:
     // ---- the input line: Enter pressed with this text
     void onEnter(const QByteArray &line);
 
-    // ==== main window commands and user dialogs (dialogs.cpp) ====
+    // ==== main window commands and user dialogs (userdialogs.cpp) ====
     // The dialogs pass their fields as wire text. Each OK returns true when
     // the request went out and the dialog was closed; false when the check
     // refused the nick (a box was shown and the dialog stays open).
-    // Form5 OK: change the own nick.
-    bool onForm5Ok(const QByteArray &nick);
-    // Form6 OK: a private message to `nick`.
-    bool onForm6Ok(const QByteArray &nick, const QByteArray &text);
-    // Form8 OK: ask who `nick` is.
-    bool onForm8Ok(const QByteArray &nick);
+    // Change the own nick.
+    bool changeNick(const QByteArray &nick);
+    // A private message to `nick`.
+    bool sendPrivateMessage(const QByteArray &nick, const QByteArray &text);
+    // Ask the server who `nick` is.
+    bool whoIs(const QByteArray &nick);
     // The online list's commands act on its selected line: line i stands for
     // Nicks[i]. No selection (or a line outside the online slots): nullopt.
     std::optional<QByteArray> selectedNick(const QList<int> &selectedLines) const;
@@ -88,7 +90,7 @@ public:
     // ==== end of main window commands and user dialogs ====
 
     // ---- queries for the windows
-    QByteArray ownNick() const { return m_view.form2Nick(); }
+    QByteArray ownNick() const { return m_view.ownNick(); }
     // Slot of the first online nick equal to `nick` (ASCII letters compared
     // without case), or -1.
     int findOnline(QByteArrayView nick) const;
@@ -100,23 +102,24 @@ public:
     // The dialogs pass the texts of their fields as wire text; a status is
     // the radio group's item (0 "Known", 1 "Unknown", 2 "Totally Unknown")
     // or -1 while none is selected.
-    // Form10 OK.
-    void onForm10Ok(const QByteArray &password);
-    // Form9: kick (BitBtn1), topic (BitBtn2).
-    void onForm9Kick(const QByteArray &nick, const QByteArray &reason);
-    void onForm9Topic(const QByteArray &topic);
-    // Form11: kick, set moderator, freeze, topic, ghost nick.
-    void onForm11Kick(const QByteArray &nick, const QByteArray &reason, int status);
-    void onForm11SetModerator(const QByteArray &nick, bool unknown);
-    void onForm11Freeze(const QByteArray &nick, int status);
-    void onForm11Topic(const QByteArray &topic, bool unknown);
-    void onForm11GhostNick(const QByteArray &nick);
-    // Kick1: what Form9's kick box holds after the pop-up's "Kick" with these
+    // Become moderator with the typed password.
+    void loginAsModerator(const QByteArray &password);
+    // The kick and topic dialog: both under the own nick.
+    void kick(const QByteArray &nick, const QByteArray &reason);
+    void setTopic(const QByteArray &topic);
+    // The moderators' dialog: kick, make moderator, freeze and topic, each
+    // naming the moderator as chosen; the ghost nick.
+    void kick(const QByteArray &nick, const QByteArray &reason, int status);
+    void makeModerator(const QByteArray &nick, bool unknown);
+    void freeze(const QByteArray &nick, int status);
+    void setTopic(const QByteArray &topic, bool unknown);
+    void setGhostNick(const QByteArray &nick);
+    // What the kick box holds after the online list's "Kick" with these
     // lines of the online list selected (`current` when none is).
     QByteArray kickNick(const QList<int> &selectedLines, const QByteArray &current) const;
-    // Form7 OK.
-    void onForm7Ok(const QByteArray &mysteryWords, const QByteArray &hint);
-    // Seed of the game's scrambler, taken on every Form7 OK; the time of day
+    // Start a word game with these mystery words and hint.
+    void startGame(const QByteArray &mysteryWords, const QByteArray &hint);
+    // Seed of the game's scrambler, taken for every game started; the time of day
     // in milliseconds unless set.
     void setScrambleSeed(std::function<quint32()> seed) { m_scrambleSeed = std::move(seed); }
 
@@ -125,13 +128,13 @@ private:
     // ==== end of moderator dialogs and game dialog ====
 
 public:
-    // ==== file transfer (transfer.cpp) ====
-    // The sending and receiving components and Form12's fields; without them
-    // answers to own offers and arrivals are dropped.
+    // ==== file transfer (fileoffers.cpp) ====
+    // The sending and receiving components and the Send File dialog's fields;
+    // without them answers to own offers and arrivals are dropped.
     void setTransferLink(TransferLink *link) { m_transfer = link; }
-    // Form12 OK with the dialog's nick field (wire text) and file field.
+    // Offer the file at `filePath` to `nick` (wire text).
     // Returns true when the offer went out and the dialog was closed.
-    bool onForm12Ok(const QByteArray &nick, const QString &filePath);
+    bool offerFile(const QByteArray &nick, const QString &filePath);
     // The sending component: connected, could not connect, a piece has gone
     // out, the last byte has gone out, the transfer ended.
     void onTransferConnect();

@@ -16,8 +16,8 @@ inline constexpr char NoGameByte = '\xB1';
 // touched on the event thread. Text fields hold wire bytes (Windows-1252).
 //
 // The own nick is deliberately not here: it is the text of the registration
-// dialog's nick field (Form2's Edit2), which the core reads and writes through
-// ClientView::form2Nick() / setForm2Nick(), so that what the user sees in that
+// dialog's nick field (its Edit2), which the core reads and writes through
+// ClientView::ownNick() / setOwnNick(), so that what the user sees in that
 // field is always what the next chat line and the next Register carry.
 struct ClientState
 {
@@ -32,7 +32,8 @@ struct ClientState
     // Correct game answers sent since the last disconnect; wraps 255 -> 0.
     quint8 Score = 0;
     // Copy of the server's moderator password (notices Position and
-    // ModeratorOn), compared with what the user types in Form10.
+    // ModeratorOn), compared with what the user types in the
+    // moderator password dialog.
     QByteArray ModeratorPassword;
     // True: "/moderator" opens the password dialog.
     bool ModeratorMode = false;

@@ -23,53 +23,55 @@ inline constexpr quint32 DarkBlue = 0x950416;
 } // namespace Colour
 
 // Toolbar buttons and menu items of the main window that the core enables,
-// disables, shows or hides. Named as the window names them.
+// disables, shows or hides. Each is named for its command; the comment gives
+// the control's object name.
 enum class Command {
-    SpeedButton1,  // Connect
-    SpeedButton2,  // Disconnect
-    SpeedButton3,  // Change Nickname
-    SpeedButton4,  // Game
-    SpeedButton5,  // Who Is
-    SpeedButton6,  // Cut
-    SpeedButton7,  // Copy
-    SpeedButton8,  // Help
-    SpeedButton9,  // Paste
-    SpeedButton10, // Private Message
-    SpeedButton11, // moderator button
-    SpeedButton12, // Send File
-    Connect1,
-    Disconnect1,
-    SaveChat1,
-    Exit1,
-    Cut1,
-    Copy1,
-    Paste1,
-    P1,
-    Nickname1,
-    WhoIs1,
-    Game1,
-    Se1,
-    ModeratorMenu1,
-    Modmenu1,
-    Help1,
-    About1,
+    ConnectButton,         // SpeedButton1
+    DisconnectButton,      // SpeedButton2
+    ChangeNickButton,      // SpeedButton3
+    GameButton,            // SpeedButton4
+    WhoIsButton,           // SpeedButton5
+    CutButton,             // SpeedButton6
+    CopyButton,            // SpeedButton7
+    HelpButton,            // SpeedButton8
+    PasteButton,           // SpeedButton9
+    PrivateMessageButton,  // SpeedButton10
+    ModeratorToolsButton,  // SpeedButton11
+    SendFileButton,        // SpeedButton12
+    ConnectItem,           // Connect1
+    DisconnectItem,        // Disconnect1
+    SaveChatItem,          // SaveChat1
+    ExitItem,              // Exit1
+    CutItem,               // Cut1
+    CopyItem,              // Copy1
+    PasteItem,             // Paste1
+    PrivateMessageItem,    // P1
+    ChangeNickItem,        // Nickname1
+    WhoIsItem,             // WhoIs1
+    GameItem,              // Game1
+    SendFileItem,          // Se1
+    ModeratorMenuItem,     // ModeratorMenu1: the kick and topic dialog
+    ModeratorToolsItem,    // Modmenu1: the moderators' own dialog
+    HelpItem,              // Help1
+    AboutItem,             // About1
 };
-inline constexpr int CommandCount = int(Command::About1) + 1;
+inline constexpr int CommandCount = int(Command::AboutItem) + 1;
 
-// The dialogs, all created at start and shown modeless.
+// The dialogs, all created at start and shown modeless. The comment gives the
+// window's object name and title.
 enum class Dialog {
-    Form2,   // Connection and Registration
-    Form3,   // Disconnect
-    Form4,   // Close
-    Form5,   // Change Nickname
-    Form6,   // Private Message
-    Form7,   // Game
-    Form8,   // Who Is?
-    Form9,   // Moderator Menu
-    Form10,  // Password
-    Form11,  // Moderator Menu (moderators only)
-    Form12,  // Send File
-    AboutBox,
+    Connect,         // Form2, "Connection and Registration"
+    Disconnect,      // Form3, "Disconnect"
+    Exit,            // Form4, "Close"
+    ChangeNick,      // Form5, "Change Nickname"
+    PrivateMessage,  // Form6, "Private Message"
+    StartGame,       // Form7, "Game"
+    WhoIs,           // Form8, "Who Is?"
+    KickTopic,       // Form9, "Moderator Menu" for every user
+    ModeratorLogin,  // Form10, "Password"
+    ModeratorTools,  // Form11, "Moderator Menu" of the moderators
+    SendFile,        // Form12, "Send File"
+    About,           // AboutBox, "About"
 };
 
 // Kinds of message box: the toolkit's plain box, and message dialogs of the
@@ -127,11 +129,13 @@ public:
     // Ends the program (the close confirmation).
     virtual void endProgram() = 0;
 
-    // The registration dialog's fields. The nick field is the own nick.
-    virtual QByteArray form2Name() const = 0;
-    virtual QByteArray form2Nick() const = 0;
-    virtual QByteArray form2Host() const = 0;
-    virtual void setForm2Nick(const QByteArray &nick) = 0;
+    // What the registration dialog holds: the own name, the own nick (its
+    // nick field is the own nick for as long as the program runs) and the
+    // server's host.
+    virtual QByteArray ownName() const = 0;
+    virtual QByteArray ownNick() const = 0;
+    virtual QByteArray serverHost() const = 0;
+    virtual void setOwnNick(const QByteArray &nick) = 0;
 };
 
 } // namespace client

@@ -5,7 +5,7 @@
 // or ignores it, and the answer goes back through the server as AcceptFile
 // (with the own IPv4 address, where the file will arrive) or DeclineFile. The
 // offering side learns the answer from FileAccepted / FileDeclined and reads
-// the Send File dialog (Form12) as it stands then: which file to stream and to
+// the Send File dialog as it stands then: which file to stream and to
 // whom. The bytes themselves travel on a connection of their own between the
 // two clients (see transferformat.h).
 
@@ -20,7 +20,7 @@
 
 namespace client {
 
-bool ClientCore::onForm12Ok(const QByteArray &nick, const QString &filePath)
+bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
 {
     if (filePath.isEmpty()) {
         m_view.messageBox(BoxKind::Information, QByteArrayLiteral("Please enter filename"), BoxButton::Ok);
@@ -33,7 +33,7 @@ bool ClientCore::onForm12Ok(const QByteArray &nick, const QString &filePath)
     const QByteArray fileName = offerFileName(chat::toWire(filePath));
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
     m_view.appendLine("Waiting for user " + nick + " to acknowledge", Colour::Blue);
-    m_view.hideDialog(Dialog::Form12);
+    m_view.hideDialog(Dialog::SendFile);
     return true;
 }
 
@@ -64,7 +64,7 @@ void ClientCore::onFileAccepted(const QByteArray &message)
     if (!n || !m_transfer)
         return;
     // Only an answer from the user the dialog names now counts.
-    if (!chat::nickEquals(n->nick, m_transfer->form12Nick()))
+    if (!chat::nickEquals(n->nick, m_transfer->offerRecipient()))
         return;
     if (m_transfer->isSending()) {
         m_view.messageBox(BoxKind::Error,
@@ -75,7 +75,7 @@ void ClientCore::onFileAccepted(const QByteArray &message)
     }
     m_view.appendLine(QByteArrayLiteral("Request acknowledge, sending file"), Colour::Blue);
     m_transferConnected = false;
-    if (!m_transfer->startSending(n->address, m_transfer->form12FileName()))
+    if (!m_transfer->startSending(n->address, m_transfer->offerFilePath()))
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
 }
 
@@ -83,7 +83,7 @@ void ClientCore::onFileDeclined(const QByteArray &message)
 {
     if (!chat::readFileDeclined(message))
         return;
-    const QByteArray nick = m_transfer ? m_transfer->form12Nick() : QByteArray();
+    const QByteArray nick = m_transfer ? m_transfer->offerRecipient() : QByteArray();
     m_view.appendLine("User " + nick + " has declined your request", Colour::Blue);
 }
 

@@ -1,4 +1,4 @@
-// The word game on the client side: the game dialog Form7, the answer check,
+// The word game on the client side: the game dialog, the answer check,
 // "/score" and "/game" of the input line, and the notices 22 to 24.
 //
 // The starter's client scrambles the mystery words and sends answer, question
@@ -52,7 +52,7 @@ QByteArray limitText(Scrambler::Limit limit, int positionDigits)
 
 } // namespace
 
-void ClientCore::onForm7Ok(const QByteArray &mysteryWords, const QByteArray &hint)
+void ClientCore::startGame(const QByteArray &mysteryWords, const QByteArray &hint)
 {
     // Only emptiness is tested: a single blank is a valid entry.
     if (mysteryWords.isEmpty() || hint.isEmpty()) {
@@ -73,7 +73,7 @@ void ClientCore::onForm7Ok(const QByteArray &mysteryWords, const QByteArray &hin
     Scrambler scrambler(seed);
     const QByteArray question = scrambler.question(mysteryWords);
     m_link.send(chat::buildStartGame(m_state.MyIndex, mysteryWords, question, hint));
-    m_view.hideDialog(Dialog::Form7);
+    m_view.hideDialog(Dialog::StartGame);
 }
 
 bool ClientCore::isGameAnswer(const QByteArray &line) const
@@ -97,7 +97,7 @@ void ClientCore::scoreCommand()
 
 void ClientCore::gameCommand()
 {
-    m_view.showDialog(Dialog::Form7);
+    m_view.showDialog(Dialog::StartGame);
 }
 
 void ClientCore::onGameStarted(const QByteArray &message)

@@ -1,4 +1,5 @@
-// The input line: what happens when the user presses Enter in Form1's Edit1.
+// The input line: what happens when the user presses Enter in the main
+// window's input line (Edit1).
 //
 // The line is tested against the commands in a fixed order and the first test
 // that holds decides. The tests compare prefixes of fixed lengths with the
@@ -77,7 +78,7 @@ void ClientCore::nickCommand(const QByteArray &line)
         return;
     }
     m_view.setOwnNickLabel(nick);
-    m_view.setForm2Nick(nick);
+    m_view.setOwnNick(nick);
     m_link.send(chat::buildChangeNick(m_state.MyIndex, nick));
 }
 

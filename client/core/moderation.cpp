@@ -1,6 +1,6 @@
-// Moderation on the client side: the moderator dialogs (Form9, Form10,
-// Form11), the "/moderator" command of the input line and the notices 12 to
-// 17.
+// Moderation on the client side: the moderator dialogs (kick and topic,
+// password, the moderators' own), the "/moderator" command of the input line
+// and the notices 12 to 17.
 //
 // The moderator role lives in the client: the server hands every client the
 // moderator password (notices Position and ModeratorOn) and the client checks
@@ -36,7 +36,7 @@ void ClientCore::setModeratorItems(bool on)
 {
     // Modmenu1 and SpeedButton11 are always shown, hidden, enabled and
     // disabled together.
-    for (Command c : {Command::Modmenu1, Command::SpeedButton11}) {
+    for (Command c : {Command::ModeratorToolsItem, Command::ModeratorToolsButton}) {
         m_view.setCommandVisible(c, on);
         m_view.setCommandEnabled(c, on);
     }
@@ -44,12 +44,12 @@ void ClientCore::setModeratorItems(bool on)
 
 void ClientCore::moderatorCommand()
 {
-    m_view.showDialog(Dialog::Form10);
+    m_view.showDialog(Dialog::ModeratorLogin);
 }
 
 // ------------------------------------------------------------ dialogs
 
-void ClientCore::onForm10Ok(const QByteArray &password)
+void ClientCore::loginAsModerator(const QByteArray &password)
 {
     // Letter case counts; the dialog stays open with the typed text otherwise.
     if (password != m_state.ModeratorPassword) {
@@ -58,10 +58,10 @@ void ClientCore::onForm10Ok(const QByteArray &password)
     }
     m_state.IsModerator = true;
     setModeratorItems(true);
-    m_view.hideDialog(Dialog::Form10);
+    m_view.hideDialog(Dialog::ModeratorLogin);
 }
 
-void ClientCore::onForm9Kick(const QByteArray &nick, const QByteArray &reason)
+void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)
 {
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, "User " + quoted(nick) + " does not exist", BoxButton::Ok);
@@ -71,7 +71,7 @@ void ClientCore::onForm9Kick(const QByteArray &nick, const QByteArray &reason)
     m_link.send(chat::buildKick(chat::Identity::known(m_state.MyIndex), nick, reason));
 }
 
-void ClientCore::onForm9Topic(const QByteArray &topic)
+void ClientCore::setTopic(const QByteArray &topic)
 {
     // An empty topic is a topic too.
     m_link.send(chat::buildSetTopic(chat::Identity::known(m_state.MyIndex), topic));
@@ -97,7 +97,7 @@ chat::Identity checkBoxIdentity(bool unknown, int myIndex)
 
 } // namespace
 
-void ClientCore::onForm11Kick(const QByteArray &nick, const QByteArray &reason, int status)
+void ClientCore::kick(const QByteArray &nick, const QByteArray &reason, int status)
 {
     // The nick is checked first, so a nick that is not online is reported
     // even when no status is selected.
@@ -114,7 +114,7 @@ void ClientCore::onForm11Kick(const QByteArray &nick, const QByteArray &reason, 
     m_link.send(chat::buildKick(*who, nick, reason));
 }
 
-void ClientCore::onForm11SetModerator(const QByteArray &nick, bool unknown)
+void ClientCore::makeModerator(const QByteArray &nick, bool unknown)
 {
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, "Nick " + quoted(nick) + " does not exist", BoxButton::Ok);
@@ -123,7 +123,7 @@ void ClientCore::onForm11SetModerator(const QByteArray &nick, bool unknown)
     m_link.send(chat::buildSetModerator(checkBoxIdentity(unknown, m_state.MyIndex), nick));
 }
 
-void ClientCore::onForm11Freeze(const QByteArray &nick, int status)
+void ClientCore::freeze(const QByteArray &nick, int status)
 {
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, "Tidak ada nick " + nick, BoxButton::Ok);
@@ -137,17 +137,17 @@ void ClientCore::onForm11Freeze(const QByteArray &nick, int status)
     m_link.send(chat::buildFreeze(*who, nick));
 }
 
-void ClientCore::onForm11Topic(const QByteArray &topic, bool unknown)
+void ClientCore::setTopic(const QByteArray &topic, bool unknown)
 {
     m_link.send(chat::buildSetTopic(checkBoxIdentity(unknown, m_state.MyIndex), topic));
 }
 
-void ClientCore::onForm11GhostNick(const QByteArray &nick)
+void ClientCore::setGhostNick(const QByteArray &nick)
 {
     // Only the registration dialog's nick box changes: this client's own chat
     // lines take their speaker from it, while the server, every nick list and
     // every other request keep the registered nick. Nothing is sent.
-    m_view.setForm2Nick(nick);
+    m_view.setOwnNick(nick);
 }
 
 QByteArray ClientCore::kickNick(const QList<int> &selectedLines, const QByteArray &current) const

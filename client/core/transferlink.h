@@ -18,9 +18,10 @@ class TransferLink
 public:
     virtual ~TransferLink() = default;
 
-    // Form12's nick field (wire text) and file field, as they read now.
-    virtual QByteArray form12Nick() const = 0;
-    virtual QString form12FileName() const = 0;
+    // The Send File dialog's nick field (wire text) and file field, as they
+    // read now.
+    virtual QByteArray offerRecipient() const = 0;
+    virtual QString offerFilePath() const = 0;
 
     // Starts streaming the file at `path` to `host` (dotted IPv4). Returns
     // false with nothing sent when the file cannot be opened or is too large;

@@ -1,6 +1,6 @@
 // The main window's own commands and its three small dialogs: change the
-// nickname (Form5), send a private message (Form6), ask who a nick is (Form8),
-// the commands of the online-users list, and saving the chat.
+// nickname, send a private message, ask who a nick is; the commands of the
+// online-users list, and saving the chat.
 //
 // The dialogs check a typed nick against the online users with the letters
 // a to z taken without case, but always send the nick as it was typed.
@@ -21,7 +21,7 @@ constexpr char Quote = '"';
 
 } // namespace
 
-bool ClientCore::onForm5Ok(const QByteArray &nick)
+bool ClientCore::changeNick(const QByteArray &nick)
 {
     // The own current nick counts as used too, in any letter case.
     if (isOnline(nick)) {
@@ -32,13 +32,13 @@ bool ClientCore::onForm5Ok(const QByteArray &nick)
     }
     // The list follows when NickChanged comes back from the server.
     m_view.setOwnNickLabel(nick);
-    m_view.setForm2Nick(nick);
+    m_view.setOwnNick(nick);
     m_link.send(chat::buildChangeNick(m_state.MyIndex, nick));
-    m_view.hideDialog(Dialog::Form5);
+    m_view.hideDialog(Dialog::ChangeNick);
     return true;
 }
 
-bool ClientCore::onForm6Ok(const QByteArray &nick, const QByteArray &text)
+bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &text)
 {
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, "Nick  " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist",
@@ -47,11 +47,11 @@ bool ClientCore::onForm6Ok(const QByteArray &nick, const QByteArray &text)
     }
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
     m_view.appendLine("Message Sent to " + nick, Colour::Crimson);
-    m_view.hideDialog(Dialog::Form6);
+    m_view.hideDialog(Dialog::PrivateMessage);
     return true;
 }
 
-bool ClientCore::onForm8Ok(const QByteArray &nick)
+bool ClientCore::whoIs(const QByteArray &nick)
 {
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, "User " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist",
@@ -59,7 +59,7 @@ bool ClientCore::onForm8Ok(const QByteArray &nick)
         return false;
     }
     m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
-    m_view.hideDialog(Dialog::Form8);
+    m_view.hideDialog(Dialog::WhoIs);
     return true;
 }
 

@@ -50,20 +50,20 @@ quint16 TransferController::listeningPort() const
     return m_receiver->isListening() ? m_receiver->serverPort() : 0;
 }
 
-void TransferController::setForm12Fields(std::function<QByteArray()> nick, std::function<QString()> fileName)
+void TransferController::setOfferFields(std::function<QByteArray()> recipient, std::function<QString()> filePath)
 {
-    m_form12Nick = std::move(nick);
-    m_form12FileName = std::move(fileName);
+    m_offerRecipient = std::move(recipient);
+    m_offerFilePath = std::move(filePath);
 }
 
-QByteArray TransferController::form12Nick() const
+QByteArray TransferController::offerRecipient() const
 {
-    return m_form12Nick ? m_form12Nick() : QByteArray();
+    return m_offerRecipient ? m_offerRecipient() : QByteArray();
 }
 
-QString TransferController::form12FileName() const
+QString TransferController::offerFilePath() const
 {
-    return m_form12FileName ? m_form12FileName() : QString();
+    return m_offerFilePath ? m_offerFilePath() : QString();
 }
 
 bool TransferController::startSending(const QByteArray &host, const QString &path)

@@ -16,7 +16,7 @@ class FileSender;
 
 // The program's TransferLink: the main window's sending and receiving
 // components (FileSender, FileReceiver) wired to the client core, plus the
-// way to Form12's fields.
+// way to the Send File dialog's fields.
 //
 // Received files are first written to a temporary file. It is made in the
 // folder of the last save when that folder can still be written to, so that
@@ -42,15 +42,15 @@ public:
     void setPeerPort(quint16 port) { m_peerPort = port; }
     quint16 peerPort() const { return m_peerPort; }
 
-    // Where Form12's two fields are read.
-    void setForm12Fields(std::function<QByteArray()> nick, std::function<QString()> fileName);
+    // Where the Send File dialog's two fields are read.
+    void setOfferFields(std::function<QByteArray()> recipient, std::function<QString()> filePath);
 
     FileSender &sender() { return *m_sender; }
     FileReceiver &receiver() { return *m_receiver; }
 
     // ---- TransferLink
-    QByteArray form12Nick() const override;
-    QString form12FileName() const override;
+    QByteArray offerRecipient() const override;
+    QString offerFilePath() const override;
     bool startSending(const QByteArray &host, const QString &path) override;
     bool isSending() const override;
     QString sendError() const override;
@@ -65,8 +65,8 @@ private:
     FileReceiver *m_receiver;
     quint16 m_peerPort = 6711;
     QString m_lastSaveFolder;
-    std::function<QByteArray()> m_form12Nick;
-    std::function<QString()> m_form12FileName;
+    std::function<QByteArray()> m_offerRecipient;
+    std::function<QString()> m_offerFilePath;
 };
 
 } // namespace client

@@ -60,7 +60,7 @@ Form2::Form2(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 
 void Form2::BitBtn1Click()
 {
-    m_core.onRegistrationOk();
+    m_core.connectToServer();
 }
 
 void Form2::BitBtn2Click()

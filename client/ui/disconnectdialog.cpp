@@ -12,7 +12,7 @@ Form3::Form3(ClientCore &core, QWidget *parent)
 
 void Form3::BitBtn1Click()
 {
-    m_core.onDisconnectConfirmed();
+    m_core.disconnectFromServer();
 }
 
 } // namespace client

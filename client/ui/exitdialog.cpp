@@ -12,7 +12,7 @@ Form4::Form4(ClientCore &core, QWidget *parent)
 
 void Form4::BitBtn1Click()
 {
-    m_core.onCloseConfirmed();
+    m_core.exitProgram();
 }
 
 } // namespace client

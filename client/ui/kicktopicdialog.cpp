@@ -84,12 +84,12 @@ void Form9::fillKickNick(const QList<int> &selectedLines)
 
 void Form9::BitBtn1Click()
 {
-    m_core.onForm9Kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
+    m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
 }
 
 void Form9::BitBtn2Click()
 {
-    m_core.onForm9Topic(chat::toWire(Edit2->text()));
+    m_core.setTopic(chat::toWire(Edit2->text()));
 }
 
 void Form9::BitBtn3Click()

@@ -97,7 +97,7 @@ Form1::Form1(const ClientOptions &options, QWidget *parent)
     // this client receives on, and read Form12's fields when an answer comes.
     m_transfer = new TransferController(m_core, this);
     m_transfer->setPeerPort(options.transferPort);
-    m_transfer->setForm12Fields([this] { return chat::toWire(m_form12->Edit1->text()); },
+    m_transfer->setOfferFields([this] { return chat::toWire(m_form12->Edit1->text()); },
                                 [this] { return m_form12->Edit2->text(); });
     m_core.setTransferLink(m_transfer);
     m_aboutBox = new AboutBox(this);
@@ -111,7 +111,7 @@ Form1::Form1(const ClientOptions &options, QWidget *parent)
     connect(ClientSocket1, &chat::ClientSocket::error, this, &Form1::ClientSocket1Error);
 
     // FormCreate: the start look of the commands and today's date.
-    m_core.onFormCreate();
+    m_core.onStart();
     // Files are received from now until the program ends.
     // A given transfer address is where files arrive: listen there only, so
     // that clients on one machine can each take their own loopback address
@@ -335,28 +335,28 @@ void Form1::wireCommands()
     auto opens = [this](auto *sender, auto signal, Dialog d) {
         connect(sender, signal, this, [this, d] { showDialog(d); });
     };
-    opens(SpeedButton3, &QToolButton::clicked, Dialog::Form5);
-    opens(Nickname1, &QAction::triggered, Dialog::Form5);
-    opens(SpeedButton10, &QToolButton::clicked, Dialog::Form6);
-    opens(P1, &QAction::triggered, Dialog::Form6);
-    opens(SpeedButton4, &QToolButton::clicked, Dialog::Form7);
-    opens(Game1, &QAction::triggered, Dialog::Form7);
-    opens(SpeedButton5, &QToolButton::clicked, Dialog::Form8);
-    opens(WhoIs1, &QAction::triggered, Dialog::Form8);
-    opens(ModeratorMenu1, &QAction::triggered, Dialog::Form9);
+    opens(SpeedButton3, &QToolButton::clicked, Dialog::ChangeNick);
+    opens(Nickname1, &QAction::triggered, Dialog::ChangeNick);
+    opens(SpeedButton10, &QToolButton::clicked, Dialog::PrivateMessage);
+    opens(P1, &QAction::triggered, Dialog::PrivateMessage);
+    opens(SpeedButton4, &QToolButton::clicked, Dialog::StartGame);
+    opens(Game1, &QAction::triggered, Dialog::StartGame);
+    opens(SpeedButton5, &QToolButton::clicked, Dialog::WhoIs);
+    opens(WhoIs1, &QAction::triggered, Dialog::WhoIs);
+    opens(ModeratorMenu1, &QAction::triggered, Dialog::KickTopic);
     // Kick1 puts the selected user's nick into Form9's kick box first.
     connect(Kick1, &QAction::triggered, this, [this] {
         QList<int> lines;
         for (const QModelIndex &index : ListBox1->selectionModel()->selectedRows())
             lines.append(index.row());
         m_form9->fillKickNick(lines);
-        showDialog(Dialog::Form9);
+        showDialog(Dialog::KickTopic);
     });
-    opens(Modmenu1, &QAction::triggered, Dialog::Form11);
-    opens(SpeedButton11, &QToolButton::clicked, Dialog::Form11);
-    opens(SpeedButton12, &QToolButton::clicked, Dialog::Form12);
-    opens(Se1, &QAction::triggered, Dialog::Form12);
-    opens(About1, &QAction::triggered, Dialog::AboutBox);
+    opens(Modmenu1, &QAction::triggered, Dialog::ModeratorTools);
+    opens(SpeedButton11, &QToolButton::clicked, Dialog::ModeratorTools);
+    opens(SpeedButton12, &QToolButton::clicked, Dialog::SendFile);
+    opens(Se1, &QAction::triggered, Dialog::SendFile);
+    opens(About1, &QAction::triggered, Dialog::About);
 
     connect(Edit1, &QLineEdit::returnPressed, this, &Form1::Edit1KeyPress);
     connect(RichEdit1, &ChatView::changed, this, &Form1::RichEdit1Change);
@@ -366,33 +366,33 @@ void Form1::wireCommands()
 
 void Form1::Connect1Click()
 {
-    showDialog(Dialog::Form2);
+    showDialog(Dialog::Connect);
 }
 
 void Form1::SpeedButton1Click(bool down)
 {
     if (!down)
         return;
-    showDialog(Dialog::Form2);
+    showDialog(Dialog::Connect);
     SpeedButton1->setChecked(false);
 }
 
 void Form1::Disconnect1Click()
 {
-    showDialog(Dialog::Form3);
+    showDialog(Dialog::Disconnect);
 }
 
 void Form1::SpeedButton2Click(bool down)
 {
     if (!down)
         return;
-    showDialog(Dialog::Form3);
+    showDialog(Dialog::Disconnect);
     SpeedButton2->setChecked(false);
 }
 
 void Form1::Exit1Click()
 {
-    showDialog(Dialog::Form4);
+    showDialog(Dialog::Exit);
 }
 
 void Form1::Cut1Click()
@@ -503,18 +503,18 @@ void Form1::setStatusPanel(int panel, const QByteArray &text)
 QToolButton *Form1::button(Command c) const
 {
     switch (c) {
-    case Command::SpeedButton1: return SpeedButton1;
-    case Command::SpeedButton2: return SpeedButton2;
-    case Command::SpeedButton3: return SpeedButton3;
-    case Command::SpeedButton4: return SpeedButton4;
-    case Command::SpeedButton5: return SpeedButton5;
-    case Command::SpeedButton6: return SpeedButton6;
-    case Command::SpeedButton7: return SpeedButton7;
-    case Command::SpeedButton8: return SpeedButton8;
-    case Command::SpeedButton9: return SpeedButton9;
-    case Command::SpeedButton10: return SpeedButton10;
-    case Command::SpeedButton11: return SpeedButton11;
-    case Command::SpeedButton12: return SpeedButton12;
+    case Command::ConnectButton: return SpeedButton1;
+    case Command::DisconnectButton: return SpeedButton2;
+    case Command::ChangeNickButton: return SpeedButton3;
+    case Command::GameButton: return SpeedButton4;
+    case Command::WhoIsButton: return SpeedButton5;
+    case Command::CutButton: return SpeedButton6;
+    case Command::CopyButton: return SpeedButton7;
+    case Command::HelpButton: return SpeedButton8;
+    case Command::PasteButton: return SpeedButton9;
+    case Command::PrivateMessageButton: return SpeedButton10;
+    case Command::ModeratorToolsButton: return SpeedButton11;
+    case Command::SendFileButton: return SpeedButton12;
     default: return nullptr;
     }
 }
@@ -522,22 +522,22 @@ QToolButton *Form1::button(Command c) const
 QAction *Form1::action(Command c) const
 {
     switch (c) {
-    case Command::Connect1: return Connect1;
-    case Command::Disconnect1: return Disconnect1;
-    case Command::SaveChat1: return SaveChat1;
-    case Command::Exit1: return Exit1;
-    case Command::Cut1: return Cut1;
-    case Command::Copy1: return Copy1;
-    case Command::Paste1: return Paste1;
-    case Command::P1: return P1;
-    case Command::Nickname1: return Nickname1;
-    case Command::WhoIs1: return WhoIs1;
-    case Command::Game1: return Game1;
-    case Command::Se1: return Se1;
-    case Command::ModeratorMenu1: return ModeratorMenu1;
-    case Command::Modmenu1: return Modmenu1;
-    case Command::Help1: return Help1;
-    case Command::About1: return About1;
+    case Command::ConnectItem: return Connect1;
+    case Command::DisconnectItem: return Disconnect1;
+    case Command::SaveChatItem: return SaveChat1;
+    case Command::ExitItem: return Exit1;
+    case Command::CutItem: return Cut1;
+    case Command::CopyItem: return Copy1;
+    case Command::PasteItem: return Paste1;
+    case Command::PrivateMessageItem: return P1;
+    case Command::ChangeNickItem: return Nickname1;
+    case Command::WhoIsItem: return WhoIs1;
+    case Command::GameItem: return Game1;
+    case Command::SendFileItem: return Se1;
+    case Command::ModeratorMenuItem: return ModeratorMenu1;
+    case Command::ModeratorToolsItem: return Modmenu1;
+    case Command::HelpItem: return Help1;
+    case Command::AboutItem: return About1;
     default: return nullptr;
     }
 }
@@ -566,18 +566,18 @@ void Form1::setCommandVisible(Command command, bool visible)
 QWidget *Form1::dialog(Dialog d) const
 {
     switch (d) {
-    case Dialog::Form2: return m_form2;
-    case Dialog::Form3: return m_form3;
-    case Dialog::Form4: return m_form4;
-    case Dialog::Form5: return m_form5;
-    case Dialog::Form6: return m_form6;
-    case Dialog::Form7: return m_form7;
-    case Dialog::Form8: return m_form8;
-    case Dialog::Form9: return m_form9;
-    case Dialog::Form10: return m_form10;
-    case Dialog::Form11: return m_form11;
-    case Dialog::Form12: return m_form12;
-    case Dialog::AboutBox: return m_aboutBox;
+    case Dialog::Connect: return m_form2;
+    case Dialog::Disconnect: return m_form3;
+    case Dialog::Exit: return m_form4;
+    case Dialog::ChangeNick: return m_form5;
+    case Dialog::PrivateMessage: return m_form6;
+    case Dialog::StartGame: return m_form7;
+    case Dialog::WhoIs: return m_form8;
+    case Dialog::KickTopic: return m_form9;
+    case Dialog::ModeratorLogin: return m_form10;
+    case Dialog::ModeratorTools: return m_form11;
+    case Dialog::SendFile: return m_form12;
+    case Dialog::About: return m_aboutBox;
     }
     return nullptr;
 }
@@ -679,22 +679,22 @@ void Form1::endProgram()
     QTimer::singleShot(50, qApp, &QCoreApplication::quit);
 }
 
-QByteArray Form1::form2Name() const
+QByteArray Form1::ownName() const
 {
     return chat::toWire(m_form2->Edit1->text());
 }
 
-QByteArray Form1::form2Nick() const
+QByteArray Form1::ownNick() const
 {
     return chat::toWire(m_form2->Edit2->text());
 }
 
-QByteArray Form1::form2Host() const
+QByteArray Form1::serverHost() const
 {
     return chat::toWire(m_form2->Edit3->text());
 }
 
-void Form1::setForm2Nick(const QByteArray &nick)
+void Form1::setOwnNick(const QByteArray &nick)
 {
     m_form2->Edit2->setText(chat::fromWire(nick));
 }
@@ -813,7 +813,7 @@ void Form1::PrivateMessage1Click()
     // With no line selected the dialog opens with its nick field unchanged.
     if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
         m_form6->Edit1->setText(chat::fromWire(*nick));
-    showDialog(Dialog::Form6);
+    showDialog(Dialog::PrivateMessage);
     m_form6->Edit2->setFocus();
 }
 
@@ -827,7 +827,7 @@ void Form1::SendFile1Click()
     // With no line selected the dialog opens with its nick field unchanged.
     if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
         m_form12->setNick(chat::fromWire(*nick));
-    showDialog(Dialog::Form12);
+    showDialog(Dialog::SendFile);
     m_form12->focusFileField();
 }
 

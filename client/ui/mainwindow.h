@@ -157,10 +157,10 @@ public:
     QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix) override;
     void disableMainWindow() override;
     void endProgram() override;
-    QByteArray form2Name() const override;
-    QByteArray form2Nick() const override;
-    QByteArray form2Host() const override;
-    void setForm2Nick(const QByteArray &nick) override;
+    QByteArray ownName() const override;
+    QByteArray ownNick() const override;
+    QByteArray serverHost() const override;
+    void setOwnNick(const QByteArray &nick) override;
 
 public Q_SLOTS:
     void Connect1Click();

@@ -47,7 +47,7 @@ Form10::Form10(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core
 
 void Form10::BitBtn1Click()
 {
-    m_core.onForm10Ok(chat::toWire(Edit1->text()));
+    m_core.loginAsModerator(chat::toWire(Edit1->text()));
 }
 
 void Form10::BitBtn2Click()

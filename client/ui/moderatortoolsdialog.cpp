@@ -175,27 +175,27 @@ int Form11::itemIndex(const QButtonGroup *group)
 
 void Form11::BitBtn1Click()
 {
-    m_core.onForm11Kick(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), itemIndex(RadioGroup1Items));
+    m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), itemIndex(RadioGroup1Items));
 }
 
 void Form11::BitBtn2Click()
 {
-    m_core.onForm11SetModerator(chat::toWire(Edit3->text()), CheckBox2->isChecked());
+    m_core.makeModerator(chat::toWire(Edit3->text()), CheckBox2->isChecked());
 }
 
 void Form11::BitBtn3Click()
 {
-    m_core.onForm11Freeze(chat::toWire(Edit4->text()), itemIndex(RadioGroup2Items));
+    m_core.freeze(chat::toWire(Edit4->text()), itemIndex(RadioGroup2Items));
 }
 
 void Form11::BitBtn4Click()
 {
-    m_core.onForm11Topic(chat::toWire(Edit5->text()), CheckBox4->isChecked());
+    m_core.setTopic(chat::toWire(Edit5->text()), CheckBox4->isChecked());
 }
 
 void Form11::BitBtn6Click()
 {
-    m_core.onForm11GhostNick(chat::toWire(Edit6->text()));
+    m_core.setGhostNick(chat::toWire(Edit6->text()));
 }
 
 void Form11::BitBtn5Click()

@@ -102,7 +102,7 @@ void Form12::BitBtn1Click()
 {
     // The core checks the fields, offers the file and closes the dialog; a
     // refused check leaves it open with its text.
-    m_core.onForm12Ok(chat::toWire(Edit1->text()), Edit2->text());
+    m_core.offerFile(chat::toWire(Edit1->text()), Edit2->text());
 }
 
 void Form12::BitBtn2Click()

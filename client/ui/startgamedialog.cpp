@@ -64,7 +64,7 @@ void Form7::showEvent(QShowEvent *event)
 void Form7::BitBtn1Click()
 {
     // The core closes the dialog when the game was sent.
-    m_core.onForm7Ok(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
+    m_core.startGame(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
 }
 
 void Form7::BitBtn2Click()

@@ -35,11 +35,11 @@ QByteArray wonPayload(int position, const QByteArray &answer)
 
 QList<Command> connectionCommands()
 {
-    return {Command::SpeedButton2, Command::SpeedButton3, Command::SpeedButton4, Command::SpeedButton5,
-            Command::SpeedButton6, Command::SpeedButton7, Command::SpeedButton8, Command::SpeedButton9,
-            Command::SpeedButton10, Command::SpeedButton12, Command::Disconnect1, Command::Game1,
-            Command::Nickname1, Command::WhoIs1, Command::P1, Command::Cut1, Command::Copy1,
-            Command::Paste1, Command::ModeratorMenu1, Command::Se1};
+    return {Command::DisconnectButton, Command::ChangeNickButton, Command::GameButton, Command::WhoIsButton,
+            Command::CutButton, Command::CopyButton, Command::HelpButton, Command::PasteButton,
+            Command::PrivateMessageButton, Command::SendFileButton, Command::DisconnectItem, Command::GameItem,
+            Command::ChangeNickItem, Command::WhoIsItem, Command::PrivateMessageItem, Command::CutItem, Command::CopyItem,
+            Command::PasteItem, Command::ModeratorMenuItem, Command::SendFileItem};
 }
 
 // Everything a notice could change, to show that one changed nothing.
@@ -128,17 +128,17 @@ private Q_SLOTS:
 void TestClientCore::startLook()
 {
     fake::Client c;
-    QCOMPARE(c.view.enabled.value(Command::SpeedButton1), true);
-    QCOMPARE(c.view.enabled.value(Command::Connect1), true);
+    QCOMPARE(c.view.enabled.value(Command::ConnectButton), true);
+    QCOMPARE(c.view.enabled.value(Command::ConnectItem), true);
     for (Command cmd : connectionCommands()) {
         // Help is the one toolbar command available before the first connection.
-        QCOMPARE(c.view.enabled.value(cmd, true), cmd == Command::SpeedButton8);
+        QCOMPARE(c.view.enabled.value(cmd, true), cmd == Command::HelpButton);
     }
-    for (Command cmd : {Command::SpeedButton11, Command::Modmenu1}) {
+    for (Command cmd : {Command::ModeratorToolsButton, Command::ModeratorToolsItem}) {
         QCOMPARE(c.view.enabled.value(cmd, true), false);
         QCOMPARE(c.view.visible.value(cmd, true), false);
     }
-    for (Command cmd : {Command::SaveChat1, Command::Exit1, Command::Help1, Command::About1})
+    for (Command cmd : {Command::SaveChatItem, Command::ExitItem, Command::HelpItem, Command::AboutItem})
         QCOMPARE(c.view.enabled.value(cmd, false), true);
     QCOMPARE(c.view.panels[2], chat::toWire(QLocale::system().toString(c.now.date(), QLocale::ShortFormat)));
     QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
@@ -168,11 +168,11 @@ void TestClientCore::registrationChecks()
     c.view.name = name;
     c.view.host = "chat.lan";
     c.state().UserCount = 7;
-    c.core.onRegistrationOk();
+    c.core.connectToServer();
     if (accepted) {
         QVERIFY(c.view.boxes.isEmpty());
         QCOMPARE(c.link.connects, (QList<QPair<QByteArray, quint16>>{{"chat.lan", quint16(200)}}));
-        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form2});
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Connect});
         QCOMPARE(c.state().UserCount, quint8(0));
     } else {
         QCOMPARE(c.view.boxes.size(), 1);
@@ -194,13 +194,13 @@ void TestClientCore::connectHandling()
     QCOMPARE(c.link.connects.value(0).second, quint16(2345));
     QCOMPARE(c.view.panels[0], QByteArray("Connected to"));
     QCOMPARE(c.view.panels[1], QByteArray("chat.lan"));
-    QCOMPARE(c.view.enabled.value(Command::SpeedButton1), false);
-    QCOMPARE(c.view.enabled.value(Command::Connect1), false);
+    QCOMPARE(c.view.enabled.value(Command::ConnectButton), false);
+    QCOMPARE(c.view.enabled.value(Command::ConnectItem), false);
     for (Command cmd : connectionCommands())
         QVERIFY2(c.view.enabled.value(cmd), qPrintable(QString::number(int(cmd))));
     // The moderator items are shown only by a password or notice 14.
-    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
-    QCOMPARE(c.view.enabled.value(Command::SpeedButton11), false);
+    QCOMPARE(c.view.visible.value(Command::ModeratorToolsItem), false);
+    QCOMPARE(c.view.enabled.value(Command::ModeratorToolsButton), false);
     // Register is the first request, and the view holds only the start line.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildRegister("ann", "Ann A", "deskhost")});
     QCOMPARE(c.view.lines, (QList<Line>{{"Starts at " + c.stamp(), Colour::Blue}}));
@@ -215,16 +215,16 @@ void TestClientCore::disconnectByServer()
     c.state().Score = 4;
     c.state().GameAnswer = "big cat";
     c.state().IsModerator = true;
-    c.view.visible[Command::Modmenu1] = true;
-    c.view.enabled[Command::Modmenu1] = true;
+    c.view.visible[Command::ModeratorToolsItem] = true;
+    c.view.enabled[Command::ModeratorToolsItem] = true;
     c.link.connected = false;
     c.core.onDisconnected();
 
-    QCOMPARE(c.view.enabled.value(Command::SpeedButton1), true);
-    QCOMPARE(c.view.enabled.value(Command::Connect1), true);
+    QCOMPARE(c.view.enabled.value(Command::ConnectButton), true);
+    QCOMPARE(c.view.enabled.value(Command::ConnectItem), true);
     for (Command cmd : connectionCommands())
         QCOMPARE(c.view.enabled.value(cmd, true), false); // Help included
-    for (Command cmd : {Command::SpeedButton11, Command::Modmenu1}) {
+    for (Command cmd : {Command::ModeratorToolsButton, Command::ModeratorToolsItem}) {
         QCOMPARE(c.view.enabled.value(cmd, true), false);
         QCOMPARE(c.view.visible.value(cmd, true), false);
     }
@@ -248,20 +248,20 @@ void TestClientCore::disconnectConfirmation()
 {
     fake::Client c;
     c.online({"ann", "bob", "carl"}, 2);
-    c.core.onDisconnectConfirmed();
+    c.core.disconnectFromServer();
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(2)});
     QCOMPARE(c.link.connected, false);
     QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue},
                                         {"Disconnected from server", Colour::Red}}));
     QCOMPARE(c.state().MyIndex, quint8(0));
     QCOMPARE(c.state().UserCount, quint8(0));
-    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form3});
+    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Disconnect});
 }
 
 void TestClientCore::disconnectConfirmationWhileDisconnected()
 {
     fake::Client c;
-    c.core.onDisconnectConfirmed();
+    c.core.disconnectFromServer();
     QVERIFY(c.link.sent.isEmpty());
     QCOMPARE(c.view.lines, (QList<Line>{{"Disconnected from server", Colour::Red}}));
 }
@@ -271,7 +271,7 @@ void TestClientCore::closeConfirmationAndWindowClose()
     {
         fake::Client c;
         c.online({"ann", "bob"}, 1);
-        c.core.onCloseConfirmed();
+        c.core.exitProgram();
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
         QCOMPARE(c.link.connected, false); // the Quit is written out by the close
         QCOMPARE(c.view.endProgramCalls, 1);
@@ -298,7 +298,7 @@ void TestClientCore::unreachableServer()
     c.view.nick = "ann";
     c.view.name = "Ann";
     c.view.host = "nohost.invalid";
-    c.core.onRegistrationOk();
+    c.core.connectToServer();
     QVERIFY(c.core.isConnecting());
     c.core.onSocketError(QStringLiteral("Host not found"));
     QCOMPARE(c.view.lines,
@@ -316,10 +316,10 @@ void TestClientCore::emptyHost()
     fake::Client c;
     c.view.nick = "ann";
     c.view.name = "Ann";
-    c.core.onRegistrationOk();
+    c.core.connectToServer();
     // Not refused by the dialog, but explained instead of silently failing.
     QVERIFY(c.view.boxes.isEmpty());
-    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form2});
+    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Connect});
     QVERIFY(c.link.connects.isEmpty());
     QCOMPARE(c.view.lines, (QList<Line>{{"Could not reach the server: no host name given", Colour::Red}}));
 }
@@ -330,9 +330,9 @@ void TestClientCore::secondOkRestartsAttempt()
     c.view.nick = "ann";
     c.view.name = "Ann";
     c.view.host = "first";
-    c.core.onRegistrationOk();
+    c.core.connectToServer();
     c.view.host = "second";
-    c.core.onRegistrationOk();
+    c.core.connectToServer();
     QCOMPARE(c.link.connects.size(), 2);
     QCOMPARE(c.link.connects[1].first, QByteArray("second"));
     // The failure of the second attempt names the second host.
@@ -340,7 +340,7 @@ void TestClientCore::secondOkRestartsAttempt()
     QCOMPARE(c.view.texts(), QList<QByteArray>{"Could not reach the server second: Connection refused"});
     // While connected, OK starts nothing new.
     c.connect();
-    c.core.onRegistrationOk();
+    c.core.connectToServer();
     QCOMPARE(c.link.connects.size(), 3);
     QCOMPARE(c.link.connected, true);
 }
@@ -350,12 +350,12 @@ void TestClientCore::moderatorSurvivesReconnect()
     fake::Client c;
     c.online({"ann"}, 0);
     c.core.onNotice(chat::buildMadeModerator("op"));
-    QCOMPARE(c.view.visible.value(Command::Modmenu1), true);
+    QCOMPARE(c.view.visible.value(Command::ModeratorToolsItem), true);
     c.link.close();
     c.connect();
     QCOMPARE(c.state().IsModerator, true);
-    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
-    QCOMPARE(c.view.visible.value(Command::SpeedButton11), false);
+    QCOMPARE(c.view.visible.value(Command::ModeratorToolsItem), false);
+    QCOMPARE(c.view.visible.value(Command::ModeratorToolsButton), false);
 }
 
 // ------------------------------------------------------------ notices
@@ -691,9 +691,9 @@ void TestClientCore::inputLine_data()
     QTest::newRow("pm, not online") << QByteArray("/pm zed! hi") << true << none << warning
                                     << QByteArray("Nick zed does not exist") << noLines << noDialog;
     QTest::newRow("moderator, mode on") << QByteArray("/moderator") << true << none << noBox << QByteArray()
-                                        << noLines << QList<Dialog>{Dialog::Form10};
+                                        << noLines << QList<Dialog>{Dialog::ModeratorLogin};
     QTest::newRow("moderator, longer, capitals") << QByteArray("/MODERATORS") << true << none << noBox
-                                                 << QByteArray() << noLines << QList<Dialog>{Dialog::Form10};
+                                                 << QByteArray() << noLines << QList<Dialog>{Dialog::ModeratorLogin};
     QTest::newRow("moderator, mode off") << QByteArray("/moderator") << false << say("/moderator") << noBox
                                          << QByteArray() << noLines << noDialog;
     QList<Line> help;
@@ -714,9 +714,9 @@ void TestClientCore::inputLine_data()
     QTest::newRow("score and more is chat") << QByteArray("/scoreboard") << true << say("/scoreboard") << noBox
                                             << QByteArray() << noLines << noDialog;
     QTest::newRow("game") << QByteArray("/game") << true << none << noBox << QByteArray() << noLines
-                          << QList<Dialog>{Dialog::Form7};
+                          << QList<Dialog>{Dialog::StartGame};
     QTest::newRow("game, anything behind") << QByteArray("/Game on") << true << none << noBox << QByteArray()
-                                           << noLines << QList<Dialog>{Dialog::Form7};
+                                           << noLines << QList<Dialog>{Dialog::StartGame};
     QTest::newRow("0xB1 alone while no game")
         << QByteArray("\xB1") << true << QList<QByteArray>{chat::buildCorrectAnswer(0, "\xB1")} << noBox
         << QByteArray() << noLines << noDialog;
@@ -890,13 +890,13 @@ void TestClientCore::moderatorModeNotices()
     c.core.onNotice(chat::buildModeratorOff());
     QCOMPARE(c.state().ModeratorMode, false);
     QCOMPARE(c.state().IsModerator, false);
-    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
-    QCOMPARE(c.view.enabled.value(Command::SpeedButton11), false);
+    QCOMPARE(c.view.visible.value(Command::ModeratorToolsItem), false);
+    QCOMPARE(c.view.enabled.value(Command::ModeratorToolsButton), false);
     c.core.onNotice(chat::buildModeratorOn("newpw"));
     QCOMPARE(c.state().ModeratorMode, true);
     QCOMPARE(c.state().ModeratorPassword, QByteArray("newpw"));
     QCOMPARE(c.state().IsModerator, false); // the items need a password or notice 14 again
-    QCOMPARE(c.view.visible.value(Command::Modmenu1), false);
+    QCOMPARE(c.view.visible.value(Command::ModeratorToolsItem), false);
 }
 
 void TestClientCore::topicAndMadeModerator()
@@ -910,7 +910,7 @@ void TestClientCore::topicAndMadeModerator()
                                         {"Set by :bob", Colour::Blue}}));
     QCOMPARE(c.view.topic, QByteArray("release day"));
     QCOMPARE(c.state().IsModerator, true);
-    for (Command cmd : {Command::Modmenu1, Command::SpeedButton11}) {
+    for (Command cmd : {Command::ModeratorToolsItem, Command::ModeratorToolsButton}) {
         QCOMPARE(c.view.visible.value(cmd), true);
         QCOMPARE(c.view.enabled.value(cmd), true);
     }

@@ -54,7 +54,7 @@ void TestDialogsCore::changeNick()
     QFETCH(QByteArray, box);
     fake::Client c;
     c.online(Online, Own);
-    const bool sent = c.core.onForm5Ok(typed);
+    const bool sent = c.core.changeNick(typed);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -70,7 +70,7 @@ void TestDialogsCore::changeNick()
     QCOMPARE(c.link.sent, QList<QByteArray>{"6" + mark() + "0\xA7" + typed});
     QCOMPARE(c.view.nick, typed);      // Form2's nick field: the own nick
     QCOMPARE(c.view.nickLabel, typed); // Label2
-    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::Form5});
+    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::ChangeNick});
     QVERIFY(c.view.lines.isEmpty()); // the list follows NickChanged, nothing is shown
     QCOMPARE(c.view.list, Online);
 }
@@ -99,7 +99,7 @@ void TestDialogsCore::privateMessage()
     fake::Client c;
     c.online(Online, Own);
     c.state().Nicks[3] = "dora"; // behind UserCount
-    const bool sent = c.core.onForm6Ok(nick, text);
+    const bool sent = c.core.sendPrivateMessage(nick, text);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -114,7 +114,7 @@ void TestDialogsCore::privateMessage()
     QCOMPARE(c.link.sent, QList<QByteArray>{"4" + mark() + "0`" + nick + "!" + text});
     const QList<Line> shown = {Line{"Message Sent to " + nick, Crimson}};
     QCOMPARE(c.view.lines, shown);
-    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::Form6});
+    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::PrivateMessage});
 }
 
 void TestDialogsCore::whoIs_data()
@@ -133,7 +133,7 @@ void TestDialogsCore::whoIs()
     QFETCH(QByteArray, box);
     fake::Client c;
     c.online(Online, 2);
-    const bool sent = c.core.onForm8Ok(nick);
+    const bool sent = c.core.whoIs(nick);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -144,7 +144,7 @@ void TestDialogsCore::whoIs()
     }
     QVERIFY(sent);
     QCOMPARE(c.link.sent, QList<QByteArray>{"3" + mark() + "2`" + nick});
-    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::Form8});
+    QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::WhoIs});
     QVERIFY(c.view.lines.isEmpty()); // the answer comes as notices
 }
 

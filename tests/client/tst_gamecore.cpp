@@ -75,7 +75,7 @@ private Q_SLOTS:
             ++seeds;
             return 31337u;
         });
-        c.core.onForm7Ok("big cat", "pets");
+        c.core.startGame("big cat", "pets");
         QCOMPARE(seeds, 1);
         QCOMPARE(c.link.sent.size(), 1);
         const StartGame s = cut(c.link.sent[0]);
@@ -87,10 +87,10 @@ private Q_SLOTS:
         QCOMPARE(s.question[3], ' ');
         QCOMPARE(sorted(s.question.mid(4, 3)), QByteArray("act"));
         QCOMPARE(s.question[7], ' ');
-        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form7});
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::StartGame});
         QVERIFY(c.view.boxes.isEmpty());
         // Every OK takes a new seed; the same seed gives the same question.
-        c.core.onForm7Ok("big cat", "pets");
+        c.core.startGame("big cat", "pets");
         QCOMPARE(seeds, 2);
         QCOMPARE(c.link.sent[1], c.link.sent[0]);
     }
@@ -101,8 +101,8 @@ private Q_SLOTS:
         c.online({"ann"}, 0);
         c.core.setScrambleSeed([] { return 5u; });
         // Blanks only, two blanks in a row, a leading blank: empty words.
-        c.core.onForm7Ok(" ", " ");
-        c.core.onForm7Ok(" ab  c", "h");
+        c.core.startGame(" ", " ");
+        c.core.startGame(" ab  c", "h");
         QCOMPARE(c.link.sent.size(), 2);
         QCOMPARE(cut(c.link.sent[0]).answer, QByteArray(" "));
         QCOMPARE(cut(c.link.sent[0]).question, QByteArray("  "));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, box);
         fake::Client c;
         c.online({"ann"}, 0);
-        c.core.onForm7Ok(words, hint);
+        c.core.startGame(words, hint);
         QVERIFY(c.link.sent.isEmpty());
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
@@ -159,14 +159,14 @@ private Q_SLOTS:
         fake::Client c;
         c.online(users(11), 10); // a two-digit position
         const QByteArray longest = QByteArray(100, 'x') + ' ' + QByteArray(22, 'y');
-        c.core.onForm7Ok(longest, QByteArray(300, 'h'));
+        c.core.startGame(longest, QByteArray(300, 'h'));
         QCOMPARE(c.link.sent.size(), 1);
         const QByteArray payload = c.link.sent[0].mid(3);
         const auto notice = chat::readGameStarted(chat::buildGameStarted(payload));
         QVERIFY2(notice.ok(), notice.reason());
         QCOMPARE(notice->answer, longest);
         QCOMPARE(notice->hint, QByteArray(300, 'h'));
-        c.core.onForm7Ok(longest + 'y', "h");
+        c.core.startGame(longest + 'y', "h");
         QCOMPARE(c.link.sent.size(), 1);
     }
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         c.core.onEnter("/score");
         QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 7", Colour::Blue}}));
         // Back to 0 with every disconnect.
-        c.core.onDisconnectConfirmed();
+        c.core.disconnectFromServer();
         QCOMPARE(c.state().Score, quint8(0));
     }
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
         c.online({"ann"}, 0);
         c.core.onEnter("/game");
         c.core.onEnter("/GAME on");
-        QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::Form7, Dialog::Form7}));
+        QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::StartGame, Dialog::StartGame}));
         QVERIFY(c.link.sent.isEmpty());
     }
 };

@@ -192,7 +192,7 @@ void TestMainWindow::ctrlMOpensPrivateMessageOnly()
     QVERIFY(!f.form->form9()->isVisible());
     QVERIFY(f.form->Edit1->text().isEmpty());
     // Connected: the first item in menu order wins.
-    f.setEnabled({Command::P1, Command::ModeratorMenu1}, true);
+    f.setEnabled({Command::PrivateMessageItem, Command::ModeratorMenuItem}, true);
     f.key(f.form->Edit1, Qt::Key_M);
     QTRY_VERIFY(f.form->form6()->isVisible());
     QVERIFY(!f.form->form9()->isVisible());
@@ -200,7 +200,7 @@ void TestMainWindow::ctrlMOpensPrivateMessageOnly()
     f.form->form6()->hide();
     f.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
-    f.form->setCommandEnabled(Command::P1, false);
+    f.form->setCommandEnabled(Command::PrivateMessageItem, false);
     f.key(f.form->Edit1, Qt::Key_M);
     QVERIFY(!f.form->form6()->isVisible());
     QVERIFY(!f.form->form9()->isVisible());
@@ -218,12 +218,12 @@ void TestMainWindow::pasteKeys()
     f.key(f.form->Edit1, Qt::Key_V);
     QCOMPARE(f.form->Edit1->text(), QStringLiteral("aclipb"));
     // Connected: Ctrl+V pastes through "&Paste", replacing the selection.
-    f.setEnabled({Command::Paste1}, true);
+    f.setEnabled({Command::PasteItem}, true);
     f.form->Edit1->setSelection(0, 1);
     f.key(f.form->Edit1, Qt::Key_V);
     QCOMPARE(f.form->Edit1->text(), QStringLiteral("clipclipb"));
     // The chat view does not take Ctrl+V for itself either.
-    f.form->setCommandEnabled(Command::Paste1, false);
+    f.form->setCommandEnabled(Command::PasteItem, false);
     f.form->RichEdit1->setFocus();
     f.key(f.form->RichEdit1, Qt::Key_V);
     QCOMPARE(f.form->Edit1->text(), QStringLiteral("clipclipb"));
@@ -236,7 +236,7 @@ void TestMainWindow::hiddenItemKeepsItsKey()
     f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(!f.form->form11()->isVisible());
     // Hidden but enabled: the key still opens the moderator dialog.
-    f.form->setCommandEnabled(Command::Modmenu1, true);
+    f.form->setCommandEnabled(Command::ModeratorToolsItem, true);
     QVERIFY(!f.form->Modmenu1->isVisible());
     f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QTRY_VERIFY(f.form->form11()->isVisible());
@@ -244,7 +244,7 @@ void TestMainWindow::hiddenItemKeepsItsKey()
     f.form->form11()->hide();
     f.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
-    f.form->setCommandVisible(Command::Modmenu1, true);
+    f.form->setCommandVisible(Command::ModeratorToolsItem, true);
     QSignalSpy triggered(f.form->Modmenu1, &QAction::triggered);
     f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(triggered.size(), 1);
@@ -460,7 +460,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
 
     // Form5: the own nick in another case is refused and the dialog stays.
     auto *form5 = f.form->form5();
-    f.form->showDialog(client::Dialog::Form5);
+    f.form->showDialog(client::Dialog::ChangeNick);
     form5->Edit1->setText(QStringLiteral("BOB"));
     QTest::mouseClick(form5->BitBtn1, Qt::LeftButton);
     QCOMPARE(f.boxes.size(), 1);
@@ -477,7 +477,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
 
     // Form6: nick in other case, non-ASCII text as Windows-1252.
     auto *form6 = f.form->form6();
-    f.form->showDialog(client::Dialog::Form6);
+    f.form->showDialog(client::Dialog::PrivateMessage);
     form6->Edit1->setText(QStringLiteral("ANN"));
     form6->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
     QTest::mouseClick(form6->BitBtn1, Qt::LeftButton);
@@ -489,7 +489,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
 
     // Form8: an empty nick gives the box; nothing is sent.
     auto *form8 = f.form->form8();
-    f.form->showDialog(client::Dialog::Form8);
+    f.form->showDialog(client::Dialog::WhoIs);
     form8->Edit1->clear();
     QTest::mouseClick(form8->BitBtn1, Qt::LeftButton);
     QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
@@ -502,7 +502,7 @@ void TestMainWindow::dialogKeys()
     Fixture f;
     // OK is the default button: Enter in the nick field runs it.
     auto *form8 = f.form->form8();
-    f.form->showDialog(client::Dialog::Form8);
+    f.form->showDialog(client::Dialog::WhoIs);
     form8->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), form8);
     form8->Edit1->setFocus();
@@ -515,14 +515,14 @@ void TestMainWindow::dialogKeys()
     QVERIFY(!form8->isVisible());
     QCOMPARE(form8->Edit1->text(), QStringLiteral("nobody")); // kept for the next showing
     auto *form6 = f.form->form6();
-    f.form->showDialog(client::Dialog::Form6);
+    f.form->showDialog(client::Dialog::PrivateMessage);
     form6->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), form6);
     QTest::keyClick(form6->Edit1, Qt::Key_Escape);
     QVERIFY(!form6->isVisible());
     // ... but does nothing in Form5, which only Abort closes.
     auto *form5 = f.form->form5();
-    f.form->showDialog(client::Dialog::Form5);
+    f.form->showDialog(client::Dialog::ChangeNick);
     form5->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), form5);
     QTest::keyClick(form5->Edit1, Qt::Key_Escape);

@@ -42,14 +42,14 @@ using Action = std::function<void(ClientCore &)>;
 
 bool moderatorItemsShown(const fake::View &v)
 {
-    return v.visible.value(Command::Modmenu1) && v.enabled.value(Command::Modmenu1)
-           && v.visible.value(Command::SpeedButton11) && v.enabled.value(Command::SpeedButton11);
+    return v.visible.value(Command::ModeratorToolsItem) && v.enabled.value(Command::ModeratorToolsItem)
+           && v.visible.value(Command::ModeratorToolsButton) && v.enabled.value(Command::ModeratorToolsButton);
 }
 
 bool moderatorItemsHidden(const fake::View &v)
 {
-    return !v.visible.value(Command::Modmenu1, true) && !v.enabled.value(Command::Modmenu1, true)
-           && !v.visible.value(Command::SpeedButton11, true) && !v.enabled.value(Command::SpeedButton11, true);
+    return !v.visible.value(Command::ModeratorToolsItem, true) && !v.enabled.value(Command::ModeratorToolsItem, true)
+           && !v.visible.value(Command::ModeratorToolsButton, true) && !v.enabled.value(Command::ModeratorToolsButton, true);
 }
 
 } // namespace
@@ -68,34 +68,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("Form9 kick") << Action([](ClientCore &c) { c.onForm9Kick("BOB", "spam"); })
+        QTest::newRow("Form9 kick") << Action([](ClientCore &c) { c.kick("BOB", "spam"); })
                                     << "7" + F4 + "12" + A7 + "BOB" + E6 + "spam";
-        QTest::newRow("Form9 kick, empty reason") << Action([](ClientCore &c) { c.onForm9Kick("bob", ""); })
+        QTest::newRow("Form9 kick, empty reason") << Action([](ClientCore &c) { c.kick("bob", ""); })
                                                   << "7" + F4 + "12" + A7 + "bob" + E6;
-        QTest::newRow("Form9 topic") << Action([](ClientCore &c) { c.onForm9Topic("release day"); })
+        QTest::newRow("Form9 topic") << Action([](ClientCore &c) { c.setTopic("release day"); })
                                      << "9" + F4 + "12" + A7 + "release day";
-        QTest::newRow("Form9 empty topic") << Action([](ClientCore &c) { c.onForm9Topic(""); })
+        QTest::newRow("Form9 empty topic") << Action([](ClientCore &c) { c.setTopic(""); })
                                            << "9" + F4 + "12" + A7;
-        QTest::newRow("Form11 kick, Known") << Action([](ClientCore &c) { c.onForm11Kick("bOb", "spam", 0); })
+        QTest::newRow("Form11 kick, Known") << Action([](ClientCore &c) { c.kick("bOb", "spam", 0); })
                                             << "7" + F4 + "12" + A7 + "bOb" + E6 + "spam";
-        QTest::newRow("Form11 kick, Unknown") << Action([](ClientCore &c) { c.onForm11Kick("bob", "spam", 1); })
+        QTest::newRow("Form11 kick, Unknown") << Action([](ClientCore &c) { c.kick("bob", "spam", 1); })
                                               << "7" + F4 + "?" + A7 + "bob" + E6 + "spam";
         QTest::newRow("Form11 kick, Totally Unknown")
-            << Action([](ClientCore &c) { c.onForm11Kick("bob", "spam", 2); })
+            << Action([](ClientCore &c) { c.kick("bob", "spam", 2); })
             << "7" + F4 + Grave + A7 + "bob" + E6 + "@";
         QTest::newRow("Form11 set moderator")
-            << Action([](ClientCore &c) { c.onForm11SetModerator("bob", false); }) << "8" + F4 + "12" + A7 + "bob";
+            << Action([](ClientCore &c) { c.makeModerator("bob", false); }) << "8" + F4 + "12" + A7 + "bob";
         QTest::newRow("Form11 set moderator, Unknown")
-            << Action([](ClientCore &c) { c.onForm11SetModerator("bob", true); }) << "8" + F4 + "?" + A7 + "bob";
-        QTest::newRow("Form11 freeze, Known") << Action([](ClientCore &c) { c.onForm11Freeze("BOB", 0); })
+            << Action([](ClientCore &c) { c.makeModerator("bob", true); }) << "8" + F4 + "?" + A7 + "bob";
+        QTest::newRow("Form11 freeze, Known") << Action([](ClientCore &c) { c.freeze("BOB", 0); })
                                               << "10" + F4 + "12" + A7 + "BOB";
-        QTest::newRow("Form11 freeze, Unknown") << Action([](ClientCore &c) { c.onForm11Freeze("bob", 1); })
+        QTest::newRow("Form11 freeze, Unknown") << Action([](ClientCore &c) { c.freeze("bob", 1); })
                                                 << "10" + F4 + "?" + A7 + "bob";
         QTest::newRow("Form11 freeze, Totally Unknown")
-            << Action([](ClientCore &c) { c.onForm11Freeze("bob", 2); }) << "10" + F4 + Grave + A7 + "bob";
-        QTest::newRow("Form11 topic") << Action([](ClientCore &c) { c.onForm11Topic("t\xF6pic", false); })
+            << Action([](ClientCore &c) { c.freeze("bob", 2); }) << "10" + F4 + Grave + A7 + "bob";
+        QTest::newRow("Form11 topic") << Action([](ClientCore &c) { c.setTopic("t\xF6pic", false); })
                                       << "9" + F4 + "12" + A7 + "t\xF6pic";
-        QTest::newRow("Form11 topic, Unknown") << Action([](ClientCore &c) { c.onForm11Topic("", true); })
+        QTest::newRow("Form11 topic, Unknown") << Action([](ClientCore &c) { c.setTopic("", true); })
                                                << "9" + F4 + "?" + A7;
     }
     void requests()
@@ -116,35 +116,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("box");
-        QTest::newRow("Form9 kick, not online") << Action([](ClientCore &c) { c.onForm9Kick("zed", "x"); })
+        QTest::newRow("Form9 kick, not online") << Action([](ClientCore &c) { c.kick("zed", "x"); })
                                                 << QByteArray("User \"zed\" does not exist");
-        QTest::newRow("Form9 kick, empty nick") << Action([](ClientCore &c) { c.onForm9Kick("", "x"); })
+        QTest::newRow("Form9 kick, empty nick") << Action([](ClientCore &c) { c.kick("", "x"); })
                                                 << QByteArray("User \"\" does not exist");
-        QTest::newRow("Form11 kick, not online") << Action([](ClientCore &c) { c.onForm11Kick("Zed", "x", 0); })
+        QTest::newRow("Form11 kick, not online") << Action([](ClientCore &c) { c.kick("Zed", "x", 0); })
                                                  << QByteArray("Nick \"Zed\" does not exist");
         QTest::newRow("Form11 kick, not online and no status")
-            << Action([](ClientCore &c) { c.onForm11Kick("zed", "x", -1); }) << QByteArray("Nick \"zed\" does not exist");
-        QTest::newRow("Form11 kick, no status") << Action([](ClientCore &c) { c.onForm11Kick("bob", "x", -1); })
+            << Action([](ClientCore &c) { c.kick("zed", "x", -1); }) << QByteArray("Nick \"zed\" does not exist");
+        QTest::newRow("Form11 kick, no status") << Action([](ClientCore &c) { c.kick("bob", "x", -1); })
                                                 << QByteArray("Enter your status");
         QTest::newRow("Form11 set moderator, not online")
-            << Action([](ClientCore &c) { c.onForm11SetModerator("zed", true); })
+            << Action([](ClientCore &c) { c.makeModerator("zed", true); })
             << QByteArray("Nick \"zed\" does not exist");
-        QTest::newRow("Form11 freeze, not online") << Action([](ClientCore &c) { c.onForm11Freeze("zed", 1); })
+        QTest::newRow("Form11 freeze, not online") << Action([](ClientCore &c) { c.freeze("zed", 1); })
                                                    << QByteArray("Tidak ada nick zed");
         QTest::newRow("Form11 freeze, not online and no status")
-            << Action([](ClientCore &c) { c.onForm11Freeze("zed", -1); }) << QByteArray("Tidak ada nick zed");
-        QTest::newRow("Form11 freeze, no status") << Action([](ClientCore &c) { c.onForm11Freeze("BOB", -1); })
+            << Action([](ClientCore &c) { c.freeze("zed", -1); }) << QByteArray("Tidak ada nick zed");
+        QTest::newRow("Form11 freeze, no status") << Action([](ClientCore &c) { c.freeze("BOB", -1); })
                                                   << QByteArray("Enter your status");
         // Only the first UserCount nicks are online; a stale slot is not.
         QTest::newRow("stale slot behind the online users")
             << Action([](ClientCore &c) {
                    c.state().Nicks[13] = "ghost";
-                   c.onForm9Kick("ghost", "x");
+                   c.kick("ghost", "x");
                })
             << QByteArray("User \"ghost\" does not exist");
-        QTest::newRow("Form10 wrong password") << Action([](ClientCore &c) { c.onForm10Ok("PW"); })
+        QTest::newRow("Form10 wrong password") << Action([](ClientCore &c) { c.loginAsModerator("PW"); })
                                                << QByteArray("Password anda salah");
-        QTest::newRow("Form10 password with a trailing blank") << Action([](ClientCore &c) { c.onForm10Ok("pw "); })
+        QTest::newRow("Form10 password with a trailing blank") << Action([](ClientCore &c) { c.loginAsModerator("pw "); })
                                                                << QByteArray("Password anda salah");
     }
     void checks()
@@ -177,7 +177,7 @@ private Q_SLOTS:
         fake::Client c;
         c.online(users(), Me);
         c.core.onEnter(line);
-        QCOMPARE(c.view.shown, QList<Dialog>{Dialog::Form10});
+        QCOMPARE(c.view.shown, QList<Dialog>{Dialog::ModeratorLogin});
         QVERIFY(c.link.sent.isEmpty());
         // Moderator mode off: the line is public chat under the own nick.
         c.core.onNotice(chat::buildModeratorOff());
@@ -188,20 +188,20 @@ private Q_SLOTS:
         c.link.close();
         c.connect("cy");
         c.core.onEnter(line);
-        QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::Form10, Dialog::Form10}));
+        QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::ModeratorLogin, Dialog::ModeratorLogin}));
     }
 
     void passwordMakesModerator()
     {
         fake::Client c;
         c.online(users(), Me, "Se-cret");
-        c.core.onForm10Ok("se-cret"); // letter case counts
+        c.core.loginAsModerator("se-cret"); // letter case counts
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
-        c.core.onForm10Ok("Se-cret");
+        c.core.loginAsModerator("Se-cret");
         QCOMPARE(c.state().IsModerator, true);
         QVERIFY(moderatorItemsShown(c.view));
-        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form10});
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
         QCOMPARE(c.view.boxes.size(), 1);
         QVERIFY(c.link.sent.isEmpty());
         QVERIFY(c.view.lines.isEmpty());
@@ -216,8 +216,8 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me, "pw");
-        c.core.onForm10Ok("pw");
-        c.core.onDisconnectConfirmed();
+        c.core.loginAsModerator("pw");
+        c.core.disconnectFromServer();
         QVERIFY(moderatorItemsHidden(c.view));
         c.online(users(), Me, "pw");
         QCOMPARE(c.state().IsModerator, true);
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QVERIFY(!c.view.windowDisabled);
         QVERIFY(c.view.boxes.isEmpty());
         // A kicked user may connect again at once.
-        QVERIFY(c.view.enabled.value(Command::SpeedButton1));
-        QVERIFY(c.view.enabled.value(Command::Connect1));
+        QVERIFY(c.view.enabled.value(Command::ConnectButton));
+        QVERIFY(c.view.enabled.value(Command::ConnectItem));
     }
 
     void frozen_data()
@@ -377,14 +377,14 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me, "pw");
-        c.core.onForm10Ok("pw");
+        c.core.loginAsModerator("pw");
         c.core.onNotice("17" + F4);
         QCOMPARE(c.state().ModeratorMode, false);
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
         QVERIFY(c.view.lines.isEmpty());
         // An open Form11 still sends.
-        c.core.onForm11Topic("still", true);
+        c.core.setTopic("still", true);
         QCOMPARE(c.link.sent, QList<QByteArray>{"9" + F4 + "?" + A7 + "still"});
         // ModeratorOn turns the mode on again but not the role or the items.
         c.core.onNotice("13" + F4 + "new" + A7 + "pw");
@@ -404,7 +404,7 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me);
-        c.core.onForm11GhostNick("phantom");
+        c.core.setGhostNick("phantom");
         QVERIFY(c.link.sent.isEmpty());
         QCOMPARE(c.view.nick, QByteArray("phantom"));
         QCOMPARE(c.view.nickLabel, QByteArray("cy")); // the label keeps the registered nick
@@ -412,7 +412,7 @@ private Q_SLOTS:
         c.core.onEnter("/pm bob! hi");
         QCOMPARE(c.link.sent, (QList<QByteArray>{"2" + F4 + "<phantom> boo", "4" + F4 + "12`bob!hi"}));
         // An empty ghost nick is accepted too.
-        c.core.onForm11GhostNick("");
+        c.core.setGhostNick("");
         QCOMPARE(c.view.nick, QByteArray());
     }
 

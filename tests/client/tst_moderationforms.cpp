@@ -54,7 +54,7 @@ private Q_SLOTS:
         form.BitBtn1->click();
         QVERIFY(c.view.boxes.isEmpty());
         QVERIFY(c.state().IsModerator);
-        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form10});
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
     }
 
     void form9()
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(c.link.sent.size(), 1);
         QVERIFY(c.link.sent[0].startsWith(QByteArray("15" + F4 + "0" + A7 + "\xE7" "a va" + E6)));
         QVERIFY(c.link.sent[0].endsWith("\xB1greeting"));
-        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form7});
+        QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::StartGame});
         // The boxes keep their text for the next game.
         QCOMPARE(form.Edit1->text(), QStringLiteral("ça va"));
         form.BitBtn2->click();

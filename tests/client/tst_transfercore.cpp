@@ -41,8 +41,8 @@ public:
     bool saveWorks = true;
     QStringList discarded;
 
-    QByteArray form12Nick() const override { return nick; }
-    QString form12FileName() const override { return fileName; }
+    QByteArray offerRecipient() const override { return nick; }
+    QString offerFilePath() const override { return fileName; }
     bool startSending(const QByteArray &host, const QString &path) override
     {
         if (!canOpen)
@@ -104,11 +104,11 @@ struct Client
     {
         link.core = &core;
         core.setTransferLink(&transfer);
-        core.onFormCreate();
+        core.onStart();
         view.nick = "ann";
         view.name = "Ann";
         view.host = "srv";
-        core.onRegistrationOk();
+        core.connectToServer();
         link.connected = true;
         core.onConnected();
         core.onNotice(chat::buildPosition(2, "pw"));
@@ -181,7 +181,7 @@ void TestTransferCore::offerChecks()
     QFETCH(QByteArray, box);
     QFETCH(QByteArray, request);
     Client c;
-    const bool offered = c.core.onForm12Ok(nick, path);
+    const bool offered = c.core.offerFile(nick, path);
     QCOMPARE(offered, !request.isEmpty());
     if (box.isEmpty()) {
         QVERIFY(c.view.boxes.isEmpty());
@@ -198,7 +198,7 @@ void TestTransferCore::offerChecks()
     }
     QCOMPARE(c.link.sent, QList<QByteArray>{request});
     QCOMPARE(c.view.lines, QList<fake::Line>{fake::Line({"Waiting for user " + nick + " to acknowledge", Colour::Blue})});
-    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Form12});
+    QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::SendFile});
 }
 
 void TestTransferCore::answeringAnOffer_data()
@@ -244,7 +244,7 @@ void TestTransferCore::acceptedSendsTheDialogsFileNow()
     Client c;
     c.transfer.nick = "bob";
     c.transfer.fileName = QStringLiteral("/first/pick.bin");
-    c.core.onForm12Ok("bob", c.transfer.fileName);
+    c.core.offerFile("bob", c.transfer.fileName);
     // Another file picked in the dialog after the offer, without OK.
     c.transfer.fileName = QStringLiteral("/second/pick.bin");
     c.view.lines.clear();
@@ -305,7 +305,7 @@ void TestTransferCore::secondAcceptedWhileSendingRefused()
 void TestTransferCore::declinedNamesTheRetypedNick()
 {
     Client c;
-    c.core.onForm12Ok("bob", QStringLiteral("/f.bin"));
+    c.core.offerFile("bob", QStringLiteral("/f.bin"));
     c.transfer.nick = "Carl"; // retyped after the offer
     c.view.lines.clear();
     c.link.sent.clear();

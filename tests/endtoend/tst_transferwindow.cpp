@@ -192,7 +192,7 @@ private Q_SLOTS:
         const int annBefore = ann.lines().size();
 
         client::Form12 *f = ann.form->form12();
-        ann.form->showDialog(client::Dialog::Form12);
+        ann.form->showDialog(client::Dialog::SendFile);
         f->Edit1->setText(QStringLiteral("BOB"));
         f->Edit2->setText(source);
         f->BitBtn1->click();

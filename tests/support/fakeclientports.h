@@ -121,10 +121,10 @@ public:
     QString askSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void disableMainWindow() override { windowDisabled = true; }
     void endProgram() override { ++endProgramCalls; }
-    QByteArray form2Name() const override { return name; }
-    QByteArray form2Nick() const override { return nick; }
-    QByteArray form2Host() const override { return host; }
-    void setForm2Nick(const QByteArray &n) override { nick = n; }
+    QByteArray ownName() const override { return name; }
+    QByteArray ownNick() const override { return nick; }
+    QByteArray serverHost() const override { return host; }
+    void setOwnNick(const QByteArray &n) override { nick = n; }
 
     QList<QByteArray> texts() const
     {
@@ -147,7 +147,7 @@ struct Client
     {
         link.core = &core;
         core.setClock([this] { return now; });
-        core.onFormCreate();
+        core.onStart();
     }
 
     client::ClientState &state() { return core.state(); }
@@ -158,7 +158,7 @@ struct Client
         view.nick = nick;
         view.name = name;
         view.host = host;
-        core.onRegistrationOk();
+        core.connectToServer();
         link.connected = true;
         core.onConnected();
     }
