@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             case 0: h.core().modeOn(); break;
             case 1: h.core().modeOff(); break;
             case 2: h.core().setPassword("mirvok", "new", "new"); break;
-            case 3: h.core().errorBoxClosed(); break;
+            case 3: h.core().setPassword("wrong", "new", "new"); break;
             default: h.deactivate(); break;
             }
             break;

@@ -162,9 +162,10 @@ public:
                                + " nicks, the table " + QByteArray::number(tableNicks.size()) + ": "
                                + shown(c.nicks.join('|')) + " / " + shown(tableNicks.join('|')));
         }
-        if (!m_view.countLabel.isEmpty())
-            FUZZ_CHECK(m_view.countLabel == QString::number(s.ConnectionCount) + QStringLiteral("  Connection(S)"),
-                       m_view.countLabel.toUtf8());
+        if (m_view.connectionCount >= 0)
+            FUZZ_CHECK(m_view.connectionCount == s.ConnectionCount,
+                       "the count shows " + QByteArray::number(m_view.connectionCount) + ", ConnectionCount "
+                           + QByteArray::number(s.ConnectionCount));
     }
 
 private:
@@ -203,13 +204,14 @@ private:
     {
     public:
         void setUsers(const QList<server::UserRow> &r) override { rows = r; }
-        void setCountLabel(const QString &text) override { countLabel = text; }
+        void setConnectionCount(int count) override { connectionCount = count; }
+        void clearConnectionCount() override { connectionCount = -1; }
         void setHostName(const QString &) override {}
-        void showError(const QString &) override {}
-        void showMessage(const QString &) override {}
+        void reportError(const server::ServerError &) override {}
+        void reportPasswordRefused(server::PasswordResult) override {}
         void logLine(const QString &) override {}
         QList<server::UserRow> rows;
-        QString countLabel;
+        int connectionCount = -1;
     };
 
     static int numberIn(QByteArrayView text)

@@ -2,6 +2,7 @@
 
 #include "servercore.h"
 #include "serverlink.h"
+#include "servertexts.h"
 #include "textcodec.h"
 
 #include <QSocketNotifier>
@@ -136,13 +137,18 @@ void ServerConsole::printUsers()
 // The window's lists and labels have no console line of their own: the core
 // logs every change of them.
 void ServerConsole::setUsers(const QList<UserRow> &) {}
-void ServerConsole::setCountLabel(const QString &) {}
+void ServerConsole::setConnectionCount(int) {}
+void ServerConsole::clearConnectionCount() {}
 void ServerConsole::setHostName(const QString &) {}
-void ServerConsole::showError(const QString &) {}
 
-void ServerConsole::showMessage(const QString &text)
+void ServerConsole::reportError(const ServerError &error)
 {
-    printLine(text);
+    printLine(QStringLiteral("error: ") + texts::error(error));
+}
+
+void ServerConsole::reportPasswordRefused(PasswordResult why)
+{
+    printLine(texts::passwordRefused(why));
 }
 
 void ServerConsole::logLine(const QString &text)

@@ -27,17 +27,17 @@ public:
     void attach(ServerCore *core, ServerLink *link);
     // Starts reading commands from `fd` (standard input by default).
     void startReading(int fd = 0);
-    void handleLine(const QByteArray &line);
 
     // Prints `listening on port N`, the line that tells a script the server is
     // ready.
     void announceListening();
 
     void setUsers(const QList<UserRow> &rows) override;
-    void setCountLabel(const QString &text) override;
+    void setConnectionCount(int count) override;
+    void clearConnectionCount() override;
     void setHostName(const QString &text) override;
-    void showError(const QString &text) override;
-    void showMessage(const QString &text) override;
+    void reportError(const ServerError &error) override;
+    void reportPasswordRefused(PasswordResult why) override;
     void logLine(const QString &text) override;
 
 Q_SIGNALS:
@@ -45,6 +45,7 @@ Q_SIGNALS:
 
 private:
     void onReadable();
+    void handleLine(const QByteArray &line);
     void printLine(const QString &text);
     void flushOutput();
     void printUsage();

@@ -26,11 +26,6 @@ constexpr int WhoIsHostGapMs = 10;
 // (A leaving client used to wait 50 ms before closing, which kept them apart.)
 constexpr int LeftGapMs = 50;
 
-QString countText(int count)
-{
-    return QString::number(count) + QStringLiteral("  Connection(S)");
-}
-
 } // namespace
 
 QString printable(QByteArrayView wire)
@@ -157,7 +152,7 @@ void ServerCore::onConnected(int index)
     if (m_state.ConnectionCount >= chat::MaxUsers) {
         m_peers.append(gone);
         m_link.close(index);
-        reportError(QStringLiteral("Connection refused: all %1 places are taken").arg(chat::MaxUsers));
+        m_view.reportError({ServerError::Kind::ConnectionRefused, -1, {}});
         return;
     }
 
@@ -165,7 +160,7 @@ void ServerCore::onConnected(int index)
     peer.deadline = QDeadlineTimer(m_settings.registrationTimeoutMs);
     m_peers.append(peer);
     const int position = m_state.ConnectionCount;
-    setCount(position + 1);
+    m_view.setConnectionCount(position + 1);
     sendTo(index, chat::buildPosition(position, m_state.ModeratorPassword));
     m_state.ConnectionCount = position + 1;
     log(QStringLiteral("connection opened at position %1; connections: %2").arg(position).arg(position + 1));
@@ -340,7 +335,7 @@ void ServerCore::removePeer(int index, const char *how)
         sendTo(i, chat::buildPosition(position, m_state.ModeratorPassword));
         ++position;
     }
-    setCount(m_state.ConnectionCount);
+    m_view.setConnectionCount(m_state.ConnectionCount);
 
     if (wasRegistered) {
         refreshUsers();
@@ -565,7 +560,7 @@ bool ServerCore::activate(QString *error)
         return true;
     QString reason;
     if (!m_link.listen(&reason)) {
-        reportError(reason);
+        m_view.reportError({ServerError::Kind::ListenFailed, -1, reason});
         if (error)
             *error = reason;
         return false;
@@ -587,21 +582,21 @@ void ServerCore::deactivate()
     m_state.Table.clear();
     m_state.NextSlot = 0;
     refreshUsers();
-    m_view.setCountLabel(QString());
+    m_view.clearConnectionCount();
     m_state.ConnectionCount = 0;
     m_state.GameRunning = false;
     log(QStringLiteral("deactivated"));
 }
 
-ServerCore::PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
-                                                   const QByteArray &repeat)
+PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
+                                       const QByteArray &repeat)
 {
     if (oldPassword != m_state.ModeratorPassword) {
-        m_view.showMessage(QStringLiteral("Password Salah"));
+        m_view.reportPasswordRefused(PasswordResult::WrongOld);
         return PasswordResult::WrongOld;
     }
     if (newPassword != repeat) {
-        m_view.showMessage(QStringLiteral(" Password missmatch"));
+        m_view.reportPasswordRefused(PasswordResult::Mismatch);
         return PasswordResult::Mismatch;
     }
     m_state.ModeratorPassword = newPassword;
@@ -629,39 +624,9 @@ void ServerCore::refreshUsers()
     m_view.setUsers(users());
 }
 
-void ServerCore::setCount(int count)
-{
-    m_view.setCountLabel(countText(count));
-}
-
 void ServerCore::rejectRequest(int index, const char *reason)
 {
-    reportError(QStringLiteral("Request from %1 dropped: %2").arg(positionText(index), QString::fromLatin1(reason)));
-}
-
-// One error box at a time: while it is open, further errors only raise the
-// count in its text, so a client cannot bury the operator under boxes.
-void ServerCore::reportError(const QString &text)
-{
-    log(QStringLiteral("error: ") + text);
-    if (!m_errorBoxOpen) {
-        m_errorBoxOpen = true;
-        m_errorText = text;
-        m_moreErrors = 0;
-        m_view.showError(text);
-        return;
-    }
-    ++m_moreErrors;
-    m_view.showError(m_errorText
-                     + (m_moreErrors == 1 ? QStringLiteral(" (1 more error)")
-                                          : QStringLiteral(" (%1 more errors)").arg(m_moreErrors)));
-}
-
-void ServerCore::errorBoxClosed()
-{
-    m_errorBoxOpen = false;
-    m_moreErrors = 0;
-    m_errorText.clear();
+    m_view.reportError({ServerError::Kind::RequestDropped, slotOf(index), QString::fromLatin1(reason)});
 }
 
 void ServerCore::log(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "serversettings.h"
+#include "serverview.h"
 #include "usertable.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 namespace server {
 
 class ServerLink;
-class ServerView;
 
 // The server's program-wide state, under the names the protocol documents.
 struct ServerState
@@ -51,8 +51,6 @@ class ServerCore : public QObject
 {
     Q_OBJECT
 public:
-    enum class PasswordResult { Changed, WrongOld, Mismatch };
-
     ServerCore(ServerLink &link, ServerView &view, const ServerSettings &settings, QObject *parent = nullptr);
 
     // Socket events.
@@ -62,19 +60,18 @@ public:
 
     // Operator actions. activate() listens and resets the game, the slot
     // counter and the moderator password; it does nothing while already
-    // listening. On failure the error box shows why and nothing else changes.
+    // listening. On failure the view hears why and nothing else changes.
     bool activate(QString *error = nullptr);
     void deactivate();
+    // A refused change is also reported to the view.
     PasswordResult setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
                                const QByteArray &repeat);
     void modeOn();
     void modeOff();
-    void errorBoxClosed();
 
     const ServerState &state() const { return m_state; }
     QList<UserRow> users() const;
     bool isActive() const;
-    const ServerSettings &settings() const { return m_settings; }
 
     // Closes connections whose registration time-out or grace has run out.
     // Runs from the core's timer; public so that tests can drive it.
@@ -132,9 +129,7 @@ private:
     void requestClose(int index, const QString &why);
     void armTimer();
     void refreshUsers();
-    void setCount(int count);
     void rejectRequest(int index, const char *reason);
-    void reportError(const QString &text);
     void log(const QString &text);
     QString positionText(int index) const;
 
@@ -144,9 +139,6 @@ private:
     ServerState m_state;
     QList<Peer> m_peers; // mirrors the link's connection list, index by index
     QTimer m_timer;
-    bool m_errorBoxOpen = false;
-    QString m_errorText;
-    int m_moreErrors = 0;
 };
 
 // Log text for wire bytes: control characters are shown as \xNN, so that a

@@ -7,8 +7,28 @@
 
 namespace server {
 
+// Something went wrong that the operator should know of. The core only says
+// what happened; the window and the console word it (servertexts.h) and
+// decide how to show it.
+struct ServerError
+{
+    enum class Kind {
+        ListenFailed,      // Activate could not open the port; detail: the socket layer's reason
+        ConnectionRefused, // every place was taken; the connection was closed
+        RequestDropped,    // a request did not read; position: its sender's, detail: what was wrong
+    };
+    Kind kind = Kind::ListenFailed;
+    int position = -1;
+    QString detail;
+    bool operator==(const ServerError &) const = default;
+};
+
+// The outcome of a moderator password change.
+enum class PasswordResult { Changed, WrongOld, Mismatch };
+
 // What the server core shows to the operator: the window, or the console of
-// the headless mode.
+// the headless mode. The core hands over values and events; the wording and
+// the kind of box are the view's.
 class ServerView
 {
 public:
@@ -17,16 +37,17 @@ public:
     // The three lists (names, nicks, hosts), one row per registered user in
     // slot order.
     virtual void setUsers(const QList<UserRow> &rows) = 0;
-    virtual void setCountLabel(const QString &text) = 0;
+    // The number of connections that hold a position. Deactivate clears it:
+    // no number at all until the next connection opens.
+    virtual void setConnectionCount(int count) = 0;
+    virtual void clearConnectionCount() = 0;
     virtual void setHostName(const QString &text) = 0;
-    // The operator's error box. There is only ever one: when it is already
-    // showing, the new text replaces the old one. The view reports its
-    // closing through ServerCore::errorBoxClosed().
-    virtual void showError(const QString &text) = 0;
-    // A plain message box with an OK button.
-    virtual void showMessage(const QString &text) = 0;
-    // One line of the event log (connections, registrations, nick changes,
-    // errors). Never carries the moderator password.
+    virtual void reportError(const ServerError &error) = 0;
+    // A password change was refused (WrongOld or Mismatch): the password
+    // stays and nothing was sent.
+    virtual void reportPasswordRefused(PasswordResult why) = 0;
+    // One line of the event log (connections, registrations, nick changes).
+    // Never carries the moderator password.
     virtual void logLine(const QString &text) = 0;
 };
 

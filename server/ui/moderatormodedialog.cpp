@@ -1,6 +1,7 @@
 #include "moderatormodedialog.h"
 
 #include "servercore.h"
+#include "servertexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +13,13 @@ namespace server {
 ModeratorModeDialog::ModeratorModeDialog(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Form3"));
+    setWindowTitle(texts::ModeDialogTitle);
 
-    Label1 = new QLabel(QStringLiteral("Set Moderator Mode "), this);
+    Label1 = new QLabel(texts::SetModeratorMode, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    BitBtn1 = new QPushButton(QStringLiteral("On"), this);
+    BitBtn1 = new QPushButton(texts::ModeOn, this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Off"), this);
+    BitBtn2 = new QPushButton(texts::ModeOff, this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
     auto *column = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "moderatorpassworddialog.h"
 
 #include "servercore.h"
+#include "servertexts.h"
 #include "textcodec.h"
 
 #include <QGridLayout>
@@ -13,29 +14,30 @@ namespace server {
 ModeratorPasswordDialog::ModeratorPasswordDialog(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Password"));
+    setWindowTitle(texts::PasswordDialogTitle);
 
-    const auto label = [this](const char *name, const QString &text) {
+    const auto label = [this](const char *name, QLatin1String text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
+    // Each edit starts out holding its own name, shown as stars.
     const auto edit = [this](const char *name) {
         auto *e = new QLineEdit(QString::fromLatin1(name), this);
         e->setObjectName(QString::fromLatin1(name));
         e->setEchoMode(QLineEdit::Password);
         return e;
     };
-    Label1 = label("Label1", QStringLiteral("Set Password For Moderator"));
-    Label4 = label("Label4", QStringLiteral("Old Password"));
-    Label2 = label("Label2", QStringLiteral("New Password"));
-    Label3 = label("Label3", QStringLiteral("Re-enter New Password"));
+    Label1 = label("Label1", texts::SetPasswordHeading);
+    Label4 = label("Label4", texts::OldPassword);
+    Label2 = label("Label2", texts::NewPassword);
+    Label3 = label("Label3", texts::RepeatNewPassword);
     Edit3 = edit("Edit3");
     Edit1 = edit("Edit1");
     Edit2 = edit("Edit2");
-    Button1 = new QPushButton(QStringLiteral("Button1"), this);
+    Button1 = new QPushButton(texts::ConfirmPassword, this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Button2"), this);
+    Button2 = new QPushButton(texts::ClosePasswordDialog, this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
     auto *grid = new QGridLayout(this);
@@ -55,7 +57,8 @@ ModeratorPasswordDialog::ModeratorPasswordDialog(QWidget *parent) : QWidget(pare
 
 void ModeratorPasswordDialog::Button1Click()
 {
-    // Whatever the outcome, the dialog closes; the core shows the message.
+    // Whatever the outcome, the dialog closes; a refusal reaches the server
+    // window, which shows it.
     if (m_core)
         m_core->setPassword(chat::toWire(Edit3->text()), chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
     close();

@@ -3,6 +3,7 @@
 #include "moderatorpassworddialog.h"
 #include "moderatormodedialog.h"
 #include "servercore.h"
+#include "servertexts.h"
 #include "textcodec.h"
 
 #include <QApplication>
@@ -32,27 +33,27 @@ T *named(T *widget, const char *name)
 ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Server"));
+    setWindowTitle(texts::WindowTitle);
     resize(544, 345);
 
-    Label1 = named(new QLabel(QStringLiteral("Server"), this), "Label1");
+    Label1 = named(new QLabel(texts::Heading, this), "Label1");
     QFont big = Label1->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     Label1->setFont(big);
-    Label4 = named(new QLabel(QStringLiteral("User Name"), this), "Label4");
-    Label5 = named(new QLabel(QStringLiteral("User Nick"), this), "Label5");
-    Label6 = named(new QLabel(QStringLiteral("User Local Host"), this), "Label6");
+    Label4 = named(new QLabel(texts::UserNameHeading, this), "Label4");
+    Label5 = named(new QLabel(texts::UserNickHeading, this), "Label5");
+    Label6 = named(new QLabel(texts::UserHostHeading, this), "Label6");
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox2 = named(new QListWidget(this), "ListBox2");
     ListBox3 = named(new QListWidget(this), "ListBox3");
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit1->setReadOnly(true);
-    Label2 = named(new QLabel(QStringLiteral("Active Connection"), this), "Label2");
-    Label3 = named(new QLabel(QStringLiteral("0 "), this), "Label3");
-    Button1 = named(new QPushButton(QStringLiteral("&Activate"), this), "Button1");
-    Button2 = named(new QPushButton(QStringLiteral("&Deactivate"), this), "Button2");
-    Button3 = named(new QPushButton(QStringLiteral("&Close"), this), "Button3");
+    Label2 = named(new QLabel(texts::ActiveConnection, this), "Label2");
+    Label3 = named(new QLabel(texts::NoConnectionsYet, this), "Label3");
+    Button1 = named(new QPushButton(texts::Activate, this), "Button1");
+    Button2 = named(new QPushButton(texts::Deactivate, this), "Button2");
+    Button3 = named(new QPushButton(texts::Close, this), "Button3");
 
     auto *grid = new QGridLayout;
     grid->addWidget(Edit1, 0, 0);
@@ -80,14 +81,15 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     Label4->installEventFilter(this);
     Label5->installEventFilter(this);
 
-    m_errorBox = new QMessageBox(QMessageBox::Critical, QStringLiteral("Server"), QString(), QMessageBox::Ok, this);
+    m_errorBox = new QMessageBox(QMessageBox::Critical, texts::WindowTitle, QString(), QMessageBox::Ok, this);
     m_errorBox->setObjectName(QStringLiteral("ErrorBox"));
     m_errorBox->setWindowModality(Qt::NonModal);
     connect(m_errorBox, &QMessageBox::finished, this, [this] {
-        if (m_core)
-            m_core->errorBoxClosed();
+        m_errorBoxOpen = false;
+        m_moreErrors = 0;
+        m_firstError.clear();
     });
-    m_messageBox = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Server"), QString(), QMessageBox::Ok, this);
+    m_messageBox = new QMessageBox(QMessageBox::NoIcon, texts::WindowTitle, QString(), QMessageBox::Ok, this);
     m_messageBox->setObjectName(QStringLiteral("MessageBox"));
     m_messageBox->setWindowModality(Qt::NonModal);
 
@@ -183,9 +185,14 @@ void ServerWindow::setUsers(const QList<UserRow> &rows)
     }
 }
 
-void ServerWindow::setCountLabel(const QString &text)
+void ServerWindow::setConnectionCount(int count)
 {
-    Label3->setText(text);
+    Label3->setText(texts::connectionCount(count));
+}
+
+void ServerWindow::clearConnectionCount()
+{
+    Label3->clear();
 }
 
 void ServerWindow::setHostName(const QString &text)
@@ -193,16 +200,24 @@ void ServerWindow::setHostName(const QString &text)
     Edit1->setText(text);
 }
 
-void ServerWindow::showError(const QString &text)
+void ServerWindow::reportError(const ServerError &error)
 {
-    m_errorBox->setText(text);
-    if (!m_errorBox->isVisible())
-        m_errorBox->open();
+    if (m_errorBoxOpen) {
+        ++m_moreErrors;
+        m_errorBox->setText(texts::withMoreErrors(m_firstError, m_moreErrors));
+        return;
+    }
+    m_errorBoxOpen = true;
+    m_firstError = texts::error(error);
+    m_moreErrors = 0;
+    m_errorBox->setText(m_firstError);
+    m_errorBox->open();
 }
 
-void ServerWindow::showMessage(const QString &text)
+// A plain message box with an OK button.
+void ServerWindow::reportPasswordRefused(PasswordResult why)
 {
-    m_messageBox->setText(text);
+    m_messageBox->setText(texts::passwordRefused(why));
     if (!m_messageBox->isVisible())
         m_messageBox->open();
 }

@@ -35,10 +35,11 @@ public:
     ModeratorModeDialog *moderatorModeDialog() const { return m_modeDialog.get(); }
 
     void setUsers(const QList<UserRow> &rows) override;
-    void setCountLabel(const QString &text) override;
+    void setConnectionCount(int count) override;
+    void clearConnectionCount() override;
     void setHostName(const QString &text) override;
-    void showError(const QString &text) override;
-    void showMessage(const QString &text) override;
+    void reportError(const ServerError &error) override;
+    void reportPasswordRefused(PasswordResult why) override;
     void logLine(const QString &text) override;
 
     void Button1Click();
@@ -72,6 +73,11 @@ private:
     // goes on while a box is up.
     QMessageBox *m_errorBox;
     QMessageBox *m_messageBox;
+    // One error box at a time: while it is open, further errors only raise
+    // the count in its text, so a client cannot bury the operator in boxes.
+    bool m_errorBoxOpen = false;
+    QString m_firstError;
+    int m_moreErrors = 0;
     std::unique_ptr<ModeratorPasswordDialog> m_passwordDialog;
     std::unique_ptr<ModeratorModeDialog> m_modeDialog;
 };

@@ -9,7 +9,9 @@
 
 #include <memory>
 
+using server::PasswordResult;
 using server::ServerCore;
+using server::ServerError;
 using server::UserRow;
 
 namespace {
@@ -83,7 +85,7 @@ private Q_SLOTS:
         open();
         open();
         QCOMPARE(link.take(), (QList<Sent>{{0, wire("5" F4 "0" A7 "mirvok"), 0}, {1, wire("5" F4 "1" A7 "mirvok"), 0}}));
-        QCOMPARE(view.countLabel, QStringLiteral("2  Connection(S)"));
+        QCOMPARE(view.connectionCount, std::optional(2));
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 0);
     }
@@ -134,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 2);
         QCOMPARE(core->state().QuitPosition, 1);
-        QCOMPARE(view.countLabel, QStringLiteral("2  Connection(S)"));
+        QCOMPARE(view.connectionCount, std::optional(2));
 
         // The close that follows has nothing left to tell.
         closeConnection(1);
@@ -162,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(link.take().isEmpty());
         QVERIFY(view.rows.isEmpty());
         QVERIFY(!core->state().GameRunning);
-        QCOMPARE(view.countLabel, QStringLiteral("0  Connection(S)"));
+        QCOMPARE(view.connectionCount, std::optional(0));
     }
 
     void quitActsForTheSenderWhateverPositionItNames()
@@ -290,15 +292,15 @@ private Q_SLOTS:
         for (int i = 0; i < 100; ++i)
             open();
         QCOMPARE(link.take().last(), (Sent{99, wire("5" F4 "99" A7 "mirvok"), 0}));
-        QCOMPARE(view.countLabel, QStringLiteral("100  Connection(S)"));
+        QCOMPARE(view.connectionCount, std::optional(100));
         open();
         open();
         QVERIFY(link.take().isEmpty());
         QCOMPARE(link.closed, (QList<int>{100, 101}));
         QCOMPARE(core->state().ConnectionCount, 100);
-        QCOMPARE(view.countLabel, QStringLiteral("100  Connection(S)"));
-        QCOMPARE(view.errors.size(), 2);
-        QVERIFY(view.errors.first().contains(QStringLiteral("refused")));
+        QCOMPARE(view.connectionCount, std::optional(100));
+        const ServerError refused{ServerError::Kind::ConnectionRefused, -1, {}};
+        QCOMPARE(view.errors, (QList<ServerError>{refused, refused}));
         // The refused ones close without a trace; then a place is free again.
         closeConnection(101);
         closeConnection(100);
@@ -406,21 +408,10 @@ private Q_SLOTS:
         core->onRequest(from, message);
         QVERIFY(link.take().isEmpty());
         QCOMPARE(view.errors.size(), 1);
-        QVERIFY(view.errors[0].contains(QStringLiteral("position %1").arg(from)));
+        QCOMPARE(view.errors[0].kind, ServerError::Kind::RequestDropped);
+        QCOMPARE(view.errors[0].position, from);
+        QVERIFY(!view.errors[0].detail.isEmpty());
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "bob", "cid"}));
-    }
-
-    void errorBoxCountsInsteadOfMultiplying()
-    {
-        threeUsers();
-        for (int i = 0; i < 3; ++i)
-            request(0, wire("3" F4 "x" GR "ann"));
-        QCOMPARE(view.errors.size(), 3);
-        QCOMPARE(view.errors[1], view.errors[0] + QStringLiteral(" (1 more error)"));
-        QCOMPARE(view.errors[2], view.errors[0] + QStringLiteral(" (2 more errors)"));
-        core->errorBoxClosed();
-        request(0, wire("3" F4 "x" GR "ann"));
-        QCOMPARE(view.errors[3], view.errors[0]);
     }
 
     void gameBusyWhileAGameRuns()
@@ -451,22 +442,23 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!core->activate(&error));
         QCOMPARE(error, link.listenError);
-        QCOMPARE(view.errors, QStringList{link.listenError});
+        QCOMPARE(view.errors, (QList<ServerError>{{ServerError::Kind::ListenFailed, -1, link.listenError}}));
         QVERIFY(view.hostName.isEmpty());
         QVERIFY(core->state().ModeratorPassword.isEmpty());
-        QCOMPARE(view.countLabel, QStringLiteral("0 "));
+        QVERIFY(!view.connectionCount);
     }
 
     void deactivateAndActivateStartAfresh()
     {
         threeUsers();
         QCOMPARE(view.hostName, QStringLiteral("serverhost"));
-        QCOMPARE(core->setPassword("mirvok", "new", "new"), ServerCore::PasswordResult::Changed);
+        QCOMPARE(view.connectionCount, std::optional(3));
+        QCOMPARE(core->setPassword("mirvok", "new", "new"), PasswordResult::Changed);
         request(0, wire("15" F4 "0" A7 "a" E6 "q" B1 "h"));
         core->deactivate();
         QCOMPARE(link.stops, 1);
         QVERIFY(view.rows.isEmpty());
-        QVERIFY(view.countLabel.isEmpty());
+        QVERIFY(!view.connectionCount);
         QVERIFY(view.hostName.isEmpty());
         QCOMPARE(core->state().ConnectionCount, 0);
         QVERIFY(!core->state().GameRunning);
@@ -481,13 +473,13 @@ private Q_SLOTS:
     void passwordDialogPaths()
     {
         threeUsers();
-        QCOMPARE(core->setPassword("MIRVOK", "a", "a"), ServerCore::PasswordResult::WrongOld);
-        QCOMPARE(core->setPassword("mirvok", "a", "b"), ServerCore::PasswordResult::Mismatch);
-        QCOMPARE(view.messages, (QStringList{QStringLiteral("Password Salah"), QStringLiteral(" Password missmatch")}));
+        QCOMPARE(core->setPassword("MIRVOK", "a", "a"), PasswordResult::WrongOld);
+        QCOMPARE(core->setPassword("mirvok", "a", "b"), PasswordResult::Mismatch);
+        QCOMPARE(view.refusals, (QList<PasswordResult>{PasswordResult::WrongOld, PasswordResult::Mismatch}));
         QVERIFY(link.take().isEmpty());
         QCOMPARE(core->state().ModeratorPassword, QByteArray("mirvok"));
 
-        QCOMPARE(core->setPassword("mirvok", "s3cret", "s3cret"), ServerCore::PasswordResult::Changed);
+        QCOMPARE(core->setPassword("mirvok", "s3cret", "s3cret"), PasswordResult::Changed);
         QCOMPARE(link.take(), toAll({0, 1, 2}, wire("13" F4 "s3cret")));
         for (const QString &line : std::as_const(view.log))
             QVERIFY2(!line.contains(QStringLiteral("s3cret")), qPrintable(line));

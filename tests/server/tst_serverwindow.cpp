@@ -109,14 +109,28 @@ private Q_SLOTS:
         QVERIFY(!error->text().contains(QStringLiteral("more error")));
     }
 
+    // While the box is open further errors only count in its text; once it
+    // is closed the next error has the box to itself.
     void errorsShareOneBox()
     {
         startWith(1);
-        for (int i = 0; i < 5; ++i)
-            core->onRequest(0, wire("3" F4 "x" GR "user0"));
-        QCOMPARE(window->findChildren<QMessageBox *>(QStringLiteral("ErrorBox")).size(), 1);
+        const QByteArray malformed = wire("3" F4 "x" GR "user0");
+        core->onRequest(0, malformed);
         QTRY_VERIFY(box("ErrorBox")->isVisible());
-        QVERIFY(box("ErrorBox")->text().endsWith(QStringLiteral("(4 more errors)")));
+        const QString first = box("ErrorBox")->text();
+        QVERIFY2(first.startsWith(QStringLiteral("Request from position 0 dropped: ")), qPrintable(first));
+        core->onRequest(0, malformed);
+        QCOMPARE(box("ErrorBox")->text(), first + QStringLiteral(" (1 more error)"));
+        for (int i = 0; i < 3; ++i)
+            core->onRequest(0, malformed);
+        QCOMPARE(window->findChildren<QMessageBox *>(QStringLiteral("ErrorBox")).size(), 1);
+        QCOMPARE(box("ErrorBox")->text(), first + QStringLiteral(" (4 more errors)"));
+
+        box("ErrorBox")->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!box("ErrorBox")->isVisible());
+        core->onRequest(0, malformed);
+        QTRY_VERIFY(box("ErrorBox")->isVisible());
+        QCOMPARE(box("ErrorBox")->text(), first);
     }
 
     void listsFollowTheTableAndDeactivateEmptiesThem()

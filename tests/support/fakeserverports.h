@@ -1,13 +1,21 @@
 #pragma once
 
+// Recording fakes of the server core's ports, shared by the server tests and
+// the server fuzz harness. The test plays the socket layer: it appends
+// connections (`connections`), tells the core, and reads back what the core
+// sent, closed and showed.
+
 #include "serverlink.h"
 #include "serverview.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-#include <initializer_list>
+#include <functional>
+#include <optional>
+#include <utility>
 
 struct Sent
 {
@@ -23,7 +31,6 @@ inline char *toString(const Sent &s)
                               + s.bytes.toPercentEncoding("<> !?")).constData());
 }
 
-// Records what the core sends and closes; the test plays the socket layer.
 class FakeLink : public server::ServerLink
 {
 public:
@@ -46,10 +53,25 @@ public:
     quint16 port() const override { return 4242; }
     QString hostName() const override { return QStringLiteral("serverhost"); }
     int count() const override { return connections; }
-    void send(int index, const QByteArray &message, int gapMs) override { sent.append({index, message, gapMs}); }
-    void close(int index) override { closed.append(index); }
+    void send(int index, const QByteArray &message, int gapMs) override
+    {
+        if (onSend)
+            onSend(index, message, gapMs);
+        sent.append({index, message, gapMs});
+    }
+    void close(int index) override
+    {
+        if (onClose)
+            onClose(index);
+        closed.append(index);
+    }
 
     QList<Sent> take() { return std::exchange(sent, {}); }
+    void forget()
+    {
+        sent.clear();
+        closed.clear();
+    }
 
     bool listening = false;
     QString listenError;
@@ -57,22 +79,43 @@ public:
     int stops = 0;
     QList<Sent> sent;
     QList<int> closed;
+    // Called as each send and close happens, before it is recorded, for a
+    // caller that must follow them in step with the core.
+    std::function<void(int index, const QByteArray &message, int gapMs)> onSend;
+    std::function<void(int index)> onClose;
 };
+
+namespace server {
+// Found by QCOMPARE through the argument's namespace.
+inline char *toString(const ServerError &e)
+{
+    return qstrdup(QByteArray("error kind " + QByteArray::number(int(e.kind)) + " position "
+                              + QByteArray::number(e.position) + ": " + e.detail.toUtf8()).constData());
+}
+} // namespace server
 
 class FakeView : public server::ServerView
 {
 public:
     void setUsers(const QList<server::UserRow> &r) override { rows = r; }
-    void setCountLabel(const QString &text) override { countLabel = text; }
+    void setConnectionCount(int count) override { connectionCount = count; }
+    void clearConnectionCount() override { connectionCount.reset(); }
     void setHostName(const QString &text) override { hostName = text; }
-    void showError(const QString &text) override { errors.append(text); }
-    void showMessage(const QString &text) override { messages.append(text); }
+    void reportError(const server::ServerError &error) override { errors.append(error); }
+    void reportPasswordRefused(server::PasswordResult why) override { refusals.append(why); }
     void logLine(const QString &text) override { log.append(text); }
 
+    void forget()
+    {
+        errors.clear();
+        refusals.clear();
+        log.clear();
+    }
+
     QList<server::UserRow> rows;
-    QString countLabel = QStringLiteral("0 ");
+    std::optional<int> connectionCount; // none shown: never set, or cleared
     QString hostName;
-    QStringList errors;
-    QStringList messages;
+    QList<server::ServerError> errors;
+    QList<server::PasswordResult> refusals;
     QStringList log;
 };
