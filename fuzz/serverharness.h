@@ -1,19 +1,18 @@
 #pragma once
 
-// A ServerCore wired to ports that play the socket layer and, for every
-// connection, a model of what a client learns from the notices it gets: its
-// last Position, whether its NickList came, and the nick list it keeps from
-// NickList, Joined, Left and NickChanged. check() compares all of it with
-// the core's table.
+// A ServerCore wired to the tests' fakes of its ports, playing the socket
+// layer, and, for every connection, a model of what a client learns from the
+// notices it gets: its last Position, whether its NickList came, and the nick
+// list it keeps from NickList, Joined, Left and NickChanged. check() compares
+// all of it with the core's table.
 
 #include "fuzzsupport.h"
 
 #include "catalogue.h"
 #include "codes.h"
+#include "fakeserverports.h"
 #include "message.h"
 #include "servercore.h"
-#include "serverlink.h"
-#include "serverview.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,8 +37,19 @@ public:
     };
 
     explicit ServerHarness(const server::ServerSettings &settings = quickSettings())
-        : m_link(*this), m_core(m_link, m_view, settings)
+        : m_core(m_link, m_view, settings)
     {
+        // Every notice reaches its client's model as it is sent, while the
+        // core's state is the one it was sent from.
+        m_link.onSend = [this](int index, const QByteArray &message, int gapMs) {
+            FUZZ_CHECK(gapMs >= 0, QByteArray::number(gapMs));
+            delivered(index, message);
+        };
+        m_link.onClose = [this](int index) {
+            FUZZ_CHECK(index >= 0 && index < count(),
+                       "close of connection " + QByteArray::number(index) + " of " + QByteArray::number(count()));
+            m_conns[index].closeAsked = true;
+        };
         QString error;
         m_core.activate(&error);
         FUZZ_CHECK(m_core.isActive(), error.toUtf8());
@@ -69,6 +79,7 @@ public:
         if (count() >= MaxConnections)
             return false;
         m_conns.append(Conn{});
+        m_link.connections = count();
         m_core.onConnected(count() - 1);
         return true;
     }
@@ -83,6 +94,7 @@ public:
         m_core.onClosed(i);
         m_closing = -1;
         m_conns.removeAt(i);
+        m_link.connections = count();
     }
 
     // Carries out every close the core asked for, as the event loop would.
@@ -121,8 +133,17 @@ public:
         read(count() - 1, chat::buildRegister(nick, name, host));
     }
 
-    // Invariants that hold after every event.
-    void check() const
+    // Invariants that hold after every event. What the fakes recorded is
+    // dropped afterwards: the models have taken it in already.
+    void check()
+    {
+        verify();
+        m_link.forget();
+        m_view.forget();
+    }
+
+private:
+    void verify() const
     {
         const server::ServerState &s = m_core.state();
         FUZZ_CHECK(0 <= s.NextSlot && s.NextSlot <= s.ConnectionCount,
@@ -162,57 +183,11 @@ public:
                                + " nicks, the table " + QByteArray::number(tableNicks.size()) + ": "
                                + shown(c.nicks.join('|')) + " / " + shown(tableNicks.join('|')));
         }
-        if (m_view.connectionCount >= 0)
-            FUZZ_CHECK(m_view.connectionCount == s.ConnectionCount,
-                       "the count shows " + QByteArray::number(m_view.connectionCount) + ", ConnectionCount "
+        if (m_view.connectionCount)
+            FUZZ_CHECK(*m_view.connectionCount == s.ConnectionCount,
+                       "the count shows " + QByteArray::number(*m_view.connectionCount) + ", ConnectionCount "
                            + QByteArray::number(s.ConnectionCount));
     }
-
-private:
-    class Link : public server::ServerLink
-    {
-    public:
-        explicit Link(ServerHarness &h) : m_h(h) {}
-        bool listen(QString *) override
-        {
-            m_listening = true;
-            return true;
-        }
-        void stop() override { m_listening = false; }
-        bool isListening() const override { return m_listening; }
-        quint16 port() const override { return 200; }
-        QString hostName() const override { return QStringLiteral("fuzzhost"); }
-        int count() const override { return m_h.count(); }
-        void send(int index, const QByteArray &message, int gapMs) override
-        {
-            FUZZ_CHECK(gapMs >= 0, QByteArray::number(gapMs));
-            m_h.delivered(index, message);
-        }
-        void close(int index) override
-        {
-            FUZZ_CHECK(index >= 0 && index < m_h.count(),
-                       "close of connection " + QByteArray::number(index) + " of " + QByteArray::number(m_h.count()));
-            m_h.m_conns[index].closeAsked = true;
-        }
-
-    private:
-        ServerHarness &m_h;
-        bool m_listening = false;
-    };
-
-    class View : public server::ServerView
-    {
-    public:
-        void setUsers(const QList<server::UserRow> &r) override { rows = r; }
-        void setConnectionCount(int count) override { connectionCount = count; }
-        void clearConnectionCount() override { connectionCount = -1; }
-        void setHostName(const QString &) override {}
-        void reportError(const server::ServerError &) override {}
-        void reportPasswordRefused(server::PasswordResult) override {}
-        void logLine(const QString &) override {}
-        QList<server::UserRow> rows;
-        int connectionCount = -1;
-    };
 
     static int numberIn(QByteArrayView text)
     {
@@ -296,8 +271,8 @@ private:
         }
     }
 
-    Link m_link;
-    View m_view;
+    FakeLink m_link;
+    FakeView m_view;
     server::ServerCore m_core;
     QList<Conn> m_conns;
     int m_closing = -1;
