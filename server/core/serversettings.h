@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,14 +22,15 @@ namespace server {
 //                             default 30000
 //   MaxQueuedBytes            bytes a connection's send queue may hold before
 //                             the connection is closed, default 1 MiB
-// The port is not a setting of the file: --port N, default 200.
+// The port is not a setting of the file: --port N, by default the protocol's
+// DefaultServerPort.
 struct ServerSettings
 {
     static constexpr char OrganizationName[] = "lanchat";
     static constexpr char ApplicationName[] = "chatserver";
     static constexpr char PasswordVariable[] = "CHATSERVER_INITIAL_MODERATOR_PASSWORD";
 
-    quint16 port = 200;
+    quint16 port = chat::DefaultServerPort;
     QByteArray InitialModeratorPassword = QByteArrayLiteral("mirvok");
     int registrationGraceMs = 500;
     int registrationTimeoutMs = 30000;

@@ -41,7 +41,7 @@ private Q_SLOTS:
         const auto s = ServerSettings::load(QString(), &error);
         QVERIFY2(s, qPrintable(error));
         QCOMPARE(s->InitialModeratorPassword, QByteArray("mirvok"));
-        QCOMPARE(s->port, quint16(200));
+        QCOMPARE(s->port, quint16(200)); // the port every legacy client connects to
         QCOMPARE(s->registrationGraceMs, 500);
         QCOMPARE(s->registrationTimeoutMs, 30000);
     }
