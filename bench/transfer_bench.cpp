@@ -3,7 +3,7 @@
 // Run without a mode it drives everything: it makes a test file, copies it
 // once over loopback with socat (64 KiB buffers, disk to disk) as the yardstick,
 // then starts itself twice as separate processes, a receiving client and a
-// sending client, each a whole client main window (Form1 with its core, chat
+// sending client, each a whole client main window (MainWindow with its core, chat
 // view and transfer components, on the offscreen platform). The offer and its
 // acceptance go straight into the two cores, as the server would hand them
 // over; the file itself travels between the two clients as it always does.
@@ -169,7 +169,7 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
     ClientOptions options;
     options.transferPort = 0; // any free port; the sender is told which
     options.transferAddress = QStringLiteral("127.0.0.1");
-    Form1 form(options);
+    MainWindow form(options);
     form.setMessageBoxHook([](BoxKind, const QString &, BoxButtons) { return BoxButton::Ok; });
     form.setSaveFileNameHook([&](const QString &, const QString &, const QString &) { return chosenPath; });
     form.setEndProgramHook([] {});
@@ -228,7 +228,7 @@ int runSenderWindow(quint16 port, const QString &path)
 {
     ClientOptions options;
     options.transferPort = 0;
-    Form1 form(options);
+    MainWindow form(options);
     form.setMessageBoxHook([](BoxKind, const QString &text, BoxButtons) {
         say("box: " + text.toUtf8());
         return BoxButton::Ok;
@@ -236,8 +236,8 @@ int runSenderWindow(quint16 port, const QString &path)
     form.setEndProgramHook([] {});
     form.show();
     form.transfer()->setPeerPort(port);
-    form.form12()->Edit1->setText(QStringLiteral("bob"));
-    form.form12()->Edit2->setText(path);
+    form.sendFileDialog()->Edit1->setText(QStringLiteral("bob"));
+    form.sendFileDialog()->Edit2->setText(path);
 
     FileSender &sender = form.transfer()->sender();
     QElapsedTimer timer;

@@ -127,17 +127,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("chatclient"));
     QApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
 
-    client::Form1 form1(options);
-    client::Form2 *form2 = form1.form2();
+    client::MainWindow window(options);
+    client::ConnectDialog *connectDialog = window.connectDialog();
     if (parser.isSet(nameOption))
-        form2->Edit1->setText(parser.value(nameOption));
+        connectDialog->Edit1->setText(parser.value(nameOption));
     if (parser.isSet(nickOption))
-        form2->Edit2->setText(parser.value(nickOption));
+        connectDialog->Edit2->setText(parser.value(nickOption));
     if (parser.isSet(hostOption))
-        form2->Edit3->setText(parser.value(hostOption));
-    form1.show();
+        connectDialog->Edit3->setText(parser.value(hostOption));
+    window.show();
     if (parser.isSet(connectOption))
-        QTimer::singleShot(0, form2, &client::Form2::BitBtn1Click);
+        QTimer::singleShot(0, connectDialog, &client::ConnectDialog::BitBtn1Click);
     if (parser.isSet(screenshotDirOption)) {
         client::ScreenshotScript::Options shots;
         shots.directory = parser.value(screenshotDirOption);
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
         shots.lines = parser.values(sayOption);
         shots.delayMs = qBound(0, parser.value(screenshotDelayOption).toInt(), 60000);
         shots.dialogs = parser.isSet(screenshotDialogsOption);
-        auto *script = new client::ScreenshotScript(form1, shots, &form1);
+        auto *script = new client::ScreenshotScript(window, shots, &window);
         script->start();
     }
     return app.exec();

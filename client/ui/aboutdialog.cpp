@@ -34,7 +34,7 @@ QLabel *caption(const char *text, QWidget *parent)
 
 } // namespace
 
-AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -111,10 +111,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     // A fixed dialog border: the box keeps its size.
     setFixedSize(417, 309);
 
-    connect(OKButton, &QPushButton::clicked, this, &AboutBox::OKButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &AboutDialog::OKButtonClick);
 }
 
-void AboutBox::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -123,7 +123,7 @@ void AboutBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void AboutBox::OKButtonClick()
+void AboutDialog::OKButtonClick()
 {
     hide();
 }

@@ -8,14 +8,14 @@ class QPushButton;
 
 namespace client {
 
-// "About": the product's name and version, a rights line and an author line.
+// AboutBox, "About": the product's name and version, a rights line and an author line.
 // Created hidden at start with the other windows and shown modeless; OK only
 // hides it.
-class AboutBox : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     QFrame *Panel1;          // the bevelled panel
     QLabel *ProgramIcon;     // the large picture

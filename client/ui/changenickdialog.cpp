@@ -8,7 +8,7 @@
 
 namespace client {
 
-Form5::Form5(ClientCore &core, QWidget *parent)
+ChangeNickDialog::ChangeNickDialog(ClientCore &core, QWidget *parent)
     : NickDialog(core,
                  {"Form5", QStringLiteral("Change Nickname"), QSize(203, 132), QStringLiteral("Enter New Nickname"),
                   QStyle::SP_DialogAbortButton, QStringLiteral("Abort")},
@@ -16,7 +16,7 @@ Form5::Form5(ClientCore &core, QWidget *parent)
 {
 }
 
-void Form5::keyPressEvent(QKeyEvent *event)
+void ChangeNickDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
@@ -25,7 +25,7 @@ void Form5::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Form5::BitBtn1Click()
+void ChangeNickDialog::BitBtn1Click()
 {
     // The core sets the own nick, sends ChangeNick and closes the dialog; a
     // nick in use leaves it open with its text.

@@ -4,16 +4,16 @@
 
 namespace client {
 
-// "Change Nickname": a new nick for ChangeNick. The core checks that no
+// Form5, "Change Nickname": a new nick for ChangeNick. The core checks that no
 // online user has it (the own nick included) and closes the dialog when the
 // request went out.
-class Form5 : public NickDialog
+class ChangeNickDialog : public NickDialog
 {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 6;
 
-    Form5(ClientCore &core, QWidget *parent = nullptr);
+    ChangeNickDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
     void BitBtn1Click() override;

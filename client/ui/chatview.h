@@ -9,7 +9,7 @@
 
 namespace client {
 
-// The chat view (Form1's RichEdit1): read-only, one coloured line per entry,
+// The chat view (MainWindow's RichEdit1): read-only, one coloured line per entry,
 // following the newest line.
 //
 // The view has a current text colour. Appending a line in a colour makes that

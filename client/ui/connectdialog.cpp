@@ -13,7 +13,7 @@
 
 namespace client {
 
-Form2::Form2(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Connection and Registration"));
@@ -54,16 +54,16 @@ Form2::Form2(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form2::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form2::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ConnectDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ConnectDialog::BitBtn2Click);
 }
 
-void Form2::BitBtn1Click()
+void ConnectDialog::BitBtn1Click()
 {
     m_core.connectToServer();
 }
 
-void Form2::BitBtn2Click()
+void ConnectDialog::BitBtn2Click()
 {
     hide();
 }

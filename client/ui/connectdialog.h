@@ -10,14 +10,16 @@ namespace client {
 
 class ClientCore;
 
-// "Connection and Registration": name, nick and server host. Its nick field
+// Form2, "Connection and Registration": name, nick and server host. Its nick field
 // Edit2 is the client's own nick for as long as the program runs: chat lines
 // and Register read it, the nick list and the nick commands write it.
-class Form2 : public QDialog
+class ConnectDialog : public QDialog
 {
     Q_OBJECT
 public:
-    Form2(ClientCore &core, QWidget *parent = nullptr);
+    static constexpr int HelpContext = 5;
+
+    ConnectDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1;    // "Enter Your Name :"
     QLabel *Label2;    // "NickName :"

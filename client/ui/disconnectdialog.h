@@ -6,12 +6,12 @@ namespace client {
 
 class ClientCore;
 
-// "Disconnect": Asks before leaving the server: Yes sends Quit and closes the connection.
-class Form3 : public ConfirmDialog
+// Form3, "Disconnect": Asks before leaving the server: Yes sends Quit and closes the connection.
+class DisconnectDialog : public ConfirmDialog
 {
     Q_OBJECT
 public:
-    Form3(ClientCore &core, QWidget *parent = nullptr);
+    DisconnectDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
     void BitBtn1Click() override;

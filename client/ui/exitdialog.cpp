@@ -4,13 +4,13 @@
 
 namespace client {
 
-Form4::Form4(ClientCore &core, QWidget *parent)
+ExitDialog::ExitDialog(ClientCore &core, QWidget *parent)
     : ConfirmDialog(QStringLiteral("Form4"), QStringLiteral("Close"), QStringLiteral("Are You Sure?"), parent),
       m_core(core)
 {
 }
 
-void Form4::BitBtn1Click()
+void ExitDialog::BitBtn1Click()
 {
     m_core.exitProgram();
 }

@@ -6,12 +6,12 @@ namespace client {
 
 class ClientCore;
 
-// "Close": Asks before ending the program: Yes sends Quit and ends it.
-class Form4 : public ConfirmDialog
+// Form4, "Close": Asks before ending the program: Yes sends Quit and ends it.
+class ExitDialog : public ConfirmDialog
 {
     Q_OBJECT
 public:
-    Form4(ClientCore &core, QWidget *parent = nullptr);
+    ExitDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
     void BitBtn1Click() override;

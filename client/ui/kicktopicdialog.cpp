@@ -27,7 +27,7 @@ QPushButton *okButton(QWidget *parent, const char *name)
 
 } // namespace
 
-Form9::Form9(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Moderator Menu"));
@@ -71,28 +71,28 @@ Form9::Form9(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form9::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form9::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Form9::BitBtn3Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &KickTopicDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &KickTopicDialog::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &KickTopicDialog::BitBtn3Click);
 }
 
-void Form9::fillKickNick(const QList<int> &selectedLines)
+void KickTopicDialog::fillKickNick(const QList<int> &selectedLines)
 {
     const QByteArray nick = m_core.kickNick(selectedLines, chat::toWire(Edit1->text()));
     Edit1->setText(chat::fromWire(nick));
 }
 
-void Form9::BitBtn1Click()
+void KickTopicDialog::BitBtn1Click()
 {
     m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
 }
 
-void Form9::BitBtn2Click()
+void KickTopicDialog::BitBtn2Click()
 {
     m_core.setTopic(chat::toWire(Edit2->text()));
 }
 
-void Form9::BitBtn3Click()
+void KickTopicDialog::BitBtn3Click()
 {
     hide();
 }

@@ -11,17 +11,17 @@ namespace client {
 
 class ClientCore;
 
-// "Moderator Menu" for every connected user: kick a user (with a reason) and
+// Form9, "Moderator Menu" for every connected user: kick a user (with a reason) and
 // set the topic, both under the user's own nick. Created hidden at start with
 // the other windows and shown modeless; it stays open after sending and
 // closing only hides it, so its fields keep their text.
-class Form9 : public QDialog
+class KickTopicDialog : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 12;
 
-    Form9(ClientCore &core, QWidget *parent = nullptr);
+    KickTopicDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1;       // heading "Moderator Menu"
     QLabel *Label2;       // "Kick User"

@@ -66,7 +66,7 @@ QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap
 
 } // namespace
 
-Form1::Form1(const ClientOptions &options, QWidget *parent)
+MainWindow::MainWindow(const ClientOptions &options, QWidget *parent)
     : QMainWindow(parent),
       ClientSocket1(new chat::ClientSocket(this)),
       m_link(*ClientSocket1),
@@ -82,33 +82,33 @@ Form1::Form1(const ClientOptions &options, QWidget *parent)
     createMenus();
 
     // The other windows, in the order the program creates them.
-    m_form2 = new Form2(m_core, this);
-    m_form3 = new Form3(m_core, this);
-    m_form4 = new Form4(m_core, this);
-    m_form5 = new Form5(m_core, this);
-    m_form6 = new Form6(m_core, this);
-    m_form7 = new Form7(m_core, this);
-    m_form8 = new Form8(m_core, this);
-    m_form10 = new Form10(m_core, this);
-    m_form11 = new Form11(m_core, this);
-    m_form9 = new Form9(m_core, this);
-    m_form12 = new Form12(m_core, this);
+    m_connectDialog = new ConnectDialog(m_core, this);
+    m_disconnectDialog = new DisconnectDialog(m_core, this);
+    m_exitDialog = new ExitDialog(m_core, this);
+    m_changeNickDialog = new ChangeNickDialog(m_core, this);
+    m_privateMessageDialog = new PrivateMessageDialog(m_core, this);
+    m_startGameDialog = new StartGameDialog(m_core, this);
+    m_whoIsDialog = new WhoIsDialog(m_core, this);
+    m_moderatorLoginDialog = new ModeratorLoginDialog(m_core, this);
+    m_moderatorToolsDialog = new ModeratorToolsDialog(m_core, this);
+    m_kickTopicDialog = new KickTopicDialog(m_core, this);
+    m_sendFileDialog = new SendFileDialog(m_core, this);
     // The file-transfer components: they send to the same transfer port that
-    // this client receives on, and read Form12's fields when an answer comes.
+    // this client receives on, and read SendFileDialog's fields when an answer comes.
     m_transfer = new TransferController(m_core, this);
     m_transfer->setPeerPort(options.transferPort);
-    m_transfer->setOfferFields([this] { return chat::toWire(m_form12->Edit1->text()); },
-                                [this] { return m_form12->Edit2->text(); });
+    m_transfer->setOfferFields([this] { return chat::toWire(m_sendFileDialog->Edit1->text()); },
+                                [this] { return m_sendFileDialog->Edit2->text(); });
     m_core.setTransferLink(m_transfer);
-    m_aboutBox = new AboutBox(this);
+    m_aboutDialog = new AboutDialog(this);
 
     wireCommands();
     wireMainWindowCommands();
 
-    connect(ClientSocket1, &chat::ClientSocket::connected, this, &Form1::ClientSocket1Connect);
-    connect(ClientSocket1, &chat::ClientSocket::read, this, &Form1::ClientSocket1Read);
-    connect(ClientSocket1, &chat::ClientSocket::disconnected, this, &Form1::ClientSocket1Disconnect);
-    connect(ClientSocket1, &chat::ClientSocket::error, this, &Form1::ClientSocket1Error);
+    connect(ClientSocket1, &chat::ClientSocket::connected, this, &MainWindow::ClientSocket1Connect);
+    connect(ClientSocket1, &chat::ClientSocket::read, this, &MainWindow::ClientSocket1Read);
+    connect(ClientSocket1, &chat::ClientSocket::disconnected, this, &MainWindow::ClientSocket1Disconnect);
+    connect(ClientSocket1, &chat::ClientSocket::error, this, &MainWindow::ClientSocket1Error);
 
     // FormCreate: the start look of the commands and today's date.
     m_core.onStart();
@@ -126,13 +126,13 @@ Form1::Form1(const ClientOptions &options, QWidget *parent)
     Edit1->setFocus();
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // The socket's signals must not reach a half-destroyed window.
     ClientSocket1->disconnect(this);
 }
 
-void Form1::createControls()
+void MainWindow::createControls()
 {
     auto *central = new QWidget(this);
     central->setFixedSize(607, 355);
@@ -250,7 +250,7 @@ void Form1::createControls()
     setStatusBar(StatusBar1);
 }
 
-void Form1::createMenus()
+void MainWindow::createMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -313,23 +313,23 @@ void Form1::createMenus()
             [this](const QPoint &at) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(at)); });
 }
 
-void Form1::wireCommands()
+void MainWindow::wireCommands()
 {
-    connect(SpeedButton1, &QToolButton::clicked, this, &Form1::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &Form1::SpeedButton2Click);
-    connect(Connect1, &QAction::triggered, this, &Form1::Connect1Click);
-    connect(Disconnect1, &QAction::triggered, this, &Form1::Disconnect1Click);
-    connect(Exit1, &QAction::triggered, this, &Form1::Exit1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &MainWindow::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &MainWindow::SpeedButton2Click);
+    connect(Connect1, &QAction::triggered, this, &MainWindow::Connect1Click);
+    connect(Disconnect1, &QAction::triggered, this, &MainWindow::Disconnect1Click);
+    connect(Exit1, &QAction::triggered, this, &MainWindow::Exit1Click);
 
     for (QAction *a : {Cut1, Cut2})
-        connect(a, &QAction::triggered, this, &Form1::Cut1Click);
+        connect(a, &QAction::triggered, this, &MainWindow::Cut1Click);
     for (QAction *a : {Copy1, Copy2})
-        connect(a, &QAction::triggered, this, &Form1::Copy1Click);
+        connect(a, &QAction::triggered, this, &MainWindow::Copy1Click);
     for (QAction *a : {Paste1, Paste2})
-        connect(a, &QAction::triggered, this, &Form1::Paste1Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &Form1::Cut1Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &Form1::Copy1Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &Form1::Paste1Click);
+        connect(a, &QAction::triggered, this, &MainWindow::Paste1Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &MainWindow::Cut1Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &MainWindow::Copy1Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &MainWindow::Paste1Click);
 
     // Commands that open a dialog.
     auto opens = [this](auto *sender, auto signal, Dialog d) {
@@ -344,12 +344,12 @@ void Form1::wireCommands()
     opens(SpeedButton5, &QToolButton::clicked, Dialog::WhoIs);
     opens(WhoIs1, &QAction::triggered, Dialog::WhoIs);
     opens(ModeratorMenu1, &QAction::triggered, Dialog::KickTopic);
-    // Kick1 puts the selected user's nick into Form9's kick box first.
+    // Kick1 puts the selected user's nick into KickTopicDialog's kick box first.
     connect(Kick1, &QAction::triggered, this, [this] {
         QList<int> lines;
         for (const QModelIndex &index : ListBox1->selectionModel()->selectedRows())
             lines.append(index.row());
-        m_form9->fillKickNick(lines);
+        m_kickTopicDialog->fillKickNick(lines);
         showDialog(Dialog::KickTopic);
     });
     opens(Modmenu1, &QAction::triggered, Dialog::ModeratorTools);
@@ -358,18 +358,18 @@ void Form1::wireCommands()
     opens(Se1, &QAction::triggered, Dialog::SendFile);
     opens(About1, &QAction::triggered, Dialog::About);
 
-    connect(Edit1, &QLineEdit::returnPressed, this, &Form1::Edit1KeyPress);
-    connect(RichEdit1, &ChatView::changed, this, &Form1::RichEdit1Change);
+    connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
+    connect(RichEdit1, &ChatView::changed, this, &MainWindow::RichEdit1Change);
 }
 
 // ------------------------------------------------------------ handlers
 
-void Form1::Connect1Click()
+void MainWindow::Connect1Click()
 {
     showDialog(Dialog::Connect);
 }
 
-void Form1::SpeedButton1Click(bool down)
+void MainWindow::SpeedButton1Click(bool down)
 {
     if (!down)
         return;
@@ -377,12 +377,12 @@ void Form1::SpeedButton1Click(bool down)
     SpeedButton1->setChecked(false);
 }
 
-void Form1::Disconnect1Click()
+void MainWindow::Disconnect1Click()
 {
     showDialog(Dialog::Disconnect);
 }
 
-void Form1::SpeedButton2Click(bool down)
+void MainWindow::SpeedButton2Click(bool down)
 {
     if (!down)
         return;
@@ -390,17 +390,17 @@ void Form1::SpeedButton2Click(bool down)
     SpeedButton2->setChecked(false);
 }
 
-void Form1::Exit1Click()
+void MainWindow::Exit1Click()
 {
     showDialog(Dialog::Exit);
 }
 
-void Form1::Cut1Click()
+void MainWindow::Cut1Click()
 {
     Edit1->cut();
 }
 
-void Form1::Copy1Click()
+void MainWindow::Copy1Click()
 {
     // The chat view's selection first, then the input line's: a selection in
     // the input line wins, and an empty one leaves the clipboard as it is.
@@ -411,19 +411,19 @@ void Form1::Copy1Click()
         Edit1->copy();
 }
 
-void Form1::Paste1Click()
+void MainWindow::Paste1Click()
 {
     Edit1->paste();
 }
 
-void Form1::Edit1KeyPress()
+void MainWindow::Edit1KeyPress()
 {
     const QByteArray line = chat::toWire(Edit1->text());
     m_core.onEnter(line);
     Edit1->clear();
 }
 
-void Form1::RichEdit1Change()
+void MainWindow::RichEdit1Change()
 {
     // The newest line is in view (the chat view follows it); the input line
     // keeps the focus.
@@ -431,27 +431,27 @@ void Form1::RichEdit1Change()
         Edit1->setFocus();
 }
 
-void Form1::ClientSocket1Connect()
+void MainWindow::ClientSocket1Connect()
 {
     m_core.onConnected();
 }
 
-void Form1::ClientSocket1Read(const QByteArray &message)
+void MainWindow::ClientSocket1Read(const QByteArray &message)
 {
     m_core.onNotice(message);
 }
 
-void Form1::ClientSocket1Disconnect()
+void MainWindow::ClientSocket1Disconnect()
 {
     m_core.onDisconnected();
 }
 
-void Form1::ClientSocket1Error(const QString &reason)
+void MainWindow::ClientSocket1Error(const QString &reason)
 {
     m_core.onSocketError(reason);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // FormClose: leave the server, then the program ends with its main window
     // (and every dialog it owns).
@@ -460,47 +460,47 @@ void Form1::closeEvent(QCloseEvent *event)
     endProgram();
 }
 
-void Form1::contextMenuEvent(QContextMenuEvent *event)
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     PopupMenu1->popup(event->globalPos());
 }
 
 // ------------------------------------------------------------ ClientView
 
-void Form1::appendLine(const QByteArray &text, quint32 colour)
+void MainWindow::appendLine(const QByteArray &text, quint32 colour)
 {
     RichEdit1->appendLine(chat::fromWire(text), colour);
 }
 
-void Form1::clearChat()
+void MainWindow::clearChat()
 {
     RichEdit1->clearLines();
 }
 
-void Form1::setOnlineList(const QList<QByteArray> &nicks)
+void MainWindow::setOnlineList(const QList<QByteArray> &nicks)
 {
     ListBox1->clear();
     for (const QByteArray &nick : nicks)
         ListBox1->addItem(chat::fromWire(nick));
 }
 
-void Form1::setOwnNickLabel(const QByteArray &nick)
+void MainWindow::setOwnNickLabel(const QByteArray &nick)
 {
     Label2->setText(chat::fromWire(nick));
 }
 
-void Form1::setTopicLabel(const QByteArray &topic)
+void MainWindow::setTopicLabel(const QByteArray &topic)
 {
     Label5->setText(chat::fromWire(topic));
 }
 
-void Form1::setStatusPanel(int panel, const QByteArray &text)
+void MainWindow::setStatusPanel(int panel, const QByteArray &text)
 {
     if (panel >= 0 && panel < int(StatusPanels.size()))
         StatusPanels[panel]->setText(chat::fromWire(text));
 }
 
-QToolButton *Form1::button(Command c) const
+QToolButton *MainWindow::button(Command c) const
 {
     switch (c) {
     case Command::ConnectButton: return SpeedButton1;
@@ -519,7 +519,7 @@ QToolButton *Form1::button(Command c) const
     }
 }
 
-QAction *Form1::action(Command c) const
+QAction *MainWindow::action(Command c) const
 {
     switch (c) {
     case Command::ConnectItem: return Connect1;
@@ -542,7 +542,7 @@ QAction *Form1::action(Command c) const
     }
 }
 
-void Form1::setCommandEnabled(Command command, bool enabled)
+void MainWindow::setCommandEnabled(Command command, bool enabled)
 {
     if (QToolButton *b = button(command))
         b->setEnabled(enabled);
@@ -553,7 +553,7 @@ void Form1::setCommandEnabled(Command command, bool enabled)
     }
 }
 
-void Form1::setCommandVisible(Command command, bool visible)
+void MainWindow::setCommandVisible(Command command, bool visible)
 {
     if (QToolButton *b = button(command))
         b->setVisible(visible);
@@ -563,26 +563,26 @@ void Form1::setCommandVisible(Command command, bool visible)
     }
 }
 
-QWidget *Form1::dialog(Dialog d) const
+QWidget *MainWindow::dialog(Dialog d) const
 {
     switch (d) {
-    case Dialog::Connect: return m_form2;
-    case Dialog::Disconnect: return m_form3;
-    case Dialog::Exit: return m_form4;
-    case Dialog::ChangeNick: return m_form5;
-    case Dialog::PrivateMessage: return m_form6;
-    case Dialog::StartGame: return m_form7;
-    case Dialog::WhoIs: return m_form8;
-    case Dialog::KickTopic: return m_form9;
-    case Dialog::ModeratorLogin: return m_form10;
-    case Dialog::ModeratorTools: return m_form11;
-    case Dialog::SendFile: return m_form12;
-    case Dialog::About: return m_aboutBox;
+    case Dialog::Connect: return m_connectDialog;
+    case Dialog::Disconnect: return m_disconnectDialog;
+    case Dialog::Exit: return m_exitDialog;
+    case Dialog::ChangeNick: return m_changeNickDialog;
+    case Dialog::PrivateMessage: return m_privateMessageDialog;
+    case Dialog::StartGame: return m_startGameDialog;
+    case Dialog::WhoIs: return m_whoIsDialog;
+    case Dialog::KickTopic: return m_kickTopicDialog;
+    case Dialog::ModeratorLogin: return m_moderatorLoginDialog;
+    case Dialog::ModeratorTools: return m_moderatorToolsDialog;
+    case Dialog::SendFile: return m_sendFileDialog;
+    case Dialog::About: return m_aboutDialog;
     }
     return nullptr;
 }
 
-void Form1::showDialog(Dialog d)
+void MainWindow::showDialog(Dialog d)
 {
     // Modeless; showing an open dialog again only brings it forward.
     QWidget *w = dialog(d);
@@ -591,12 +591,12 @@ void Form1::showDialog(Dialog d)
     w->activateWindow();
 }
 
-void Form1::hideDialog(Dialog d)
+void MainWindow::hideDialog(Dialog d)
 {
     dialog(d)->hide();
 }
 
-BoxButton Form1::messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons)
+BoxButton MainWindow::messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons)
 {
     const QString shown = chat::fromWire(text);
     if (m_messageBoxHook)
@@ -604,7 +604,7 @@ BoxButton Form1::messageBox(BoxKind kind, const QByteArray &text, BoxButtons but
     return defaultMessageBox(kind, shown, buttons);
 }
 
-BoxButton Form1::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons)
+BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons)
 {
     QMessageBox box(this);
     box.setWindowTitle(programTitle());
@@ -648,7 +648,7 @@ BoxButton Form1::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons
     return onClose;
 }
 
-QString Form1::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix)
+QString MainWindow::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix)
 {
     if (m_saveFileNameHook)
         return m_saveFileNameHook(title, filter, defaultSuffix);
@@ -662,12 +662,12 @@ QString Form1::askSaveFileName(const QString &title, const QString &filter, cons
     return dialog.selectedFiles().constFirst();
 }
 
-void Form1::disableMainWindow()
+void MainWindow::disableMainWindow()
 {
     setEnabled(false);
 }
 
-void Form1::endProgram()
+void MainWindow::endProgram()
 {
     if (m_endProgramHook) {
         m_endProgramHook();
@@ -679,29 +679,29 @@ void Form1::endProgram()
     QTimer::singleShot(50, qApp, &QCoreApplication::quit);
 }
 
-QByteArray Form1::ownName() const
+QByteArray MainWindow::ownName() const
 {
-    return chat::toWire(m_form2->Edit1->text());
+    return chat::toWire(m_connectDialog->Edit1->text());
 }
 
-QByteArray Form1::ownNick() const
+QByteArray MainWindow::ownNick() const
 {
-    return chat::toWire(m_form2->Edit2->text());
+    return chat::toWire(m_connectDialog->Edit2->text());
 }
 
-QByteArray Form1::serverHost() const
+QByteArray MainWindow::serverHost() const
 {
-    return chat::toWire(m_form2->Edit3->text());
+    return chat::toWire(m_connectDialog->Edit3->text());
 }
 
-void Form1::setOwnNick(const QByteArray &nick)
+void MainWindow::setOwnNick(const QByteArray &nick)
 {
-    m_form2->Edit2->setText(chat::fromWire(nick));
+    m_connectDialog->Edit2->setText(chat::fromWire(nick));
 }
 
 // ------------------------------------------------------------ main window commands
 
-void Form1::wireMainWindowCommands()
+void MainWindow::wireMainWindowCommands()
 {
     // Menu items start enabled, as the toolkit creates them.
     m_itemEnabled.fill(true);
@@ -739,13 +739,13 @@ void Form1::wireMainWindowCommands()
     for (const ItemIcon &i : icons)
         i.item->setIcon(themedIcon(this, i.themeIcon, i.glyph));
 
-    connect(SaveChat1, &QAction::triggered, this, &Form1::SaveChat1Click);
+    connect(SaveChat1, &QAction::triggered, this, &MainWindow::SaveChat1Click);
 
     // The online list: a double-click anywhere in it, and its pop-up menu.
     ListBox1->viewport()->installEventFilter(this);
-    connect(PrivateMessage1, &QAction::triggered, this, &Form1::PrivateMessage1Click);
-    connect(WhoIs2, &QAction::triggered, this, &Form1::WhoIs2Click);
-    connect(SendFile1, &QAction::triggered, this, &Form1::SendFile1Click);
+    connect(PrivateMessage1, &QAction::triggered, this, &MainWindow::PrivateMessage1Click);
+    connect(WhoIs2, &QAction::triggered, this, &MainWindow::WhoIs2Click);
+    connect(SendFile1, &QAction::triggered, this, &MainWindow::SendFile1Click);
 
     // The keys of the menus come before the controls' own: Ctrl+V pastes
     // only through "&Paste", Ctrl+C copies by the window's rule.
@@ -755,34 +755,32 @@ void Form1::wireMainWindowCommands()
 
     // Help: the help window, the help contexts and F1 in each window.
     m_helpWindow = new HelpWindow(this);
-    constexpr int Form2HelpContext = 5;
-    constexpr int Form12HelpContext = 10;
     constexpr int InputLineHelpContext = 1;
     constexpr int OnlineListHelpContext = 14;
     HelpWindow::setContext(Edit1, InputLineHelpContext);
     HelpWindow::setContext(ListBox1, OnlineListHelpContext);
-    HelpWindow::setContext(m_form2, Form2HelpContext);
-    HelpWindow::setContext(m_form5, Form5::HelpContext);
-    HelpWindow::setContext(m_form6, Form6::HelpContext);
-    HelpWindow::setContext(m_form7, Form7::HelpContext);
-    HelpWindow::setContext(m_form8, Form8::HelpContext);
-    HelpWindow::setContext(m_form9, Form9::HelpContext);
-    HelpWindow::setContext(m_form12, Form12HelpContext);
-    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_form2),
-                            static_cast<QWidget *>(m_form5), static_cast<QWidget *>(m_form6),
-                            static_cast<QWidget *>(m_form7), static_cast<QWidget *>(m_form8),
-                            static_cast<QWidget *>(m_form9), static_cast<QWidget *>(m_form12)}) {
+    HelpWindow::setContext(m_connectDialog, ConnectDialog::HelpContext);
+    HelpWindow::setContext(m_changeNickDialog, ChangeNickDialog::HelpContext);
+    HelpWindow::setContext(m_privateMessageDialog, PrivateMessageDialog::HelpContext);
+    HelpWindow::setContext(m_startGameDialog, StartGameDialog::HelpContext);
+    HelpWindow::setContext(m_whoIsDialog, WhoIsDialog::HelpContext);
+    HelpWindow::setContext(m_kickTopicDialog, KickTopicDialog::HelpContext);
+    HelpWindow::setContext(m_sendFileDialog, SendFileDialog::HelpContext);
+    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_connectDialog),
+                            static_cast<QWidget *>(m_changeNickDialog), static_cast<QWidget *>(m_privateMessageDialog),
+                            static_cast<QWidget *>(m_startGameDialog), static_cast<QWidget *>(m_whoIsDialog),
+                            static_cast<QWidget *>(m_kickTopicDialog), static_cast<QWidget *>(m_sendFileDialog)}) {
         auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
         f1->setObjectName(QStringLiteral("HelpKey"));
         connect(f1, &QShortcut::activated, this, [this, window] { contextHelp(window); });
     }
     // The online list's pop-up menu shares the list's topic.
     PopupMenu2->installEventFilter(this);
-    connect(Help1, &QAction::triggered, this, &Form1::Help1Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &Form1::SpeedButton8Click);
+    connect(Help1, &QAction::triggered, this, &MainWindow::Help1Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &MainWindow::SpeedButton8Click);
 }
 
-QList<int> Form1::selectedLines() const
+QList<int> MainWindow::selectedLines() const
 {
     QList<int> lines;
     for (int row = 0; row < ListBox1->count(); ++row) {
@@ -792,7 +790,7 @@ QList<int> Form1::selectedLines() const
     return lines;
 }
 
-void Form1::SaveChat1Click()
+void MainWindow::SaveChat1Click()
 {
     // The transcript is what the chat view shows, in the wire's bytes.
     QList<QByteArray> lines;
@@ -803,47 +801,47 @@ void Form1::SaveChat1Click()
     m_core.onSaveChat(lines);
 }
 
-void Form1::ListBox1DblClick()
+void MainWindow::ListBox1DblClick()
 {
     PrivateMessage1Click();
 }
 
-void Form1::PrivateMessage1Click()
+void MainWindow::PrivateMessage1Click()
 {
     // With no line selected the dialog opens with its nick field unchanged.
     if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
-        m_form6->Edit1->setText(chat::fromWire(*nick));
+        m_privateMessageDialog->Edit1->setText(chat::fromWire(*nick));
     showDialog(Dialog::PrivateMessage);
-    m_form6->Edit2->setFocus();
+    m_privateMessageDialog->Edit2->setFocus();
 }
 
-void Form1::WhoIs2Click()
+void MainWindow::WhoIs2Click()
 {
     m_core.onListWhoIs(selectedLines());
 }
 
-void Form1::SendFile1Click()
+void MainWindow::SendFile1Click()
 {
     // With no line selected the dialog opens with its nick field unchanged.
     if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
-        m_form12->setNick(chat::fromWire(*nick));
+        m_sendFileDialog->setNick(chat::fromWire(*nick));
     showDialog(Dialog::SendFile);
-    m_form12->focusFileField();
+    m_sendFileDialog->focusFileField();
 }
 
-void Form1::Help1Click()
+void MainWindow::Help1Click()
 {
     m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
     m_helpWindow->showFinder();
 }
 
-void Form1::SpeedButton8Click()
+void MainWindow::SpeedButton8Click()
 {
     m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
     m_helpWindow->showFinder();
 }
 
-void Form1::contextHelp(QWidget *window)
+void MainWindow::contextHelp(QWidget *window)
 {
     // The focused control's context, else its window's; none: no help.
     QWidget *focus = QApplication::focusWidget();
@@ -852,7 +850,7 @@ void Form1::contextHelp(QWidget *window)
         m_helpWindow->showContext(context);
 }
 
-bool Form1::isMenuKey(const QKeyEvent *event) const
+bool MainWindow::isMenuKey(const QKeyEvent *event) const
 {
     const QKeySequence pressed(event->keyCombination());
     for (QAction *item : {Cut2, Copy2, Paste2, Connect1, Disconnect1, SaveChat1, Cut1, Copy1, Paste1, P1, Nickname1,
@@ -863,7 +861,7 @@ bool Form1::isMenuKey(const QKeyEvent *event) const
     return false;
 }
 
-void Form1::syncHiddenKey(Command command)
+void MainWindow::syncHiddenKey(Command command)
 {
     // The toolkit turns a hidden item's shortcut off; a stand-in on the
     // window carries it while the item is hidden but enabled.
@@ -885,7 +883,7 @@ void Form1::syncHiddenKey(Command command)
     key->setEnabled(wanted);
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == ListBox1->viewport() && type == QEvent::MouseButtonDblClick) {

@@ -28,50 +28,50 @@ class ClientSocket;
 
 namespace client {
 
-class AboutBox;
+class AboutDialog;
 class ChatView;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
-class Form6;
-class Form7;
-class Form8;
-class Form9;
-class Form10;
-class Form11;
-class Form12;
+class ConnectDialog;
+class DisconnectDialog;
+class ExitDialog;
+class ChangeNickDialog;
+class PrivateMessageDialog;
+class StartGameDialog;
+class WhoIsDialog;
+class KickTopicDialog;
+class ModeratorLoginDialog;
+class ModeratorToolsDialog;
+class SendFileDialog;
 class TransferController;
 class HelpWindow;
 
-// The main window "Client". It only draws and forwards: every user action and
+// Form1, the main window "Client". It only draws and forwards: every user action and
 // socket event goes to the ClientCore, and the core acts back through the
 // ClientView methods below. It owns the connection (ClientSocket1) and every
 // dialog, which are created with it, hidden, and go with it.
-class Form1 : public QMainWindow, public ClientView
+class MainWindow : public QMainWindow, public ClientView
 {
     Q_OBJECT
 public:
-    explicit Form1(const ClientOptions &options = {}, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(const ClientOptions &options = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     ClientCore &core() { return m_core; }
     chat::ClientSocket &socket() { return *ClientSocket1; }
 
-    Form2 *form2() const { return m_form2; }
-    Form3 *form3() const { return m_form3; }
-    Form4 *form4() const { return m_form4; }
-    Form5 *form5() const { return m_form5; }
-    Form6 *form6() const { return m_form6; }
-    Form7 *form7() const { return m_form7; }
-    Form8 *form8() const { return m_form8; }
-    Form9 *form9() const { return m_form9; }
-    Form10 *form10() const { return m_form10; }
-    Form11 *form11() const { return m_form11; }
-    Form12 *form12() const { return m_form12; }
+    ConnectDialog *connectDialog() const { return m_connectDialog; }
+    DisconnectDialog *disconnectDialog() const { return m_disconnectDialog; }
+    ExitDialog *exitDialog() const { return m_exitDialog; }
+    ChangeNickDialog *changeNickDialog() const { return m_changeNickDialog; }
+    PrivateMessageDialog *privateMessageDialog() const { return m_privateMessageDialog; }
+    StartGameDialog *startGameDialog() const { return m_startGameDialog; }
+    WhoIsDialog *whoIsDialog() const { return m_whoIsDialog; }
+    KickTopicDialog *kickTopicDialog() const { return m_kickTopicDialog; }
+    ModeratorLoginDialog *moderatorLoginDialog() const { return m_moderatorLoginDialog; }
+    ModeratorToolsDialog *moderatorToolsDialog() const { return m_moderatorToolsDialog; }
+    SendFileDialog *sendFileDialog() const { return m_sendFileDialog; }
     // The file-transfer components (NMStrm1, NMStrmServ1) and their wiring.
     TransferController *transfer() const { return m_transfer; }
-    AboutBox *aboutBox() const { return m_aboutBox; }
+    AboutDialog *aboutDialog() const { return m_aboutDialog; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
     QWidget *dialog(Dialog d) const;
     // The toolbar button or the menu item behind a command.
@@ -222,18 +222,18 @@ private:
     ClientCore m_core;
     ClientOptions m_options;
 
-    Form2 *m_form2 = nullptr;
-    Form3 *m_form3 = nullptr;
-    Form4 *m_form4 = nullptr;
-    Form5 *m_form5 = nullptr;
-    Form6 *m_form6 = nullptr;
-    Form7 *m_form7 = nullptr;
-    Form8 *m_form8 = nullptr;
-    Form9 *m_form9 = nullptr;
-    Form10 *m_form10 = nullptr;
-    Form11 *m_form11 = nullptr;
-    Form12 *m_form12 = nullptr;
-    AboutBox *m_aboutBox = nullptr;
+    ConnectDialog *m_connectDialog = nullptr;
+    DisconnectDialog *m_disconnectDialog = nullptr;
+    ExitDialog *m_exitDialog = nullptr;
+    ChangeNickDialog *m_changeNickDialog = nullptr;
+    PrivateMessageDialog *m_privateMessageDialog = nullptr;
+    StartGameDialog *m_startGameDialog = nullptr;
+    WhoIsDialog *m_whoIsDialog = nullptr;
+    KickTopicDialog *m_kickTopicDialog = nullptr;
+    ModeratorLoginDialog *m_moderatorLoginDialog = nullptr;
+    ModeratorToolsDialog *m_moderatorToolsDialog = nullptr;
+    SendFileDialog *m_sendFileDialog = nullptr;
+    AboutDialog *m_aboutDialog = nullptr;
     TransferController *m_transfer = nullptr;
 
     MessageBoxHook m_messageBoxHook;

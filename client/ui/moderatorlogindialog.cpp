@@ -12,7 +12,7 @@
 
 namespace client {
 
-Form10::Form10(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+ModeratorLoginDialog::ModeratorLoginDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Password"));
@@ -41,16 +41,16 @@ Form10::Form10(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core
     layout->addLayout(field);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form10::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form10::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ModeratorLoginDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ModeratorLoginDialog::BitBtn2Click);
 }
 
-void Form10::BitBtn1Click()
+void ModeratorLoginDialog::BitBtn1Click()
 {
     m_core.loginAsModerator(chat::toWire(Edit1->text()));
 }
 
-void Form10::BitBtn2Click()
+void ModeratorLoginDialog::BitBtn2Click()
 {
     hide();
 }

@@ -10,15 +10,15 @@ namespace client {
 
 class ClientCore;
 
-// "Password": the moderator password. The core compares it with the copy the
+// Form10, "Password": the moderator password. The core compares it with the copy the
 // server sent and closes the dialog only when it matches. Created hidden at
 // start with the other windows and shown modeless; closing only hides it, so
 // its field keeps its text.
-class Form10 : public QDialog
+class ModeratorLoginDialog : public QDialog
 {
     Q_OBJECT
 public:
-    Form10(ClientCore &core, QWidget *parent = nullptr);
+    ModeratorLoginDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1;       // "Enter Password :"
     QLineEdit *Edit1;     // the password, shown as "*"

@@ -68,7 +68,7 @@ QGroupBox *group(QWidget *parent)
 
 } // namespace
 
-Form11::Form11(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Moderator Menu"));
@@ -160,45 +160,45 @@ Form11::Form11(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core
         layout->addWidget(g);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form11::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form11::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Form11::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &Form11::BitBtn4Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &Form11::BitBtn6Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &Form11::BitBtn5Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn4Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn6Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn5Click);
 }
 
-int Form11::itemIndex(const QButtonGroup *group)
+int ModeratorToolsDialog::itemIndex(const QButtonGroup *group)
 {
     return group->checkedId(); // -1 while none is checked
 }
 
-void Form11::BitBtn1Click()
+void ModeratorToolsDialog::BitBtn1Click()
 {
     m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), itemIndex(RadioGroup1Items));
 }
 
-void Form11::BitBtn2Click()
+void ModeratorToolsDialog::BitBtn2Click()
 {
     m_core.makeModerator(chat::toWire(Edit3->text()), CheckBox2->isChecked());
 }
 
-void Form11::BitBtn3Click()
+void ModeratorToolsDialog::BitBtn3Click()
 {
     m_core.freeze(chat::toWire(Edit4->text()), itemIndex(RadioGroup2Items));
 }
 
-void Form11::BitBtn4Click()
+void ModeratorToolsDialog::BitBtn4Click()
 {
     m_core.setTopic(chat::toWire(Edit5->text()), CheckBox4->isChecked());
 }
 
-void Form11::BitBtn6Click()
+void ModeratorToolsDialog::BitBtn6Click()
 {
     m_core.setGhostNick(chat::toWire(Edit6->text()));
 }
 
-void Form11::BitBtn5Click()
+void ModeratorToolsDialog::BitBtn5Click()
 {
     hide();
 }

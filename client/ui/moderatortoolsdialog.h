@@ -13,17 +13,17 @@ namespace client {
 
 class ClientCore;
 
-// "Moderator Menu" of the moderators: kick, set moderator, freeze and topic,
+// Form11, "Moderator Menu" of the moderators: kick, set moderator, freeze and topic,
 // each with the choice of how the moderator is named to the others, and the
 // ghost nick. Reached through Modmenu1 and SpeedButton11 only. Created hidden
 // at start with the other windows and shown modeless; it stays open after
 // sending (and after moderator mode ends) and closing only hides it, so its
 // fields keep their text.
-class Form11 : public QDialog
+class ModeratorToolsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    Form11(ClientCore &core, QWidget *parent = nullptr);
+    ModeratorToolsDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1; // heading "Moderator Menu"
 

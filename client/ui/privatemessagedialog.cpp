@@ -14,7 +14,7 @@
 
 namespace client {
 
-Form6::Form6(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+PrivateMessageDialog::PrivateMessageDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Private Message"));
@@ -49,11 +49,11 @@ Form6::Form6(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
     layout->addWidget(Edit2); // the full width of the dialog
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form6::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form6::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &PrivateMessageDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &PrivateMessageDialog::BitBtn2Click);
 }
 
-void Form6::showEvent(QShowEvent *event)
+void PrivateMessageDialog::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -62,14 +62,14 @@ void Form6::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void Form6::BitBtn1Click()
+void PrivateMessageDialog::BitBtn1Click()
 {
     // The core sends Private, notes it in the chat view and closes the
     // dialog; an unknown nick leaves it open with its text.
     m_core.sendPrivateMessage(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
 }
 
-void Form6::BitBtn2Click()
+void PrivateMessageDialog::BitBtn2Click()
 {
     hide();
 }

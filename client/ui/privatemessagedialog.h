@@ -10,17 +10,17 @@ namespace client {
 
 class ClientCore;
 
-// "Private Message": a nick and a message for Private. The core checks that
+// Form6, "Private Message": a nick and a message for Private. The core checks that
 // the nick is online and closes the dialog when the message went out; the
 // message field keeps its text. Created hidden at start with the other windows
 // and shown modeless; closing only hides it.
-class Form6 : public QDialog
+class PrivateMessageDialog : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 8;
 
-    Form6(ClientCore &core, QWidget *parent = nullptr);
+    PrivateMessageDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1;       // "Private Message To:"
     QLabel *Label2;       // "Message :"

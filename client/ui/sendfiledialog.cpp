@@ -16,7 +16,7 @@
 
 namespace client {
 
-Form12::Form12(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+SendFileDialog::SendFileDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Send File"));
@@ -67,19 +67,19 @@ Form12::Form12(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form12::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form12::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &Form12::Button1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &SendFileDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &SendFileDialog::BitBtn2Click);
+    connect(Button1, &QPushButton::clicked, this, &SendFileDialog::Button1Click);
 }
 
-void Form12::showEvent(QShowEvent *event)
+void SendFileDialog::showEvent(QShowEvent *event)
 {
     // Opened at a fixed place on the screen, not centred.
     move(227, 123);
     QDialog::showEvent(event);
 }
 
-bool Form12::eventFilter(QObject *watched, QEvent *event)
+bool SendFileDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit2 && event->type() == QEvent::MouseButtonDblClick) {
         Edit2DblClick();
@@ -88,29 +88,29 @@ bool Form12::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Form12::setNick(const QString &nick)
+void SendFileDialog::setNick(const QString &nick)
 {
     Edit1->setText(nick);
 }
 
-void Form12::focusFileField()
+void SendFileDialog::focusFileField()
 {
     Edit2->setFocus();
 }
 
-void Form12::BitBtn1Click()
+void SendFileDialog::BitBtn1Click()
 {
     // The core checks the fields, offers the file and closes the dialog; a
     // refused check leaves it open with its text.
     m_core.offerFile(chat::toWire(Edit1->text()), Edit2->text());
 }
 
-void Form12::BitBtn2Click()
+void SendFileDialog::BitBtn2Click()
 {
     hide();
 }
 
-void Form12::Button1Click()
+void SendFileDialog::Button1Click()
 {
     QString path;
     if (m_openFileHook) {
@@ -128,7 +128,7 @@ void Form12::Button1Click()
         Edit2->setText(QDir::toNativeSeparators(path));
 }
 
-void Form12::Edit2DblClick()
+void SendFileDialog::Edit2DblClick()
 {
     Button1Click();
 }

@@ -13,16 +13,18 @@ namespace client {
 
 class ClientCore;
 
-// "Send File": the nick of the recipient and the full path of the file to
+// Form12, "Send File": the nick of the recipient and the full path of the file to
 // offer. The core checks both on OK, sends the offer and closes the dialog.
 // Created hidden at start with the other windows and shown modeless; closing
 // only hides it, so both fields keep their text: they are the only memory of
 // the offer, read again when the answer arrives.
-class Form12 : public QDialog
+class SendFileDialog : public QDialog
 {
     Q_OBJECT
 public:
-    Form12(ClientCore &core, QWidget *parent = nullptr);
+    static constexpr int HelpContext = 10;
+
+    SendFileDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1;       // "Sending File To"
     QLabel *Label2;       // "Nick"

@@ -14,7 +14,7 @@
 
 namespace client {
 
-Form7::Form7(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
+StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Game"));
@@ -46,11 +46,11 @@ Form7::Form7(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Form7::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Form7::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &StartGameDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &StartGameDialog::BitBtn2Click);
 }
 
-void Form7::showEvent(QShowEvent *event)
+void StartGameDialog::showEvent(QShowEvent *event)
 {
     // Centred on the screen the first time; later showings keep the place the
     // user left it at.
@@ -61,13 +61,13 @@ void Form7::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void Form7::BitBtn1Click()
+void StartGameDialog::BitBtn1Click()
 {
     // The core closes the dialog when the game was sent.
     m_core.startGame(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
 }
 
-void Form7::BitBtn2Click()
+void StartGameDialog::BitBtn2Click()
 {
     hide();
 }

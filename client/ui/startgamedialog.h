@@ -10,18 +10,18 @@ namespace client {
 
 class ClientCore;
 
-// "Game": the mystery words and the hint of a new word game. The core checks
+// Form7, "Game": the mystery words and the hint of a new word game. The core checks
 // the fields, scrambles the words and sends StartGame; the dialog only passes
 // its texts on. Created hidden at start with the other windows and shown
 // modeless; closing only hides it, so its fields keep their text.
-class Form7 : public QDialog
+class StartGameDialog : public QDialog
 {
     Q_OBJECT
 public:
     // Help context of the dialog's help topic.
     static constexpr int HelpContext = 9;
 
-    Form7(ClientCore &core, QWidget *parent = nullptr);
+    StartGameDialog(ClientCore &core, QWidget *parent = nullptr);
 
     QLabel *Label1;       // "Mystery Words :"
     QLabel *Label2;       // "Hint:"

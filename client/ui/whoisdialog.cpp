@@ -7,7 +7,7 @@
 
 namespace client {
 
-Form8::Form8(ClientCore &core, QWidget *parent)
+WhoIsDialog::WhoIsDialog(ClientCore &core, QWidget *parent)
     : NickDialog(core,
                  {"Form8", QStringLiteral("Who Is?"), QSize(211, 148), QStringLiteral("Who Is ?"),
                   QStyle::SP_DialogCancelButton, QStringLiteral("Cancel")},
@@ -15,7 +15,7 @@ Form8::Form8(ClientCore &core, QWidget *parent)
 {
 }
 
-void Form8::BitBtn1Click()
+void WhoIsDialog::BitBtn1Click()
 {
     // The core sends WhoIs and closes the dialog; an unknown nick leaves it
     // open with its text.

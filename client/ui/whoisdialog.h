@@ -4,16 +4,16 @@
 
 namespace client {
 
-// "Who Is?": a nick for WhoIs. The core checks that the nick is online and
+// Form8, "Who Is?": a nick for WhoIs. The core checks that the nick is online and
 // closes the dialog when the request went out; the answer arrives as notices.
 // Cancel also answers Esc.
-class Form8 : public NickDialog
+class WhoIsDialog : public NickDialog
 {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 11;
 
-    Form8(ClientCore &core, QWidget *parent = nullptr);
+    WhoIsDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
     void BitBtn1Click() override;

@@ -50,7 +50,7 @@ struct RecordedBox
 struct Fixture
 {
     QTcpServer server;
-    std::unique_ptr<client::Form1> form;
+    std::unique_ptr<client::MainWindow> form;
     QList<RecordedBox> boxes;
     QTcpSocket *peer = nullptr; // the server's side of the client's connection
     QByteArray received;
@@ -63,7 +63,7 @@ struct Fixture
         options.serverPort = server.serverPort();
         options.transferPort = 0; // any free port, so parallel tests never collide
         options.transferAddress = QStringLiteral("127.0.0.1");
-        form = std::make_unique<client::Form1>(options);
+        form = std::make_unique<client::MainWindow>(options);
         form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
             boxes.append({kind, text});
             return BoxButton::Ok;
@@ -72,21 +72,21 @@ struct Fixture
         form->show();
     }
 
-    client::Form2 *form2() { return form->form2(); }
+    client::ConnectDialog *connectDialog() { return form->connectDialog(); }
 
-    void fillForm2(const QString &name, const QString &nick, const QString &host)
+    void fillConnectDialog(const QString &name, const QString &nick, const QString &host)
     {
-        form2()->Edit1->setText(name);
-        form2()->Edit2->setText(nick);
-        form2()->Edit3->setText(host);
+        connectDialog()->Edit1->setText(name);
+        connectDialog()->Edit2->setText(nick);
+        connectDialog()->Edit3->setText(host);
     }
 
     // Registration OK through the dialog's button, then the server accepts.
     bool connect(const QString &nick = QStringLiteral("ann"))
     {
         form->SpeedButton1->click();
-        fillForm2(QStringLiteral("Ann A"), nick, QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(form2()->BitBtn1, Qt::LeftButton);
+        fillConnectDialog(QStringLiteral("Ann A"), nick, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog()->BitBtn1, Qt::LeftButton);
         if (!server.waitForNewConnection(10000))
             return false;
         peer = server.nextPendingConnection();
@@ -120,8 +120,8 @@ private Q_SLOTS:
     void menuItems_data();
     void menuItems();
     void startState();
-    void form2Validation_data();
-    void form2Validation();
+    void registrationValidation_data();
+    void registrationValidation();
     void connectAndDisconnectStates();
     void toolbarConnectNeverStaysDown();
     void toolbarDisconnectAsksFirst();
@@ -136,12 +136,12 @@ void TestClientWindow::layoutAndCaptions()
     Fixture f;
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Client"));
     const QList<std::pair<QWidget *, const char *>> titles = {
-        {f.form->form2(), "Connection and Registration"}, {f.form->form3(), "Disconnect"},
-        {f.form->form4(), "Close"},          {f.form->form5(), "Change Nickname"},
-        {f.form->form6(), "Private Message"}, {f.form->form7(), "Game"},
-        {f.form->form8(), "Who Is?"},         {f.form->form9(), "Moderator Menu"},
-        {f.form->form10(), "Password"},       {f.form->form11(), "Moderator Menu"},
-        {f.form->form12(), "Send File"},      {f.form->aboutBox(), "About"},
+        {f.form->connectDialog(), "Connection and Registration"}, {f.form->disconnectDialog(), "Disconnect"},
+        {f.form->exitDialog(), "Close"},          {f.form->changeNickDialog(), "Change Nickname"},
+        {f.form->privateMessageDialog(), "Private Message"}, {f.form->startGameDialog(), "Game"},
+        {f.form->whoIsDialog(), "Who Is?"},         {f.form->kickTopicDialog(), "Moderator Menu"},
+        {f.form->moderatorLoginDialog(), "Password"},       {f.form->moderatorToolsDialog(), "Moderator Menu"},
+        {f.form->sendFileDialog(), "Send File"},      {f.form->aboutDialog(), "About"},
     };
     for (const auto &[window, title] : titles) {
         QCOMPARE(window->windowTitle(), QString::fromLatin1(title));
@@ -219,7 +219,7 @@ void TestClientWindow::menuItems()
 void TestClientWindow::startState()
 {
     Fixture f;
-    client::Form1 &w = *f.form;
+    client::MainWindow &w = *f.form;
     QVERIFY(w.SpeedButton1->isEnabled());
     QVERIFY(w.SpeedButton8->isEnabled());
     for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
@@ -237,7 +237,7 @@ void TestClientWindow::startState()
     QVERIFY(w.Edit1->isEnabled());
 }
 
-void TestClientWindow::form2Validation_data()
+void TestClientWindow::registrationValidation_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("nick");
@@ -248,26 +248,26 @@ void TestClientWindow::form2Validation_data()
     QTest::newRow("empty name") << QString() << QStringLiteral("ann") << false;
 }
 
-void TestClientWindow::form2Validation()
+void TestClientWindow::registrationValidation()
 {
     QFETCH(QString, name);
     QFETCH(QString, nick);
     QFETCH(bool, accepted);
     Fixture f;
     f.form->Connect1->trigger();
-    QVERIFY(f.form2()->isVisible());
-    f.fillForm2(name, nick, QStringLiteral("127.0.0.1"));
-    QTest::mouseClick(f.form2()->BitBtn1, Qt::LeftButton);
+    QVERIFY(f.connectDialog()->isVisible());
+    f.fillConnectDialog(name, nick, QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(f.connectDialog()->BitBtn1, Qt::LeftButton);
     if (accepted) {
         QVERIFY(f.boxes.isEmpty());
-        QVERIFY(!f.form2()->isVisible());
+        QVERIFY(!f.connectDialog()->isVisible());
         QVERIFY(f.server.waitForNewConnection(10000));
     } else {
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes[0].kind, BoxKind::Warning);
         QCOMPARE(f.boxes[0].text, QStringLiteral("Required field missing"));
-        QVERIFY(f.form2()->isVisible());
-        QCOMPARE(f.form2()->Edit2->text(), nick);
+        QVERIFY(f.connectDialog()->isVisible());
+        QCOMPARE(f.connectDialog()->Edit2->text(), nick);
         QVERIFY(!f.form->socket().isConnecting());
     }
 }
@@ -275,7 +275,7 @@ void TestClientWindow::form2Validation()
 void TestClientWindow::connectAndDisconnectStates()
 {
     Fixture f;
-    client::Form1 &w = *f.form;
+    client::MainWindow &w = *f.form;
     QVERIFY(f.connect());
     QVERIFY(!w.SpeedButton1->isEnabled());
     QVERIFY(!w.Connect1->isEnabled());
@@ -330,10 +330,10 @@ void TestClientWindow::toolbarConnectNeverStaysDown()
     Fixture f;
     for (int i = 0; i < 3; ++i) {
         f.form->SpeedButton1->click();
-        QVERIFY(f.form2()->isVisible());
+        QVERIFY(f.connectDialog()->isVisible());
         QVERIFY(!f.form->SpeedButton1->isChecked());
-        f.form2()->BitBtn2->click(); // Cancel only hides it
-        QVERIFY(!f.form2()->isVisible());
+        f.connectDialog()->BitBtn2->click(); // Cancel only hides it
+        QVERIFY(!f.connectDialog()->isVisible());
     }
 }
 
@@ -343,12 +343,12 @@ void TestClientWindow::toolbarDisconnectAsksFirst()
     QVERIFY(f.connect());
     f.form->SpeedButton2->click();
     QVERIFY(!f.form->SpeedButton2->isChecked());
-    QVERIFY(f.form->form3()->isVisible());
+    QVERIFY(f.form->disconnectDialog()->isVisible());
     QVERIFY(f.form->socket().isConnected());
     f.notice(chat::buildPosition(3, ""));
     f.received.clear();
-    f.form->form3()->BitBtn1->click();
-    QVERIFY(!f.form->form3()->isVisible());
+    f.form->disconnectDialog()->BitBtn1->click();
+    QVERIFY(!f.form->disconnectDialog()->isVisible());
     const QStringList lines = f.form->RichEdit1->lines();
     QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
     QCOMPARE(lines.last(), QStringLiteral("Disconnected from server"));
@@ -393,7 +393,7 @@ void TestClientWindow::inputLineEmptiedAfterEveryBranch()
         QVERIFY2(f.form->Edit1->text().isEmpty(), line);
     }
     QCOMPARE(f.boxes.size(), 3);
-    QVERIFY(f.form->form7()->isVisible());
+    QVERIFY(f.form->startGameDialog()->isVisible());
 }
 
 void TestClientWindow::unreachableServerExplained()
@@ -402,8 +402,8 @@ void TestClientWindow::unreachableServerExplained()
     const quint16 closedPort = f.server.serverPort();
     f.server.close(); // nobody listens there any more
     QVERIFY(closedPort != 0);
-    f.fillForm2(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("127.0.0.1"));
-    f.form2()->BitBtn1->click();
+    f.fillConnectDialog(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("127.0.0.1"));
+    f.connectDialog()->BitBtn1->click();
     QTRY_COMPARE_WITH_TIMEOUT(f.form->RichEdit1->lines().size(), 1, 10000);
     QVERIFY(f.form->RichEdit1->lines()[0].startsWith(QStringLiteral("Could not reach the server 127.0.0.1: ")));
     QVERIFY(f.form->RichEdit1->lines()[0].size() > 40); // the reason follows

@@ -68,7 +68,7 @@ void TestDialogsCore::changeNick()
     QVERIFY(sent);
     QVERIFY(c.view.boxes.isEmpty());
     QCOMPARE(c.link.sent, QList<QByteArray>{"6" + mark() + "0\xA7" + typed});
-    QCOMPARE(c.view.nick, typed);      // Form2's nick field: the own nick
+    QCOMPARE(c.view.nick, typed);      // ConnectDialog's nick field: the own nick
     QCOMPARE(c.view.nickLabel, typed); // Label2
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::ChangeNick});
     QVERIFY(c.view.lines.isEmpty()); // the list follows NickChanged, nothing is shown

@@ -1,5 +1,5 @@
 // The word game in the client core, with recording fakes of its link and
-// view: starting a game from Form7, the limits, the notices of the game, the
+// view: starting a game from StartGameDialog, the limits, the notices of the game, the
 // answer check and the score.
 
 #include "fakeclientports.h"
@@ -64,7 +64,7 @@ class TestGameCore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // ------------------------------------------------------------ Form7
+    // ------------------------------------------------------------ StartGameDialog
 
     void startGame()
     {
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open with its text
     }
 
-    // The longest game Form7 lets through still reaches every client, and the
+    // The longest game StartGameDialog lets through still reaches every client, and the
     // next longer is refused before it is sent.
     void longestGameIsReadable()
     {

@@ -62,7 +62,7 @@ struct SaveRequest
 struct Fixture
 {
     QTcpServer server;
-    std::unique_ptr<client::Form1> form;
+    std::unique_ptr<client::MainWindow> form;
     QList<RecordedBox> boxes;
     QList<BoxButton> answers; // for the next boxes; Ok when empty
     QList<SaveRequest> saves;
@@ -78,7 +78,7 @@ struct Fixture
         // Files are received on any free port, so that tests can run side by side.
         options.transferPort = 0;
         options.transferAddress = QStringLiteral("127.0.0.1");
-        form = std::make_unique<client::Form1>(options);
+        form = std::make_unique<client::MainWindow>(options);
         form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons buttons) {
             boxes.append({kind, text, buttons});
             return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
@@ -104,11 +104,11 @@ struct Fixture
     // Connected to the raw server, with these users online at `position`.
     bool connectAs(const QList<QByteArray> &nicks, int position)
     {
-        auto *form2 = form->form2();
-        form2->Edit1->setText(QStringLiteral("Ann A"));
-        form2->Edit2->setText(QString::fromLatin1(nicks.value(position)));
-        form2->Edit3->setText(QStringLiteral("127.0.0.1"));
-        form2->BitBtn1Click();
+        auto *connectDialog = form->connectDialog();
+        connectDialog->Edit1->setText(QStringLiteral("Ann A"));
+        connectDialog->Edit2->setText(QString::fromLatin1(nicks.value(position)));
+        connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
+        connectDialog->BitBtn1Click();
         if (!server.waitForNewConnection(10000))
             return false;
         peer = server.nextPendingConnection();
@@ -188,22 +188,22 @@ void TestMainWindow::ctrlMOpensPrivateMessageOnly()
     Fixture f;
     // Disconnected: both Ctrl+M items are disabled and the key does nothing.
     f.key(f.form->Edit1, Qt::Key_M);
-    QVERIFY(!f.form->form6()->isVisible());
-    QVERIFY(!f.form->form9()->isVisible());
+    QVERIFY(!f.form->privateMessageDialog()->isVisible());
+    QVERIFY(!f.form->kickTopicDialog()->isVisible());
     QVERIFY(f.form->Edit1->text().isEmpty());
     // Connected: the first item in menu order wins.
     f.setEnabled({Command::PrivateMessageItem, Command::ModeratorMenuItem}, true);
     f.key(f.form->Edit1, Qt::Key_M);
-    QTRY_VERIFY(f.form->form6()->isVisible());
-    QVERIFY(!f.form->form9()->isVisible());
+    QTRY_VERIFY(f.form->privateMessageDialog()->isVisible());
+    QVERIFY(!f.form->kickTopicDialog()->isVisible());
     // With "Private Message" disabled the key does not fall to the other item.
-    f.form->form6()->hide();
+    f.form->privateMessageDialog()->hide();
     f.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
     f.form->setCommandEnabled(Command::PrivateMessageItem, false);
     f.key(f.form->Edit1, Qt::Key_M);
-    QVERIFY(!f.form->form6()->isVisible());
-    QVERIFY(!f.form->form9()->isVisible());
+    QVERIFY(!f.form->privateMessageDialog()->isVisible());
+    QVERIFY(!f.form->kickTopicDialog()->isVisible());
 }
 
 void TestMainWindow::pasteKeys()
@@ -234,14 +234,14 @@ void TestMainWindow::hiddenItemKeepsItsKey()
     Fixture f;
     // Hidden and disabled: nothing.
     f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-    QVERIFY(!f.form->form11()->isVisible());
+    QVERIFY(!f.form->moderatorToolsDialog()->isVisible());
     // Hidden but enabled: the key still opens the moderator dialog.
     f.form->setCommandEnabled(Command::ModeratorToolsItem, true);
     QVERIFY(!f.form->Modmenu1->isVisible());
     f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-    QTRY_VERIFY(f.form->form11()->isVisible());
+    QTRY_VERIFY(f.form->moderatorToolsDialog()->isVisible());
     // Shown and enabled: once, through the item itself.
-    f.form->form11()->hide();
+    f.form->moderatorToolsDialog()->hide();
     f.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
     f.form->setCommandVisible(Command::ModeratorToolsItem, true);
@@ -390,67 +390,67 @@ void TestMainWindow::listCommandsWithoutSelection()
 {
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
-    auto *form6 = f.form->form6();
-    form6->Edit1->setText(QStringLiteral("earlier"));
+    auto *privateMessageDialog = f.form->privateMessageDialog();
+    privateMessageDialog->Edit1->setText(QStringLiteral("earlier"));
     f.form->ListBox1->clearSelection();
 
-    // Double-click on the empty part of the list: Form6 with its nick unchanged.
+    // Double-click on the empty part of the list: PrivateMessageDialog with its nick unchanged.
     QWidget *viewport = f.form->ListBox1->viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
-    QTRY_VERIFY(form6->isVisible());
-    QCOMPARE(form6->Edit1->text(), QStringLiteral("earlier"));
-    form6->hide();
+    QTRY_VERIFY(privateMessageDialog->isVisible());
+    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("earlier"));
+    privateMessageDialog->hide();
 
     f.form->PrivateMessage1->trigger();
-    QTRY_VERIFY(form6->isVisible());
-    QCOMPARE(form6->Edit1->text(), QStringLiteral("earlier"));
-    QCOMPARE(form6->focusWidget(), form6->Edit2);
+    QTRY_VERIFY(privateMessageDialog->isVisible());
+    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("earlier"));
+    QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->Edit2);
 
     // Who Is sends nothing without a selection.
     f.form->WhoIs2->trigger();
     QVERIFY(f.receivedExactly(QByteArray()));
     QVERIFY(f.boxes.isEmpty());
 
-    f.form->form12()->Edit1->setText(QStringLiteral("earlier"));
+    f.form->sendFileDialog()->Edit1->setText(QStringLiteral("earlier"));
     f.form->SendFile1->trigger();
-    QTRY_VERIFY(f.form->form12()->isVisible());
-    QCOMPARE(f.form->form12()->Edit1->text(), QStringLiteral("earlier"));
+    QTRY_VERIFY(f.form->sendFileDialog()->isVisible());
+    QCOMPARE(f.form->sendFileDialog()->Edit1->text(), QStringLiteral("earlier"));
 }
 
 void TestMainWindow::listCommandsWithSelection()
 {
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
-    auto *form6 = f.form->form6();
-    form6->Edit2->setText(QStringLiteral("kept message"));
+    auto *privateMessageDialog = f.form->privateMessageDialog();
+    privateMessageDialog->Edit2->setText(QStringLiteral("kept message"));
 
     // A double-click on a line selects it and writes to that user.
     const QRect carl = f.form->ListBox1->visualItemRect(f.form->ListBox1->item(2));
     QTest::mouseClick(f.form->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
     QTest::mouseDClick(f.form->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
-    QTRY_VERIFY(form6->isVisible());
-    QCOMPARE(form6->Edit1->text(), QStringLiteral("carl"));
-    QCOMPARE(form6->Edit2->text(), QStringLiteral("kept message"));
-    QCOMPARE(form6->focusWidget(), form6->Edit2);
-    form6->hide();
+    QTRY_VERIFY(privateMessageDialog->isVisible());
+    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("carl"));
+    QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("kept message"));
+    QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->Edit2);
+    privateMessageDialog->hide();
 
     // "Who Is" of the list sends at once, with no dialog and no check.
     f.form->ListBox1->item(1)->setSelected(true);
     f.form->WhoIs2->trigger();
     QVERIFY(f.receivedExactly("3" + mark() + "0`bob"));
-    QVERIFY(!f.form->form8()->isVisible());
+    QVERIFY(!f.form->whoIsDialog()->isVisible());
     f.received.clear();
 
     f.form->PrivateMessage1->trigger();
-    QTRY_VERIFY(form6->isVisible());
-    QCOMPARE(form6->Edit1->text(), QStringLiteral("bob"));
+    QTRY_VERIFY(privateMessageDialog->isVisible());
+    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("bob"));
 
-    // "Send File" fills Form12's nick field and puts the focus on its file.
+    // "Send File" fills SendFileDialog's nick field and puts the focus on its file.
     f.form->SendFile1->trigger();
-    auto *form12 = f.form->form12();
-    QTRY_VERIFY(form12->isVisible());
-    QCOMPARE(form12->Edit1->text(), QStringLiteral("bob"));
-    QCOMPARE(form12->focusWidget(), form12->Edit2);
+    auto *sendFileDialog = f.form->sendFileDialog();
+    QTRY_VERIFY(sendFileDialog->isVisible());
+    QCOMPARE(sendFileDialog->Edit1->text(), QStringLiteral("bob"));
+    QCOMPARE(sendFileDialog->focusWidget(), sendFileDialog->Edit2);
 }
 
 void TestMainWindow::dialogsSendThroughTheirButtons()
@@ -458,42 +458,42 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob"}, 1));
 
-    // Form5: the own nick in another case is refused and the dialog stays.
-    auto *form5 = f.form->form5();
+    // ChangeNickDialog: the own nick in another case is refused and the dialog stays.
+    auto *changeNickDialog = f.form->changeNickDialog();
     f.form->showDialog(client::Dialog::ChangeNick);
-    form5->Edit1->setText(QStringLiteral("BOB"));
-    QTest::mouseClick(form5->BitBtn1, Qt::LeftButton);
+    changeNickDialog->Edit1->setText(QStringLiteral("BOB"));
+    QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
     QCOMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
-    QVERIFY(form5->isVisible());
+    QVERIFY(changeNickDialog->isVisible());
     QCOMPARE(f.form->Label2->text(), QStringLiteral("bob"));
-    form5->Edit1->setText(QStringLiteral("Bobby"));
-    QTest::mouseClick(form5->BitBtn1, Qt::LeftButton);
+    changeNickDialog->Edit1->setText(QStringLiteral("Bobby"));
+    QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
     QVERIFY(f.receivedExactly("6" + mark() + "1\xA7" "Bobby"));
-    QVERIFY(!form5->isVisible());
+    QVERIFY(!changeNickDialog->isVisible());
     QCOMPARE(f.form->Label2->text(), QStringLiteral("Bobby"));
-    QCOMPARE(f.form->form2()->Edit2->text(), QStringLiteral("Bobby"));
+    QCOMPARE(f.form->connectDialog()->Edit2->text(), QStringLiteral("Bobby"));
     f.received.clear();
 
-    // Form6: nick in other case, non-ASCII text as Windows-1252.
-    auto *form6 = f.form->form6();
+    // PrivateMessageDialog: nick in other case, non-ASCII text as Windows-1252.
+    auto *privateMessageDialog = f.form->privateMessageDialog();
     f.form->showDialog(client::Dialog::PrivateMessage);
-    form6->Edit1->setText(QStringLiteral("ANN"));
-    form6->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
-    QTest::mouseClick(form6->BitBtn1, Qt::LeftButton);
+    privateMessageDialog->Edit1->setText(QStringLiteral("ANN"));
+    privateMessageDialog->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
+    QTest::mouseClick(privateMessageDialog->BitBtn1, Qt::LeftButton);
     QVERIFY(f.receivedExactly("4" + mark() + "1`ANN!caf\xE9 \x80"));
-    QVERIFY(!form6->isVisible());
-    QCOMPARE(form6->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
+    QVERIFY(!privateMessageDialog->isVisible());
+    QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
     QCOMPARE(f.form->RichEdit1->lines().constLast(), QStringLiteral("Message Sent to ANN"));
     f.received.clear();
 
-    // Form8: an empty nick gives the box; nothing is sent.
-    auto *form8 = f.form->form8();
+    // WhoIsDialog: an empty nick gives the box; nothing is sent.
+    auto *whoIsDialog = f.form->whoIsDialog();
     f.form->showDialog(client::Dialog::WhoIs);
-    form8->Edit1->clear();
-    QTest::mouseClick(form8->BitBtn1, Qt::LeftButton);
+    whoIsDialog->Edit1->clear();
+    QTest::mouseClick(whoIsDialog->BitBtn1, Qt::LeftButton);
     QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
-    QVERIFY(form8->isVisible());
+    QVERIFY(whoIsDialog->isVisible());
     QVERIFY(f.receivedExactly(QByteArray()));
 }
 
@@ -501,43 +501,43 @@ void TestMainWindow::dialogKeys()
 {
     Fixture f;
     // OK is the default button: Enter in the nick field runs it.
-    auto *form8 = f.form->form8();
+    auto *whoIsDialog = f.form->whoIsDialog();
     f.form->showDialog(client::Dialog::WhoIs);
-    form8->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form8);
-    form8->Edit1->setFocus();
-    form8->Edit1->setText(QStringLiteral("nobody"));
-    QTest::keyClick(form8->Edit1, Qt::Key_Return);
+    whoIsDialog->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), whoIsDialog);
+    whoIsDialog->Edit1->setFocus();
+    whoIsDialog->Edit1->setText(QStringLiteral("nobody"));
+    QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Return);
     QCOMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].text, QStringLiteral("User \"nobody \" does not exist"));
-    // Esc answers Cancel in Form8 and Form6 ...
-    QTest::keyClick(form8->Edit1, Qt::Key_Escape);
-    QVERIFY(!form8->isVisible());
-    QCOMPARE(form8->Edit1->text(), QStringLiteral("nobody")); // kept for the next showing
-    auto *form6 = f.form->form6();
+    // Esc answers Cancel in WhoIsDialog and PrivateMessageDialog ...
+    QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Escape);
+    QVERIFY(!whoIsDialog->isVisible());
+    QCOMPARE(whoIsDialog->Edit1->text(), QStringLiteral("nobody")); // kept for the next showing
+    auto *privateMessageDialog = f.form->privateMessageDialog();
     f.form->showDialog(client::Dialog::PrivateMessage);
-    form6->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form6);
-    QTest::keyClick(form6->Edit1, Qt::Key_Escape);
-    QVERIFY(!form6->isVisible());
-    // ... but does nothing in Form5, which only Abort closes.
-    auto *form5 = f.form->form5();
+    privateMessageDialog->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), privateMessageDialog);
+    QTest::keyClick(privateMessageDialog->Edit1, Qt::Key_Escape);
+    QVERIFY(!privateMessageDialog->isVisible());
+    // ... but does nothing in ChangeNickDialog, which only Abort closes.
+    auto *changeNickDialog = f.form->changeNickDialog();
     f.form->showDialog(client::Dialog::ChangeNick);
-    form5->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form5);
-    QTest::keyClick(form5->Edit1, Qt::Key_Escape);
-    QVERIFY(form5->isVisible());
-    QVERIFY(form5->BitBtn1->isDefault());
-    QCOMPARE(form5->BitBtn2->text(), QStringLiteral("Abort"));
-    QTest::mouseClick(form5->BitBtn2, Qt::LeftButton);
-    QVERIFY(!form5->isVisible());
+    changeNickDialog->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), changeNickDialog);
+    QTest::keyClick(changeNickDialog->Edit1, Qt::Key_Escape);
+    QVERIFY(changeNickDialog->isVisible());
+    QVERIFY(changeNickDialog->BitBtn1->isDefault());
+    QCOMPARE(changeNickDialog->BitBtn2->text(), QStringLiteral("Abort"));
+    QTest::mouseClick(changeNickDialog->BitBtn2, Qt::LeftButton);
+    QVERIFY(!changeNickDialog->isVisible());
 }
 
 void TestMainWindow::aboutBoxTexts()
 {
     Fixture f;
     f.form->About1->trigger();
-    auto *about = f.form->aboutBox();
+    auto *about = f.form->aboutDialog();
     QTRY_VERIFY(about->isVisible());
     QStringList texts;
     for (QLabel *label : about->findChildren<QLabel *>())
@@ -569,8 +569,8 @@ void TestMainWindow::helpContexts()
 
     // Every dialog that carries a context opens its own topic.
     const QList<std::pair<QWidget *, int>> windows = {
-        {f.form->form2(), 5}, {f.form->form5(), 6},  {f.form->form6(), 8},  {f.form->form7(), 9},
-        {f.form->form12(), 10}, {f.form->form8(), 11}, {f.form->form9(), 12},
+        {f.form->connectDialog(), 5}, {f.form->changeNickDialog(), 6},  {f.form->privateMessageDialog(), 8},  {f.form->startGameDialog(), 9},
+        {f.form->sendFileDialog(), 10}, {f.form->whoIsDialog(), 11}, {f.form->kickTopicDialog(), 12},
     };
     for (const auto &[window, context] : windows) {
         window->show();

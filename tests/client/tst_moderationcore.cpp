@@ -68,34 +68,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("Form9 kick") << Action([](ClientCore &c) { c.kick("BOB", "spam"); })
+        QTest::newRow("menu kick") << Action([](ClientCore &c) { c.kick("BOB", "spam"); })
                                     << "7" + F4 + "12" + A7 + "BOB" + E6 + "spam";
-        QTest::newRow("Form9 kick, empty reason") << Action([](ClientCore &c) { c.kick("bob", ""); })
+        QTest::newRow("menu kick, empty reason") << Action([](ClientCore &c) { c.kick("bob", ""); })
                                                   << "7" + F4 + "12" + A7 + "bob" + E6;
-        QTest::newRow("Form9 topic") << Action([](ClientCore &c) { c.setTopic("release day"); })
+        QTest::newRow("menu topic") << Action([](ClientCore &c) { c.setTopic("release day"); })
                                      << "9" + F4 + "12" + A7 + "release day";
-        QTest::newRow("Form9 empty topic") << Action([](ClientCore &c) { c.setTopic(""); })
+        QTest::newRow("menu empty topic") << Action([](ClientCore &c) { c.setTopic(""); })
                                            << "9" + F4 + "12" + A7;
-        QTest::newRow("Form11 kick, Known") << Action([](ClientCore &c) { c.kick("bOb", "spam", 0); })
+        QTest::newRow("tools kick, Known") << Action([](ClientCore &c) { c.kick("bOb", "spam", 0); })
                                             << "7" + F4 + "12" + A7 + "bOb" + E6 + "spam";
-        QTest::newRow("Form11 kick, Unknown") << Action([](ClientCore &c) { c.kick("bob", "spam", 1); })
+        QTest::newRow("tools kick, Unknown") << Action([](ClientCore &c) { c.kick("bob", "spam", 1); })
                                               << "7" + F4 + "?" + A7 + "bob" + E6 + "spam";
-        QTest::newRow("Form11 kick, Totally Unknown")
+        QTest::newRow("tools kick, Totally Unknown")
             << Action([](ClientCore &c) { c.kick("bob", "spam", 2); })
             << "7" + F4 + Grave + A7 + "bob" + E6 + "@";
-        QTest::newRow("Form11 set moderator")
+        QTest::newRow("tools set moderator")
             << Action([](ClientCore &c) { c.makeModerator("bob", false); }) << "8" + F4 + "12" + A7 + "bob";
-        QTest::newRow("Form11 set moderator, Unknown")
+        QTest::newRow("tools set moderator, Unknown")
             << Action([](ClientCore &c) { c.makeModerator("bob", true); }) << "8" + F4 + "?" + A7 + "bob";
-        QTest::newRow("Form11 freeze, Known") << Action([](ClientCore &c) { c.freeze("BOB", 0); })
+        QTest::newRow("tools freeze, Known") << Action([](ClientCore &c) { c.freeze("BOB", 0); })
                                               << "10" + F4 + "12" + A7 + "BOB";
-        QTest::newRow("Form11 freeze, Unknown") << Action([](ClientCore &c) { c.freeze("bob", 1); })
+        QTest::newRow("tools freeze, Unknown") << Action([](ClientCore &c) { c.freeze("bob", 1); })
                                                 << "10" + F4 + "?" + A7 + "bob";
-        QTest::newRow("Form11 freeze, Totally Unknown")
+        QTest::newRow("tools freeze, Totally Unknown")
             << Action([](ClientCore &c) { c.freeze("bob", 2); }) << "10" + F4 + Grave + A7 + "bob";
-        QTest::newRow("Form11 topic") << Action([](ClientCore &c) { c.setTopic("t\xF6pic", false); })
+        QTest::newRow("tools topic") << Action([](ClientCore &c) { c.setTopic("t\xF6pic", false); })
                                       << "9" + F4 + "12" + A7 + "t\xF6pic";
-        QTest::newRow("Form11 topic, Unknown") << Action([](ClientCore &c) { c.setTopic("", true); })
+        QTest::newRow("tools topic, Unknown") << Action([](ClientCore &c) { c.setTopic("", true); })
                                                << "9" + F4 + "?" + A7;
     }
     void requests()
@@ -116,24 +116,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("box");
-        QTest::newRow("Form9 kick, not online") << Action([](ClientCore &c) { c.kick("zed", "x"); })
+        QTest::newRow("menu kick, not online") << Action([](ClientCore &c) { c.kick("zed", "x"); })
                                                 << QByteArray("User \"zed\" does not exist");
-        QTest::newRow("Form9 kick, empty nick") << Action([](ClientCore &c) { c.kick("", "x"); })
+        QTest::newRow("menu kick, empty nick") << Action([](ClientCore &c) { c.kick("", "x"); })
                                                 << QByteArray("User \"\" does not exist");
-        QTest::newRow("Form11 kick, not online") << Action([](ClientCore &c) { c.kick("Zed", "x", 0); })
+        QTest::newRow("tools kick, not online") << Action([](ClientCore &c) { c.kick("Zed", "x", 0); })
                                                  << QByteArray("Nick \"Zed\" does not exist");
-        QTest::newRow("Form11 kick, not online and no status")
+        QTest::newRow("tools kick, not online and no status")
             << Action([](ClientCore &c) { c.kick("zed", "x", -1); }) << QByteArray("Nick \"zed\" does not exist");
-        QTest::newRow("Form11 kick, no status") << Action([](ClientCore &c) { c.kick("bob", "x", -1); })
+        QTest::newRow("tools kick, no status") << Action([](ClientCore &c) { c.kick("bob", "x", -1); })
                                                 << QByteArray("Enter your status");
-        QTest::newRow("Form11 set moderator, not online")
+        QTest::newRow("tools set moderator, not online")
             << Action([](ClientCore &c) { c.makeModerator("zed", true); })
             << QByteArray("Nick \"zed\" does not exist");
-        QTest::newRow("Form11 freeze, not online") << Action([](ClientCore &c) { c.freeze("zed", 1); })
+        QTest::newRow("tools freeze, not online") << Action([](ClientCore &c) { c.freeze("zed", 1); })
                                                    << QByteArray("Tidak ada nick zed");
-        QTest::newRow("Form11 freeze, not online and no status")
+        QTest::newRow("tools freeze, not online and no status")
             << Action([](ClientCore &c) { c.freeze("zed", -1); }) << QByteArray("Tidak ada nick zed");
-        QTest::newRow("Form11 freeze, no status") << Action([](ClientCore &c) { c.freeze("BOB", -1); })
+        QTest::newRow("tools freeze, no status") << Action([](ClientCore &c) { c.freeze("BOB", -1); })
                                                   << QByteArray("Enter your status");
         // Only the first UserCount nicks are online; a stale slot is not.
         QTest::newRow("stale slot behind the online users")
@@ -142,9 +142,9 @@ private Q_SLOTS:
                    c.kick("ghost", "x");
                })
             << QByteArray("User \"ghost\" does not exist");
-        QTest::newRow("Form10 wrong password") << Action([](ClientCore &c) { c.loginAsModerator("PW"); })
+        QTest::newRow("login wrong password") << Action([](ClientCore &c) { c.loginAsModerator("PW"); })
                                                << QByteArray("Password anda salah");
-        QTest::newRow("Form10 password with a trailing blank") << Action([](ClientCore &c) { c.loginAsModerator("pw "); })
+        QTest::newRow("login password with a trailing blank") << Action([](ClientCore &c) { c.loginAsModerator("pw "); })
                                                                << QByteArray("Password anda salah");
     }
     void checks()
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
         QVERIFY(c.view.lines.isEmpty());
-        // An open Form11 still sends.
+        // An open ModeratorToolsDialog still sends.
         c.core.setTopic("still", true);
         QCOMPARE(c.link.sent, QList<QByteArray>{"9" + F4 + "?" + A7 + "still"});
         // ModeratorOn turns the mode on again but not the role or the items.

@@ -41,11 +41,11 @@ class TestModerationForms : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void form10MasksAndChecks()
+    void passwordDialogMasksAndChecks()
     {
         fake::Client c;
         c.online({"ann", "bob"}, 0, "s\xE9same");
-        client::Form10 form(c.core);
+        client::ModeratorLoginDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Password"));
         QCOMPARE(form.Label1->text(), QStringLiteral("Enter Password :"));
         form.show();
@@ -57,11 +57,11 @@ private Q_SLOTS:
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
     }
 
-    void form9()
+    void kickTopicDialog()
     {
         fake::Client c;
         c.online({"ann", "bob"}, 0);
-        client::Form9 form(c.core);
+        client::KickTopicDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Menu"));
         QCOMPARE(form.Label1->text(), QStringLiteral("Moderator Menu"));
         QCOMPARE(form.Label2->text(), QStringLiteral("Kick User"));
@@ -82,11 +82,11 @@ private Q_SLOTS:
         QVERIFY(form.isHidden());
     }
 
-    void form11()
+    void moderatorToolsDialog()
     {
         fake::Client c;
         c.online({"ann", "bob"}, 0);
-        client::Form11 form(c.core);
+        client::ModeratorToolsDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Menu"));
         const QStringList items{QStringLiteral("Known"), QStringLiteral("Unknown"), QStringLiteral("Totally Unknown")};
         for (const QButtonGroup *g : {form.RadioGroup1Items, form.RadioGroup2Items}) {
@@ -133,11 +133,11 @@ private Q_SLOTS:
         QVERIFY(form.isHidden());
     }
 
-    void form7()
+    void startGameDialog()
     {
         fake::Client c;
         c.online({"ann"}, 0);
-        client::Form7 form(c.core);
+        client::StartGameDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Game"));
         QCOMPARE(form.Label1->text(), QStringLiteral("Mystery Words :"));
         QCOMPARE(form.Label2->text(), QStringLiteral("Hint:"));

@@ -1,4 +1,4 @@
-// The client core's side of file transfer, with recording fakes: Form12's
+// The client core's side of file transfer, with recording fakes: SendFileDialog's
 // checks and the offer, answering an offer, sending on FileAccepted (one at a
 // time, only for the nick the dialog names), the lines of the sending
 // component, and saving what arrives (name, overwrite question, cancel).

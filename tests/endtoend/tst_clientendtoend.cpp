@@ -64,11 +64,11 @@ private:
     static void join(Participant &p)
     {
         p.form->SpeedButton1->click();
-        client::Form2 *form2 = p.form->form2();
-        QTest::keyClicks(form2->Edit1, p.name);
-        QTest::keyClicks(form2->Edit2, p.nick);
-        QTest::keyClicks(form2->Edit3, QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+        client::ConnectDialog *connectDialog = p.form->connectDialog();
+        QTest::keyClicks(connectDialog->Edit1, p.name);
+        QTest::keyClicks(connectDialog->Edit2, p.nick);
+        QTest::keyClicks(connectDialog->Edit3, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
     }
 
     // Types a line into the input line (as typed or pasted text) and presses Enter.
@@ -129,7 +129,7 @@ private Q_SLOTS:
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(renamed), timeout);
         QCOMPARE(bob->form->Label2->text(), QStringLiteral("bobby"));
-        QCOMPARE(bob->form->form2()->Edit2->text(), QStringLiteral("bobby"));
+        QCOMPARE(bob->form->connectDialog()->Edit2->text(), QStringLiteral("bobby"));
 
         // ann leaves; the others move down one position. Each of them gets a
         // Position and then Left, and must get them as two reads: a client

@@ -78,11 +78,11 @@ private:
     static void join(Participant &p)
     {
         p.form->SpeedButton1->click();
-        client::Form2 *form2 = p.form->form2();
-        form2->Edit1->setText(p.name);
-        form2->Edit2->setText(p.nick);
-        form2->Edit3->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+        client::ConnectDialog *connectDialog = p.form->connectDialog();
+        connectDialog->Edit1->setText(p.name);
+        connectDialog->Edit2->setText(p.nick);
+        connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
     }
 
     static void type(Participant &p, const QString &line)
@@ -129,36 +129,36 @@ private Q_SLOTS:
         type(*ann, QStringLiteral("/moderator"));
         for (Participant *p : all)
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("<ann> /moderator")), Timeout);
-        QVERIFY(!ann->form->form10()->isVisible());
+        QVERIFY(!ann->form->moderatorLoginDialog()->isVisible());
         operatorCommand("mode on");
         for (Participant *p : all)
             QTRY_VERIFY_WITH_TIMEOUT(p->state().ModeratorMode, Timeout);
 
         // ann becomes moderator with the password.
         type(*ann, QStringLiteral("/Moderator"));
-        client::Form10 *form10 = ann->form->form10();
-        QVERIFY(form10->isVisible());
-        setText(form10->Edit1, QStringLiteral("mod-pass"));
-        form10->BitBtn1->click();
+        client::ModeratorLoginDialog *moderatorLoginDialog = ann->form->moderatorLoginDialog();
+        QVERIFY(moderatorLoginDialog->isVisible());
+        setText(moderatorLoginDialog->Edit1, QStringLiteral("mod-pass"));
+        moderatorLoginDialog->BitBtn1->click();
         QCOMPARE(ann->boxes, QStringList{QStringLiteral("Password anda salah")});
-        QVERIFY(form10->isVisible());
-        setText(form10->Edit1, QStringLiteral("Mod-Pass"));
-        form10->BitBtn1->click();
-        QVERIFY(!form10->isVisible());
+        QVERIFY(moderatorLoginDialog->isVisible());
+        setText(moderatorLoginDialog->Edit1, QStringLiteral("Mod-Pass"));
+        moderatorLoginDialog->BitBtn1->click();
+        QVERIFY(!moderatorLoginDialog->isVisible());
         QVERIFY(ann->moderatorItemsShown());
         QVERIFY(ann->state().IsModerator);
 
-        // ann kicks bob from Form11, naming herself; bob comes back at once.
+        // ann kicks bob from ModeratorToolsDialog, naming herself; bob comes back at once.
         ann->form->SpeedButton11->click();
-        client::Form11 *form11 = ann->form->form11();
-        QVERIFY(form11->isVisible());
-        QCOMPARE(form11->RadioGroup1Items->checkedId(), -1);
-        setText(form11->Edit1, QStringLiteral("BOB"));
-        setText(form11->Edit2, QStringLiteral("spam"));
-        form11->BitBtn1->click();
+        client::ModeratorToolsDialog *moderatorToolsDialog = ann->form->moderatorToolsDialog();
+        QVERIFY(moderatorToolsDialog->isVisible());
+        QCOMPARE(moderatorToolsDialog->RadioGroup1Items->checkedId(), -1);
+        setText(moderatorToolsDialog->Edit1, QStringLiteral("BOB"));
+        setText(moderatorToolsDialog->Edit2, QStringLiteral("spam"));
+        moderatorToolsDialog->BitBtn1->click();
         QCOMPARE(ann->boxes.last(), QStringLiteral("Enter your status"));
-        form11->RadioGroup1Items->button(0)->click();
-        form11->BitBtn1->click();
+        moderatorToolsDialog->RadioGroup1Items->button(0)->click();
+        moderatorToolsDialog->BitBtn1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!bob->connected(), Timeout);
         QCOMPARE(linesFrom(*bob, QStringLiteral("Anda di kick oleh ann"), 2),
                  (QStringList{QStringLiteral("Anda di kick oleh ann"), QStringLiteral("spam")}));
@@ -166,27 +166,27 @@ private Q_SLOTS:
         for (Participant *p : {ann.get(), carl.get(), dan.get()})
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("bob has quit")), Timeout);
         bob->form->SpeedButton1->click();
-        bob->form->form2()->BitBtn1->click();
+        bob->form->connectDialog()->BitBtn1->click();
         for (Participant *p : all)
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob->state().MyIndex, quint8(3), Timeout);
 
         // ann freezes carl, hidden: carl's window is disabled for good.
-        setText(form11->Edit4, QStringLiteral("carl"));
-        form11->RadioGroup2Items->button(1)->click();
-        form11->BitBtn3->click();
+        setText(moderatorToolsDialog->Edit4, QStringLiteral("carl"));
+        moderatorToolsDialog->RadioGroup2Items->button(1)->click();
+        moderatorToolsDialog->BitBtn3->click();
         QTRY_VERIFY_WITH_TIMEOUT(!carl->form->isEnabled(), Timeout);
         QVERIFY(carl->hasLine(QStringLiteral("Anda di Frezze oleh ???")));
         QVERIFY(!carl->connected());
         for (Participant *p : {ann.get(), bob.get(), dan.get()})
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 3, Timeout);
 
-        // ann sets the topic from Form9, which every connected user reaches.
+        // ann sets the topic from KickTopicDialog, which every connected user reaches.
         ann->form->ModeratorMenu1->trigger();
-        client::Form9 *form9 = ann->form->form9();
-        QVERIFY(form9->isVisible());
-        setText(form9->Edit2, QStringLiteral("release day"));
-        form9->BitBtn2->click();
+        client::KickTopicDialog *kickTopicDialog = ann->form->kickTopicDialog();
+        QVERIFY(kickTopicDialog->isVisible());
+        setText(kickTopicDialog->Edit2, QStringLiteral("release day"));
+        kickTopicDialog->BitBtn2->click();
         for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
             QTRY_COMPARE_WITH_TIMEOUT(p->form->Label5->text(), QStringLiteral("release day"), Timeout);
             QCOMPARE(linesFrom(*p, QStringLiteral("Topic :release day"), 2),
@@ -194,8 +194,8 @@ private Q_SLOTS:
         }
 
         // ann makes dan moderator; a kick aimed at dan then only warns him.
-        setText(form11->Edit3, QStringLiteral("Dan"));
-        form11->BitBtn2->click();
+        setText(moderatorToolsDialog->Edit3, QStringLiteral("Dan"));
+        moderatorToolsDialog->BitBtn2->click();
         QTRY_VERIFY_WITH_TIMEOUT(dan->hasLine(QStringLiteral("You were set moderator by ann")), Timeout);
         QVERIFY(dan->moderatorItemsShown());
         const QStringList annNicks{QStringLiteral("ann"), QStringLiteral("dan"), QStringLiteral("bob")};
@@ -205,16 +205,16 @@ private Q_SLOTS:
         QCOMPARE(shown, annNicks);
         ann->form->ListBox1->setCurrentRow(1);
         ann->form->Kick1->trigger();
-        QCOMPARE(form9->Edit1->text(), QStringLiteral("dan"));
-        setText(form9->Edit3, QStringLiteral("try"));
-        form9->BitBtn1->click();
+        QCOMPARE(kickTopicDialog->Edit1->text(), QStringLiteral("dan"));
+        setText(kickTopicDialog->Edit3, QStringLiteral("try"));
+        kickTopicDialog->BitBtn1->click();
         QTRY_COMPARE_WITH_TIMEOUT(dan->boxes, QStringList{QStringLiteral("You want to be kicked by ann")}, Timeout);
         QVERIFY(dan->connected());
         QVERIFY(dan->form->isEnabled());
 
         // A word game: bob starts it, ann is refused, dan wins.
         bob->form->SpeedButton4->click();
-        client::Form7 *bobGame = bob->form->form7();
+        client::StartGameDialog *bobGame = bob->form->startGameDialog();
         QVERIFY(bobGame->isVisible());
         setText(bobGame->Edit1, QStringLiteral("big cat"));
         setText(bobGame->Edit2, QStringLiteral("pets"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
             QCOMPARE(p->state().GameAnswer, QByteArray("big cat"));
         }
         type(*ann, QStringLiteral("/game now"));
-        client::Form7 *annGame = ann->form->form7();
+        client::StartGameDialog *annGame = ann->form->startGameDialog();
         QVERIFY(annGame->isVisible());
         setText(annGame->Edit1, QStringLiteral("ox"));
         setText(annGame->Edit2, QStringLiteral("farm"));
@@ -253,8 +253,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!p->state().IsModerator, Timeout);
             QVERIFY(p->moderatorItemsHidden());
         }
-        // Form11 stays open and usable.
-        QVERIFY(form11->isVisible());
+        // ModeratorToolsDialog stays open and usable.
+        QVERIFY(moderatorToolsDialog->isVisible());
 
         for (Participant *p : {ann.get(), bob.get(), dan.get()})
             type(*p, QStringLiteral("/q"));

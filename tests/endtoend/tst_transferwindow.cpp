@@ -78,11 +78,11 @@ private:
     static void join(Window &w, const QString &nick)
     {
         w.form->SpeedButton1->click();
-        client::Form2 *form2 = w.form->form2();
-        form2->Edit1->setText(nick + QStringLiteral(" N"));
-        form2->Edit2->setText(nick);
-        form2->Edit3->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+        client::ConnectDialog *connectDialog = w.form->connectDialog();
+        connectDialog->Edit1->setText(nick + QStringLiteral(" N"));
+        connectDialog->Edit2->setText(nick);
+        connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void sendFileDialog()
     {
         Window w(options());
-        client::Form12 *f = w.form->form12();
+        client::SendFileDialog *f = w.form->sendFileDialog();
         QVERIFY(f->isHidden());
         QCOMPARE(f->windowTitle(), QStringLiteral("Send File"));
         QCOMPARE(f->Label1->text(), QStringLiteral("Sending File To"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         bob.saveAnswer = dir.filePath(QStringLiteral("saved"));
         const int annBefore = ann.lines().size();
 
-        client::Form12 *f = ann.form->form12();
+        client::SendFileDialog *f = ann.form->sendFileDialog();
         ann.form->showDialog(client::Dialog::SendFile);
         f->Edit1->setText(QStringLiteral("BOB"));
         f->Edit2->setText(source);

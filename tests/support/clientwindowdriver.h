@@ -18,7 +18,7 @@ class ClientWindowDriver
 public:
     explicit ClientWindowDriver(const client::ClientOptions &options)
     {
-        form = std::make_unique<client::Form1>(options);
+        form = std::make_unique<client::MainWindow>(options);
         form->setMessageBoxHook([this](client::BoxKind, const QString &text, client::BoxButtons) {
             boxes.append(text);
             return client::BoxButton::Ok;
@@ -54,6 +54,6 @@ public:
 
     QString name;
     QString nick;
-    std::unique_ptr<client::Form1> form;
+    std::unique_ptr<client::MainWindow> form;
     QStringList boxes; // the texts of the message boxes shown so far
 };

@@ -36,7 +36,7 @@ constexpr int LineGapMs = 600;
 
 } // namespace
 
-ScreenshotScript::ScreenshotScript(Form1 &form, Options options, QObject *parent)
+ScreenshotScript::ScreenshotScript(MainWindow &form, Options options, QObject *parent)
     : QObject(parent), m_form(form), m_options(std::move(options))
 {
 }
@@ -92,17 +92,17 @@ void ScreenshotScript::takePictures()
         // Sample entries so that the dialogs look as they do in use.
         const QString someone =
             m_form.ListBox1->count() > 1 ? m_form.ListBox1->item(1)->text() : QStringLiteral("bob");
-        m_form.form5()->Edit1->setText(QStringLiteral("annie"));
-        m_form.form6()->Edit1->setText(someone);
-        m_form.form6()->Edit2->setText(QStringLiteral("See you at lunch?"));
-        m_form.form8()->Edit1->setText(someone);
+        m_form.changeNickDialog()->Edit1->setText(QStringLiteral("annie"));
+        m_form.privateMessageDialog()->Edit1->setText(someone);
+        m_form.privateMessageDialog()->Edit2->setText(QStringLiteral("See you at lunch?"));
+        m_form.whoIsDialog()->Edit1->setText(someone);
         const QList<std::pair<QWidget *, const char *>> windows = {
-            {m_form.form2(), "form2-connection"}, {m_form.form3(), "form3-disconnect"},
-            {m_form.form4(), "form4-close"},      {m_form.form5(), "form5-nickname"},
-            {m_form.form6(), "form6-private-message"}, {m_form.form7(), "form7-game"},
-            {m_form.form8(), "form8-who-is"},     {m_form.form9(), "form9-moderator-menu"},
-            {m_form.form10(), "form10-password"}, {m_form.form11(), "form11-moderator-menu"},
-            {m_form.form12(), "form12-send-file"}, {m_form.aboutBox(), "aboutbox"},
+            {m_form.connectDialog(), "connection"},          {m_form.disconnectDialog(), "disconnect"},
+            {m_form.exitDialog(), "close"},                  {m_form.changeNickDialog(), "nickname"},
+            {m_form.privateMessageDialog(), "private-message"}, {m_form.startGameDialog(), "game"},
+            {m_form.whoIsDialog(), "who-is"},                {m_form.kickTopicDialog(), "moderator-menu"},
+            {m_form.moderatorLoginDialog(), "password"},     {m_form.moderatorToolsDialog(), "moderator-tools"},
+            {m_form.sendFileDialog(), "send-file"},          {m_form.aboutDialog(), "about"},
         };
         for (const auto &[window, name] : windows) {
             window->show();

@@ -6,7 +6,7 @@
 
 namespace client {
 
-class Form1;
+class MainWindow;
 
 // Pictures of the client for people: once connected, types the given lines
 // into the input line, waits, saves the main window (and, when asked, every
@@ -25,7 +25,7 @@ public:
         bool dialogs = false;  // also every dialog
     };
 
-    ScreenshotScript(Form1 &form, Options options, QObject *parent = nullptr);
+    ScreenshotScript(MainWindow &form, Options options, QObject *parent = nullptr);
 
     void start();
 
@@ -35,7 +35,7 @@ private:
     void takePictures();
     bool save(QWidget *widget, const QString &name);
 
-    Form1 &m_form;
+    MainWindow &m_form;
     Options m_options;
     int m_nextLine = 0;
     int m_waited = 0;
