@@ -9,36 +9,36 @@
 
 namespace client {
 
-SocketLink::SocketLink(chat::ClientSocket &socket) : m_socket(socket)
+ClientSocketLink::ClientSocketLink(chat::ClientSocket &socket) : m_socket(socket)
 {
 }
 
-void SocketLink::send(const QByteArray &request, int gapMs)
+void ClientSocketLink::send(const QByteArray &request, int gapMs)
 {
     m_socket.send(request, gapMs);
 }
 
-void SocketLink::close()
+void ClientSocketLink::close()
 {
     m_socket.close();
 }
 
-void SocketLink::connectToHost(const QByteArray &host, quint16 port)
+void ClientSocketLink::connectToHost(const QByteArray &host, quint16 port)
 {
     m_socket.connectToHost(chat::fromWire(host), port);
 }
 
-bool SocketLink::isConnected() const
+bool ClientSocketLink::isConnected() const
 {
     return m_socket.isConnected();
 }
 
-QByteArray SocketLink::localHostName() const
+QByteArray ClientSocketLink::localHostName() const
 {
     return chat::toWire(chat::ClientSocket::localHostName());
 }
 
-QByteArray SocketLink::localAddress() const
+QByteArray ClientSocketLink::localAddress() const
 {
     if (!m_transferAddress.isEmpty())
         return chat::toWire(m_transferAddress);

@@ -11,11 +11,11 @@ class ClientSocket;
 namespace client {
 
 // ClientLink over the program's chat::ClientSocket. The socket's signals are
-// wired to the core by the window (Form1), not here.
-class SocketLink : public ClientLink
+// wired to the core by the window (MainWindow), not here.
+class ClientSocketLink : public ClientLink
 {
 public:
-    explicit SocketLink(chat::ClientSocket &socket);
+    explicit ClientSocketLink(chat::ClientSocket &socket);
 
     // The address announced for incoming files; empty: the first IPv4 address
     // the machine's host name resolves to.

@@ -6,7 +6,7 @@
 namespace client {
 
 // What the client core needs from its connection to the chat server. The
-// program implements it over chat::ClientSocket (SocketLink); tests record.
+// program implements it over chat::ClientSocket (ClientSocketLink); tests record.
 //
 // Contract the core relies on:
 // - send() while not connected sends nothing and reports nothing.

@@ -60,18 +60,18 @@ inline constexpr int CommandCount = int(Command::AboutItem) + 1;
 // The dialogs, all created at start and shown modeless. The comment gives the
 // window's object name and title.
 enum class Dialog {
-    Connect,         // ConnectDialog, "Connection and Registration"
-    Disconnect,      // DisconnectDialog, "Disconnect"
-    Exit,            // ExitDialog, "Close"
-    ChangeNick,      // ChangeNickDialog, "Change Nickname"
-    PrivateMessage,  // PrivateMessageDialog, "Private Message"
-    StartGame,       // StartGameDialog, "Game"
-    WhoIs,           // WhoIsDialog, "Who Is?"
-    KickTopic,       // KickTopicDialog, "Moderator Menu" for every user
-    ModeratorLogin,  // ModeratorLoginDialog, "Password"
-    ModeratorTools,  // ModeratorToolsDialog, "Moderator Menu" of the moderators
-    SendFile,        // SendFileDialog, "Send File"
-    About,           // AboutDialog, "About"
+    Connect,         // Form2, "Connection and Registration"
+    Disconnect,      // Form3, "Disconnect"
+    Exit,            // Form4, "Close"
+    ChangeNick,      // Form5, "Change Nickname"
+    PrivateMessage,  // Form6, "Private Message"
+    StartGame,       // Form7, "Game"
+    WhoIs,           // Form8, "Who Is?"
+    KickTopic,       // Form9, "Moderator Menu" for every user
+    ModeratorLogin,  // Form10, "Password"
+    ModeratorTools,  // Form11, "Moderator Menu" of the moderators
+    SendFile,        // Form12, "Send File"
+    About,           // AboutBox, "About"
 };
 
 // Kinds of message box: the toolkit's plain box, and message dialogs of the

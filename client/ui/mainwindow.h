@@ -218,7 +218,7 @@ private:
     BoxButton defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons);
 
     chat::ClientSocket *ClientSocket1;
-    SocketLink m_link;
+    ClientSocketLink m_link;
     ClientCore m_core;
     ClientOptions m_options;
 
