@@ -5,6 +5,8 @@
 #include "signalwatcher.h"
 #include "serversocketlink.h"
 
+#include "codes.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,15 +46,16 @@ int runHeadless(const server::ServerSettings &settings)
     // with it: writes then fail with EPIPE instead of raising SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
-    server::ServerSocketLink link(settings.port, settings.maxQueuedBytes);
+    server::ServerSocketLink link(settings);
     server::ServerConsole console;
     server::ServerCore core(link, console, settings);
     link.attach(&core);
     console.attach(&core, &link);
+    QObject::connect(&link, &server::ServerSocketLink::rejected, &console, &server::ServerConsole::logLine);
 
     QString error;
     if (!core.activate(&error)) {
-        printError(QStringLiteral("cannot listen on port %1: %2").arg(settings.port).arg(error));
+        printError(QStringLiteral("cannot listen: %1").arg(error));
         return 1;
     }
     console.announceListening();
@@ -71,7 +74,7 @@ int runHeadless(const server::ServerSettings &settings)
 
 int runWindow(const server::ServerSettings &settings)
 {
-    server::ServerSocketLink link(settings.port, settings.maxQueuedBytes);
+    server::ServerSocketLink link(settings);
     server::ServerWindow window;
     server::ServerCore core(link, window, settings);
     link.attach(&core);
@@ -99,7 +102,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "LAN chat server.\n"
         "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
-        "MaxQueuedBytes. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
+        "MaxQueuedBytes, LegacyPort, LegacyNoticeGapMs. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
         "InitialModeratorPassword.\n"
         "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
         "activate, deactivate, quit."));
@@ -107,13 +110,24 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const QCommandLineOption headless(QStringLiteral("headless"),
                                       QStringLiteral("Run without a window: listen at once and log to standard output."));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port to listen on (0 picks a free one)."),
-                                  QStringLiteral("N"), QStringLiteral("200"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("TCP port of the legacy protocol (0 picks a free one; default %1).")
+                                      .arg(chat::DefaultServerPort),
+                                  QStringLiteral("N"), QString::number(chat::DefaultServerPort));
+    const QCommandLineOption framedPort(
+        QStringLiteral("framed-port"),
+        QStringLiteral("TCP port of the framed transport (0 picks a free one; default: the legacy port + 1, "
+                       "or a free one with --port 0)."),
+        QStringLiteral("N"));
+    const QCommandLineOption noLegacy(QStringLiteral("no-legacy"),
+                                      QStringLiteral("Do not open the legacy port (same as the setting LegacyPort=false)."));
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("INI file to read the settings from (default: the per-user one)."),
                                     QStringLiteral("FILE"));
     parser.addOption(headless);
     parser.addOption(port);
+    parser.addOption(framedPort);
+    parser.addOption(noLegacy);
     parser.addOption(config);
     parser.process(*app);
 
@@ -122,9 +136,25 @@ int main(int argc, char *argv[])
         return 2;
     }
     bool portOk = false;
-    const uint portNumber = parser.value(port).toUInt(&portOk);
+    const uint portNumber = parser.value(port).toUInt(&portOk, 10);
     if (!portOk || portNumber > 65535) {
         printError(QStringLiteral("--port needs a number from 0 to 65535"));
+        return 2;
+    }
+    // The framed transport sits beside the legacy port unless told otherwise.
+    uint framedNumber = portNumber == 0 ? 0 : portNumber + 1;
+    if (parser.isSet(framedPort)) {
+        framedNumber = parser.value(framedPort).toUInt(&portOk, 10);
+        if (!portOk || framedNumber > 65535) {
+            printError(QStringLiteral("--framed-port needs a number from 0 to 65535"));
+            return 2;
+        }
+    } else if (framedNumber > 65535) {
+        printError(QStringLiteral("--port 65535 leaves no port after it for the framed transport: give --framed-port"));
+        return 2;
+    }
+    if (framedNumber != 0 && framedNumber == portNumber) {
+        printError(QStringLiteral("--framed-port must differ from --port"));
         return 2;
     }
     if (parser.isSet(headless) && qobject_cast<QApplication *>(app.get())) {
@@ -140,6 +170,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     settings->port = quint16(portNumber);
+    settings->framedPort = quint16(framedNumber);
+    if (parser.isSet(noLegacy))
+        settings->legacyPort = false;
 
     return parser.isSet(headless) ? runHeadless(*settings) : runWindow(*settings);
 }

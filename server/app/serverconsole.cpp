@@ -97,7 +97,7 @@ void ServerConsole::handleLine(const QByteArray &line)
         m_core->setPassword(wire(words[1]), wire(words[2]), wire(words[3]));
     } else if (command == "activate" && words.size() == 1) {
         if (m_core->isActive())
-            printLine(QStringLiteral("already listening on port %1").arg(m_link->port()));
+            printLine(QStringLiteral("already listening on port %1").arg(m_link->port() ? m_link->port() : m_link->framedPort()));
         else if (m_core->activate())
             announceListening();
     } else if (command == "deactivate" && words.size() == 1) {
@@ -111,7 +111,14 @@ void ServerConsole::handleLine(const QByteArray &line)
 
 void ServerConsole::announceListening()
 {
-    printLine(QStringLiteral("listening on port %1").arg(m_link ? m_link->port() : 0));
+    // Scripts wait for the first line; it names the legacy port as it always
+    // has, and the framed transport's port follows.
+    if (!m_link)
+        return;
+    if (m_link->port() != 0)
+        printLine(QStringLiteral("listening on port %1").arg(m_link->port()));
+    if (m_link->framedPort() != 0)
+        printLine(QStringLiteral("framed transport on port %1").arg(m_link->framedPort()));
 }
 
 void ServerConsole::printUsage()

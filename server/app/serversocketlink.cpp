@@ -4,10 +4,16 @@
 
 namespace server {
 
-ServerSocketLink::ServerSocketLink(quint16 port, qint64 maxQueuedBytes, QObject *parent)
-    : QObject(parent), m_port(port)
+ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *parent)
+    : QObject(parent), m_port(settings.port), m_framedPort(settings.framedPort), m_legacy(settings.legacyPort)
 {
-    m_socket.setMaxQueuedBytes(maxQueuedBytes);
+    m_socket.setMaxQueuedBytes(settings.maxQueuedBytes);
+    m_socket.setLegacyNoticeGapMs(settings.legacyNoticeGapMs);
+    connect(&m_socket, &chat::ServerSocket::connectionRejected, this, [this](int index, const QString &reason) {
+        Q_EMIT rejected(QStringLiteral("position %1 (%2) closed: %3")
+                            .arg(index)
+                            .arg(m_socket.peerAddress(index), reason));
+    });
 }
 
 void ServerSocketLink::attach(ServerCore *core)
@@ -21,7 +27,15 @@ void ServerSocketLink::attach(ServerCore *core)
 
 bool ServerSocketLink::listen(QString *error)
 {
-    return m_socket.listen(m_port, error);
+    // Both or neither: a server that lost one of its ports would leave its
+    // clients guessing.
+    if (m_legacy && !m_socket.listen(m_port, error))
+        return false;
+    if (!m_socket.listenFramed(m_framedPort, error)) {
+        m_socket.stop();
+        return false;
+    }
+    return true;
 }
 
 void ServerSocketLink::stop()
@@ -36,7 +50,14 @@ bool ServerSocketLink::isListening() const
 
 quint16 ServerSocketLink::port() const
 {
+    if (!m_legacy)
+        return 0;
     return m_socket.isListening() ? m_socket.port() : m_port;
+}
+
+quint16 ServerSocketLink::framedPort() const
+{
+    return m_socket.isListening() ? m_socket.framedPort() : m_framedPort;
 }
 
 QString ServerSocketLink::hostName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serverlink.h"
+#include "serversettings.h"
 #include "serversocket.h"
 
 #include <QObject>
@@ -9,13 +10,14 @@ namespace server {
 
 class ServerCore;
 
-// The server core's link to the network: chat::ServerSocket on the port the
-// operator chose, its events handed to the core.
+// The server core's link to the network: chat::ServerSocket on the ports the
+// operator chose (the legacy port unless closed by the settings, and the
+// framed transport's port), its events handed to the core.
 class ServerSocketLink : public QObject, public ServerLink
 {
     Q_OBJECT
 public:
-    ServerSocketLink(quint16 port, qint64 maxQueuedBytes, QObject *parent = nullptr);
+    explicit ServerSocketLink(const ServerSettings &settings, QObject *parent = nullptr);
 
     void attach(ServerCore *core);
 
@@ -23,14 +25,24 @@ public:
     void stop() override;
     bool isListening() const override;
     quint16 port() const override;
+    quint16 framedPort() const override;
     QString hostName() const override;
     int count() const override;
     void send(int index, const QByteArray &message, int gapMs = 0) override;
     void close(int index) override;
 
+    chat::ServerSocket &socket() { return m_socket; }
+
+Q_SIGNALS:
+    // A connection broke the framed wire and is being closed: one line for
+    // the operator's log, naming the peer.
+    void rejected(const QString &line);
+
 private:
     chat::ServerSocket m_socket;
     quint16 m_port;
+    quint16 m_framedPort;
+    bool m_legacy;
 };
 
 } // namespace server

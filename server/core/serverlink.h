@@ -15,13 +15,16 @@ class ServerLink
 public:
     virtual ~ServerLink() = default;
 
-    // Starts listening on the configured port; on failure returns false with
+    // Starts listening on the configured ports; on failure returns false with
     // the reason, in words for the operator, in *error.
     virtual bool listen(QString *error) = 0;
     // Stops listening and closes every connection without close events.
     virtual void stop() = 0;
     virtual bool isListening() const = 0;
+    // The legacy port, 0 while it is closed.
     virtual quint16 port() const = 0;
+    // The framed transport's port, 0 while it is closed.
+    virtual quint16 framedPort() const { return 0; }
     virtual QString hostName() const = 0;
 
     virtual int count() const = 0;

@@ -61,10 +61,26 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
     qint64 grace = s.registrationGraceMs;
     qint64 timeout = s.registrationTimeoutMs;
     qint64 queue = s.maxQueuedBytes;
+    qint64 legacyGap = s.legacyNoticeGapMs;
     if (!readNumber(*ini, "RegistrationGraceMs", 0, 60'000, &grace, error)
         || !readNumber(*ini, "RegistrationTimeoutMs", 1, 24 * 3600 * 1000, &timeout, error)
-        || !readNumber(*ini, "MaxQueuedBytes", 1024, qint64(1) << 30, &queue, error))
+        || !readNumber(*ini, "MaxQueuedBytes", 1024, qint64(1) << 30, &queue, error)
+        || !readNumber(*ini, "LegacyNoticeGapMs", 0, 1000, &legacyGap, error))
         return std::nullopt;
+    s.legacyNoticeGapMs = int(legacyGap);
+
+    const QString legacyKey = QStringLiteral("LegacyPort");
+    if (ini->contains(legacyKey)) {
+        const QString value = ini->value(legacyKey).toString().trimmed().toLower();
+        if (value == QLatin1String("true") || value == QLatin1String("1"))
+            s.legacyPort = true;
+        else if (value == QLatin1String("false") || value == QLatin1String("0"))
+            s.legacyPort = false;
+        else {
+            *error = QStringLiteral("setting LegacyPort must be true or false");
+            return std::nullopt;
+        }
+    }
     s.registrationGraceMs = int(grace);
     s.registrationTimeoutMs = int(timeout);
     s.maxQueuedBytes = queue;

@@ -22,15 +22,28 @@ namespace server {
 //                             default 30000
 //   MaxQueuedBytes            bytes a connection's send queue may hold before
 //                             the connection is closed, default 1 MiB
-// The port is not a setting of the file: --port N, by default the protocol's
-// DefaultServerPort.
+//   LegacyPort                false closes the legacy port (a site with no
+//                             legacy clients), default true
+//   LegacyNoticeGapMs         least time between two messages to one legacy
+//                             connection, so that each arrives as a read of
+//                             its own, default DefaultLegacyNoticeGapMs
+// The ports are not settings of the file: --port N, by default the protocol's
+// DefaultServerPort, and --framed-port N, by default the port after it.
 struct ServerSettings
 {
     static constexpr char OrganizationName[] = "lanchat";
     static constexpr char ApplicationName[] = "chatserver";
     static constexpr char PasswordVariable[] = "CHATSERVER_INITIAL_MODERATOR_PASSWORD";
 
+    // Measured: the least spacing at which a registration storm of 100 on
+    // loopback reaches every legacy receiver with no two notices in one read.
+    static constexpr int DefaultLegacyNoticeGapMs = 5;
+
     quint16 port = chat::DefaultServerPort;
+    // The framed transport's port; 0 picks a free one.
+    quint16 framedPort = chat::DefaultServerPort + 1;
+    bool legacyPort = true;
+    int legacyNoticeGapMs = DefaultLegacyNoticeGapMs;
     QByteArray InitialModeratorPassword = QByteArrayLiteral("mirvok");
     int registrationGraceMs = 500;
     int registrationTimeoutMs = 30000;

@@ -27,10 +27,39 @@ private:
                            // No display: --headless must not need one.
                            {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform")}}};
 
+    // The transport of the test row that runs; join() takes it unless told.
+    RawClient::Wire m_wire = RawClient::Wire::Legacy;
+
+    quint16 portFor(RawClient::Wire transport) const
+    {
+        return transport == RawClient::Wire::Framed ? server.framedPort() : server.port();
+    }
+
+    // The tests whose behaviour must not depend on the wire run once per
+    // transport, as rows of one table.
+    static void transportRows()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("legacy") << false;
+        QTest::newRow("framed") << true;
+    }
+
+    void fetchWire()
+    {
+        QFETCH(bool, framed);
+        m_wire = framed ? RawClient::Wire::Framed : RawClient::Wire::Legacy;
+    }
+
     std::unique_ptr<RawClient> join(const QByteArray &nick, int position, const QByteArray &nickList)
     {
-        auto client = std::make_unique<RawClient>();
-        if (!client->connectTo(server.port()))
+        return join(nick, position, nickList, m_wire);
+    }
+
+    std::unique_ptr<RawClient> join(const QByteArray &nick, int position, const QByteArray &nickList,
+                                    RawClient::Wire transport)
+    {
+        auto client = std::make_unique<RawClient>(transport);
+        if (!client->connectTo(portFor(transport)))
             return nullptr;
         if (!client->expect(wire("5" F4) + QByteArray::number(position) + wire(A7) + Password))
             return nullptr;
@@ -41,12 +70,19 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { QVERIFY(server.start({}, 10000)); }
+    void init()
+    {
+        m_wire = RawClient::Wire::Legacy;
+        QVERIFY(server.start({}, 10000));
+    }
 
     void cleanup() { server.kill(); }
 
+    void groupJoinsChatsQuitsAndOneDies_data() { transportRows(); }
+
     void groupJoinsChatsQuitsAndOneDies()
     {
+        fetchWire();
         auto ann = join("ann", 0, wire("ann" A7));
         QVERIFY(ann);
         auto bob = join("bob", 1, wire("ann" A7 "bob" A7));
@@ -87,12 +123,15 @@ private Q_SLOTS:
         QVERIFY(server.stop());
     }
 
+    void badInputAndASilentConnectionHarmNobody_data() { transportRows(); }
+
     void badInputAndASilentConnectionHarmNobody()
     {
+        fetchWire();
         auto ann = join("ann", 0, wire("ann" A7));
         QVERIFY(ann);
-        RawClient junk;
-        QVERIFY(junk.connectTo(server.port()));
+        RawClient junk(m_wire);
+        QVERIFY(junk.connectTo(portFor(m_wire)));
         QVERIFY(junk.expect(wire("5" F4 "1" A7) + Password));
         junk.send(QByteArray(A7).repeated(10 * 1024));
         junk.send(wire("4" F4));
@@ -100,8 +139,8 @@ private Q_SLOTS:
 
         // bob registers behind the silent connection: after the grace the
         // silent one is closed and bob moves up to position 1.
-        RawClient bob;
-        QVERIFY(bob.connectTo(server.port()));
+        RawClient bob(m_wire);
+        QVERIFY(bob.connectTo(portFor(m_wire)));
         QVERIFY(bob.expect(wire("5" F4 "2" A7) + Password));
         bob.send(wire("1" F4 "bob" GR "Bob!hb"));
         QVERIFY(junk.waitClosed());
@@ -118,8 +157,11 @@ private Q_SLOTS:
         QVERIFY(server.stop());
     }
 
+    void operatorCommands_data() { transportRows(); }
+
     void operatorCommands()
     {
+        fetchWire();
         auto ann = join("ann", 0, wire("ann" A7));
         QVERIFY(ann);
 
@@ -150,6 +192,7 @@ private Q_SLOTS:
         from = server.output().size();
         server.command("activate");
         QVERIFY(server.readPort(from) != 0);
+        QVERIFY(server.readFramedPort(from) != 0);
         // A fresh start: position 0 and the initial password again.
         QVERIFY(join("bob", 0, wire("bob" A7)));
 
@@ -160,6 +203,88 @@ private Q_SLOTS:
         QCOMPARE(server.process().exitCode(), 0);
     }
 
+    void legacyAndFramedShareOneRoom_data() { transportRows(); }
+
+    void legacyAndFramedShareOneRoom()
+    {
+        fetchWire();
+        // The row's transport for ann and cid, the other one for bob.
+        const RawClient::Wire other =
+            m_wire == RawClient::Wire::Framed ? RawClient::Wire::Legacy : RawClient::Wire::Framed;
+        auto ann = join("ann", 0, wire("ann" A7));
+        QVERIFY(ann);
+        auto bob = join("bob", 1, wire("ann" A7 "bob" A7), other);
+        QVERIFY(bob);
+        QVERIFY(ann->expect(wire("2" F4 "bob")));
+        auto cid = join("cid", 2, wire("ann" A7 "bob" A7 "cid" A7));
+        QVERIFY(cid);
+        QVERIFY(ann->expect(wire("2" F4 "cid")));
+        QVERIFY(bob->expect(wire("2" F4 "cid")));
+
+        // Lines cross between the transports, each whole.
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray line = "<bob> line " + QByteArray::number(i);
+            bob->send(wire("2" F4) + line);
+            for (RawClient *c : {ann.get(), bob.get(), cid.get()})
+                QVERIFY2(c->expect(wire("3" F4) + line), line.constData());
+        }
+        ann->send(wire("2" F4 "<ann> hi bob"));
+        for (RawClient *c : {ann.get(), bob.get(), cid.get()})
+            QVERIFY(c->expect(wire("3" F4 "<ann> hi bob")));
+
+        // ann leaves: both others move down and hear who left, exactly.
+        ann->send(wire("5" F4 "0"));
+        QVERIFY(ann->waitClosed());
+        QVERIFY(bob->expect(wire("5" F4 "0" A7) + Password));
+        QVERIFY(cid->expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(bob->expect(wire("10" F4 "0" A7 "2")));
+        QVERIFY(cid->expect(wire("10" F4 "0" A7 "2")));
+        QVERIFY(bob->buffer.isEmpty());
+        QVERIFY(cid->buffer.isEmpty());
+        QVERIFY(server.stop());
+    }
+
+    void brokenFramedStreamsAreClosedAndLogged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("not the greeting") << QByteArray("HELLO/1\r\n") << QByteArray("greeting");
+        QTest::newRow("length 0") << QByteArray("CHAT/2\r\n") + QByteArray(4, '\0') << QByteArray("length");
+        QTest::newRow("length 65537") << QByteArray("CHAT/2\r\n") + QByteArray::fromHex("00010001") + "x"
+                                      << QByteArray("length");
+    }
+
+    void brokenFramedStreamsAreClosedAndLogged()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, logged);
+        auto ann = join("ann", 0, wire("ann" A7));
+        QVERIFY(ann);
+        const qsizetype from = server.output().size();
+        RawClient junk(RawClient::Wire::Legacy); // writes the bytes as they are
+        QVERIFY(junk.connectTo(server.framedPort()));
+        junk.sendRaw(bytes);
+        QVERIFY(junk.waitClosed());
+        QVERIFY(server.waitForOutput("closed: ", from));
+        const QByteArray log = server.output().mid(from);
+        QVERIFY2(log.contains(logged) && log.contains("127.0.0.1"), log.constData());
+
+        ann->send(wire("2" F4 "<ann> still fine"));
+        QVERIFY(ann->expect(wire("3" F4 "<ann> still fine")));
+        QVERIFY(server.stop());
+    }
+
+    void withoutTheLegacyPortOnlyFramedClientsJoin()
+    {
+        QVERIFY(server.startFramedOnly());
+        QVERIFY(!server.output().contains("listening on port"));
+        auto ann = join("ann", 0, wire("ann" A7), RawClient::Wire::Framed);
+        QVERIFY(ann);
+        ann->send(wire("2" F4 "<ann> alone"));
+        QVERIFY(ann->expect(wire("3" F4 "<ann> alone")));
+        QVERIFY(server.stop());
+    }
+
     void endOfInputDoesNotStopIt()
     {
         server.process().closeWriteChannel();
@@ -168,14 +293,22 @@ private Q_SLOTS:
         QVERIFY(server.stop(SIGINT));
     }
 
+    void portInUseFails_data() { transportRows(); }
+
     void portInUseFails()
     {
+        fetchWire();
         QTcpServer taken;
         QVERIFY(taken.listen(QHostAddress::Any));
+        // The row's transport is the one whose port is taken.
+        const QString port = QString::number(taken.serverPort());
+        const QStringList ports = m_wire == RawClient::Wire::Framed
+                                      ? QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                                    QStringLiteral("--framed-port"), port}
+                                      : QStringList{QStringLiteral("--port"), port};
         QProcess second;
         second.setProcessEnvironment(server.environment());
-        second.start(QStringLiteral(CHATSERVER_PATH),
-                     {QStringLiteral("--headless"), QStringLiteral("--port"), QString::number(taken.serverPort())});
+        second.start(QStringLiteral(CHATSERVER_PATH), QStringList{QStringLiteral("--headless")} + ports);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(!second.readAllStandardOutput().contains("listening on port"));
@@ -192,6 +325,13 @@ private Q_SLOTS:
         QTest::newRow("bad port") << QStringList{QStringLiteral("--headless"), QStringLiteral("--port"),
                                                  QStringLiteral("70000")}
                                   << 2 << QByteArray("--port");
+        QTest::newRow("bad framed port") << QStringList{QStringLiteral("--headless"), QStringLiteral("--framed-port"),
+                                                        QStringLiteral("x")}
+                                         << 2 << QByteArray("--framed-port");
+        QTest::newRow("same ports") << QStringList{QStringLiteral("--headless"), QStringLiteral("--port"),
+                                                   QStringLiteral("2400"), QStringLiteral("--framed-port"),
+                                                   QStringLiteral("2400")}
+                                    << 2 << QByteArray("must differ");
         QTest::newRow("missing config") << QStringList{QStringLiteral("--headless"), QStringLiteral("--config"),
                                                        QStringLiteral("/nonexistent/chat.ini")}
                                         << 2 << QByteArray("/nonexistent/chat.ini");

@@ -44,18 +44,24 @@ private Q_SLOTS:
         QCOMPARE(s->port, quint16(200)); // the port every legacy client connects to
         QCOMPARE(s->registrationGraceMs, 500);
         QCOMPARE(s->registrationTimeoutMs, 30000);
+        QCOMPARE(s->framedPort, quint16(201)); // the port after the legacy one
+        QVERIFY(s->legacyPort);
+        QCOMPARE(s->legacyNoticeGapMs, ServerSettings::DefaultLegacyNoticeGapMs);
     }
 
     void fileAndEnvironment()
     {
         const QString path = writeIni("[General]\nInitialModeratorPassword=fromfile\nRegistrationGraceMs=250\n"
-                                      "RegistrationTimeoutMs=1000\nMaxQueuedBytes=65536\n");
+                                      "RegistrationTimeoutMs=1000\nMaxQueuedBytes=65536\n"
+                                      "LegacyPort=false\nLegacyNoticeGapMs=0\n");
         auto s = ServerSettings::load(path, nullptr);
         QVERIFY(s);
         QCOMPARE(s->InitialModeratorPassword, QByteArray("fromfile"));
         QCOMPARE(s->registrationGraceMs, 250);
         QCOMPARE(s->registrationTimeoutMs, 1000);
         QCOMPARE(s->maxQueuedBytes, qint64(65536));
+        QVERIFY(!s->legacyPort);
+        QCOMPARE(s->legacyNoticeGapMs, 0);
 
         qputenv(ServerSettings::PasswordVariable, "fromenv");
         s = ServerSettings::load(path, nullptr);
@@ -88,6 +94,10 @@ private Q_SLOTS:
                                        << QStringLiteral("RegistrationTimeoutMs");
         QTest::newRow("queue too small") << QByteArray("[General]\nMaxQueuedBytes=10\n")
                                          << QStringLiteral("MaxQueuedBytes");
+        QTest::newRow("legacy port neither true nor false") << QByteArray("[General]\nLegacyPort=maybe\n")
+                                                            << QStringLiteral("LegacyPort");
+        QTest::newRow("notice gap too long") << QByteArray("[General]\nLegacyNoticeGapMs=5000\n")
+                                             << QStringLiteral("LegacyNoticeGapMs");
     }
 
     void badValues()

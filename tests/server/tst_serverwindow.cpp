@@ -83,7 +83,10 @@ private Q_SLOTS:
     {
         QTcpServer taken;
         QVERIFY(taken.listen(QHostAddress::Any));
-        server::ServerSocketLink realLink(taken.serverPort(), 1024 * 1024);
+        server::ServerSettings settings;
+        settings.port = taken.serverPort();
+        settings.framedPort = 0;
+        server::ServerSocketLink realLink(settings);
         ServerWindow realWindow;
         ServerCore realCore(realLink, realWindow, server::ServerSettings{});
         realLink.attach(&realCore);

@@ -40,10 +40,35 @@ public:
                              + extra);
         m_out.clear();
         m_port = 0;
+        m_framedPort = 0;
         if (!m_process->waitForStarted(10000))
             return false;
         m_port = readPort(0, timeoutMs);
-        return m_port != 0;
+        if (m_port == 0)
+            return false;
+        m_framedPort = readFramedPort(0, timeoutMs);
+        return m_framedPort != 0;
+    }
+
+    // Starts the server with its legacy port closed; only the framed port.
+    bool startFramedOnly(const QStringList &extra = {}, int timeoutMs = 15000)
+    {
+        kill();
+        if (!m_dir.isValid())
+            return false;
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(environment());
+        m_process->start(QStringLiteral(CHATSERVER_PATH),
+                         QStringList{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
+                                     QStringLiteral("--no-legacy")}
+                             + extra);
+        m_out.clear();
+        m_port = 0;
+        m_framedPort = 0;
+        if (!m_process->waitForStarted(10000))
+            return false;
+        m_framedPort = readFramedPort(0, timeoutMs);
+        return m_framedPort != 0;
     }
 
     // The environment the server runs in, for further processes that should
@@ -58,6 +83,7 @@ public:
     }
 
     quint16 port() const { return m_port; }
+    quint16 framedPort() const { return m_framedPort; }
     QProcess &process() { return *m_process; }
 
     // Everything the server printed so far.
@@ -94,6 +120,18 @@ public:
         return m_port;
     }
 
+    // Waits for the next "framed transport on port N" after `from` and keeps
+    // N as the framed port; 0 when none came.
+    quint16 readFramedPort(qsizetype from = 0, int timeoutMs = 10000)
+    {
+        const QByteArray marker = "framed transport on port ";
+        if (!waitForOutput(marker, from, timeoutMs))
+            return 0;
+        const qsizetype at = m_out.indexOf(marker, from) + marker.size();
+        m_framedPort = quint16(m_out.mid(at, m_out.indexOf('\n', at) - at).trimmed().toUInt());
+        return m_framedPort;
+    }
+
     // Writes one operator command line to the server's standard input.
     void command(const QByteArray &line)
     {
@@ -126,4 +164,5 @@ private:
     std::unique_ptr<QProcess> m_process;
     QByteArray m_out;
     quint16 m_port = 0;
+    quint16 m_framedPort = 0;
 };

@@ -4,32 +4,59 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QtEndian>
 
-// A chat client reduced to its bytes. Reads accumulate; expected messages
-// are matched in order at the front of what has arrived, however the
-// transport cut it into reads.
+// A chat client reduced to its bytes, on either transport.
+//
+// Legacy: reads accumulate; expected messages are matched in order at the
+// front of what has arrived, however the transport cut it into reads.
+// Framed: the client opens with the greeting and frames what it sends; an
+// expected message must arrive as exactly the next frame, nothing glued to
+// it and nothing cut from it. The framing here is written out by hand, apart
+// from the program's own, so that a fault there cannot hide in both.
 class RawClient
 {
 public:
+    enum class Wire { Legacy, Framed };
+
+    explicit RawClient(Wire wire = Wire::Legacy) : m_wire(wire) {}
+
     bool connectTo(quint16 port, int timeoutMs = 10000)
     {
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        return socket.waitForConnected(timeoutMs);
+        if (!socket.waitForConnected(timeoutMs))
+            return false;
+        if (m_wire == Wire::Framed)
+            writeAndWait(QByteArrayLiteral("CHAT/2\r\n"));
+        return true;
     }
 
-    // Sends one request and waits until the transport has taken it, so that
-    // the next one cannot merge with it into one read on the server.
+    bool isFramed() const { return m_wire == Wire::Framed; }
+
+    // Sends one request (framed on the framed transport) and waits until the
+    // transport has taken it, so that the next one cannot merge with it into
+    // one read on the server.
     void send(const QByteArray &bytes)
     {
-        socket.write(bytes);
-        socket.flush();
-        socket.waitForBytesWritten(5000);
+        writeAndWait(m_wire == Wire::Framed ? frame(bytes) : bytes);
     }
 
-    // True once `message` stands at the front of the received bytes (it is
-    // then consumed); false on a mismatch or when it has not come in time.
+    // Sends bytes exactly as given, whatever the transport.
+    void sendRaw(const QByteArray &bytes) { writeAndWait(bytes); }
+
+    static QByteArray frame(const QByteArray &message)
+    {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(message.size()), out.data());
+        return out + message;
+    }
+
+    // True once `message` has arrived next (it is then consumed); false on a
+    // mismatch or when it has not come in time.
     bool expect(const QByteArray &message, int timeoutMs = 10000)
     {
+        if (m_wire == Wire::Framed)
+            return expectFrame(message, timeoutMs);
         QElapsedTimer clock;
         clock.start();
         for (;;) {
@@ -41,12 +68,8 @@ public:
             }
             if (!message.startsWith(buffer))
                 return false;
-            const qint64 left = timeoutMs - clock.elapsed();
-            if (left <= 0)
+            if (!readMore(clock, timeoutMs))
                 return false;
-            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(left)))
-                return false;
-            buffer += socket.readAll();
         }
     }
 
@@ -66,4 +89,44 @@ public:
 
     QTcpSocket socket;
     QByteArray buffer;
+
+private:
+    void writeAndWait(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+        socket.waitForBytesWritten(5000);
+    }
+
+    bool readMore(const QElapsedTimer &clock, int timeoutMs)
+    {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(left)))
+            return false;
+        buffer += socket.readAll();
+        return true;
+    }
+
+    bool expectFrame(const QByteArray &message, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (buffer.size() < 4)
+            if (!readMore(clock, timeoutMs))
+                return false;
+        const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+        if (length != quint32(message.size()))
+            return false;
+        while (buffer.size() < 4 + qsizetype(length))
+            if (!readMore(clock, timeoutMs))
+                return false;
+        if (buffer.mid(4, length) != message)
+            return false;
+        buffer.remove(0, 4 + length);
+        return true;
+    }
+
+    Wire m_wire;
 };
