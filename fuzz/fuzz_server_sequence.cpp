@@ -1,6 +1,8 @@
 // Sequences of events for the server core: connections opening and closing,
 // reads of valid, mutated and random requests, closes the core asked for, the
-// deadline check and the operator's actions, across up to 120 connections.
+// deadline check and the operator's actions, across up to 120 connections;
+// on framed connections the requests arrive as a stream of frames cut into
+// reads anywhere.
 // The input is read as a small program, one operation after another; the
 // invariants are checked after every step.
 
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::ServerHarness h(settings);
 
     for (int step = 0; step < 2000 && in.remaining_bytes() > 0; ++step) {
-        const int op = in.ConsumeIntegralInRange<int>(0, 15);
+        const int op = in.ConsumeIntegralInRange<int>(0, 16);
         const int who = h.count() == 0 ? 0 : in.ConsumeIntegralInRange<int>(0, h.count() - 1);
         switch (op) {
         case 0: case 1: case 2:
@@ -140,6 +142,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 14:
             h.core().checkDeadlines();
             break;
+        case 15: { // a framed stream, cut into reads anywhere
+            if (h.count() == 0)
+                break;
+            QByteArray stream;
+            if (!h.conn(who).frames)
+                stream += in.ConsumeIntegralInRange<int>(0, 15) == 0 ? mutated(in, "CHAT/2\r\n") : "CHAT/2\r\n";
+            const int frames = in.ConsumeIntegralInRange<int>(1, 8);
+            for (int f = 0; f < frames; ++f) {
+                const QByteArray message = in.ConsumeBool() ? validRequest(in, h.core(), who)
+                                                            : mutated(in, validRequest(in, h.core(), who));
+                if (in.ConsumeIntegralInRange<int>(0, 15) == 0) // a length that lies
+                    stream += QByteArray::fromStdString(in.ConsumeBytesAsString(4)) + message;
+                else
+                    chat::framing::appendFrame(stream, message);
+            }
+            qsizetype at = 0;
+            while (at < stream.size()) {
+                const qsizetype cut = in.ConsumeIntegralInRange<qsizetype>(1, stream.size() - at);
+                h.readFramed(who, stream.mid(at, cut));
+                at += cut;
+            }
+            break;
+        }
         default:
             switch (in.ConsumeIntegralInRange<int>(0, 4)) {
             case 0: h.core().modeOn(); break;

@@ -11,12 +11,15 @@
 #include "catalogue.h"
 #include "codes.h"
 #include "fakeserverports.h"
+#include "framing.h"
 #include "message.h"
 #include "servercore.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace fuzz {
 
@@ -34,6 +37,9 @@ public:
         bool nicksValid = true;   // false when a nick in its NickList held 0xA7
         bool closeAsked = false;  // the core asked the socket layer to close it
         QList<QByteArray> nicks;
+        // The stream of a framed connection, as the socket layer reassembles
+        // it; made on the first framed bytes.
+        std::optional<chat::FrameReader> frames;
     };
 
     explicit ServerHarness(const server::ServerSettings &settings = quickSettings())
@@ -116,6 +122,26 @@ public:
         if (i < 0 || i >= count())
             return;
         m_core.onRequest(i, message);
+    }
+
+    // Bytes of one read arrive on framed connection i: every whole frame
+    // reaches the core as one request, in order; a broken stream has the
+    // connection closed, as the socket layer does.
+    void readFramed(int i, const QByteArray &bytes)
+    {
+        if (i < 0 || i >= count())
+            return;
+        if (!m_conns[i].frames)
+            m_conns[i].frames.emplace(chat::FrameReader::Start::Hello);
+        QList<QByteArray> messages;
+        const bool ok = m_conns[i].frames->feed(bytes, &messages);
+        for (const QByteArray &message : messages) {
+            FUZZ_CHECK(!message.isEmpty() && message.size() <= chat::framing::MaxMessageSize,
+                       "frame of " + QByteArray::number(message.size()) + " bytes");
+            m_core.onRequest(i, message);
+        }
+        if (!ok)
+            m_conns[i].closeAsked = true;
     }
 
     void deactivate()
