@@ -3,13 +3,15 @@
 // Run without a mode it drives everything: it makes a test file, copies it
 // once over loopback with socat (64 KiB buffers, disk to disk) as the yardstick,
 // then starts itself twice as separate processes, a receiving client and a
-// sending client, each a whole client main window (MainWindow with its core, chat
-// view and transfer components, on the offscreen platform). The offer and its
-// acceptance go straight into the two cores, as the server would hand them
-// over; the file itself travels between the two clients as it always does.
-// The sender's chat view gets every line a user would see (one per piece of
-// 16 383 bytes); the receiver's save question is answered by the benchmark
-// and the file moved into place. It prints the figures, and as its last line:
+// sending client, each a client core with its transfer components (the
+// client's whole transfer engine) and a small view of the benchmark's own. The
+// offer and its acceptance go straight into the two cores, as the server would
+// hand them over; the file itself travels between the two clients as it always
+// does. The sender's lines (one per piece of 16 383 bytes) go into a real chat
+// view, the widget the main window shows them in, since what that view costs
+// is part of the figure; that is the one widget the benchmark needs. The
+// receiver's save question is answered by the benchmark and the file moved
+// into place. It prints the figures, and as its last line:
 //
 //   bytes=... mib_per_s=... socket_copy_mib_per_s=... ratio=... sender_rss_mib=...
 //   receiver_rss_mib=... identical=yes|no
@@ -24,10 +26,11 @@
 
 #include "catalogue.h"
 #include "chatview.h"
+#include "clientcore.h"
+#include "clientlink.h"
+#include "clientview.h"
 #include "filereceiver.h"
 #include "filesender.h"
-#include "mainwindow.h"
-#include "sendfiledialog.h"
 #include "textcodec.h"
 #include "transfercontroller.h"
 #include "transferformat.h"
@@ -39,7 +42,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -159,37 +161,99 @@ bool isListening(quint16 port)
     return false;
 }
 
+// ---- the client around the transfer engine ----------------------------
+
+// No server: the offer and its answer go straight into the cores.
+class NoServer : public ClientLink
+{
+public:
+    void send(const QByteArray &, int) override {}
+    void close() override {}
+    void connectToHost(const QByteArray &, quint16) override {}
+    bool isConnected() const override { return false; }
+    QByteArray localHostName() const override { return "bench"; }
+    QByteArray localAddress() const override { return "127.0.0.1"; }
+};
+
+// What a user would see: the lines (into a chat view when there is one), the
+// boxes answered OK, the save question answered with `chosenPath`.
+class BenchView : public ClientView
+{
+public:
+    ChatView *chatView = nullptr;
+    QString chosenPath;
+    qint64 lineCount = 0;
+    bool fileReceived = false;
+
+    void appendLine(const QByteArray &text, quint32 colour) override
+    {
+        ++lineCount;
+        if (text == "File Received")
+            fileReceived = true;
+        if (chatView)
+            chatView->appendLine(chat::fromWire(text), colour);
+    }
+    void clearChat() override {}
+    void setOnlineList(const QList<QByteArray> &) override {}
+    void setOwnNickLabel(const QByteArray &) override {}
+    void setTopicLabel(const QByteArray &) override {}
+    void setStatusPanel(int, const QByteArray &) override {}
+    void setCommandEnabled(Command, bool) override {}
+    void setCommandVisible(Command, bool) override {}
+    void showDialog(Dialog) override {}
+    void hideDialog(Dialog) override {}
+    BoxButton messageBox(BoxKind, const QByteArray &text, BoxButtons) override
+    {
+        say("box: " + chat::fromWire(text).toUtf8());
+        return BoxButton::Ok;
+    }
+    QString askSaveFileName(const QString &, const QString &, const QString &) override { return chosenPath; }
+    void disableMainWindow() override {}
+    void endProgram() override {}
+    QByteArray ownName() const override { return "Bench"; }
+    QByteArray ownNick() const override { return "bench"; }
+    QByteArray serverHost() const override { return "127.0.0.1"; }
+    void setOwnNick(const QByteArray &) override {}
+};
+
+// A client core with its transfer components, as a session wires them.
+struct BenchClient
+{
+    NoServer link;
+    BenchView view;
+    ClientCore core{link, view};
+    TransferController transfer{core};
+
+    BenchClient() { core.setTransferLink(&transfer); }
+};
+
 // ---- child: the receiving client -------------------------------------
 
-// A whole client window (core, chat view, transfer components) that accepts
-// an offer for OFFERED_NAME and answers the save question with CHOSEN_PATH.
-// The offer comes straight into the core, as the server would deliver it.
+// A client that accepts an offer for OFFERED_NAME and answers the save
+// question with CHOSEN_PATH. The offer comes straight into the core, as the
+// server would deliver it.
 int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
 {
-    ClientOptions options;
-    options.transferPort = 0; // any free port; the sender is told which
-    options.transferAddress = QStringLiteral("127.0.0.1");
-    MainWindow form(options);
-    form.setMessageBoxHook([](BoxKind, const QString &, BoxButtons) { return BoxButton::Ok; });
-    form.setSaveFileNameHook([&](const QString &, const QString &, const QString &) { return chosenPath; });
-    form.setEndProgramHook([] {});
-    form.show();
-    const quint16 port = form.transfer()->listeningPort();
+    BenchClient client;
+    client.view.chosenPath = chosenPath;
+    // Any free port; the sender is told which.
+    client.transfer.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = client.transfer.listeningPort();
     if (port == 0) {
-        say("receiver cannot listen: " + form.transfer()->receiver().errorString().toUtf8());
+        say("receiver cannot listen: " + client.transfer.receiver().errorString().toUtf8());
         return 1;
     }
-    form.core().onNotice(chat::buildFileOffered("ann", offeredName));
+    client.core.onNotice(chat::buildFileOffered("ann", offeredName));
     say("port=" + QByteArray::number(port));
 
-    FileReceiver &receiver = form.transfer()->receiver();
+    FileReceiver &receiver = client.transfer.receiver();
     QElapsedTimer timer;
     QObject::connect(&receiver, &FileReceiver::transferStarted, [&] { timer.start(); });
-    // Connected after the window's own handling, so the file has been saved
+    // Connected after the core's own handling, so the file has been saved
     // (or not) when this runs.
     QObject::connect(&receiver, &FileReceiver::fileArrived, [&](const QString &, qint64 size) {
-        const bool saved = form.RichEdit1->lines().contains(QStringLiteral("File Received"));
-        const QString destination = form.core().state().ReceivedFilePath;
+        const bool saved = client.view.fileReceived;
+        const QString destination = client.core.state().ReceivedFilePath;
         const double seconds = timer.nsecsElapsed() / 1e9;
         say("received ok=" + QByteArray(saved ? "1" : "0") + " bytes=" + QByteArray::number(size)
             + " seconds=" + QByteArray::number(seconds, 'f', 3) + " path=" + QFile::encodeName(destination)
@@ -221,32 +285,27 @@ void reportSent(FileSender &sender, const QElapsedTimer &timer, ChatView *view, 
         + " reason=" + reason.toUtf8().replace(' ', '_') + " rss_kib=" + QByteArray::number(peakRssKib()));
 }
 
-// A whole client window whose Send File dialog names FILE for "bob"; bob's
-// acceptance comes straight into the core, and every line goes into the
-// window's chat view.
-int runSenderWindow(quint16 port, const QString &path)
+// A client whose Send File fields name FILE for "bob"; bob's acceptance comes
+// straight into the core, and every line goes into a chat view, shown as the
+// main window shows it.
+int runSenderWithView(quint16 port, const QString &path)
 {
-    ClientOptions options;
-    options.transferPort = 0;
-    MainWindow form(options);
-    form.setMessageBoxHook([](BoxKind, const QString &text, BoxButtons) {
-        say("box: " + text.toUtf8());
-        return BoxButton::Ok;
-    });
-    form.setEndProgramHook([] {});
-    form.show();
-    form.transfer()->setPeerPort(port);
-    form.sendFileDialog()->Edit1->setText(QStringLiteral("bob"));
-    form.sendFileDialog()->Edit2->setText(path);
+    ChatView view;
+    view.resize(400, 250);
+    view.show();
+    BenchClient client;
+    client.view.chatView = &view;
+    client.transfer.setPeerPort(port);
+    client.transfer.setOfferFields([] { return QByteArray("bob"); }, [path] { return path; });
 
-    FileSender &sender = form.transfer()->sender();
+    FileSender &sender = client.transfer.sender();
     QElapsedTimer timer;
     QObject::connect(&sender, &FileSender::finished, [&](bool ok, const QString &reason) {
-        reportSent(sender, timer, form.RichEdit1, form.RichEdit1->lineCount(), ok, reason);
+        reportSent(sender, timer, &view, view.lineCount(), ok, reason);
         QCoreApplication::exit(ok ? 0 : 1);
     });
     timer.start();
-    form.core().onNotice(chat::buildFileAccepted("bob", "127.0.0.1"));
+    client.core.onNotice(chat::buildFileAccepted("bob", "127.0.0.1"));
     if (!sender.isBusy()) {
         say("sent ok=0 reason=" + sender.errorString().toUtf8().replace(' ', '_'));
         return 1;
@@ -457,7 +516,7 @@ int main(int argc, char **argv)
             return 2;
         if (withView) {
             QApplication app(argc, argv);
-            return runSenderWindow(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
+            return runSenderWithView(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
         }
         QCoreApplication app(argc, argv);
         return runSenderBare(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
@@ -465,8 +524,8 @@ int main(int argc, char **argv)
     if (mode == QStringLiteral("receive")) {
         if (argc < 4)
             return 2;
-        // A client is a windowed program; its baseline memory counts.
-        QApplication app(argc, argv);
+        // The receiving side shows nothing while the file comes in.
+        QCoreApplication app(argc, argv);
         return runReceiver(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     // The clients run without a display.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "codes.h"
+
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace client {
 
@@ -9,12 +13,19 @@ namespace client {
 struct ClientOptions
 {
     // The chat server's port.
-    quint16 serverPort = 200;
-    // The port on which this client receives files.
-    quint16 transferPort = 6711;
+    quint16 serverPort = chat::DefaultServerPort;
+    // The port on which this client receives files (0: any free port).
+    quint16 transferPort = chat::DefaultTransferPort;
     // The address announced for incoming files; empty: the first IPv4 address
     // of the machine's host name.
     QString transferAddress;
+    // The registration dialog's name, nick and host fields at start; a field
+    // not given starts empty.
+    std::optional<QString> name;
+    std::optional<QString> nick;
+    std::optional<QString> host;
+    // Press the registration dialog's OK as soon as the program runs.
+    bool connectAtStart = false;
 };
 
 } // namespace client

@@ -2,7 +2,7 @@
 
 #include "aboutdialog.h"
 #include "chatview.h"
-#include "clientsocket.h"
+#include "clientcore.h"
 #include "moderatorlogindialog.h"
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
@@ -16,7 +16,6 @@
 #include "kicktopicdialog.h"
 #include "helpwindow.h"
 #include "textcodec.h"
-#include "transfercontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +24,6 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,17 +64,10 @@ QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap
 
 } // namespace
 
-MainWindow::MainWindow(const ClientOptions &options, QWidget *parent)
-    : QMainWindow(parent),
-      ClientSocket1(new chat::ClientSocket(this)),
-      m_link(*ClientSocket1),
-      m_core(m_link, *this),
-      m_options(options)
+MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Client"));
-    m_link.setTransferAddress(options.transferAddress);
-    m_core.setServerPort(options.serverPort);
 
     createControls();
     createMenus();
@@ -93,43 +84,15 @@ MainWindow::MainWindow(const ClientOptions &options, QWidget *parent)
     m_moderatorToolsDialog = new ModeratorToolsDialog(m_core, this);
     m_kickTopicDialog = new KickTopicDialog(m_core, this);
     m_sendFileDialog = new SendFileDialog(m_core, this);
-    // The file-transfer components: they send to the same transfer port that
-    // this client receives on, and read SendFileDialog's fields when an answer comes.
-    m_transfer = new TransferController(m_core, this);
-    m_transfer->setPeerPort(options.transferPort);
-    m_transfer->setOfferFields([this] { return chat::toWire(m_sendFileDialog->Edit1->text()); },
-                                [this] { return m_sendFileDialog->Edit2->text(); });
-    m_core.setTransferLink(m_transfer);
     m_aboutDialog = new AboutDialog(this);
 
     wireCommands();
     wireMainWindowCommands();
 
-    connect(ClientSocket1, &chat::ClientSocket::connected, this, &MainWindow::ClientSocket1Connect);
-    connect(ClientSocket1, &chat::ClientSocket::read, this, &MainWindow::ClientSocket1Read);
-    connect(ClientSocket1, &chat::ClientSocket::disconnected, this, &MainWindow::ClientSocket1Disconnect);
-    connect(ClientSocket1, &chat::ClientSocket::error, this, &MainWindow::ClientSocket1Error);
-
-    // FormCreate: the start look of the commands and today's date.
-    m_core.onStart();
-    // Files are received from now until the program ends.
-    // A given transfer address is where files arrive: listen there only, so
-    // that clients on one machine can each take their own loopback address
-    // (127.0.0.2, 127.0.0.3, ...) on the same port.
-    const QHostAddress listenAddress =
-        options.transferAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(options.transferAddress);
-    m_transfer->listen(listenAddress, options.transferPort);
-
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Edit1->setFocus();
-}
-
-MainWindow::~MainWindow()
-{
-    // The socket's signals must not reach a half-destroyed window.
-    ClientSocket1->disconnect(this);
 }
 
 void MainWindow::createControls()
@@ -431,26 +394,6 @@ void MainWindow::RichEdit1Change()
         Edit1->setFocus();
 }
 
-void MainWindow::ClientSocket1Connect()
-{
-    m_core.onConnected();
-}
-
-void MainWindow::ClientSocket1Read(const QByteArray &message)
-{
-    m_core.onNotice(message);
-}
-
-void MainWindow::ClientSocket1Disconnect()
-{
-    m_core.onDisconnected();
-}
-
-void MainWindow::ClientSocket1Error(const QString &reason)
-{
-    m_core.onSocketError(reason);
-}
-
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // FormClose: leave the server, then the program ends with its main window
@@ -697,6 +640,16 @@ QByteArray MainWindow::serverHost() const
 void MainWindow::setOwnNick(const QByteArray &nick)
 {
     m_connectDialog->Edit2->setText(chat::fromWire(nick));
+}
+
+QByteArray MainWindow::offerRecipient() const
+{
+    return chat::toWire(m_sendFileDialog->Edit1->text());
+}
+
+QString MainWindow::offerFilePath() const
+{
+    return m_sendFileDialog->Edit2->text();
 }
 
 // ------------------------------------------------------------ main window commands

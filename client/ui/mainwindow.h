@@ -1,15 +1,11 @@
 #pragma once
 
-#include "clientcore.h"
-#include "clientoptions.h"
 #include "clientview.h"
-#include "clientsocketlink.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
-#include <memory>
 
 class QAction;
 class QKeyEvent;
@@ -21,10 +17,6 @@ class QMenuBar;
 class QStatusBar;
 class QToolButton;
 class QWidget;
-
-namespace chat {
-class ClientSocket;
-}
 
 namespace client {
 
@@ -41,22 +33,23 @@ class KickTopicDialog;
 class ModeratorLoginDialog;
 class ModeratorToolsDialog;
 class SendFileDialog;
-class TransferController;
+class ClientCore;
 class HelpWindow;
 
-// Form1, the main window "Client". It only draws and forwards: every user action and
-// socket event goes to the ClientCore, and the core acts back through the
-// ClientView methods below. It owns the connection (ClientSocket1) and every
-// dialog, which are created with it, hidden, and go with it.
+// Form1, the main window "Client". It only draws and forwards: every user
+// action goes to the ClientCore, and the core acts back through the ClientView
+// methods below. It owns every dialog, which are created with it, hidden, and
+// go with it; the connection and the transfer components belong to the
+// ClientSession that builds it.
+//
+// The window keeps a reference to its core from the start but calls it only
+// once the user acts, so that the session can build the core after the window
+// (the core needs the window as its view).
 class MainWindow : public QMainWindow, public ClientView
 {
     Q_OBJECT
 public:
-    explicit MainWindow(const ClientOptions &options = {}, QWidget *parent = nullptr);
-    ~MainWindow() override;
-
-    ClientCore &core() { return m_core; }
-    chat::ClientSocket &socket() { return *ClientSocket1; }
+    explicit MainWindow(ClientCore &core, QWidget *parent = nullptr);
 
     ConnectDialog *connectDialog() const { return m_connectDialog; }
     DisconnectDialog *disconnectDialog() const { return m_disconnectDialog; }
@@ -69,8 +62,6 @@ public:
     ModeratorLoginDialog *moderatorLoginDialog() const { return m_moderatorLoginDialog; }
     ModeratorToolsDialog *moderatorToolsDialog() const { return m_moderatorToolsDialog; }
     SendFileDialog *sendFileDialog() const { return m_sendFileDialog; }
-    // The file-transfer components (NMStrm1, NMStrmServ1) and their wiring.
-    TransferController *transfer() const { return m_transfer; }
     AboutDialog *aboutDialog() const { return m_aboutDialog; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
     QWidget *dialog(Dialog d) const;
@@ -162,6 +153,12 @@ public:
     QByteArray serverHost() const override;
     void setOwnNick(const QByteArray &nick) override;
 
+    // The Send File dialog's two fields, which the transfer components read
+    // when an answer to an offer comes: the recipient (wire text) and the
+    // file's path.
+    QByteArray offerRecipient() const;
+    QString offerFilePath() const;
+
 public Q_SLOTS:
     void Connect1Click();
     void SpeedButton1Click(bool down);
@@ -173,10 +170,6 @@ public Q_SLOTS:
     void Paste1Click();
     void Edit1KeyPress();
     void RichEdit1Change();
-    void ClientSocket1Connect();
-    void ClientSocket1Read(const QByteArray &message);
-    void ClientSocket1Disconnect();
-    void ClientSocket1Error(const QString &reason);
 
     // ==== main window commands: save chat, help, the online list ====
 public Q_SLOTS:
@@ -217,10 +210,7 @@ private:
     void wireCommands();
     BoxButton defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons);
 
-    chat::ClientSocket *ClientSocket1;
-    ClientSocketLink m_link;
-    ClientCore m_core;
-    ClientOptions m_options;
+    ClientCore &m_core;
 
     ConnectDialog *m_connectDialog = nullptr;
     DisconnectDialog *m_disconnectDialog = nullptr;
@@ -234,7 +224,6 @@ private:
     ModeratorToolsDialog *m_moderatorToolsDialog = nullptr;
     SendFileDialog *m_sendFileDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
-    TransferController *m_transfer = nullptr;
 
     MessageBoxHook m_messageBoxHook;
     SaveFileNameHook m_saveFileNameHook;

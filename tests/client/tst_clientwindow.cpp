@@ -4,6 +4,7 @@
 #include "aboutdialog.h"
 #include "catalogue.h"
 #include "chatview.h"
+#include "clientsession.h"
 #include "clientsocket.h"
 #include "mainwindow.h"
 #include "moderatorlogindialog.h"
@@ -50,7 +51,8 @@ struct RecordedBox
 struct Fixture
 {
     QTcpServer server;
-    std::unique_ptr<client::MainWindow> form;
+    std::unique_ptr<client::ClientSession> session;
+    client::MainWindow *window = nullptr;
     QList<RecordedBox> boxes;
     QTcpSocket *peer = nullptr; // the server's side of the client's connection
     QByteArray received;
@@ -63,16 +65,17 @@ struct Fixture
         options.serverPort = server.serverPort();
         options.transferPort = 0; // any free port, so parallel tests never collide
         options.transferAddress = QStringLiteral("127.0.0.1");
-        form = std::make_unique<client::MainWindow>(options);
-        form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
+        session = std::make_unique<client::ClientSession>(options);
+        window = &session->window();
+        window->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
             boxes.append({kind, text});
             return BoxButton::Ok;
         });
-        form->setEndProgramHook([] {});
-        form->show();
+        window->setEndProgramHook([] {});
+        window->show();
     }
 
-    client::ConnectDialog *connectDialog() { return form->connectDialog(); }
+    client::ConnectDialog *connectDialog() { return window->connectDialog(); }
 
     void fillConnectDialog(const QString &name, const QString &nick, const QString &host)
     {
@@ -84,7 +87,7 @@ struct Fixture
     // Registration OK through the dialog's button, then the server accepts.
     bool connect(const QString &nick = QStringLiteral("ann"))
     {
-        form->SpeedButton1->click();
+        window->SpeedButton1->click();
         fillConnectDialog(QStringLiteral("Ann A"), nick, QStringLiteral("127.0.0.1"));
         QTest::mouseClick(connectDialog()->BitBtn1, Qt::LeftButton);
         if (!server.waitForNewConnection(10000))
@@ -92,7 +95,7 @@ struct Fixture
         peer = server.nextPendingConnection();
         QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
         // Register is the first thing the client sends; keep what follows.
-        if (!QTest::qWaitFor([this] { return form->socket().isConnected() && !received.isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
             return false;
         registered = received;
         received.clear();
@@ -102,7 +105,7 @@ struct Fixture
     // Sends one notice and waits until the client has read it.
     void notice(const QByteArray &message)
     {
-        QSignalSpy spy(&form->socket(), &chat::ClientSocket::read);
+        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
         peer->write(message);
         peer->flush();
         QVERIFY(spy.wait(10000));
@@ -134,41 +137,41 @@ private Q_SLOTS:
 void TestClientWindow::layoutAndCaptions()
 {
     Fixture f;
-    QCOMPARE(f.form->windowTitle(), QStringLiteral("Client"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Client"));
     const QList<std::pair<QWidget *, const char *>> titles = {
-        {f.form->connectDialog(), "Connection and Registration"}, {f.form->disconnectDialog(), "Disconnect"},
-        {f.form->exitDialog(), "Close"},          {f.form->changeNickDialog(), "Change Nickname"},
-        {f.form->privateMessageDialog(), "Private Message"}, {f.form->startGameDialog(), "Game"},
-        {f.form->whoIsDialog(), "Who Is?"},         {f.form->kickTopicDialog(), "Moderator Menu"},
-        {f.form->moderatorLoginDialog(), "Password"},       {f.form->moderatorToolsDialog(), "Moderator Menu"},
-        {f.form->sendFileDialog(), "Send File"},      {f.form->aboutDialog(), "About"},
+        {f.window->connectDialog(), "Connection and Registration"}, {f.window->disconnectDialog(), "Disconnect"},
+        {f.window->exitDialog(), "Close"},          {f.window->changeNickDialog(), "Change Nickname"},
+        {f.window->privateMessageDialog(), "Private Message"}, {f.window->startGameDialog(), "Game"},
+        {f.window->whoIsDialog(), "Who Is?"},         {f.window->kickTopicDialog(), "Moderator Menu"},
+        {f.window->moderatorLoginDialog(), "Password"},       {f.window->moderatorToolsDialog(), "Moderator Menu"},
+        {f.window->sendFileDialog(), "Send File"},      {f.window->aboutDialog(), "About"},
     };
     for (const auto &[window, title] : titles) {
         QCOMPARE(window->windowTitle(), QString::fromLatin1(title));
         QVERIFY(!window->isVisible());
     }
-    QCOMPARE(f.form->label4->text(), QStringLiteral("Topic :"));
-    QCOMPARE(f.form->Label2->text(), QStringLiteral("Nick"));
-    QCOMPARE(f.form->Label1->text(), QStringLiteral("Online Users"));
-    QVERIFY(f.form->Label5->font().bold());
-    QCOMPARE(f.form->StatusPanels[0]->width(), 80);
-    QCOMPARE(f.form->StatusPanels[1]->width(), 425);
-    QCOMPARE(f.form->StatusPanels[2]->width(), 50);
-    QVERIFY(!f.form->StatusPanels[2]->text().isEmpty()); // today's date
-    QVERIFY(f.form->RichEdit1->isReadOnly());
+    QCOMPARE(f.window->label4->text(), QStringLiteral("Topic :"));
+    QCOMPARE(f.window->Label2->text(), QStringLiteral("Nick"));
+    QCOMPARE(f.window->Label1->text(), QStringLiteral("Online Users"));
+    QVERIFY(f.window->Label5->font().bold());
+    QCOMPARE(f.window->StatusPanels[0]->width(), 80);
+    QCOMPARE(f.window->StatusPanels[1]->width(), 425);
+    QCOMPARE(f.window->StatusPanels[2]->width(), 50);
+    QVERIFY(!f.window->StatusPanels[2]->text().isEmpty()); // today's date
+    QVERIFY(f.window->RichEdit1->isReadOnly());
     // The chat view with the online list to its right, the input line below.
-    QVERIFY(f.form->ListBox1->x() > f.form->RichEdit1->x() + f.form->RichEdit1->width());
-    QVERIFY(f.form->Edit1->y() > f.form->RichEdit1->y() + f.form->RichEdit1->height());
+    QVERIFY(f.window->ListBox1->x() > f.window->RichEdit1->x() + f.window->RichEdit1->width());
+    QVERIFY(f.window->Edit1->y() > f.window->RichEdit1->y() + f.window->RichEdit1->height());
     const QList<std::pair<QToolButton *, const char *>> hints = {
-        {f.form->SpeedButton1, "Connect"},        {f.form->SpeedButton2, "Disconnect"},
-        {f.form->SpeedButton3, "Change Nickname"}, {f.form->SpeedButton10, "Private Message"},
-        {f.form->SpeedButton4, "Game"},            {f.form->SpeedButton5, "Who Is"},
-        {f.form->SpeedButton12, "Send File"},      {f.form->SpeedButton6, "Cut"},
-        {f.form->SpeedButton7, "Copy"},            {f.form->SpeedButton9, "Paste"},
+        {f.window->SpeedButton1, "Connect"},        {f.window->SpeedButton2, "Disconnect"},
+        {f.window->SpeedButton3, "Change Nickname"}, {f.window->SpeedButton10, "Private Message"},
+        {f.window->SpeedButton4, "Game"},            {f.window->SpeedButton5, "Who Is"},
+        {f.window->SpeedButton12, "Send File"},      {f.window->SpeedButton6, "Cut"},
+        {f.window->SpeedButton7, "Copy"},            {f.window->SpeedButton9, "Paste"},
     };
     for (const auto &[button, hint] : hints)
         QCOMPARE(button->toolTip(), QString::fromLatin1(hint));
-    QVERIFY(f.form->SpeedButton8->toolTip().isEmpty()); // Help shows no tool tip
+    QVERIFY(f.window->SpeedButton8->toolTip().isEmpty()); // Help shows no tool tip
 }
 
 void TestClientWindow::menuItems_data()
@@ -210,7 +213,7 @@ void TestClientWindow::menuItems()
     QFETCH(QString, caption);
     QFETCH(QKeySequence, keys);
     Fixture f;
-    auto *item = f.form->findChild<QAction *>(name);
+    auto *item = f.window->findChild<QAction *>(name);
     QVERIFY(item);
     QCOMPARE(item->text(), caption);
     QCOMPARE(item->shortcut(), keys);
@@ -219,7 +222,7 @@ void TestClientWindow::menuItems()
 void TestClientWindow::startState()
 {
     Fixture f;
-    client::MainWindow &w = *f.form;
+    client::MainWindow &w = *f.window;
     QVERIFY(w.SpeedButton1->isEnabled());
     QVERIFY(w.SpeedButton8->isEnabled());
     for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
@@ -254,7 +257,7 @@ void TestClientWindow::registrationValidation()
     QFETCH(QString, nick);
     QFETCH(bool, accepted);
     Fixture f;
-    f.form->Connect1->trigger();
+    f.window->Connect1->trigger();
     QVERIFY(f.connectDialog()->isVisible());
     f.fillConnectDialog(name, nick, QStringLiteral("127.0.0.1"));
     QTest::mouseClick(f.connectDialog()->BitBtn1, Qt::LeftButton);
@@ -268,14 +271,14 @@ void TestClientWindow::registrationValidation()
         QCOMPARE(f.boxes[0].text, QStringLiteral("Required field missing"));
         QVERIFY(f.connectDialog()->isVisible());
         QCOMPARE(f.connectDialog()->Edit2->text(), nick);
-        QVERIFY(!f.form->socket().isConnecting());
+        QVERIFY(!f.session->socket().isConnecting());
     }
 }
 
 void TestClientWindow::connectAndDisconnectStates()
 {
     Fixture f;
-    client::MainWindow &w = *f.form;
+    client::MainWindow &w = *f.window;
     QVERIFY(f.connect());
     QVERIFY(!w.SpeedButton1->isEnabled());
     QVERIFY(!w.Connect1->isEnabled());
@@ -299,7 +302,7 @@ void TestClientWindow::connectAndDisconnectStates()
     QCOMPARE(w.Label2->text(), QStringLiteral("ann"));
 
     // The server closes the connection.
-    QSignalSpy gone(&w.socket(), &chat::ClientSocket::disconnected);
+    QSignalSpy gone(&f.session->socket(), &chat::ClientSocket::disconnected);
     f.peer->disconnectFromHost();
     QVERIFY(gone.wait(10000));
     QVERIFY(w.SpeedButton1->isEnabled());
@@ -329,9 +332,9 @@ void TestClientWindow::toolbarConnectNeverStaysDown()
 {
     Fixture f;
     for (int i = 0; i < 3; ++i) {
-        f.form->SpeedButton1->click();
+        f.window->SpeedButton1->click();
         QVERIFY(f.connectDialog()->isVisible());
-        QVERIFY(!f.form->SpeedButton1->isChecked());
+        QVERIFY(!f.window->SpeedButton1->isChecked());
         f.connectDialog()->BitBtn2->click(); // Cancel only hides it
         QVERIFY(!f.connectDialog()->isVisible());
     }
@@ -341,18 +344,18 @@ void TestClientWindow::toolbarDisconnectAsksFirst()
 {
     Fixture f;
     QVERIFY(f.connect());
-    f.form->SpeedButton2->click();
-    QVERIFY(!f.form->SpeedButton2->isChecked());
-    QVERIFY(f.form->disconnectDialog()->isVisible());
-    QVERIFY(f.form->socket().isConnected());
+    f.window->SpeedButton2->click();
+    QVERIFY(!f.window->SpeedButton2->isChecked());
+    QVERIFY(f.window->disconnectDialog()->isVisible());
+    QVERIFY(f.session->socket().isConnected());
     f.notice(chat::buildPosition(3, ""));
     f.received.clear();
-    f.form->disconnectDialog()->BitBtn1->click();
-    QVERIFY(!f.form->disconnectDialog()->isVisible());
-    const QStringList lines = f.form->RichEdit1->lines();
+    f.window->disconnectDialog()->BitBtn1->click();
+    QVERIFY(!f.window->disconnectDialog()->isVisible());
+    const QStringList lines = f.window->RichEdit1->lines();
     QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
     QCOMPARE(lines.last(), QStringLiteral("Disconnected from server"));
-    QCOMPARE(f.form->RichEdit1->colours().last(), quint32(0x0000FF));
+    QCOMPARE(f.window->RichEdit1->colours().last(), quint32(0x0000FF));
     // The Quit leaves before the connection closes.
     QTRY_VERIFY_WITH_TIMEOUT(f.peer->state() == QAbstractSocket::UnconnectedState, 10000);
     f.received += f.peer->readAll();
@@ -365,20 +368,20 @@ void TestClientWindow::unicodeInputLineRoundTrip()
     QVERIFY(f.connect(QStringLiteral("Zoë")));
     f.notice(chat::buildPosition(0, ""));
     f.notice(chat::buildNickList({"Zo\xEB"}));
-    QCOMPARE(f.form->Label2->text(), QStringLiteral("Zoë"));
+    QCOMPARE(f.window->Label2->text(), QStringLiteral("Zoë"));
     f.received.clear();
 
     const QString typed = QStringLiteral("Grüße, café — ô");
-    f.form->Edit1->setFocus();
-    f.form->Edit1->insert(typed);
-    QTest::keyClick(f.form->Edit1, Qt::Key_Return);
-    QCOMPARE(f.form->Edit1->text(), QString());
+    f.window->Edit1->setFocus();
+    f.window->Edit1->insert(typed);
+    QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+    QCOMPARE(f.window->Edit1->text(), QString());
     const QByteArray wire = "<Zo\xEB> Gr\xFC\xDF" "e, caf\xE9 \x97 \xF4";
     QTRY_COMPARE_WITH_TIMEOUT(f.received, chat::buildSay("Zo\xEB", "Gr\xFC\xDF" "e, caf\xE9 \x97 \xF4"), 10000);
     // The server relays it back: it is shown as typed.
     f.notice(chat::buildChatLine(wire));
-    QTRY_COMPARE(f.form->RichEdit1->lines().last(), QStringLiteral("<Zoë> ") + typed);
-    QCOMPARE(f.form->RichEdit1->colours().last(), client::ChatView::DefaultColour);
+    QTRY_COMPARE(f.window->RichEdit1->lines().last(), QStringLiteral("<Zoë> ") + typed);
+    QCOMPARE(f.window->RichEdit1->colours().last(), client::ChatView::DefaultColour);
 }
 
 void TestClientWindow::inputLineEmptiedAfterEveryBranch()
@@ -388,12 +391,12 @@ void TestClientWindow::inputLineEmptiedAfterEveryBranch()
     f.notice(chat::buildPosition(0, ""));
     f.notice(chat::buildNickList({"ann"}));
     for (const char *line : {"/whois nobody", "/pm nobody hi", "/nick ann", "/help", "/score", "/game", "hi"}) {
-        f.form->Edit1->setText(QString::fromLatin1(line));
-        QTest::keyClick(f.form->Edit1, Qt::Key_Return);
-        QVERIFY2(f.form->Edit1->text().isEmpty(), line);
+        f.window->Edit1->setText(QString::fromLatin1(line));
+        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+        QVERIFY2(f.window->Edit1->text().isEmpty(), line);
     }
     QCOMPARE(f.boxes.size(), 3);
-    QVERIFY(f.form->startGameDialog()->isVisible());
+    QVERIFY(f.window->startGameDialog()->isVisible());
 }
 
 void TestClientWindow::unreachableServerExplained()
@@ -404,10 +407,10 @@ void TestClientWindow::unreachableServerExplained()
     QVERIFY(closedPort != 0);
     f.fillConnectDialog(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("127.0.0.1"));
     f.connectDialog()->BitBtn1->click();
-    QTRY_COMPARE_WITH_TIMEOUT(f.form->RichEdit1->lines().size(), 1, 10000);
-    QVERIFY(f.form->RichEdit1->lines()[0].startsWith(QStringLiteral("Could not reach the server 127.0.0.1: ")));
-    QVERIFY(f.form->RichEdit1->lines()[0].size() > 40); // the reason follows
-    QVERIFY(f.form->SpeedButton1->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->RichEdit1->lines().size(), 1, 10000);
+    QVERIFY(f.window->RichEdit1->lines()[0].startsWith(QStringLiteral("Could not reach the server 127.0.0.1: ")));
+    QVERIFY(f.window->RichEdit1->lines()[0].size() > 40); // the reason follows
+    QVERIFY(f.window->SpeedButton1->isEnabled());
     QVERIFY(f.boxes.isEmpty());
 }
 

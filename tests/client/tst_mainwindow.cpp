@@ -5,6 +5,7 @@
 #include "aboutdialog.h"
 #include "catalogue.h"
 #include "chatview.h"
+#include "clientsession.h"
 #include "clientsocket.h"
 #include "mainwindow.h"
 #include "moderatortoolsdialog.h"
@@ -62,7 +63,8 @@ struct SaveRequest
 struct Fixture
 {
     QTcpServer server;
-    std::unique_ptr<client::MainWindow> form;
+    std::unique_ptr<client::ClientSession> session;
+    client::MainWindow *window = nullptr;
     QList<RecordedBox> boxes;
     QList<BoxButton> answers; // for the next boxes; Ok when empty
     QList<SaveRequest> saves;
@@ -78,20 +80,21 @@ struct Fixture
         // Files are received on any free port, so that tests can run side by side.
         options.transferPort = 0;
         options.transferAddress = QStringLiteral("127.0.0.1");
-        form = std::make_unique<client::MainWindow>(options);
-        form->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons buttons) {
+        session = std::make_unique<client::ClientSession>(options);
+        window = &session->window();
+        window->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons buttons) {
             boxes.append({kind, text, buttons});
             return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
         });
-        form->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
+        window->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
             saves.append({title, filter, suffix});
             return saveAnswer;
         });
-        form->setEndProgramHook([] {});
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Edit1->setFocus();
+        window->setEndProgramHook([] {});
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->Edit1->setFocus();
     }
 
     ~Fixture()
@@ -104,7 +107,7 @@ struct Fixture
     // Connected to the raw server, with these users online at `position`.
     bool connectAs(const QList<QByteArray> &nicks, int position)
     {
-        auto *connectDialog = form->connectDialog();
+        auto *connectDialog = window->connectDialog();
         connectDialog->Edit1->setText(QStringLiteral("Ann A"));
         connectDialog->Edit2->setText(QString::fromLatin1(nicks.value(position)));
         connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
@@ -113,7 +116,7 @@ struct Fixture
             return false;
         peer = server.nextPendingConnection();
         QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
-        if (!QTest::qWaitFor([this] { return form->socket().isConnected() && !received.isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
             return false;
         notice(chat::buildPosition(position, "pw"));
         notice(chat::buildNickList(nicks));
@@ -123,7 +126,7 @@ struct Fixture
 
     void notice(const QByteArray &message)
     {
-        QSignalSpy spy(&form->socket(), &chat::ClientSocket::read);
+        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
         peer->write(message);
         peer->flush();
         QVERIFY(spy.wait(10000));
@@ -143,7 +146,7 @@ struct Fixture
     void setEnabled(std::initializer_list<Command> commands, bool on)
     {
         for (Command c : commands)
-            form->setCommandEnabled(c, on);
+            window->setCommandEnabled(c, on);
     }
 
     void key(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -187,118 +190,118 @@ void TestMainWindow::ctrlMOpensPrivateMessageOnly()
 {
     Fixture f;
     // Disconnected: both Ctrl+M items are disabled and the key does nothing.
-    f.key(f.form->Edit1, Qt::Key_M);
-    QVERIFY(!f.form->privateMessageDialog()->isVisible());
-    QVERIFY(!f.form->kickTopicDialog()->isVisible());
-    QVERIFY(f.form->Edit1->text().isEmpty());
+    f.key(f.window->Edit1, Qt::Key_M);
+    QVERIFY(!f.window->privateMessageDialog()->isVisible());
+    QVERIFY(!f.window->kickTopicDialog()->isVisible());
+    QVERIFY(f.window->Edit1->text().isEmpty());
     // Connected: the first item in menu order wins.
     f.setEnabled({Command::PrivateMessageItem, Command::ModeratorMenuItem}, true);
-    f.key(f.form->Edit1, Qt::Key_M);
-    QTRY_VERIFY(f.form->privateMessageDialog()->isVisible());
-    QVERIFY(!f.form->kickTopicDialog()->isVisible());
+    f.key(f.window->Edit1, Qt::Key_M);
+    QTRY_VERIFY(f.window->privateMessageDialog()->isVisible());
+    QVERIFY(!f.window->kickTopicDialog()->isVisible());
     // With "Private Message" disabled the key does not fall to the other item.
-    f.form->privateMessageDialog()->hide();
-    f.form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
-    f.form->setCommandEnabled(Command::PrivateMessageItem, false);
-    f.key(f.form->Edit1, Qt::Key_M);
-    QVERIFY(!f.form->privateMessageDialog()->isVisible());
-    QVERIFY(!f.form->kickTopicDialog()->isVisible());
+    f.window->privateMessageDialog()->hide();
+    f.window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.window);
+    f.window->setCommandEnabled(Command::PrivateMessageItem, false);
+    f.key(f.window->Edit1, Qt::Key_M);
+    QVERIFY(!f.window->privateMessageDialog()->isVisible());
+    QVERIFY(!f.window->kickTopicDialog()->isVisible());
 }
 
 void TestMainWindow::pasteKeys()
 {
     Fixture f;
     QApplication::clipboard()->setText(QStringLiteral("clip"));
-    f.form->Edit1->setText(QStringLiteral("ab"));
-    f.form->Edit1->setCursorPosition(1);
+    f.window->Edit1->setText(QStringLiteral("ab"));
+    f.window->Edit1->setCursorPosition(1);
     // Disconnected: Ctrl+P (pop-up menu) pastes at the caret, Ctrl+V does nothing.
-    f.key(f.form->Edit1, Qt::Key_P);
-    QCOMPARE(f.form->Edit1->text(), QStringLiteral("aclipb"));
-    f.key(f.form->Edit1, Qt::Key_V);
-    QCOMPARE(f.form->Edit1->text(), QStringLiteral("aclipb"));
+    f.key(f.window->Edit1, Qt::Key_P);
+    QCOMPARE(f.window->Edit1->text(), QStringLiteral("aclipb"));
+    f.key(f.window->Edit1, Qt::Key_V);
+    QCOMPARE(f.window->Edit1->text(), QStringLiteral("aclipb"));
     // Connected: Ctrl+V pastes through "&Paste", replacing the selection.
     f.setEnabled({Command::PasteItem}, true);
-    f.form->Edit1->setSelection(0, 1);
-    f.key(f.form->Edit1, Qt::Key_V);
-    QCOMPARE(f.form->Edit1->text(), QStringLiteral("clipclipb"));
+    f.window->Edit1->setSelection(0, 1);
+    f.key(f.window->Edit1, Qt::Key_V);
+    QCOMPARE(f.window->Edit1->text(), QStringLiteral("clipclipb"));
     // The chat view does not take Ctrl+V for itself either.
-    f.form->setCommandEnabled(Command::PasteItem, false);
-    f.form->RichEdit1->setFocus();
-    f.key(f.form->RichEdit1, Qt::Key_V);
-    QCOMPARE(f.form->Edit1->text(), QStringLiteral("clipclipb"));
+    f.window->setCommandEnabled(Command::PasteItem, false);
+    f.window->RichEdit1->setFocus();
+    f.key(f.window->RichEdit1, Qt::Key_V);
+    QCOMPARE(f.window->Edit1->text(), QStringLiteral("clipclipb"));
 }
 
 void TestMainWindow::hiddenItemKeepsItsKey()
 {
     Fixture f;
     // Hidden and disabled: nothing.
-    f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-    QVERIFY(!f.form->moderatorToolsDialog()->isVisible());
+    f.key(f.window->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!f.window->moderatorToolsDialog()->isVisible());
     // Hidden but enabled: the key still opens the moderator dialog.
-    f.form->setCommandEnabled(Command::ModeratorToolsItem, true);
-    QVERIFY(!f.form->Modmenu1->isVisible());
-    f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-    QTRY_VERIFY(f.form->moderatorToolsDialog()->isVisible());
+    f.window->setCommandEnabled(Command::ModeratorToolsItem, true);
+    QVERIFY(!f.window->Modmenu1->isVisible());
+    f.key(f.window->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QTRY_VERIFY(f.window->moderatorToolsDialog()->isVisible());
     // Shown and enabled: once, through the item itself.
-    f.form->moderatorToolsDialog()->hide();
-    f.form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
-    f.form->setCommandVisible(Command::ModeratorToolsItem, true);
-    QSignalSpy triggered(f.form->Modmenu1, &QAction::triggered);
-    f.key(f.form->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    f.window->moderatorToolsDialog()->hide();
+    f.window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.window);
+    f.window->setCommandVisible(Command::ModeratorToolsItem, true);
+    QSignalSpy triggered(f.window->Modmenu1, &QAction::triggered);
+    f.key(f.window->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(triggered.size(), 1);
 }
 
 void TestMainWindow::copyPrecedence()
 {
     Fixture f;
-    f.form->appendLine("first line", client::Colour::Default);
-    f.form->appendLine("second line", client::Colour::Default);
-    f.form->RichEdit1->flush();
+    f.window->appendLine("first line", client::Colour::Default);
+    f.window->appendLine("second line", client::Colour::Default);
+    f.window->RichEdit1->flush();
     auto selectChat = [&] {
-        QTextCursor cursor(f.form->RichEdit1->document());
+        QTextCursor cursor(f.window->RichEdit1->document());
         cursor.movePosition(QTextCursor::Start);
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
-        f.form->RichEdit1->setTextCursor(cursor);
+        f.window->RichEdit1->setTextCursor(cursor);
     };
     QClipboard *clipboard = QApplication::clipboard();
 
     // Both selected: the input line's selection ends on the clipboard.
     selectChat();
-    f.form->Edit1->setText(QStringLiteral("typed text"));
-    f.form->Edit1->setSelection(6, 4);
-    f.form->Copy2->trigger();
+    f.window->Edit1->setText(QStringLiteral("typed text"));
+    f.window->Edit1->setSelection(6, 4);
+    f.window->Copy2->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("text"));
 
     // Only the chat view: its selection.
-    f.form->Edit1->deselect();
+    f.window->Edit1->deselect();
     selectChat();
-    f.form->Copy2->trigger();
+    f.window->Copy2->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("first"));
 
     // Neither: the clipboard keeps what it had.
     clipboard->setText(QStringLiteral("kept"));
-    f.form->RichEdit1->moveCursor(QTextCursor::End);
-    f.form->Edit1->deselect();
-    f.form->Copy2->trigger();
+    f.window->RichEdit1->moveCursor(QTextCursor::End);
+    f.window->Edit1->deselect();
+    f.window->Copy2->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("kept"));
 
     // Ctrl+C in the input line goes by the same rule, in every state.
     selectChat();
-    f.form->Edit1->setFocus();
-    f.form->Edit1->deselect();
-    f.key(f.form->Edit1, Qt::Key_C);
+    f.window->Edit1->setFocus();
+    f.window->Edit1->deselect();
+    f.key(f.window->Edit1, Qt::Key_C);
     QCOMPARE(clipboard->text(), QStringLiteral("first"));
 }
 
 void TestMainWindow::cutTakesInputLineSelection()
 {
     Fixture f;
-    f.form->Edit1->setText(QStringLiteral("hello world"));
-    f.form->Edit1->setSelection(5, 6);
-    f.key(f.form->Edit1, Qt::Key_X); // the pop-up menu's key, while disconnected
-    QCOMPARE(f.form->Edit1->text(), QStringLiteral("hello"));
+    f.window->Edit1->setText(QStringLiteral("hello world"));
+    f.window->Edit1->setSelection(5, 6);
+    f.key(f.window->Edit1, Qt::Key_X); // the pop-up menu's key, while disconnected
+    QCOMPARE(f.window->Edit1->text(), QStringLiteral("hello"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" world"));
 }
 
@@ -306,12 +309,12 @@ void TestMainWindow::saveChatBytesAndExtension()
 {
     Fixture f;
     QTemporaryDir dir;
-    f.form->appendLine("Starts at noon", client::Colour::Blue);
-    f.form->appendLine("<ann> caf\xE9 \x80 5", client::Colour::Default);
-    f.form->appendLine("", client::Colour::Default);
-    f.form->appendLine("<bob> two\r\nlines", client::Colour::Red);
+    f.window->appendLine("Starts at noon", client::Colour::Blue);
+    f.window->appendLine("<ann> caf\xE9 \x80 5", client::Colour::Default);
+    f.window->appendLine("", client::Colour::Default);
+    f.window->appendLine("<bob> two\r\nlines", client::Colour::Red);
     f.saveAnswer = dir.filePath(QStringLiteral("chat"));
-    f.key(f.form->Edit1, Qt::Key_S); // Ctrl+S, while disconnected
+    f.key(f.window->Edit1, Qt::Key_S); // Ctrl+S, while disconnected
     QCOMPARE(f.saves.size(), 1);
     QCOMPARE(f.saves[0].title, QStringLiteral("Save Chat "));
     QCOMPARE(f.saves[0].filter, QStringLiteral("*.txt"));
@@ -323,15 +326,15 @@ void TestMainWindow::saveChatBytesAndExtension()
     // The bytes the lines had on the wire, one line each, CR LF after each.
     QCOMPARE(file.readAll(), QByteArray("Starts at noon\r\n<ann> caf\xE9 \x80 5\r\n\r\n<bob> two  lines\r\n"));
     // The chat view is unchanged.
-    QCOMPARE(f.form->RichEdit1->lines().size(), 4);
+    QCOMPARE(f.window->RichEdit1->lines().size(), 4);
 
     // A name with an extension keeps it; cancelling writes nothing.
     f.saveAnswer = dir.filePath(QStringLiteral("log.text"));
-    f.form->SaveChat1->trigger();
+    f.window->SaveChat1->trigger();
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("log.text"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("log.text.txt"))));
     f.saveAnswer.clear();
-    f.form->SaveChat1->trigger();
+    f.window->SaveChat1->trigger();
     QCOMPARE(f.saves.size(), 3);
     QVERIFY(f.boxes.isEmpty());
 }
@@ -357,10 +360,10 @@ void TestMainWindow::saveChatOverwrite()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old content that is longer than the chat\r\n");
     }
-    f.form->appendLine("new", client::Colour::Default);
+    f.window->appendLine("new", client::Colour::Default);
     f.saveAnswer = dir.filePath(QStringLiteral("old")); // typed without extension
     f.answers = {answer};
-    f.form->SaveChat1->trigger();
+    f.window->SaveChat1->trigger();
     QCOMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].kind, BoxKind::Confirmation);
     QCOMPARE(f.boxes[0].text, QStringLiteral("OK to overwrite ") + path);
@@ -375,59 +378,59 @@ void TestMainWindow::saveChatCannotCreate()
 {
     Fixture f;
     QTemporaryDir dir;
-    f.form->appendLine("line", client::Colour::Default);
+    f.window->appendLine("line", client::Colour::Default);
     const QString path = dir.filePath(QStringLiteral("missing/chat.txt"));
     f.saveAnswer = path;
-    f.form->SaveChat1->trigger();
+    f.window->SaveChat1->trigger();
     QCOMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].kind, BoxKind::Error);
     QCOMPARE(f.boxes[0].text, QStringLiteral("Cannot create file ") + path);
-    QCOMPARE(f.form->RichEdit1->lines(), QStringList{QStringLiteral("line")});
-    QVERIFY(f.form->isVisible()); // the client carries on
+    QCOMPARE(f.window->RichEdit1->lines(), QStringList{QStringLiteral("line")});
+    QVERIFY(f.window->isVisible()); // the client carries on
 }
 
 void TestMainWindow::listCommandsWithoutSelection()
 {
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
-    auto *privateMessageDialog = f.form->privateMessageDialog();
+    auto *privateMessageDialog = f.window->privateMessageDialog();
     privateMessageDialog->Edit1->setText(QStringLiteral("earlier"));
-    f.form->ListBox1->clearSelection();
+    f.window->ListBox1->clearSelection();
 
     // Double-click on the empty part of the list: PrivateMessageDialog with its nick unchanged.
-    QWidget *viewport = f.form->ListBox1->viewport();
+    QWidget *viewport = f.window->ListBox1->viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
     QTRY_VERIFY(privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("earlier"));
     privateMessageDialog->hide();
 
-    f.form->PrivateMessage1->trigger();
+    f.window->PrivateMessage1->trigger();
     QTRY_VERIFY(privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("earlier"));
     QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->Edit2);
 
     // Who Is sends nothing without a selection.
-    f.form->WhoIs2->trigger();
+    f.window->WhoIs2->trigger();
     QVERIFY(f.receivedExactly(QByteArray()));
     QVERIFY(f.boxes.isEmpty());
 
-    f.form->sendFileDialog()->Edit1->setText(QStringLiteral("earlier"));
-    f.form->SendFile1->trigger();
-    QTRY_VERIFY(f.form->sendFileDialog()->isVisible());
-    QCOMPARE(f.form->sendFileDialog()->Edit1->text(), QStringLiteral("earlier"));
+    f.window->sendFileDialog()->Edit1->setText(QStringLiteral("earlier"));
+    f.window->SendFile1->trigger();
+    QTRY_VERIFY(f.window->sendFileDialog()->isVisible());
+    QCOMPARE(f.window->sendFileDialog()->Edit1->text(), QStringLiteral("earlier"));
 }
 
 void TestMainWindow::listCommandsWithSelection()
 {
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
-    auto *privateMessageDialog = f.form->privateMessageDialog();
+    auto *privateMessageDialog = f.window->privateMessageDialog();
     privateMessageDialog->Edit2->setText(QStringLiteral("kept message"));
 
     // A double-click on a line selects it and writes to that user.
-    const QRect carl = f.form->ListBox1->visualItemRect(f.form->ListBox1->item(2));
-    QTest::mouseClick(f.form->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
-    QTest::mouseDClick(f.form->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
+    const QRect carl = f.window->ListBox1->visualItemRect(f.window->ListBox1->item(2));
+    QTest::mouseClick(f.window->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
+    QTest::mouseDClick(f.window->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
     QTRY_VERIFY(privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("carl"));
     QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("kept message"));
@@ -435,19 +438,19 @@ void TestMainWindow::listCommandsWithSelection()
     privateMessageDialog->hide();
 
     // "Who Is" of the list sends at once, with no dialog and no check.
-    f.form->ListBox1->item(1)->setSelected(true);
-    f.form->WhoIs2->trigger();
+    f.window->ListBox1->item(1)->setSelected(true);
+    f.window->WhoIs2->trigger();
     QVERIFY(f.receivedExactly("3" + mark() + "0`bob"));
-    QVERIFY(!f.form->whoIsDialog()->isVisible());
+    QVERIFY(!f.window->whoIsDialog()->isVisible());
     f.received.clear();
 
-    f.form->PrivateMessage1->trigger();
+    f.window->PrivateMessage1->trigger();
     QTRY_VERIFY(privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("bob"));
 
     // "Send File" fills SendFileDialog's nick field and puts the focus on its file.
-    f.form->SendFile1->trigger();
-    auto *sendFileDialog = f.form->sendFileDialog();
+    f.window->SendFile1->trigger();
+    auto *sendFileDialog = f.window->sendFileDialog();
     QTRY_VERIFY(sendFileDialog->isVisible());
     QCOMPARE(sendFileDialog->Edit1->text(), QStringLiteral("bob"));
     QCOMPARE(sendFileDialog->focusWidget(), sendFileDialog->Edit2);
@@ -459,37 +462,37 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     QVERIFY(f.connectAs({"ann", "bob"}, 1));
 
     // ChangeNickDialog: the own nick in another case is refused and the dialog stays.
-    auto *changeNickDialog = f.form->changeNickDialog();
-    f.form->showDialog(client::Dialog::ChangeNick);
+    auto *changeNickDialog = f.window->changeNickDialog();
+    f.window->showDialog(client::Dialog::ChangeNick);
     changeNickDialog->Edit1->setText(QStringLiteral("BOB"));
     QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
     QCOMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
     QVERIFY(changeNickDialog->isVisible());
-    QCOMPARE(f.form->Label2->text(), QStringLiteral("bob"));
+    QCOMPARE(f.window->Label2->text(), QStringLiteral("bob"));
     changeNickDialog->Edit1->setText(QStringLiteral("Bobby"));
     QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
     QVERIFY(f.receivedExactly("6" + mark() + "1\xA7" "Bobby"));
     QVERIFY(!changeNickDialog->isVisible());
-    QCOMPARE(f.form->Label2->text(), QStringLiteral("Bobby"));
-    QCOMPARE(f.form->connectDialog()->Edit2->text(), QStringLiteral("Bobby"));
+    QCOMPARE(f.window->Label2->text(), QStringLiteral("Bobby"));
+    QCOMPARE(f.window->connectDialog()->Edit2->text(), QStringLiteral("Bobby"));
     f.received.clear();
 
     // PrivateMessageDialog: nick in other case, non-ASCII text as Windows-1252.
-    auto *privateMessageDialog = f.form->privateMessageDialog();
-    f.form->showDialog(client::Dialog::PrivateMessage);
+    auto *privateMessageDialog = f.window->privateMessageDialog();
+    f.window->showDialog(client::Dialog::PrivateMessage);
     privateMessageDialog->Edit1->setText(QStringLiteral("ANN"));
     privateMessageDialog->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
     QTest::mouseClick(privateMessageDialog->BitBtn1, Qt::LeftButton);
     QVERIFY(f.receivedExactly("4" + mark() + "1`ANN!caf\xE9 \x80"));
     QVERIFY(!privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
-    QCOMPARE(f.form->RichEdit1->lines().constLast(), QStringLiteral("Message Sent to ANN"));
+    QCOMPARE(f.window->RichEdit1->lines().constLast(), QStringLiteral("Message Sent to ANN"));
     f.received.clear();
 
     // WhoIsDialog: an empty nick gives the box; nothing is sent.
-    auto *whoIsDialog = f.form->whoIsDialog();
-    f.form->showDialog(client::Dialog::WhoIs);
+    auto *whoIsDialog = f.window->whoIsDialog();
+    f.window->showDialog(client::Dialog::WhoIs);
     whoIsDialog->Edit1->clear();
     QTest::mouseClick(whoIsDialog->BitBtn1, Qt::LeftButton);
     QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
@@ -501,8 +504,8 @@ void TestMainWindow::dialogKeys()
 {
     Fixture f;
     // OK is the default button: Enter in the nick field runs it.
-    auto *whoIsDialog = f.form->whoIsDialog();
-    f.form->showDialog(client::Dialog::WhoIs);
+    auto *whoIsDialog = f.window->whoIsDialog();
+    f.window->showDialog(client::Dialog::WhoIs);
     whoIsDialog->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), whoIsDialog);
     whoIsDialog->Edit1->setFocus();
@@ -514,15 +517,15 @@ void TestMainWindow::dialogKeys()
     QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Escape);
     QVERIFY(!whoIsDialog->isVisible());
     QCOMPARE(whoIsDialog->Edit1->text(), QStringLiteral("nobody")); // kept for the next showing
-    auto *privateMessageDialog = f.form->privateMessageDialog();
-    f.form->showDialog(client::Dialog::PrivateMessage);
+    auto *privateMessageDialog = f.window->privateMessageDialog();
+    f.window->showDialog(client::Dialog::PrivateMessage);
     privateMessageDialog->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), privateMessageDialog);
     QTest::keyClick(privateMessageDialog->Edit1, Qt::Key_Escape);
     QVERIFY(!privateMessageDialog->isVisible());
     // ... but does nothing in ChangeNickDialog, which only Abort closes.
-    auto *changeNickDialog = f.form->changeNickDialog();
-    f.form->showDialog(client::Dialog::ChangeNick);
+    auto *changeNickDialog = f.window->changeNickDialog();
+    f.window->showDialog(client::Dialog::ChangeNick);
     changeNickDialog->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), changeNickDialog);
     QTest::keyClick(changeNickDialog->Edit1, Qt::Key_Escape);
@@ -536,8 +539,8 @@ void TestMainWindow::dialogKeys()
 void TestMainWindow::aboutBoxTexts()
 {
     Fixture f;
-    f.form->About1->trigger();
-    auto *about = f.form->aboutDialog();
+    f.window->About1->trigger();
+    auto *about = f.window->aboutDialog();
     QTRY_VERIFY(about->isVisible());
     QStringList texts;
     for (QLabel *label : about->findChildren<QLabel *>())
@@ -554,13 +557,13 @@ void TestMainWindow::aboutBoxTexts()
 void TestMainWindow::helpContexts()
 {
     Fixture f;
-    client::HelpWindow *help = f.form->helpWindow();
+    client::HelpWindow *help = f.window->helpWindow();
     // F1 in the input line: its topic; in the chat view, which has none: nothing.
-    f.form->RichEdit1->setFocus();
-    QTest::keyClick(f.form->RichEdit1, Qt::Key_F1);
+    f.window->RichEdit1->setFocus();
+    QTest::keyClick(f.window->RichEdit1, Qt::Key_F1);
     QVERIFY(!help->isVisible());
-    f.form->Edit1->setFocus();
-    QTest::keyClick(f.form->Edit1, Qt::Key_F1);
+    f.window->Edit1->setFocus();
+    QTest::keyClick(f.window->Edit1, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 1);
     QVERIFY(help->page()->toPlainText().contains(QStringLiteral("/pm")));
@@ -569,8 +572,8 @@ void TestMainWindow::helpContexts()
 
     // Every dialog that carries a context opens its own topic.
     const QList<std::pair<QWidget *, int>> windows = {
-        {f.form->connectDialog(), 5}, {f.form->changeNickDialog(), 6},  {f.form->privateMessageDialog(), 8},  {f.form->startGameDialog(), 9},
-        {f.form->sendFileDialog(), 10}, {f.form->whoIsDialog(), 11}, {f.form->kickTopicDialog(), 12},
+        {f.window->connectDialog(), 5}, {f.window->changeNickDialog(), 6},  {f.window->privateMessageDialog(), 8},  {f.window->startGameDialog(), 9},
+        {f.window->sendFileDialog(), 10}, {f.window->whoIsDialog(), 11}, {f.window->kickTopicDialog(), 12},
     };
     for (const auto &[window, context] : windows) {
         window->show();
@@ -585,10 +588,10 @@ void TestMainWindow::helpContexts()
     }
 
     // The online list has its own topic.
-    f.form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
-    f.form->ListBox1->setFocus();
-    QTest::keyClick(f.form->ListBox1, Qt::Key_F1);
+    f.window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.window);
+    f.window->ListBox1->setFocus();
+    QTest::keyClick(f.window->ListBox1, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 14);
     help->hide();
@@ -596,19 +599,19 @@ void TestMainWindow::helpContexts()
     // So has its pop-up menu, which closes for the help.
     help->showContext(1);
     help->hide();
-    f.form->PopupMenu2->popup(f.form->ListBox1->mapToGlobal(QPoint(5, 5)));
-    QTRY_VERIFY(f.form->PopupMenu2->isVisible());
-    QTest::keyClick(f.form->PopupMenu2, Qt::Key_F1);
+    f.window->PopupMenu2->popup(f.window->ListBox1->mapToGlobal(QPoint(5, 5)));
+    QTRY_VERIFY(f.window->PopupMenu2->isVisible());
+    QTest::keyClick(f.window->PopupMenu2, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 14);
-    QVERIFY(!f.form->PopupMenu2->isVisible());
+    QVERIFY(!f.window->PopupMenu2->isVisible());
 }
 
 void TestMainWindow::helpCommandsNameTheirFiles()
 {
     Fixture f;
-    client::HelpWindow *help = f.form->helpWindow();
-    f.form->Help1->trigger();
+    client::HelpWindow *help = f.window->helpWindow();
+    f.window->Help1->trigger();
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
     QCOMPARE(help->notice(), QStringLiteral("Cannot find the help file C:\\My Documents\\ZemCHat\\Help\\help.hlp. "
@@ -622,25 +625,25 @@ void TestMainWindow::helpCommandsNameTheirFiles()
     help->hide();
 
     // The toolbar's Help names the other spelling, and F1 uses it afterwards.
-    f.form->SpeedButton8->click();
+    f.window->SpeedButton8->click();
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
     help->hide();
-    f.form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), f.form.get());
-    f.form->Edit1->setFocus();
-    QTest::keyClick(f.form->Edit1, Qt::Key_F1);
+    f.window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f.window);
+    f.window->Edit1->setFocus();
+    QTest::keyClick(f.window->Edit1, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QVERIFY(help->notice().contains(QStringLiteral("ZemChat\\Help\\help.hlp")));
-    QVERIFY(f.form->isVisible()); // the client carries on
+    QVERIFY(f.window->isVisible()); // the client carries on
 }
 
 void TestMainWindow::toolbarIcons()
 {
     Fixture f;
-    for (QToolButton *b : f.form->Panel1->findChildren<QToolButton *>())
+    for (QToolButton *b : f.window->Panel1->findChildren<QToolButton *>())
         QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
-    for (QAction *a : {f.form->SaveChat1, f.form->Cut2, f.form->PrivateMessage1, f.form->Kick1})
+    for (QAction *a : {f.window->SaveChat1, f.window->Cut2, f.window->PrivateMessage1, f.window->Kick1})
         QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
 }
 

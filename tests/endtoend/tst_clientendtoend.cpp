@@ -28,8 +28,8 @@ struct Participant : ClientWindowDriver
     QStringList list() const
     {
         QStringList out;
-        for (int i = 0; i < form->ListBox1->count(); ++i)
-            out.append(form->ListBox1->item(i)->text());
+        for (int i = 0; i < window->ListBox1->count(); ++i)
+            out.append(window->ListBox1->item(i)->text());
         return out;
     }
 };
@@ -63,8 +63,8 @@ private:
     // Fills the registration dialog and presses OK, as a user would.
     static void join(Participant &p)
     {
-        p.form->SpeedButton1->click();
-        client::ConnectDialog *connectDialog = p.form->connectDialog();
+        p.window->SpeedButton1->click();
+        client::ConnectDialog *connectDialog = p.window->connectDialog();
         QTest::keyClicks(connectDialog->Edit1, p.name);
         QTest::keyClicks(connectDialog->Edit2, p.nick);
         QTest::keyClicks(connectDialog->Edit3, QStringLiteral("127.0.0.1"));
@@ -74,10 +74,10 @@ private:
     // Types a line into the input line (as typed or pasted text) and presses Enter.
     static void type(Participant &p, const QString &line)
     {
-        p.form->Edit1->setFocus();
-        p.form->Edit1->insert(line);
-        QTest::keyClick(p.form->Edit1, Qt::Key_Return);
-        QCOMPARE(p.form->Edit1->text(), QString());
+        p.window->Edit1->setFocus();
+        p.window->Edit1->insert(line);
+        QTest::keyClick(p.window->Edit1, Qt::Key_Return);
+        QCOMPARE(p.window->Edit1->text(), QString());
     }
 
 private Q_SLOTS:
@@ -105,8 +105,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(carl->list(), three, timeout);
         QTRY_COMPARE_WITH_TIMEOUT(ann->list(), three, timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob->list(), three, timeout);
-        QCOMPARE(carl->form->Label2->text(), QStringLiteral("carl"));
-        QCOMPARE(carl->form->core().state().MyIndex, quint8(2));
+        QCOMPARE(carl->window->Label2->text(), QStringLiteral("carl"));
+        QCOMPARE(carl->session->core().state().MyIndex, quint8(2));
 
         // Public chat in text beyond ASCII.
         const QString greeting = QStringLiteral("<ann> Grüße, café — ô");
@@ -128,8 +128,8 @@ private Q_SLOTS:
         const QString renamed = QStringLiteral("bob is now known as \" bobby \"");
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(renamed), timeout);
-        QCOMPARE(bob->form->Label2->text(), QStringLiteral("bobby"));
-        QCOMPARE(bob->form->connectDialog()->Edit2->text(), QStringLiteral("bobby"));
+        QCOMPARE(bob->window->Label2->text(), QStringLiteral("bobby"));
+        QCOMPARE(bob->window->connectDialog()->Edit2->text(), QStringLiteral("bobby"));
 
         // ann leaves; the others move down one position. Each of them gets a
         // Position and then Left, and must get them as two reads: a client
@@ -138,9 +138,9 @@ private Q_SLOTS:
         const QStringList two{QStringLiteral("bobby"), QStringLiteral("carl")};
         QTRY_COMPARE_WITH_TIMEOUT(bob->list(), two, timeout);
         QTRY_COMPARE_WITH_TIMEOUT(carl->list(), two, timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(carl->form->core().state().MyIndex, quint8(1), timeout);
-        QCOMPARE(bob->form->core().state().MyIndex, quint8(0));
-        QVERIFY(!ann->form->socket().isConnected());
+        QTRY_COMPARE_WITH_TIMEOUT(carl->session->core().state().MyIndex, quint8(1), timeout);
+        QCOMPARE(bob->session->core().state().MyIndex, quint8(0));
+        QVERIFY(!ann->session->socket().isConnected());
         QCOMPARE(ann->list(), QStringList());
 
         // The renumbered users still reach each other, under their own names.
@@ -184,7 +184,7 @@ private Q_SLOTS:
             QStringLiteral("\" after \""),
         }));
         // Colours as the notices give them.
-        const QList<quint32> carlColours = carl->form->RichEdit1->colours();
+        const QList<quint32> carlColours = carl->window->RichEdit1->colours();
         QCOMPARE(carlColours.mid(1), (QList<quint32>{0x20000000, 0x5E24F4, 0x5E24F4, 0xC802F2, 0xC802F2, 0x950416,
                                                     0x0000FF, 0x20000000, 0x5E24F4, 0x5E24F4}));
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(carl->list(), QStringList{QStringLiteral("carl")}, timeout);
         QTRY_VERIFY_WITH_TIMEOUT(carl->hasLine(QStringLiteral("bobby has quit")), timeout);
         type(*carl, QStringLiteral("/q"));
-        QVERIFY(!carl->form->socket().isConnected());
+        QVERIFY(!carl->session->socket().isConnected());
     }
 
     void unknownNickBoxesDoNotBlock()
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(dan->boxes, (QStringList{QStringLiteral("User nobody does not exist"),
                                           QStringLiteral("Nick DAN is currently used")}));
         type(*dan, QStringLiteral("/q"));
-        QVERIFY(!dan->form->socket().isConnected());
+        QVERIFY(!dan->session->socket().isConnected());
     }
 };
 

@@ -35,18 +35,18 @@ struct Participant : ClientWindowDriver
 {
     using ClientWindowDriver::ClientWindowDriver;
 
-    int online() const { return form->ListBox1->count(); }
-    bool connected() const { return form->socket().isConnected(); }
-    const client::ClientState &state() const { return form->core().state(); }
+    int online() const { return window->ListBox1->count(); }
+    bool connected() const { return session->socket().isConnected(); }
+    const client::ClientState &state() const { return session->core().state(); }
     bool moderatorItemsShown() const
     {
-        return form->Modmenu1->isVisible() && form->Modmenu1->isEnabled() && !form->SpeedButton11->isHidden()
-               && form->SpeedButton11->isEnabled();
+        return window->Modmenu1->isVisible() && window->Modmenu1->isEnabled() && !window->SpeedButton11->isHidden()
+               && window->SpeedButton11->isEnabled();
     }
     bool moderatorItemsHidden() const
     {
-        return !form->Modmenu1->isVisible() && !form->Modmenu1->isEnabled() && form->SpeedButton11->isHidden()
-               && !form->SpeedButton11->isEnabled();
+        return !window->Modmenu1->isVisible() && !window->Modmenu1->isEnabled() && window->SpeedButton11->isHidden()
+               && !window->SpeedButton11->isEnabled();
     }
 };
 
@@ -77,8 +77,8 @@ private:
     // Fills the registration dialog and presses OK.
     static void join(Participant &p)
     {
-        p.form->SpeedButton1->click();
-        client::ConnectDialog *connectDialog = p.form->connectDialog();
+        p.window->SpeedButton1->click();
+        client::ConnectDialog *connectDialog = p.window->connectDialog();
         connectDialog->Edit1->setText(p.name);
         connectDialog->Edit2->setText(p.nick);
         connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
@@ -87,8 +87,8 @@ private:
 
     static void type(Participant &p, const QString &line)
     {
-        p.form->Edit1->setText(line);
-        QTest::keyClick(p.form->Edit1, Qt::Key_Return);
+        p.window->Edit1->setText(line);
+        QTest::keyClick(p.window->Edit1, Qt::Key_Return);
     }
 
     static void setText(QLineEdit *edit, const QString &text)
@@ -119,7 +119,7 @@ private Q_SLOTS:
         for (Participant *p : all) {
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
             QVERIFY(p->moderatorItemsHidden());
-            QVERIFY(p->form->ModeratorMenu1->isEnabled());
+            QVERIFY(p->window->ModeratorMenu1->isEnabled());
         }
 
         // The operator switches moderator mode off and on: every client follows.
@@ -129,14 +129,14 @@ private Q_SLOTS:
         type(*ann, QStringLiteral("/moderator"));
         for (Participant *p : all)
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("<ann> /moderator")), Timeout);
-        QVERIFY(!ann->form->moderatorLoginDialog()->isVisible());
+        QVERIFY(!ann->window->moderatorLoginDialog()->isVisible());
         operatorCommand("mode on");
         for (Participant *p : all)
             QTRY_VERIFY_WITH_TIMEOUT(p->state().ModeratorMode, Timeout);
 
         // ann becomes moderator with the password.
         type(*ann, QStringLiteral("/Moderator"));
-        client::ModeratorLoginDialog *moderatorLoginDialog = ann->form->moderatorLoginDialog();
+        client::ModeratorLoginDialog *moderatorLoginDialog = ann->window->moderatorLoginDialog();
         QVERIFY(moderatorLoginDialog->isVisible());
         setText(moderatorLoginDialog->Edit1, QStringLiteral("mod-pass"));
         moderatorLoginDialog->BitBtn1->click();
@@ -149,8 +149,8 @@ private Q_SLOTS:
         QVERIFY(ann->state().IsModerator);
 
         // ann kicks bob from ModeratorToolsDialog, naming herself; bob comes back at once.
-        ann->form->SpeedButton11->click();
-        client::ModeratorToolsDialog *moderatorToolsDialog = ann->form->moderatorToolsDialog();
+        ann->window->SpeedButton11->click();
+        client::ModeratorToolsDialog *moderatorToolsDialog = ann->window->moderatorToolsDialog();
         QVERIFY(moderatorToolsDialog->isVisible());
         QCOMPARE(moderatorToolsDialog->RadioGroup1Items->checkedId(), -1);
         setText(moderatorToolsDialog->Edit1, QStringLiteral("BOB"));
@@ -162,11 +162,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!bob->connected(), Timeout);
         QCOMPARE(linesFrom(*bob, QStringLiteral("Anda di kick oleh ann"), 2),
                  (QStringList{QStringLiteral("Anda di kick oleh ann"), QStringLiteral("spam")}));
-        QVERIFY(bob->form->isEnabled());
+        QVERIFY(bob->window->isEnabled());
         for (Participant *p : {ann.get(), carl.get(), dan.get()})
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("bob has quit")), Timeout);
-        bob->form->SpeedButton1->click();
-        bob->form->connectDialog()->BitBtn1->click();
+        bob->window->SpeedButton1->click();
+        bob->window->connectDialog()->BitBtn1->click();
         for (Participant *p : all)
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob->state().MyIndex, quint8(3), Timeout);
@@ -175,20 +175,20 @@ private Q_SLOTS:
         setText(moderatorToolsDialog->Edit4, QStringLiteral("carl"));
         moderatorToolsDialog->RadioGroup2Items->button(1)->click();
         moderatorToolsDialog->BitBtn3->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!carl->form->isEnabled(), Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!carl->window->isEnabled(), Timeout);
         QVERIFY(carl->hasLine(QStringLiteral("Anda di Frezze oleh ???")));
         QVERIFY(!carl->connected());
         for (Participant *p : {ann.get(), bob.get(), dan.get()})
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 3, Timeout);
 
         // ann sets the topic from KickTopicDialog, which every connected user reaches.
-        ann->form->ModeratorMenu1->trigger();
-        client::KickTopicDialog *kickTopicDialog = ann->form->kickTopicDialog();
+        ann->window->ModeratorMenu1->trigger();
+        client::KickTopicDialog *kickTopicDialog = ann->window->kickTopicDialog();
         QVERIFY(kickTopicDialog->isVisible());
         setText(kickTopicDialog->Edit2, QStringLiteral("release day"));
         kickTopicDialog->BitBtn2->click();
         for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
-            QTRY_COMPARE_WITH_TIMEOUT(p->form->Label5->text(), QStringLiteral("release day"), Timeout);
+            QTRY_COMPARE_WITH_TIMEOUT(p->window->Label5->text(), QStringLiteral("release day"), Timeout);
             QCOMPARE(linesFrom(*p, QStringLiteral("Topic :release day"), 2),
                      (QStringList{QStringLiteral("Topic :release day"), QStringLiteral("Set by :ann")}));
         }
@@ -200,21 +200,21 @@ private Q_SLOTS:
         QVERIFY(dan->moderatorItemsShown());
         const QStringList annNicks{QStringLiteral("ann"), QStringLiteral("dan"), QStringLiteral("bob")};
         QStringList shown;
-        for (int i = 0; i < ann->form->ListBox1->count(); ++i)
-            shown.append(ann->form->ListBox1->item(i)->text());
+        for (int i = 0; i < ann->window->ListBox1->count(); ++i)
+            shown.append(ann->window->ListBox1->item(i)->text());
         QCOMPARE(shown, annNicks);
-        ann->form->ListBox1->setCurrentRow(1);
-        ann->form->Kick1->trigger();
+        ann->window->ListBox1->setCurrentRow(1);
+        ann->window->Kick1->trigger();
         QCOMPARE(kickTopicDialog->Edit1->text(), QStringLiteral("dan"));
         setText(kickTopicDialog->Edit3, QStringLiteral("try"));
         kickTopicDialog->BitBtn1->click();
         QTRY_COMPARE_WITH_TIMEOUT(dan->boxes, QStringList{QStringLiteral("You want to be kicked by ann")}, Timeout);
         QVERIFY(dan->connected());
-        QVERIFY(dan->form->isEnabled());
+        QVERIFY(dan->window->isEnabled());
 
         // A word game: bob starts it, ann is refused, dan wins.
-        bob->form->SpeedButton4->click();
-        client::StartGameDialog *bobGame = bob->form->startGameDialog();
+        bob->window->SpeedButton4->click();
+        client::StartGameDialog *bobGame = bob->window->startGameDialog();
         QVERIFY(bobGame->isVisible());
         setText(bobGame->Edit1, QStringLiteral("big cat"));
         setText(bobGame->Edit2, QStringLiteral("pets"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
             QCOMPARE(p->state().GameAnswer, QByteArray("big cat"));
         }
         type(*ann, QStringLiteral("/game now"));
-        client::StartGameDialog *annGame = ann->form->startGameDialog();
+        client::StartGameDialog *annGame = ann->window->startGameDialog();
         QVERIFY(annGame->isVisible());
         setText(annGame->Edit1, QStringLiteral("ox"));
         setText(annGame->Edit2, QStringLiteral("farm"));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         }
         type(*dan, QStringLiteral("/score"));
         QCOMPARE(dan->lines().last(), QStringLiteral("Your Score : 1"));
-        QCOMPARE(dan->form->RichEdit1->colours().last(), quint32(0xFF0000));
+        QCOMPARE(dan->window->RichEdit1->colours().last(), quint32(0xFF0000));
 
         // Moderator mode off: the moderators lose their items.
         operatorCommand("mode off");

@@ -36,13 +36,13 @@ struct Window : ClientWindowDriver
 
     explicit Window(const client::ClientOptions &options) : ClientWindowDriver(options)
     {
-        form->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
+        window->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
             saveTitles.append(title + u'|' + filter + u'|' + suffix);
             return saveAnswer;
         });
-        form->show();
+        window->show();
     }
-    client::TransferController *transfer() const { return form->transfer(); }
+    client::TransferController *transfer() const { return &session->transfer(); }
 };
 
 client::ClientOptions options(quint16 serverPort = 200, quint16 transferPort = 0)
@@ -77,8 +77,8 @@ private:
 
     static void join(Window &w, const QString &nick)
     {
-        w.form->SpeedButton1->click();
-        client::ConnectDialog *connectDialog = w.form->connectDialog();
+        w.window->SpeedButton1->click();
+        client::ConnectDialog *connectDialog = w.window->connectDialog();
         connectDialog->Edit1->setText(nick + QStringLiteral(" N"));
         connectDialog->Edit2->setText(nick);
         connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void sendFileDialog()
     {
         Window w(options());
-        client::SendFileDialog *f = w.form->sendFileDialog();
+        client::SendFileDialog *f = w.window->sendFileDialog();
         QVERIFY(f->isHidden());
         QCOMPARE(f->windowTitle(), QStringLiteral("Send File"));
         QCOMPARE(f->Label1->text(), QStringLiteral("Sending File To"));
@@ -102,8 +102,8 @@ private Q_SLOTS:
         QCOMPARE(f->Button1->text(), QStringLiteral("&Browse..."));
         QVERIFY(f->BitBtn1->isDefault());
 
-        w.form->Se1->setEnabled(true);
-        w.form->Se1->trigger();
+        w.window->Se1->setEnabled(true);
+        w.window->Se1->trigger();
         QTRY_VERIFY(f->isVisible());
         QCOMPARE(f->pos(), QPoint(227, 123));
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY2(w.lines()[0].contains(QString::number(holder.serverPort())), qPrintable(w.lines()[0]));
         QCOMPARE(w.transfer()->listeningPort(), quint16(0));
         QVERIFY(w.boxes.isEmpty());
-        QVERIFY(w.form->SpeedButton1->isEnabled()); // the client runs on
+        QVERIFY(w.window->SpeedButton1->isEnabled()); // the client runs on
     }
 
     void unsolicitedConnectionClosedUnread()
@@ -176,10 +176,10 @@ private Q_SLOTS:
         // Both on one machine: ann sends to the port bob listens on.
         ann.transfer()->setPeerPort(bobPort);
         join(ann, QStringLiteral("ann"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.form->ListBox1->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, 10000);
         join(bob, QStringLiteral("bob"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.form->ListBox1->count(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(bob.form->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.window->ListBox1->count(), 2, 10000);
 
         const QByteArray data = randomBytes(100000);
         const QString source = dir.filePath(QStringLiteral("holiday.tar.gz"));
@@ -191,8 +191,8 @@ private Q_SLOTS:
         bob.saveAnswer = dir.filePath(QStringLiteral("saved"));
         const int annBefore = ann.lines().size();
 
-        client::SendFileDialog *f = ann.form->sendFileDialog();
-        ann.form->showDialog(client::Dialog::SendFile);
+        client::SendFileDialog *f = ann.window->sendFileDialog();
+        ann.window->showDialog(client::Dialog::SendFile);
         f->Edit1->setText(QStringLiteral("BOB"));
         f->Edit2->setText(source);
         f->BitBtn1->click();
@@ -217,7 +217,7 @@ private Q_SLOTS:
         expected.append(QStringLiteral("Files Sent"));
         QCOMPARE(sent, expected);
         // The sending component's lines keep the blue of the line before.
-        const QList<quint32> colours = ann.form->RichEdit1->colours().mid(annBefore);
+        const QList<quint32> colours = ann.window->RichEdit1->colours().mid(annBefore);
         for (quint32 c : colours)
             QCOMPARE(c, quint32(0xFF0000));
         QVERIFY(ann.boxes.isEmpty());

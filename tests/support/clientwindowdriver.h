@@ -1,11 +1,13 @@
 #pragma once
 
-// One client's real main window, shown offscreen in the test process: message
-// boxes are answered OK and kept, and ending the program does nothing, so a
-// test can drive the window through its controls and read what it shows.
+// One whole client (a ClientSession: socket, core, transfer components and the
+// real main window), shown offscreen in the test process: message boxes are
+// answered OK and kept, and ending the program does nothing, so a test can
+// drive the window through its controls and read what it shows.
 
 #include "chatview.h"
 #include "clientoptions.h"
+#include "clientsession.h"
 #include "mainwindow.h"
 
 #include <QString>
@@ -17,13 +19,13 @@ class ClientWindowDriver
 {
 public:
     explicit ClientWindowDriver(const client::ClientOptions &options)
+        : session(std::make_unique<client::ClientSession>(options)), window(&session->window())
     {
-        form = std::make_unique<client::MainWindow>(options);
-        form->setMessageBoxHook([this](client::BoxKind, const QString &text, client::BoxButtons) {
+        window->setMessageBoxHook([this](client::BoxKind, const QString &text, client::BoxButtons) {
             boxes.append(text);
             return client::BoxButton::Ok;
         });
-        form->setEndProgramHook([] {});
+        window->setEndProgramHook([] {});
     }
 
     // A participant of a chat on the local server at `serverPort`.
@@ -32,13 +34,13 @@ public:
     {
         this->name = name;
         this->nick = nick;
-        form->show();
+        window->show();
     }
 
     ClientWindowDriver(const ClientWindowDriver &) = delete;
     ClientWindowDriver &operator=(const ClientWindowDriver &) = delete;
 
-    // Options for a window on this machine; transfer port 0 takes any free
+    // Options for a client on this machine; transfer port 0 takes any free
     // port, so tests running side by side never collide.
     static client::ClientOptions options(quint16 serverPort, quint16 transferPort = 0)
     {
@@ -49,11 +51,12 @@ public:
         return o;
     }
 
-    QStringList lines() const { return form->RichEdit1->lines(); }
+    QStringList lines() const { return window->RichEdit1->lines(); }
     bool hasLine(const QString &line) const { return lines().contains(line); }
 
     QString name;
     QString nick;
-    std::unique_ptr<client::MainWindow> form;
+    std::unique_ptr<client::ClientSession> session;
+    client::MainWindow *window;
     QStringList boxes; // the texts of the message boxes shown so far
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "clientoptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+
+#include <optional>
+
+namespace client {
+
+// The client's command line:
+//
+//   [--server-port N] [--transfer-port N] [--transfer-address A]
+//   [--name TEXT] [--nick TEXT] [--host HOST] [--connect]
+//
+// The options let several clients run on one machine and let scripts start a
+// ready client: --name, --nick and --host fill the registration dialog and
+// --connect presses its OK at start. A program built on the client (the
+// screenshot tool) adds options of its own to parser() before parse().
+class ClientCommandLine
+{
+public:
+    // `program` names the program in --help, --version and error messages.
+    explicit ClientCommandLine(const QString &program);
+
+    QCommandLineParser &parser() { return m_parser; }
+
+    // Reads the command line. Returns the options when the program should
+    // run. Otherwise --help, --version or a bad option has been answered
+    // without a window, so that they work where there is no display, and the
+    // program ends with `exitCode`.
+    std::optional<ClientOptions> parse(int &argc, char **argv, int *exitCode);
+
+private:
+    void fail(const QString &message) const;
+
+    QString m_program;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_version;
+    QCommandLineOption m_serverPort;
+    QCommandLineOption m_transferPort;
+    QCommandLineOption m_transferAddress;
+    QCommandLineOption m_name;
+    QCommandLineOption m_nick;
+    QCommandLineOption m_host;
+    QCommandLineOption m_connect;
+};
+
+} // namespace client

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "clientcore.h"
+#include "clientoptions.h"
+#include "clientsocket.h"
+#include "clientsocketlink.h"
+#include "transfercontroller.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace client {
+
+class MainWindow;
+
+// One running client, put together: the connection to the chat server
+// (chat::ClientSocket) and the ClientSocketLink over it, the main window with
+// its dialogs, the ClientCore between them, and the TransferController that
+// sends and receives files. The session owns all of them and is the one place
+// that wires the socket's events to the core.
+//
+// Built in this order: socket, link, window, core (whose view is the window),
+// transfer components. Once built, the core has given the window its start
+// look, the registration dialog holds the options' name, nick and host, and
+// the transfer port is open.
+class ClientSession : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClientSession(const ClientOptions &options = {}, QObject *parent = nullptr);
+    ~ClientSession() override;
+
+    ClientSession(const ClientSession &) = delete;
+    ClientSession &operator=(const ClientSession &) = delete;
+
+    // Shows the main window and, when the options ask for it, presses the
+    // registration dialog's OK once the event loop runs.
+    void show();
+
+    MainWindow &window() { return *m_window; }
+    ClientCore &core() { return m_core; }
+    // The connection to the chat server, and the core's link over it.
+    chat::ClientSocket &socket() { return m_socket; }
+    ClientSocketLink &link() { return m_link; }
+    // The file-transfer components (NMStrm1, NMStrmServ1) and their wiring.
+    TransferController &transfer() { return m_transfer; }
+
+private:
+    ClientOptions m_options;
+    chat::ClientSocket m_socket;
+    ClientSocketLink m_link;
+    std::unique_ptr<MainWindow> m_window;
+    ClientCore m_core;
+    TransferController m_transfer;
+};
+
+} // namespace client
