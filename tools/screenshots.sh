@@ -7,18 +7,18 @@
 #
 # Uses the programs in $CHAT_BUILD_DIR (default build/); builds them first when
 # they are missing. Needs xvfb-run (package xvfb). The pictures are taken by
-# the client itself (hidden option --screenshot-dir, QWidget::grab).
+# chatclient-screenshots, a whole client driven by a script (QWidget::grab).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${CHAT_BUILD_DIR:-$ROOT/build}"
 OUT="$(mkdir -p "${1:-$BUILD_DIR/screenshots}" && cd "${1:-$BUILD_DIR/screenshots}" && pwd)"
 SERVER="$BUILD_DIR/server/chatserver"
-CLIENT="$BUILD_DIR/client/chatclient"
+CLIENT="$BUILD_DIR/tools/screenshots/chatclient-screenshots"
 
 if [ ! -x "$SERVER" ] || [ ! -x "$CLIENT" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
-    cmake --build "$BUILD_DIR" --target chatserver chatclient
+    cmake --build "$BUILD_DIR" --target chatserver chatclient-screenshots
 fi
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install xvfb xauth)" >&2; exit 1; }
 

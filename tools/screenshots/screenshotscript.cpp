@@ -2,7 +2,7 @@
 
 #include "aboutdialog.h"
 #include "chatview.h"
-#include "clientsocket.h"
+#include "clientsession.h"
 #include "mainwindow.h"
 #include "moderatorlogindialog.h"
 #include "moderatortoolsdialog.h"
@@ -36,8 +36,8 @@ constexpr int LineGapMs = 600;
 
 } // namespace
 
-ScreenshotScript::ScreenshotScript(MainWindow &form, Options options, QObject *parent)
-    : QObject(parent), m_form(form), m_options(std::move(options))
+ScreenshotScript::ScreenshotScript(ClientSession &session, Options options, QObject *parent)
+    : QObject(parent), m_session(session), m_options(std::move(options))
 {
 }
 
@@ -49,10 +49,10 @@ void ScreenshotScript::start()
 
 void ScreenshotScript::waitForConnection()
 {
-    if (!m_form.socket().isConnected()) {
+    if (!m_session.socket().isConnected()) {
         m_waited += PollMs;
         if (m_waited >= ConnectTimeoutMs) {
-            std::fprintf(stderr, "chatclient: no connection for the screenshots; taking them anyway\n");
+            std::fprintf(stderr, "chatclient-screenshots: no connection for the screenshots; taking them anyway\n");
             takePictures();
             return;
         }
@@ -66,8 +66,9 @@ void ScreenshotScript::waitForConnection()
 void ScreenshotScript::typeNextLine()
 {
     if (m_nextLine < m_options.lines.size()) {
-        m_form.Edit1->setText(m_options.lines.at(m_nextLine++));
-        m_form.Edit1KeyPress();
+        MainWindow &window = m_session.window();
+        window.Edit1->setText(m_options.lines.at(m_nextLine++));
+        window.Edit1KeyPress();
         QTimer::singleShot(LineGapMs, this, &ScreenshotScript::typeNextLine);
         return;
     }
@@ -78,31 +79,32 @@ bool ScreenshotScript::save(QWidget *widget, const QString &name)
 {
     const QString path = QDir(m_options.directory).filePath(m_options.prefix + name + QStringLiteral(".png"));
     const bool ok = widget->grab().save(path, "PNG");
-    std::fprintf(stderr, "chatclient: %s %s\n", ok ? "saved" : "could not save", qPrintable(path));
+    std::fprintf(stderr, "chatclient-screenshots: %s %s\n", ok ? "saved" : "could not save", qPrintable(path));
     return ok;
 }
 
 void ScreenshotScript::takePictures()
 {
-    m_form.RichEdit1->flush();
+    MainWindow &window = m_session.window();
+    window.RichEdit1->flush();
     QApplication::processEvents();
-    save(&m_form, QStringLiteral("main"));
+    save(&window, QStringLiteral("main"));
 
     if (m_options.dialogs) {
         // Sample entries so that the dialogs look as they do in use.
         const QString someone =
-            m_form.ListBox1->count() > 1 ? m_form.ListBox1->item(1)->text() : QStringLiteral("bob");
-        m_form.changeNickDialog()->Edit1->setText(QStringLiteral("annie"));
-        m_form.privateMessageDialog()->Edit1->setText(someone);
-        m_form.privateMessageDialog()->Edit2->setText(QStringLiteral("See you at lunch?"));
-        m_form.whoIsDialog()->Edit1->setText(someone);
+            window.ListBox1->count() > 1 ? window.ListBox1->item(1)->text() : QStringLiteral("bob");
+        window.changeNickDialog()->Edit1->setText(QStringLiteral("annie"));
+        window.privateMessageDialog()->Edit1->setText(someone);
+        window.privateMessageDialog()->Edit2->setText(QStringLiteral("See you at lunch?"));
+        window.whoIsDialog()->Edit1->setText(someone);
         const QList<std::pair<QWidget *, const char *>> windows = {
-            {m_form.connectDialog(), "connection"},          {m_form.disconnectDialog(), "disconnect"},
-            {m_form.exitDialog(), "close"},                  {m_form.changeNickDialog(), "nickname"},
-            {m_form.privateMessageDialog(), "private-message"}, {m_form.startGameDialog(), "game"},
-            {m_form.whoIsDialog(), "who-is"},                {m_form.kickTopicDialog(), "moderator-menu"},
-            {m_form.moderatorLoginDialog(), "password"},     {m_form.moderatorToolsDialog(), "moderator-tools"},
-            {m_form.sendFileDialog(), "send-file"},          {m_form.aboutDialog(), "about"},
+            {window.connectDialog(), "connection"},          {window.disconnectDialog(), "disconnect"},
+            {window.exitDialog(), "close"},                  {window.changeNickDialog(), "nickname"},
+            {window.privateMessageDialog(), "private-message"}, {window.startGameDialog(), "game"},
+            {window.whoIsDialog(), "who-is"},                {window.kickTopicDialog(), "moderator-menu"},
+            {window.moderatorLoginDialog(), "password"},     {window.moderatorToolsDialog(), "moderator-tools"},
+            {window.sendFileDialog(), "send-file"},          {window.aboutDialog(), "about"},
         };
         for (const auto &[window, name] : windows) {
             window->show();
@@ -110,14 +112,14 @@ void ScreenshotScript::takePictures()
             save(window, QString::fromLatin1(name));
             window->hide();
         }
-        HelpWindow *help = m_form.helpWindow();
+        HelpWindow *help = window.helpWindow();
         help->showContext(1);
         QApplication::processEvents();
         save(help, QStringLiteral("help"));
         help->hide();
     }
     // Leaving as the user would: Quit goes to the server first.
-    m_form.close();
+    window.close();
 }
 
 } // namespace client

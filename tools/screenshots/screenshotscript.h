@@ -6,12 +6,12 @@
 
 namespace client {
 
-class MainWindow;
+class ClientSession;
 
 // Pictures of the client for people: once connected, types the given lines
 // into the input line, waits, saves the main window (and, when asked, every
-// dialog and the help window) as PNG files with QWidget::grab, then ends the
-// program. Started by the hidden --screenshot-dir option.
+// dialog and the help window) as PNG files with QWidget::grab, then closes
+// the main window as the user would, which ends the program.
 class ScreenshotScript : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
         bool dialogs = false;  // also every dialog
     };
 
-    ScreenshotScript(MainWindow &form, Options options, QObject *parent = nullptr);
+    ScreenshotScript(ClientSession &session, Options options, QObject *parent = nullptr);
 
     void start();
 
@@ -35,7 +35,7 @@ private:
     void takePictures();
     bool save(QWidget *widget, const QString &name);
 
-    MainWindow &m_form;
+    ClientSession &m_session;
     Options m_options;
     int m_nextLine = 0;
     int m_waited = 0;
