@@ -185,13 +185,13 @@ public:
     qint64 lineCount = 0;
     bool fileReceived = false;
 
-    void appendLine(const QByteArray &text, quint32 colour) override
+    void appendLine(const QByteArray &text, LineKind kind) override
     {
         ++lineCount;
         if (text == "File Received")
             fileReceived = true;
         if (chatView)
-            chatView->appendLine(chat::fromWire(text), colour);
+            chatView->appendLine(chat::fromWire(text), kind);
     }
     void clearChat() override {}
     void setOnlineList(const QList<QByteArray> &) override {}

@@ -150,7 +150,7 @@ private:
     class View : public client::ClientView
     {
     public:
-        void appendLine(const QByteArray &, quint32) override { ++lines; }
+        void appendLine(const QByteArray &, client::LineKind) override { ++lines; }
         void clearChat() override {}
         void setOnlineList(const QList<QByteArray> &nicks) override { list = nicks; }
         void setOwnNickLabel(const QByteArray &) override {}

@@ -123,7 +123,7 @@ void ClientCore::connectToServer()
         return;
     if (host.isEmpty()) {
         m_connecting = false;
-        m_view.appendLine(bytes("Could not reach the server: no host name given"), Colour::Red);
+        m_view.appendLine(bytes("Could not reach the server: no host name given"), LineKind::Error);
         return;
     }
     // A pending attempt is dropped by the link before the new one starts, so
@@ -140,7 +140,7 @@ void ClientCore::onSocketError(const QString &reason)
     if (!m_connecting)
         return;
     m_connecting = false;
-    m_view.appendLine("Could not reach the server " + m_connectHost + ": " + chat::toWire(reason), Colour::Red);
+    m_view.appendLine("Could not reach the server " + m_connectHost + ": " + chat::toWire(reason), LineKind::Error);
 }
 
 void ClientCore::onConnected()
@@ -153,7 +153,7 @@ void ClientCore::onConnected()
     m_link.send(chat::buildRegister(m_view.ownNick(), m_view.ownName(), m_link.localHostName()));
     m_state.ModeratorMode = true;
     m_state.UserCount = 0;
-    m_view.appendLine("Starts at " + stamp(), Colour::Blue);
+    m_view.appendLine("Starts at " + stamp(), LineKind::Info);
 }
 
 void ClientCore::onDisconnected()
@@ -167,7 +167,7 @@ void ClientCore::onDisconnected()
     m_view.setOnlineList(m_listItems);
     m_state.UserCount = 0;
     m_state.Score = 0;
-    m_view.appendLine("Ends at " + stamp(), Colour::Blue);
+    m_view.appendLine("Ends at " + stamp(), LineKind::Info);
 }
 
 void ClientCore::leave()
@@ -184,7 +184,7 @@ void ClientCore::disconnectFromServer()
 {
     leave();
     m_view.hideDialog(Dialog::Disconnect);
-    m_view.appendLine(bytes("Disconnected from server"), Colour::Red);
+    m_view.appendLine(bytes("Disconnected from server"), LineKind::Error);
 }
 
 void ClientCore::exitProgram()
@@ -252,7 +252,7 @@ void ClientCore::onJoined(const QByteArray &message)
     m_state.Nicks[m_state.UserCount] = n->nick;
     appendToList(n->nick);
     m_view.setOnlineList(m_listItems);
-    m_view.appendLine(n->nick + " has join the chatroom", Colour::Blue);
+    m_view.appendLine(n->nick + " has join the chatroom", LineKind::Info);
     ++m_state.UserCount;
 }
 
@@ -260,7 +260,7 @@ void ClientCore::onChatLine(const QByteArray &message)
 {
     const auto n = chat::readChatLine(message);
     if (n)
-        m_view.appendLine(n->line, Colour::Default);
+        m_view.appendLine(n->line, LineKind::Chat);
 }
 
 void ClientCore::appendToList(const QByteArray &nick)
@@ -308,14 +308,14 @@ void ClientCore::onWhoIsName(const QByteArray &message)
 {
     const auto n = chat::readWhoIsName(message);
     if (n)
-        m_view.appendLine("Nama User : " + n->name, Colour::Magenta);
+        m_view.appendLine("Nama User : " + n->name, LineKind::WhoIs);
 }
 
 void ClientCore::onWhoIsHost(const QByteArray &message)
 {
     const auto n = chat::readWhoIsHost(message);
     if (n)
-        m_view.appendLine("Local Host : " + n->host, Colour::Magenta);
+        m_view.appendLine("Local Host : " + n->host, LineKind::WhoIs);
 }
 
 void ClientCore::onPrivateFrom(const QByteArray &message)
@@ -323,8 +323,8 @@ void ClientCore::onPrivateFrom(const QByteArray &message)
     const auto n = chat::readPrivateFrom(message);
     if (!n)
         return;
-    m_view.appendLine("Private Message From " + n->sender, Colour::Crimson);
-    m_view.appendLine("\" " + n->text + " \"", Colour::Crimson);
+    m_view.appendLine("Private Message From " + n->sender, LineKind::Private);
+    m_view.appendLine("\" " + n->text + " \"", LineKind::Private);
 }
 
 void ClientCore::onLeft(const QByteArray &message)
@@ -339,7 +339,7 @@ void ClientCore::onLeft(const QByteArray &message)
     }
     const int p = n->position; // 0..99
     const int count = n->count; // 0..100
-    m_view.appendLine(m_state.Nicks[p] + " has quit", Colour::Red);
+    m_view.appendLine(m_state.Nicks[p] + " has quit", LineKind::Left);
     // The users behind the leaver move down one slot.
     if (count >= p) {
         for (int k = p; k <= count && k < chat::MaxUsers - 1; ++k)
@@ -356,7 +356,7 @@ void ClientCore::onNickChanged(const QByteArray &message)
         reportRejection(n.reason(), message);
         return;
     }
-    m_view.appendLine(m_state.Nicks[n->position] + " is now known as \" " + n->nick + " \"", Colour::DarkBlue);
+    m_view.appendLine(m_state.Nicks[n->position] + " is now known as \" " + n->nick + " \"", LineKind::NickChange);
     m_state.Nicks[n->position] = n->nick;
     // The own nick field and label were set by whoever sent the change.
     m_listItems = onlineNicks();

@@ -8,19 +8,25 @@
 
 namespace client {
 
-// Colours of chat-view lines, 0x00BBGGRR as the toolkit's colour type orders
-// them (0xFF0000 is blue). DefaultColour is the view's own text colour.
-namespace Colour {
-inline constexpr quint32 Default = 0x20000000;
-// Not a colour: the line keeps the colour the view has at that moment (the
-// colour of the last line appended in a colour of its own).
-inline constexpr quint32 Current = 0x40000000;
-inline constexpr quint32 Blue = 0xFF0000;
-inline constexpr quint32 Red = 0x0000FF;
-inline constexpr quint32 Magenta = 0xC802F2;
-inline constexpr quint32 Crimson = 0x5E24F4;
-inline constexpr quint32 DarkBlue = 0x950416;
-} // namespace Colour
+// What a line of the chat view is, one kind per use; the chat view gives
+// each kind its colour.
+enum class LineKind {
+    Chat,         // a chat line as the server relayed it
+    Info,         // news of the session: start and end, joins, help, score,
+                  // moderation, the file transfer's steps
+    Error,        // something failed or ended: no connection, disconnected,
+                  // a transfer broke off
+    Left,         // a user quit
+    WhoIs,        // the answer to Who Is
+    Private,      // a private message to this user
+    PrivateSent,  // a private message this user sent
+    NickChange,   // a user's new nick
+    Game,         // a word game started: heading, hint, starter
+    GameQuestion, // the scrambled question of a word game
+    GameWon,      // the answer and the winner of a word game
+    Progress,     // the sending component's lines: no colour of their own,
+                  // they keep the colour of the line before
+};
 
 // Toolbar buttons and menu items of the main window that the core enables,
 // disables, shows or hides. Each is named for its command; the comment gives
@@ -96,9 +102,8 @@ class ClientView
 public:
     virtual ~ClientView() = default;
 
-    // The chat view: add a line at the end in a colour (0x00BBGGRR, or
-    // Colour::Default); empty it.
-    virtual void appendLine(const QByteArray &text, quint32 colour) = 0;
+    // The chat view: add a line of this kind at the end; empty it.
+    virtual void appendLine(const QByteArray &text, LineKind kind) = 0;
     virtual void clearChat() = 0;
 
     // The online-users list, whole, in position order.

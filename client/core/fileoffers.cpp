@@ -32,7 +32,7 @@ bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
     }
     const QByteArray fileName = offerFileName(chat::toWire(filePath));
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
-    m_view.appendLine("Waiting for user " + nick + " to acknowledge", Colour::Blue);
+    m_view.appendLine("Waiting for user " + nick + " to acknowledge", LineKind::Info);
     m_view.hideDialog(Dialog::SendFile);
     return true;
 }
@@ -73,7 +73,7 @@ void ClientCore::onFileAccepted(const QByteArray &message)
                           BoxButton::Ok);
         return;
     }
-    m_view.appendLine(QByteArrayLiteral("Request acknowledge, sending file"), Colour::Blue);
+    m_view.appendLine(QByteArrayLiteral("Request acknowledge, sending file"), LineKind::Info);
     m_transferConnected = false;
     if (!m_transfer->startSending(n->address, m_transfer->offerFilePath()))
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
@@ -84,7 +84,7 @@ void ClientCore::onFileDeclined(const QByteArray &message)
     if (!chat::readFileDeclined(message))
         return;
     const QByteArray nick = m_transfer ? m_transfer->offerRecipient() : QByteArray();
-    m_view.appendLine("User " + nick + " has declined your request", Colour::Blue);
+    m_view.appendLine("User " + nick + " has declined your request", LineKind::Info);
 }
 
 // The sending component's lines carry no colour of their own: they keep the
@@ -93,23 +93,23 @@ void ClientCore::onFileDeclined(const QByteArray &message)
 void ClientCore::onTransferConnect()
 {
     m_transferConnected = true;
-    m_view.appendLine(QByteArrayLiteral("connected"), Colour::Current);
+    m_view.appendLine(QByteArrayLiteral("connected"), LineKind::Progress);
 }
 
 void ClientCore::onTransferConnectionFailed(const QString &reason)
 {
-    m_view.appendLine(QByteArrayLiteral("Connection Failed"), Colour::Current);
+    m_view.appendLine(QByteArrayLiteral("Connection Failed"), LineKind::Progress);
     m_view.messageBox(BoxKind::Error, "The file could not be sent: " + chat::toWire(reason), BoxButton::Ok);
 }
 
 void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total)
 {
-    m_view.appendLine(progressLine(sentSoFar, total), Colour::Current);
+    m_view.appendLine(progressLine(sentSoFar, total), LineKind::Progress);
 }
 
 void ClientCore::onTransferMessageSent()
 {
-    m_view.appendLine(QByteArrayLiteral("Files Sent"), Colour::Current);
+    m_view.appendLine(QByteArrayLiteral("Files Sent"), LineKind::Progress);
 }
 
 void ClientCore::onTransferFinished(bool ok, const QString &reason)
@@ -117,7 +117,7 @@ void ClientCore::onTransferFinished(bool ok, const QString &reason)
     // A transfer that got going and then broke off, stalled or was refused
     // says so once; a failed connection has said so already.
     if (!ok && m_transferConnected)
-        m_view.appendLine("The file transfer ended early: " + chat::toWire(reason), Colour::Red);
+        m_view.appendLine("The file transfer ended early: " + chat::toWire(reason), LineKind::Error);
     m_transferConnected = false;
 }
 
@@ -163,19 +163,19 @@ void ClientCore::saveArrival(const QString &tempPath)
                           BoxButton::Ok);
         return;
     }
-    m_view.appendLine(QByteArrayLiteral("File Received"), Colour::Blue);
+    m_view.appendLine(QByteArrayLiteral("File Received"), LineKind::Info);
 }
 
 void ClientCore::onReceiveFailed(const QString &reason)
 {
-    m_view.appendLine("A file transfer to you failed and nothing was saved: " + chat::toWire(reason), Colour::Red);
+    m_view.appendLine("A file transfer to you failed and nothing was saved: " + chat::toWire(reason), LineKind::Error);
 }
 
 void ClientCore::onReceiverListenFailed(quint16 port, const QString &reason)
 {
     m_view.appendLine("Files cannot be received: port " + QByteArray::number(port) + " cannot be opened ("
                           + chat::toWire(reason) + ")",
-                      Colour::Red);
+                      LineKind::Error);
 }
 
 } // namespace client

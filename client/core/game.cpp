@@ -20,10 +20,6 @@ namespace client {
 
 namespace {
 
-constexpr quint32 GameColour = 0x8640FB;
-constexpr quint32 QuestionColour = 0x000080;
-constexpr quint32 WinColour = 0xAE0D3E;
-
 // What the warning box says about mystery words beyond a limit.
 QByteArray limitText(Scrambler::Limit limit, int positionDigits)
 {
@@ -92,7 +88,7 @@ void ClientCore::sendGameAnswer(const QByteArray &line)
 
 void ClientCore::scoreCommand()
 {
-    m_view.appendLine("Your Score : " + chat::decimal(m_state.Score), Colour::Blue);
+    m_view.appendLine("Your Score : " + chat::decimal(m_state.Score), LineKind::Info);
 }
 
 void ClientCore::gameCommand()
@@ -110,11 +106,11 @@ void ClientCore::onGameStarted(const QByteArray &message)
         return;
     }
     m_state.GameAnswer = n->answer;
-    m_view.appendLine(QByteArray("Word Game Started"), GameColour);
-    m_view.appendLine(QByteArray("Question : "), GameColour);
-    m_view.appendLine(n->question, QuestionColour);
-    m_view.appendLine("Hint : " + n->hint, GameColour);
-    m_view.appendLine("by : " + m_state.Nicks[std::size_t(n->position)], GameColour);
+    m_view.appendLine(QByteArray("Word Game Started"), LineKind::Game);
+    m_view.appendLine(QByteArray("Question : "), LineKind::Game);
+    m_view.appendLine(n->question, LineKind::GameQuestion);
+    m_view.appendLine("Hint : " + n->hint, LineKind::Game);
+    m_view.appendLine("by : " + m_state.Nicks[std::size_t(n->position)], LineKind::Game);
 }
 
 void ClientCore::onGameWon(const QByteArray &message)
@@ -124,8 +120,8 @@ void ClientCore::onGameWon(const QByteArray &message)
         reportRejection(n.reason(), message);
         return;
     }
-    m_view.appendLine("Correct Answer : " + n->answer, WinColour);
-    m_view.appendLine("Winner : " + m_state.Nicks[std::size_t(n->position)], WinColour);
+    m_view.appendLine("Correct Answer : " + n->answer, LineKind::GameWon);
+    m_view.appendLine("Winner : " + m_state.Nicks[std::size_t(n->position)], LineKind::GameWon);
     m_state.GameAnswer = QByteArray(1, NoGameByte);
 }
 
@@ -133,8 +129,8 @@ void ClientCore::onGameBusy(const QByteArray &message)
 {
     if (!chat::readGameBusy(message))
         return;
-    m_view.appendLine(QByteArray("Sorry, another Word Game is in session,"), Colour::Blue);
-    m_view.appendLine(QByteArray("please try again later..."), Colour::Blue);
+    m_view.appendLine(QByteArray("Sorry, another Word Game is in session,"), LineKind::Info);
+    m_view.appendLine(QByteArray("please try again later..."), LineKind::Info);
 }
 
 } // namespace client

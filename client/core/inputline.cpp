@@ -100,7 +100,7 @@ void ClientCore::pmCommand(const QByteArray &line)
     // The character right after "!" is taken to be the blank and dropped.
     const QByteArray text = chat::charsFrom(line, q + 2);
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
-    m_view.appendLine("Message Sent to " + nick, Colour::Crimson);
+    m_view.appendLine("Message Sent to " + nick, LineKind::PrivateSent);
 }
 
 void ClientCore::quitCommand()
@@ -121,7 +121,7 @@ void ClientCore::helpCommand()
         "/q (Quit)",
     };
     for (const char *text : lines)
-        m_view.appendLine(QByteArray(text), Colour::Blue);
+        m_view.appendLine(QByteArray(text), LineKind::Info);
 }
 
 } // namespace client

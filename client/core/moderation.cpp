@@ -176,8 +176,8 @@ void ClientCore::onKicked(const QByteArray &message)
     }
     // A totally unknown kicker leaves no line.
     if (!n->silent) {
-        m_view.appendLine("Anda di kick oleh " + n->kicker, Colour::Blue);
-        m_view.appendLine(n->reason, Colour::Blue);
+        m_view.appendLine("Anda di kick oleh " + n->kicker, LineKind::Info);
+        m_view.appendLine(n->reason, LineKind::Info);
     }
     // Quit, close (the link writes the Quit out first) and forget the own
     // position; the user may connect again at once.
@@ -203,7 +203,7 @@ void ClientCore::onMadeModerator(const QByteArray &message)
     // No password needed, whatever the moderator mode.
     m_state.IsModerator = true;
     setModeratorItems(true);
-    m_view.appendLine("You were set moderator by " + n->setter, Colour::Blue);
+    m_view.appendLine("You were set moderator by " + n->setter, LineKind::Info);
 }
 
 void ClientCore::onTopicSet(const QByteArray &message)
@@ -211,8 +211,8 @@ void ClientCore::onTopicSet(const QByteArray &message)
     const auto n = chat::readTopicSet(message);
     if (!n)
         return;
-    m_view.appendLine("Topic :" + n->topic, Colour::Blue);
-    m_view.appendLine("Set by :" + n->setter, Colour::Blue);
+    m_view.appendLine("Topic :" + n->topic, LineKind::Info);
+    m_view.appendLine("Set by :" + n->setter, LineKind::Info);
     m_view.setTopicLabel(n->topic);
 }
 
@@ -226,7 +226,7 @@ void ClientCore::onFrozen(const QByteArray &message)
         return;
     }
     if (!n->silent)
-        m_view.appendLine("Anda di Frezze oleh " + n->freezer, Colour::Blue);
+        m_view.appendLine("Anda di Frezze oleh " + n->freezer, LineKind::Info);
     // A frozen user keeps its position; the connection goes, and the main
     // window is disabled for good.
     const quint8 index = m_state.MyIndex;

@@ -46,7 +46,7 @@ bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &te
         return false;
     }
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
-    m_view.appendLine("Message Sent to " + nick, Colour::Crimson);
+    m_view.appendLine("Message Sent to " + nick, LineKind::PrivateSent);
     m_view.hideDialog(Dialog::PrivateMessage);
     return true;
 }

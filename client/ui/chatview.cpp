@@ -1,7 +1,5 @@
 #include "chatview.h"
 
-#include "clientview.h"
-
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -9,8 +7,6 @@
 #include <QTextDocument>
 
 namespace client {
-
-static_assert(ChatView::DefaultColour == Colour::Default && ChatView::CurrentColour == Colour::Current);
 
 namespace {
 
@@ -34,15 +30,28 @@ ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
     connect(&m_flushTimer, &QTimer::timeout, this, &ChatView::flush);
 }
 
-QColor ChatView::toColor(quint32 colour)
+QColor ChatView::colourOf(LineKind kind)
 {
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    switch (kind) {
+    case LineKind::Chat: return QColor();
+    case LineKind::Info: return QColor(0x00, 0x00, 0xFF);         // blue
+    case LineKind::Error:
+    case LineKind::Left: return QColor(0xFF, 0x00, 0x00);         // red
+    case LineKind::WhoIs: return QColor(0xF2, 0x02, 0xC8);        // magenta
+    case LineKind::Private:
+    case LineKind::PrivateSent: return QColor(0xF4, 0x24, 0x5E);  // crimson
+    case LineKind::NickChange: return QColor(0x16, 0x04, 0x95);   // dark blue
+    case LineKind::Game: return QColor(0xFB, 0x40, 0x86);
+    case LineKind::GameQuestion: return QColor(0x80, 0x00, 0x00); // maroon
+    case LineKind::GameWon: return QColor(0x3E, 0x0D, 0xAE);
+    case LineKind::Progress: break;
+    }
+    return QColor();
 }
 
-void ChatView::appendLine(const QString &text, quint32 colour)
+void ChatView::appendLine(const QString &text, LineKind kind)
 {
-    if (colour == CurrentColour)
-        colour = m_currentColour;
+    const QColor colour = kind == LineKind::Progress ? m_currentColour : colourOf(kind);
     m_currentColour = colour;
     m_text += text;
     m_ends.append(m_text.size());
@@ -75,8 +84,8 @@ void ChatView::clearLines()
     m_flushTimer.stop();
     m_text = QString();
     m_ends = QList<qsizetype>();
-    m_colours = QList<quint32>();
-    m_currentColour = DefaultColour;
+    m_colours = QList<QColor>();
+    m_currentColour = QColor();
     m_written = 0;
     clear();
     Q_EMIT changed();
@@ -96,7 +105,7 @@ void ChatView::flush()
     while (m_written < total) {
         // A run of lines in one colour goes in as one text, the lines apart
         // by paragraph separators: one insertion instead of one per line.
-        const quint32 colour = m_colours.at(m_written);
+        const QColor colour = m_colours.at(m_written);
         run.clear();
         for (; m_written < total && m_colours.at(m_written) == colour; ++m_written) {
             if (m_written > 0) // the first line of all fills the document's empty block
@@ -110,8 +119,8 @@ void ChatView::flush()
             }
         }
         QTextCharFormat format;
-        if (colour != DefaultColour)
-            format.setForeground(toColor(colour));
+        if (colour.isValid())
+            format.setForeground(colour);
         cursor.insertText(run, format);
     }
     cursor.endEditBlock();

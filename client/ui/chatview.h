@@ -1,5 +1,8 @@
 #pragma once
 
+#include "clientview.h"
+
+#include <QColor>
 #include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
@@ -12,9 +15,9 @@ namespace client {
 // The chat view (MainWindow's RichEdit1): read-only, one coloured line per entry,
 // following the newest line.
 //
-// The view has a current text colour. Appending a line in a colour makes that
-// colour the current one; a line appended in CurrentColour takes the colour
-// the view has at that moment (as the file transfer's progress lines do).
+// Each kind of line has its colour (colourOf()). The view has a current text
+// colour: appending a line in a colour makes that colour the current one, and
+// a Progress line takes the colour the view has at that moment.
 //
 // Lines are recorded at once in a compact store (one text buffer, one end
 // offset and one colour per line), which lines() and saving read. The text
@@ -28,28 +31,26 @@ class ChatView : public QPlainTextEdit
 {
     Q_OBJECT
 public:
-    // Colour values are 0x00BBGGRR; DefaultColour is the view's own text
-    // colour; CurrentColour keeps the colour the view has now.
-    static constexpr quint32 DefaultColour = 0x20000000;
-    static constexpr quint32 CurrentColour = 0x40000000;
     // Longest time lines wait before they are drawn while more keep coming.
     static constexpr int FlushIntervalMs = 100;
 
     explicit ChatView(QWidget *parent = nullptr);
 
-    void appendLine(const QString &text, quint32 colour);
+    void appendLine(const QString &text, LineKind kind);
     // Every line so far, exactly as appended.
     QStringList lines() const;
     qsizetype lineCount() const { return m_colours.size(); }
-    // The colour each line was drawn in (CurrentColour resolved).
-    QList<quint32> colours() const { return m_colours; }
-    quint32 currentColour() const { return m_currentColour; }
+    // The colour each line was drawn in; an invalid colour is the view's own
+    // text colour.
+    QList<QColor> colours() const { return m_colours; }
     void clearLines();
 
     // Writes the lines still waiting into the document now.
     void flush();
 
-    static QColor toColor(quint32 colour);
+    // The colour of a kind of line; invalid for a chat line, which takes the
+    // view's own text colour, and for Progress, which takes the current one.
+    static QColor colourOf(LineKind kind);
 
 Q_SIGNALS:
     // The view changed (lines added or cleared); the window returns the focus
@@ -61,8 +62,8 @@ private:
 
     QString m_text;            // all lines, back to back
     QList<qsizetype> m_ends;   // where each line ends in m_text
-    QList<quint32> m_colours;
-    quint32 m_currentColour = DefaultColour;
+    QList<QColor> m_colours;
+    QColor m_currentColour;
     qsizetype m_written = 0;   // lines already in the document
     QTimer m_flushTimer;
     QElapsedTimer m_sinceFlush;

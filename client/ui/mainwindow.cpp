@@ -410,9 +410,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 
 // ------------------------------------------------------------ ClientView
 
-void MainWindow::appendLine(const QByteArray &text, quint32 colour)
+void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 {
-    RichEdit1->appendLine(chat::fromWire(text), colour);
+    RichEdit1->appendLine(chat::fromWire(text), kind);
 }
 
 void MainWindow::clearChat()

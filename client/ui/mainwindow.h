@@ -134,7 +134,7 @@ public:
     QAction *Kick1;
 
     // ---- ClientView
-    void appendLine(const QByteArray &text, quint32 colour) override;
+    void appendLine(const QByteArray &text, LineKind kind) override;
     void clearChat() override;
     void setOnlineList(const QList<QByteArray> &nicks) override;
     void setOwnNickLabel(const QByteArray &nick) override;

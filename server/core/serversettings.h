@@ -35,9 +35,11 @@ struct ServerSettings
     static constexpr char ApplicationName[] = "chatserver";
     static constexpr char PasswordVariable[] = "CHATSERVER_INITIAL_MODERATOR_PASSWORD";
 
-    // Measured: the least spacing at which a registration storm of 100 on
-    // loopback reaches every legacy receiver with no two notices in one read.
-    static constexpr int DefaultLegacyNoticeGapMs = 5;
+    // The least spacing at which a registration storm of 100 on loopback
+    // reached every legacy receiver with no two notices in one read, run
+    // after run (2 ms still let some merge). It caps a legacy connection at
+    // about 330 notices a second.
+    static constexpr int DefaultLegacyNoticeGapMs = 3;
 
     quint16 port = chat::DefaultServerPort;
     // The framed transport's port; 0 picks a free one.

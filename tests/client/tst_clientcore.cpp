@@ -14,7 +14,7 @@ using client::BoxKind;
 using client::Command;
 using client::Dialog;
 using fake::Line;
-namespace Colour = client::Colour;
+using client::LineKind;
 
 Q_DECLARE_METATYPE(fake::Line)
 
@@ -189,7 +189,7 @@ void TestClientCore::connectHandling()
 {
     fake::Client c;
     c.core.setServerPort(2345);
-    c.view.lines.append({"old line", Colour::Default});
+    c.view.lines.append({"old line", LineKind::Chat});
     c.connect("ann", "Ann A", "chat.lan");
     QCOMPARE(c.link.connects.value(0).second, quint16(2345));
     QCOMPARE(c.view.panels[0], QByteArray("Connected to"));
@@ -203,7 +203,7 @@ void TestClientCore::connectHandling()
     QCOMPARE(c.view.enabled.value(Command::ModeratorToolsButton), false);
     // Register is the first request, and the view holds only the start line.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildRegister("ann", "Ann A", "deskhost")});
-    QCOMPARE(c.view.lines, (QList<Line>{{"Starts at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Starts at " + c.stamp(), LineKind::Info}}));
     QCOMPARE(c.state().ModeratorMode, true);
     QCOMPARE(c.state().UserCount, quint8(0));
 }
@@ -234,7 +234,7 @@ void TestClientCore::disconnectByServer()
     QVERIFY(c.view.list.isEmpty());
     QCOMPARE(c.state().UserCount, quint8(0));
     QCOMPARE(c.state().Score, quint8(0));
-    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), LineKind::Info}}));
     // What the disconnect leaves alone.
     QCOMPARE(c.state().MyIndex, quint8(1));
     QCOMPARE(c.state().Nicks[1], QByteArray("bob"));
@@ -251,8 +251,8 @@ void TestClientCore::disconnectConfirmation()
     c.core.disconnectFromServer();
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(2)});
     QCOMPARE(c.link.connected, false);
-    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue},
-                                        {"Disconnected from server", Colour::Red}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), LineKind::Info},
+                                        {"Disconnected from server", LineKind::Error}}));
     QCOMPARE(c.state().MyIndex, quint8(0));
     QCOMPARE(c.state().UserCount, quint8(0));
     QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Disconnect});
@@ -263,7 +263,7 @@ void TestClientCore::disconnectConfirmationWhileDisconnected()
     fake::Client c;
     c.core.disconnectFromServer();
     QVERIFY(c.link.sent.isEmpty());
-    QCOMPARE(c.view.lines, (QList<Line>{{"Disconnected from server", Colour::Red}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Disconnected from server", LineKind::Error}}));
 }
 
 void TestClientCore::closeConfirmationAndWindowClose()
@@ -302,7 +302,7 @@ void TestClientCore::unreachableServer()
     QVERIFY(c.core.isConnecting());
     c.core.onSocketError(QStringLiteral("Host not found"));
     QCOMPARE(c.view.lines,
-             (QList<Line>{{"Could not reach the server nohost.invalid: Host not found", Colour::Red}}));
+             (QList<Line>{{"Could not reach the server nohost.invalid: Host not found", LineKind::Error}}));
     QVERIFY(!c.core.isConnecting());
     // A later error (e.g. of an open connection) shows nothing.
     c.connect();
@@ -321,7 +321,7 @@ void TestClientCore::emptyHost()
     QVERIFY(c.view.boxes.isEmpty());
     QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::Connect});
     QVERIFY(c.link.connects.isEmpty());
-    QCOMPARE(c.view.lines, (QList<Line>{{"Could not reach the server: no host name given", Colour::Red}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Could not reach the server: no host name given", LineKind::Error}}));
 }
 
 void TestClientCore::secondOkRestartsAttempt()
@@ -402,7 +402,7 @@ void TestClientCore::joined()
     fake::Client c;
     c.online({"ann", "bob"}, 0);
     c.core.onNotice(chat::buildJoined("carl"));
-    QCOMPARE(c.view.lines, (QList<Line>{{"carl has join the chatroom", Colour::Blue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"carl has join the chatroom", LineKind::Info}}));
     QCOMPARE(c.view.list, (QList<QByteArray>{"ann", "bob", "carl"}));
     QCOMPARE(c.state().UserCount, quint8(3));
     QCOMPARE(c.state().Nicks[2], QByteArray("carl"));
@@ -431,7 +431,7 @@ void TestClientCore::chatLineShownUnchanged()
     c.online({"ann"}, 0);
     const QByteArray line = "<ann> a" + F4 + "b" + A7 + "c`d";
     c.core.onNotice(chat::buildChatLine(line));
-    QCOMPARE(c.view.lines, (QList<Line>{{line, Colour::Default}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{line, LineKind::Chat}}));
 }
 
 void TestClientCore::nickList_data()
@@ -524,12 +524,12 @@ void TestClientCore::whoIsAndPrivate()
     c.core.onNotice(chat::buildWhoIsHost("bobs-pc"));
     c.core.onNotice(chat::buildPrivateFrom("bob", "hi"));
     c.core.onNotice(chat::buildPrivateFrom("bob", "a`b!c"));
-    QCOMPARE(c.view.lines, (QList<Line>{{"Nama User : Bob Brown", Colour::Magenta},
-                                        {"Local Host : bobs-pc", Colour::Magenta},
-                                        {"Private Message From bob", Colour::Crimson},
-                                        {"\" hi \"", Colour::Crimson},
-                                        {"Private Message From bob", Colour::Crimson},
-                                        {"\" a`b!c \"", Colour::Crimson}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Nama User : Bob Brown", LineKind::WhoIs},
+                                        {"Local Host : bobs-pc", LineKind::WhoIs},
+                                        {"Private Message From bob", LineKind::Private},
+                                        {"\" hi \"", LineKind::Private},
+                                        {"Private Message From bob", LineKind::Private},
+                                        {"\" a`b!c \"", LineKind::Private}}));
 }
 
 void TestClientCore::privateWithoutSeparatorDropped()
@@ -569,7 +569,7 @@ void TestClientCore::left()
     fake::Client c;
     c.online({"ann", "bob", "carl"}, 0);
     c.core.onNotice(message);
-    QCOMPARE(c.view.lines, (QList<Line>{{line, Colour::Red}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{line, LineKind::Left}}));
     QCOMPARE(QList<QByteArray>(c.state().Nicks.begin(), c.state().Nicks.begin() + 4), nicksAfter);
     QCOMPARE(c.view.list, list);
     QCOMPARE(c.state().UserCount, quint8(2)); // one fewer, whatever the count says
@@ -585,7 +585,7 @@ void TestClientCore::leftNeverBelowZeroOrOutsideNicks()
     // Position 99 with a count of 100: the shift stops at the last slot.
     c.core.onNotice(chat::buildLeft(99, 100));
     QCOMPARE(c.state().UserCount, quint8(0));
-    QCOMPARE(c.view.lines, (QList<Line>{{"z has quit", Colour::Red}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"z has quit", LineKind::Left}}));
     QCOMPARE(c.state().Nicks[98], QByteArray("y"));
     QCOMPARE(c.view.list.size(), 100);
     // A join after that starts the list again from the users counted, so the
@@ -617,7 +617,7 @@ void TestClientCore::nickChanged()
     c.view.nick = "ann-typed";
     c.view.nickLabel = "ann-label";
     c.core.onNotice(chat::buildNickChanged(0, "annie"));
-    QCOMPARE(c.view.lines, (QList<Line>{{"ann is now known as \" annie \"", Colour::DarkBlue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"ann is now known as \" annie \"", LineKind::NickChange}}));
     QCOMPARE(c.state().Nicks[0], QByteArray("annie"));
     QCOMPARE(c.view.list, (QList<QByteArray>{"annie", "bob"}));
     // The own nick field and label are not touched here.
@@ -674,13 +674,13 @@ void TestClientCore::inputLine_data()
                                         << QByteArray("Nick bob is currently used") << noLines << noDialog;
     QTest::newRow("pm") << QByteArray("/pm bob! hi there!") << true
                         << QList<QByteArray>{chat::buildPrivate(0, "bob", "hi there!")} << noBox << QByteArray()
-                        << QList<Line>{{"Message Sent to bob", Colour::Crimson}} << noDialog;
+                        << QList<Line>{{"Message Sent to bob", LineKind::PrivateSent}} << noDialog;
     QTest::newRow("pm drops the character after !")
         << QByteArray("/pm bob!hi") << true << QList<QByteArray>{chat::buildPrivate(0, "bob", "i")} << noBox
-        << QByteArray() << QList<Line>{{"Message Sent to bob", Colour::Crimson}} << noDialog;
+        << QByteArray() << QList<Line>{{"Message Sent to bob", LineKind::PrivateSent}} << noDialog;
     QTest::newRow("pm keeps the typed case") << QByteArray("/PM BOB! yo") << true
                                              << QList<QByteArray>{chat::buildPrivate(0, "BOB", "yo")} << noBox
-                                             << QByteArray() << QList<Line>{{"Message Sent to BOB", Colour::Crimson}}
+                                             << QByteArray() << QList<Line>{{"Message Sent to BOB", LineKind::PrivateSent}}
                                              << noDialog;
     QTest::newRow("pm without !") << QByteArray("/pm bob hi") << true << none << information
                                   << QByteArray("You have to put character ! after nickname") << noLines
@@ -701,11 +701,11 @@ void TestClientCore::inputLine_data()
                              "/pm nick_dituju! pesan (Private message)", "/whois nick (User Identity)",
                              "/game (Activate Word Game)", "/moderator (Accesing password window)*",
                              "/score (Check your score)", "/q (Quit)"})
-        help.append({QByteArray(text), Colour::Blue});
+        help.append({QByteArray(text), LineKind::Info});
     QTest::newRow("help") << QByteArray("/help") << true << none << noBox << QByteArray() << help << noDialog;
     QTest::newRow("help, anything behind") << QByteArray("/HELP me") << true << none << noBox << QByteArray()
                                            << help << noDialog;
-    const QList<Line> score{{"Your Score : 0", Colour::Blue}};
+    const QList<Line> score{{"Your Score : 0", LineKind::Info}};
     QTest::newRow("score") << QByteArray("/score") << true << none << noBox << QByteArray() << score << noDialog;
     QTest::newRow("score, capitals") << QByteArray("/SCORE") << true << none << noBox << QByteArray() << score
                                      << noDialog;
@@ -774,7 +774,7 @@ void TestClientCore::quitCommand()
     // The Quit reached the wire before the connection closed.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
     QCOMPARE(c.link.connected, false);
-    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), LineKind::Info}}));
     QCOMPARE(c.state().UserCount, quint8(0));
     QCOMPARE(c.state().MyIndex, quint8(0));
 }
@@ -816,7 +816,7 @@ void TestClientCore::gameAnswer()
     c.core.onEnter("big cat");
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildSay("ann", "big cat")});
     c.core.onEnter("/score");
-    QCOMPARE(c.view.lines.last(), (Line{"Your Score : 2", Colour::Blue}));
+    QCOMPARE(c.view.lines.last(), (Line{"Your Score : 2", LineKind::Info}));
 }
 
 void TestClientCore::scoreWraps()
@@ -835,9 +835,9 @@ void TestClientCore::kicked()
     fake::Client c;
     c.online({"ann", "bob", "carl"}, 2);
     c.core.onNotice(chat::buildKicked("bob", "spam"));
-    QCOMPARE(c.view.lines, (QList<Line>{{"Anda di kick oleh bob", Colour::Blue},
-                                        {"spam", Colour::Blue},
-                                        {"Ends at " + c.stamp(), Colour::Blue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Anda di kick oleh bob", LineKind::Info},
+                                        {"spam", LineKind::Info},
+                                        {"Ends at " + c.stamp(), LineKind::Info}}));
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(2)});
     QCOMPARE(c.link.connected, false);
     QCOMPARE(c.state().MyIndex, quint8(0));
@@ -875,7 +875,7 @@ void TestClientCore::frozen()
     fake::Client c;
     c.online({"ann", "bob"}, 1);
     c.core.onNotice(chat::buildFrozen("ann"));
-    QCOMPARE(c.view.lines.value(0), (Line{"Anda di Frezze oleh ann", Colour::Blue}));
+    QCOMPARE(c.view.lines.value(0), (Line{"Anda di Frezze oleh ann", LineKind::Info}));
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
     QCOMPARE(c.link.connected, false);
     QVERIFY(c.view.windowDisabled);
@@ -905,9 +905,9 @@ void TestClientCore::topicAndMadeModerator()
     c.online({"ann"}, 0);
     c.core.onNotice(chat::buildMadeModerator("???"));
     c.core.onNotice(chat::buildTopicSet("bob", "release day"));
-    QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", Colour::Blue},
-                                        {"Topic :release day", Colour::Blue},
-                                        {"Set by :bob", Colour::Blue}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", LineKind::Info},
+                                        {"Topic :release day", LineKind::Info},
+                                        {"Set by :bob", LineKind::Info}}));
     QCOMPARE(c.view.topic, QByteArray("release day"));
     QCOMPARE(c.state().IsModerator, true);
     for (Command cmd : {Command::ModeratorToolsItem, Command::ModeratorToolsButton}) {
@@ -923,15 +923,15 @@ void TestClientCore::gameNotices()
     c.core.onNotice(chat::buildGameStarted(gamePayload(0, "big cat", "gbi tac ", "pets")));
     c.core.onNotice(chat::buildGameBusy());
     c.core.onNotice(chat::buildGameWon(wonPayload(1, "BIG CAT")));
-    QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", 0x8640FB},
-                                        {"Question : ", 0x8640FB},
-                                        {"gbi tac ", 0x000080},
-                                        {"Hint : pets", 0x8640FB},
-                                        {"by : ann", 0x8640FB},
-                                        {"Sorry, another Word Game is in session,", Colour::Blue},
-                                        {"please try again later...", Colour::Blue},
-                                        {"Correct Answer : BIG CAT", 0xAE0D3E},
-                                        {"Winner : bob", 0xAE0D3E}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", LineKind::Game},
+                                        {"Question : ", LineKind::Game},
+                                        {"gbi tac ", LineKind::GameQuestion},
+                                        {"Hint : pets", LineKind::Game},
+                                        {"by : ann", LineKind::Game},
+                                        {"Sorry, another Word Game is in session,", LineKind::Info},
+                                        {"please try again later...", LineKind::Info},
+                                        {"Correct Answer : BIG CAT", LineKind::GameWon},
+                                        {"Winner : bob", LineKind::GameWon}}));
     QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
 }
 

@@ -38,6 +38,8 @@ using client::BoxButton;
 using client::BoxButtons;
 using client::BoxKind;
 
+Q_DECLARE_METATYPE(client::LineKind)
+
 namespace {
 
 struct RecordedBox
@@ -132,6 +134,8 @@ private Q_SLOTS:
     void inputLineEmptiedAfterEveryBranch();
     void unreachableServerExplained();
     void chatViewKeepsLinesExact();
+    void chatViewColours_data();
+    void chatViewColours();
 };
 
 void TestClientWindow::layoutAndCaptions()
@@ -355,7 +359,7 @@ void TestClientWindow::toolbarDisconnectAsksFirst()
     const QStringList lines = f.window->RichEdit1->lines();
     QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
     QCOMPARE(lines.last(), QStringLiteral("Disconnected from server"));
-    QCOMPARE(f.window->RichEdit1->colours().last(), quint32(0x0000FF));
+    QCOMPARE(f.window->RichEdit1->colours().last(), QColor(0xFF, 0x00, 0x00)); // red
     // The Quit leaves before the connection closes.
     QTRY_VERIFY_WITH_TIMEOUT(f.peer->state() == QAbstractSocket::UnconnectedState, 10000);
     f.received += f.peer->readAll();
@@ -381,7 +385,7 @@ void TestClientWindow::unicodeInputLineRoundTrip()
     // The server relays it back: it is shown as typed.
     f.notice(chat::buildChatLine(wire));
     QTRY_COMPARE(f.window->RichEdit1->lines().last(), QStringLiteral("<Zoë> ") + typed);
-    QCOMPARE(f.window->RichEdit1->colours().last(), client::ChatView::DefaultColour);
+    QCOMPARE(f.window->RichEdit1->colours().last(), QColor()); // the view's own text colour
 }
 
 void TestClientWindow::inputLineEmptiedAfterEveryBranch()
@@ -418,8 +422,8 @@ void TestClientWindow::chatViewKeepsLinesExact()
 {
     client::ChatView view;
     QSignalSpy changed(&view, &client::ChatView::changed);
-    view.appendLine(QStringLiteral("first"), 0xFF0000);
-    view.appendLine(QStringLiteral("two\nlines"), client::ChatView::DefaultColour);
+    view.appendLine(QStringLiteral("first"), client::LineKind::Info);
+    view.appendLine(QStringLiteral("two\nlines"), client::LineKind::Chat);
     // lines() holds them at once, exactly.
     QCOMPARE(view.lines(), (QStringList{QStringLiteral("first"), QStringLiteral("two\nlines")}));
     QVERIFY(changed.wait(5000));
@@ -431,7 +435,7 @@ void TestClientWindow::chatViewKeepsLinesExact()
     QVERIFY(!first.next().begin().fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
     // A burst is written as one block each and the view follows the newest.
     for (int i = 0; i < 5000; ++i)
-        view.appendLine(QString::number(i), 0x0000FF);
+        view.appendLine(QString::number(i), client::LineKind::Error);
     QCOMPARE(view.lines().size(), 5002);
     view.flush();
     QCOMPARE(view.document()->blockCount(), 5002);
@@ -440,6 +444,45 @@ void TestClientWindow::chatViewKeepsLinesExact()
     view.clearLines();
     QVERIFY(view.lines().isEmpty());
     QCOMPARE(view.document()->blockCount(), 1);
+}
+
+void TestClientWindow::chatViewColours_data()
+{
+    // The colours users know for each kind of line (red, green, blue); no
+    // colour is the view's own text colour.
+    QTest::addColumn<client::LineKind>("kind");
+    QTest::addColumn<QColor>("colour");
+    using K = client::LineKind;
+    QTest::newRow("chat") << K::Chat << QColor();
+    QTest::newRow("info: blue") << K::Info << QColor(0x00, 0x00, 0xFF);
+    QTest::newRow("error: red") << K::Error << QColor(0xFF, 0x00, 0x00);
+    QTest::newRow("left: red") << K::Left << QColor(0xFF, 0x00, 0x00);
+    QTest::newRow("who is: magenta") << K::WhoIs << QColor(0xF2, 0x02, 0xC8);
+    QTest::newRow("private: crimson") << K::Private << QColor(0xF4, 0x24, 0x5E);
+    QTest::newRow("private sent: crimson") << K::PrivateSent << QColor(0xF4, 0x24, 0x5E);
+    QTest::newRow("nick change: dark blue") << K::NickChange << QColor(0x16, 0x04, 0x95);
+    QTest::newRow("game") << K::Game << QColor(0xFB, 0x40, 0x86);
+    QTest::newRow("game question: maroon") << K::GameQuestion << QColor(0x80, 0x00, 0x00);
+    QTest::newRow("game won") << K::GameWon << QColor(0x3E, 0x0D, 0xAE);
+}
+
+void TestClientWindow::chatViewColours()
+{
+    QFETCH(client::LineKind, kind);
+    QFETCH(QColor, colour);
+    client::ChatView view;
+    view.appendLine(QStringLiteral("line"), kind);
+    // A progress line keeps the colour of the line before it.
+    view.appendLine(QStringLiteral("16383 bytes  of 40000 bytes  sent"), client::LineKind::Progress);
+    view.flush();
+    QCOMPARE(view.colours(), (QList<QColor>{colour, colour}));
+    for (QTextBlock block = view.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        if (colour.isValid())
+            QCOMPARE(format.foreground().color(), colour);
+        else
+            QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
+    }
 }
 
 QTEST_MAIN(TestClientWindow)

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-using client::Colour::Crimson;
+using client::LineKind;
 using fake::Box;
 using fake::Line;
 
@@ -112,7 +112,7 @@ void TestDialogsCore::privateMessage()
     }
     QVERIFY(sent);
     QCOMPARE(c.link.sent, QList<QByteArray>{"4" + mark() + "0`" + nick + "!" + text});
-    const QList<Line> shown = {Line{"Message Sent to " + nick, Crimson}};
+    const QList<Line> shown = {Line{"Message Sent to " + nick, LineKind::PrivateSent}};
     QCOMPARE(c.view.lines, shown);
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::PrivateMessage});
 }

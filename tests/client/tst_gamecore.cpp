@@ -13,7 +13,7 @@
 using client::BoxKind;
 using client::Dialog;
 using fake::Line;
-namespace Colour = client::Colour;
+using client::LineKind;
 
 namespace {
 
@@ -21,9 +21,6 @@ const QByteArray F4("\xF4", 1);
 const QByteArray A7("\xA7", 1);
 const QByteArray E6("\xE6", 1);
 const QByteArray B1("\xB1", 1);
-constexpr quint32 GameColour = 0x8640FB;
-constexpr quint32 QuestionColour = 0x000080;
-constexpr quint32 WinColour = 0xAE0D3E;
 
 QByteArray sorted(QByteArray text)
 {
@@ -177,16 +174,16 @@ private Q_SLOTS:
         fake::Client c;
         c.online({"ann", "bob"}, 1);
         c.core.onNotice("22" + F4 + "0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets" + A7 + E6);
-        QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", GameColour},
-                                            {"Question : ", GameColour},
-                                            {"gbi tac ", QuestionColour},
-                                            {"Hint : pets" + A7 + E6, GameColour},
-                                            {"by : ann", GameColour}}));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", LineKind::Game},
+                                            {"Question : ", LineKind::Game},
+                                            {"gbi tac ", LineKind::GameQuestion},
+                                            {"Hint : pets" + A7 + E6, LineKind::Game},
+                                            {"by : ann", LineKind::Game}}));
         QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
         // A new game replaces the answer of the running one.
         c.core.onNotice("22" + F4 + "1" + A7 + "ox" + E6 + "xo " + B1 + "animal");
         QCOMPARE(c.state().GameAnswer, QByteArray("ox"));
-        QCOMPARE(c.view.lines.last(), (Line{"by : bob", GameColour}));
+        QCOMPARE(c.view.lines.last(), (Line{"by : bob", LineKind::Game}));
     }
 
     void gameStartedDropped_data()
@@ -223,10 +220,10 @@ private Q_SLOTS:
         c.core.onNotice("24" + F4);
         QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
         c.core.onNotice("23" + F4 + "1" + A7 + "BIG CAT");
-        QCOMPARE(c.view.lines, (QList<Line>{{"Sorry, another Word Game is in session,", Colour::Blue},
-                                            {"please try again later...", Colour::Blue},
-                                            {"Correct Answer : BIG CAT", WinColour},
-                                            {"Winner : bob", WinColour}}));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Sorry, another Word Game is in session,", LineKind::Info},
+                                            {"please try again later...", LineKind::Info},
+                                            {"Correct Answer : BIG CAT", LineKind::GameWon},
+                                            {"Winner : bob", LineKind::GameWon}}));
         QCOMPARE(c.state().GameAnswer, B1);
     }
 
@@ -262,7 +259,7 @@ private Q_SLOTS:
         c.online({"ann"}, 0);
         c.core.onEnter("/score");
         c.core.onEnter("/SCORE");
-        QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 0", Colour::Blue}, {"Your Score : 0", Colour::Blue}}));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 0", LineKind::Info}, {"Your Score : 0", LineKind::Info}}));
         c.core.onEnter("/score ");
         QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<ann> /score "});
         // 8 bits: 255 and one more is 0.
@@ -273,7 +270,7 @@ private Q_SLOTS:
         c.state().Score = 7;
         c.view.lines.clear();
         c.core.onEnter("/score");
-        QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 7", Colour::Blue}}));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 7", LineKind::Info}}));
         // Back to 0 with every disconnect.
         c.core.disconnectFromServer();
         QCOMPARE(c.state().Score, quint8(0));

@@ -256,8 +256,8 @@ void TestMainWindow::hiddenItemKeepsItsKey()
 void TestMainWindow::copyPrecedence()
 {
     Fixture f;
-    f.window->appendLine("first line", client::Colour::Default);
-    f.window->appendLine("second line", client::Colour::Default);
+    f.window->appendLine("first line", client::LineKind::Chat);
+    f.window->appendLine("second line", client::LineKind::Chat);
     f.window->RichEdit1->flush();
     auto selectChat = [&] {
         QTextCursor cursor(f.window->RichEdit1->document());
@@ -309,10 +309,10 @@ void TestMainWindow::saveChatBytesAndExtension()
 {
     Fixture f;
     QTemporaryDir dir;
-    f.window->appendLine("Starts at noon", client::Colour::Blue);
-    f.window->appendLine("<ann> caf\xE9 \x80 5", client::Colour::Default);
-    f.window->appendLine("", client::Colour::Default);
-    f.window->appendLine("<bob> two\r\nlines", client::Colour::Red);
+    f.window->appendLine("Starts at noon", client::LineKind::Info);
+    f.window->appendLine("<ann> caf\xE9 \x80 5", client::LineKind::Chat);
+    f.window->appendLine("", client::LineKind::Chat);
+    f.window->appendLine("<bob> two\r\nlines", client::LineKind::Error);
     f.saveAnswer = dir.filePath(QStringLiteral("chat"));
     f.key(f.window->Edit1, Qt::Key_S); // Ctrl+S, while disconnected
     QCOMPARE(f.saves.size(), 1);
@@ -360,7 +360,7 @@ void TestMainWindow::saveChatOverwrite()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old content that is longer than the chat\r\n");
     }
-    f.window->appendLine("new", client::Colour::Default);
+    f.window->appendLine("new", client::LineKind::Chat);
     f.saveAnswer = dir.filePath(QStringLiteral("old")); // typed without extension
     f.answers = {answer};
     f.window->SaveChat1->trigger();
@@ -378,7 +378,7 @@ void TestMainWindow::saveChatCannotCreate()
 {
     Fixture f;
     QTemporaryDir dir;
-    f.window->appendLine("line", client::Colour::Default);
+    f.window->appendLine("line", client::LineKind::Chat);
     const QString path = dir.filePath(QStringLiteral("missing/chat.txt"));
     f.saveAnswer = path;
     f.window->SaveChat1->trigger();

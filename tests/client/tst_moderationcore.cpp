@@ -16,7 +16,7 @@ using client::ClientCore;
 using client::Command;
 using client::Dialog;
 using fake::Line;
-namespace Colour = client::Colour;
+using client::LineKind;
 
 namespace {
 
@@ -255,8 +255,8 @@ private Q_SLOTS:
         c.core.onNotice(notice);
         QList<Line> expected;
         for (const QByteArray &l : lines)
-            expected.append({l, Colour::Blue});
-        expected.append({"Ends at " + c.stamp(), Colour::Blue});
+            expected.append({l, LineKind::Info});
+        expected.append({"Ends at " + c.stamp(), LineKind::Info});
         QCOMPARE(c.view.lines, expected);
         QCOMPARE(c.link.sent, QList<QByteArray>{"5" + F4 + "12"});
         QCOMPARE(c.link.closes, 1);
@@ -287,8 +287,8 @@ private Q_SLOTS:
         c.core.onNotice(notice);
         QList<Line> expected;
         for (const QByteArray &l : lines)
-            expected.append({l, Colour::Blue});
-        expected.append({"Ends at " + c.stamp(), Colour::Blue});
+            expected.append({l, LineKind::Info});
+        expected.append({"Ends at " + c.stamp(), LineKind::Info});
         QCOMPARE(c.view.lines, expected);
         QCOMPARE(c.link.sent, QList<QByteArray>{"5" + F4 + "12"});
         QCOMPARE(c.link.connected, false);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         c.online(users(), Me);
         c.view.topic = "old topic";
         c.core.onNotice(notice);
-        QCOMPARE(c.view.lines, (QList<Line>{{"Topic :" + topic, Colour::Blue}, {"Set by :" + setter, Colour::Blue}}));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Topic :" + topic, LineKind::Info}, {"Set by :" + setter, LineKind::Info}}));
         QCOMPARE(c.view.topic, topic);
     }
 
@@ -366,7 +366,7 @@ private Q_SLOTS:
         // Whatever the moderator mode, and without a password.
         c.core.onNotice(chat::buildModeratorOff());
         c.core.onNotice("14" + F4 + "???");
-        QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", Colour::Blue}}));
+        QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", LineKind::Info}}));
         QCOMPARE(c.state().IsModerator, true);
         QCOMPARE(c.state().ModeratorMode, false);
         QVERIFY(moderatorItemsShown(c.view));

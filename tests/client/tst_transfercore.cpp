@@ -19,7 +19,7 @@
 using client::BoxButton;
 using client::BoxKind;
 using client::Dialog;
-namespace Colour = client::Colour;
+using client::LineKind;
 
 namespace {
 
@@ -120,9 +120,9 @@ struct Client
     }
 };
 
-fake::Line line(const char *text, quint32 colour)
+fake::Line line(const char *text, LineKind kind)
 {
-    return {QByteArray(text), colour};
+    return {QByteArray(text), kind};
 }
 
 } // namespace
@@ -197,7 +197,7 @@ void TestTransferCore::offerChecks()
         return;
     }
     QCOMPARE(c.link.sent, QList<QByteArray>{request});
-    QCOMPARE(c.view.lines, QList<fake::Line>{fake::Line({"Waiting for user " + nick + " to acknowledge", Colour::Blue})});
+    QCOMPARE(c.view.lines, QList<fake::Line>{fake::Line({"Waiting for user " + nick + " to acknowledge", LineKind::Info})});
     QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::SendFile});
 }
 
@@ -249,7 +249,7 @@ void TestTransferCore::acceptedSendsTheDialogsFileNow()
     c.transfer.fileName = QStringLiteral("/second/pick.bin");
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileAccepted("BOB", "192.168.1.7"));
-    QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", Colour::Blue)});
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", LineKind::Info)});
     QCOMPARE(c.transfer.starts.size(), 1);
     QCOMPARE(c.transfer.starts[0].first, QByteArray("192.168.1.7"));
     QCOMPARE(c.transfer.starts[0].second, QStringLiteral("/second/pick.bin"));
@@ -275,7 +275,7 @@ void TestTransferCore::acceptedButFileCannotBeOpened()
     c.transfer.fileName = QStringLiteral("/gone/away.txt");
     c.transfer.canOpen = false;
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
-    QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", Colour::Blue)});
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", LineKind::Info)});
     QCOMPARE(c.view.boxes.size(), 1);
     QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
     QCOMPARE(c.view.boxes[0].text, QByteArray("Cannot open file /gone/away.txt"));
@@ -310,7 +310,7 @@ void TestTransferCore::declinedNamesTheRetypedNick()
     c.view.lines.clear();
     c.link.sent.clear();
     c.core.onNotice(chat::buildFileDeclined());
-    QCOMPARE(c.view.lines, QList<fake::Line>{line("User Carl has declined your request", Colour::Blue)});
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("User Carl has declined your request", LineKind::Info)});
     QVERIFY(c.link.sent.isEmpty());
 }
 
@@ -324,11 +324,11 @@ void TestTransferCore::senderLinesKeepCurrentColour()
     c.core.onTransferMessageSent();
     c.core.onTransferFinished(true, {});
     const QList<fake::Line> expected{
-        line("connected", Colour::Current),
-        line("16383 bytes  of 40000 bytes  sent", Colour::Current),
-        line("32766 bytes  of 40000 bytes  sent", Colour::Current),
-        line("40000 bytes  of 40000 bytes  sent", Colour::Current),
-        line("Files Sent", Colour::Current),
+        line("connected", LineKind::Progress),
+        line("16383 bytes  of 40000 bytes  sent", LineKind::Progress),
+        line("32766 bytes  of 40000 bytes  sent", LineKind::Progress),
+        line("40000 bytes  of 40000 bytes  sent", LineKind::Progress),
+        line("Files Sent", LineKind::Progress),
     };
     QCOMPARE(c.view.lines, expected);
     QVERIFY(c.view.boxes.isEmpty());
@@ -340,7 +340,7 @@ void TestTransferCore::senderFailures()
     // No connection: the line, an error box, and nothing more at the end.
     c.core.onTransferConnectionFailed(QStringLiteral("Connection refused"));
     c.core.onTransferFinished(false, QStringLiteral("Connection refused"));
-    QCOMPARE(c.view.lines, QList<fake::Line>{line("Connection Failed", Colour::Current)});
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("Connection Failed", LineKind::Progress)});
     QCOMPARE(c.view.boxes.size(), 1);
     QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
     QVERIFY(c.view.boxes[0].text.contains("Connection refused"));
@@ -427,7 +427,7 @@ void TestTransferCore::savingAReceivedFile()
     QCOMPARE(c.transfer.saves[0].replace, asked);
     QCOMPARE(c.core.state().ReceivedFilePath, dir.filePath(written));
     QVERIFY(c.transfer.discarded.isEmpty());
-    QCOMPARE(c.view.lines, QList<fake::Line>{line("File Received", Colour::Blue)});
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("File Received", LineKind::Info)});
 }
 
 void TestTransferCore::failedSaveKeepsNothing()

@@ -183,10 +183,16 @@ private Q_SLOTS:
             QStringLiteral("Private Message From bobby"),
             QStringLiteral("\" after \""),
         }));
-        // Colours as the notices give them.
-        const QList<quint32> carlColours = carl->window->RichEdit1->colours();
-        QCOMPARE(carlColours.mid(1), (QList<quint32>{0x20000000, 0x5E24F4, 0x5E24F4, 0xC802F2, 0xC802F2, 0x950416,
-                                                    0x0000FF, 0x20000000, 0x5E24F4, 0x5E24F4}));
+        // Colours as the notices give them: the view's own for chat lines,
+        // crimson, magenta, dark blue, red.
+        const QColor own;
+        const QColor crimson(0xF4, 0x24, 0x5E);
+        const QColor magenta(0xF2, 0x02, 0xC8);
+        const QColor darkBlue(0x16, 0x04, 0x95);
+        const QColor red(0xFF, 0x00, 0x00);
+        const QList<QColor> carlColours = carl->window->RichEdit1->colours();
+        QCOMPARE(carlColours.mid(1), (QList<QColor>{own, crimson, crimson, magenta, magenta, darkBlue, red, own,
+                                                   crimson, crimson}));
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
             QVERIFY2(p->boxes.isEmpty(), qPrintable(p->boxes.join(QLatin1Char('|'))));
 

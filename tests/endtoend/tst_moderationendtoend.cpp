@@ -245,7 +245,7 @@ private Q_SLOTS:
         }
         type(*dan, QStringLiteral("/score"));
         QCOMPARE(dan->lines().last(), QStringLiteral("Your Score : 1"));
-        QCOMPARE(dan->window->RichEdit1->colours().last(), quint32(0xFF0000));
+        QCOMPARE(dan->window->RichEdit1->colours().last(), QColor(0x00, 0x00, 0xFF)); // blue
 
         // Moderator mode off: the moderators lose their items.
         operatorCommand("mode off");

@@ -217,9 +217,9 @@ private Q_SLOTS:
         expected.append(QStringLiteral("Files Sent"));
         QCOMPARE(sent, expected);
         // The sending component's lines keep the blue of the line before.
-        const QList<quint32> colours = ann.window->RichEdit1->colours().mid(annBefore);
-        for (quint32 c : colours)
-            QCOMPARE(c, quint32(0xFF0000));
+        const QList<QColor> colours = ann.window->RichEdit1->colours().mid(annBefore);
+        for (const QColor &c : colours)
+            QCOMPARE(c, QColor(0x00, 0x00, 0xFF));
         QVERIFY(ann.boxes.isEmpty());
     }
 };

@@ -29,14 +29,14 @@ using client::Dialog;
 struct Line
 {
     QByteArray text;
-    quint32 colour;
+    client::LineKind kind;
     bool operator==(const Line &) const = default;
 };
 
 inline char *toString(const Line &l)
 {
-    return qstrdup(QByteArray(l.text.toPercentEncoding(" <>\"':!/?,.") + " @0x"
-                              + QByteArray::number(l.colour, 16)).constData());
+    return qstrdup(QByteArray(l.text.toPercentEncoding(" <>\"':!/?,.") + " as kind "
+                              + QByteArray::number(int(l.kind))).constData());
 }
 
 struct Box
@@ -95,7 +95,7 @@ public:
     int endProgramCalls = 0;
     QByteArray name, nick, host;
 
-    void appendLine(const QByteArray &text, quint32 colour) override { lines.append({text, colour}); }
+    void appendLine(const QByteArray &text, client::LineKind kind) override { lines.append({text, kind}); }
     void clearChat() override
     {
         lines.clear();
