@@ -2,12 +2,57 @@
 
 #include "framing.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+
+#include <vector>
 
 #include <algorithm>
 #include <utility>
 
 namespace chat {
+
+namespace {
+
+// Ends the pass of the event loop for every framed queue of the thread with
+// one posted call, however many connections queued frames in that pass: a
+// line relayed to a hundred connections costs one wake-up, not a hundred.
+class PassEnd : public QObject
+{
+public:
+    static PassEnd &forThisThread()
+    {
+        // Reachable until the thread ends, like the thread's event loop.
+        static thread_local PassEnd *instance = new PassEnd;
+        return *instance;
+    }
+
+    void add(SendQueue *queue)
+    {
+        m_due.push_back(queue);
+        if (m_posted)
+            return;
+        m_posted = true;
+        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void run()
+    {
+        m_posted = false;
+        // A queue flushed here may queue more (a handler of its signals);
+        // those go with the next pass.
+        const std::vector<QPointer<SendQueue>> due = std::exchange(m_due, {});
+        for (const QPointer<SendQueue> &queue : due)
+            if (queue)
+                queue->endOfPass();
+    }
+
+    std::vector<QPointer<SendQueue>> m_due;
+    bool m_posted = false;
+};
+
+} // namespace
 
 SendQueue::SendQueue(QTcpSocket *socket, QObject *parent)
     : SendQueue(socket, Mode::Paced, parent)
@@ -65,13 +110,7 @@ bool SendQueue::enqueue(const QByteArray &message, int gapMs)
         // with whatever else it queues.
         if (!m_batchPosted) {
             m_batchPosted = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_batchPosted = false;
-                    pump();
-                },
-                Qt::QueuedConnection);
+            PassEnd::forThisThread().add(this);
         }
         return true;
     }
@@ -115,6 +154,12 @@ void SendQueue::flushNow()
     m_socket->flush();
 }
 
+void SendQueue::endOfPass()
+{
+    m_batchPosted = false;
+    pump();
+}
+
 void SendQueue::pump()
 {
     if (!m_socket || m_inFlight > 0 || m_socket->state() != QAbstractSocket::ConnectedState)
@@ -138,7 +183,12 @@ void SendQueue::pumpFramed()
         // The socket has failed; its owner sees the error and closes it.
         m_inFlight = 0;
         clear();
+        return;
     }
+    // The pass is over: hand the batch to the system now rather than on the
+    // socket's next write notification, which would cost another turn of the
+    // event loop and a notifier switched on and off again.
+    m_socket->flush();
 }
 
 void SendQueue::pumpPaced()

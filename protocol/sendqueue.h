@@ -70,6 +70,10 @@ public:
     // a connection is closed, when a pause no longer keeps anything apart.
     void flushNow();
 
+    // Framed: the pass of the event loop in which frames were queued is over;
+    // called by the queues' shared end-of-pass call, not by owners.
+    void endOfPass();
+
 Q_SIGNALS:
     void overflowed();
     // Everything queued has been handed to the operating system.

@@ -92,8 +92,13 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app;
     if (needsWindows(argc, argv))
         app = std::make_unique<QApplication>(argc, argv);
-    else
+    else {
+        // Without windows nothing needs the GLib main loop; Qt's own event
+        // dispatcher costs measurably less per delivery under load.
+        if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+            qputenv("QT_NO_GLIB", "1");
         app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QString::fromLatin1(server::ServerSettings::OrganizationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(server::ServerSettings::ApplicationName));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
