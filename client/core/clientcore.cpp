@@ -51,6 +51,14 @@ int ClientCore::findOnline(QByteArrayView nick) const
     return -1;
 }
 
+bool ClientCore::requireOnline(QByteArrayView nick, BoxKind kind, const QByteArray &refusal)
+{
+    if (isOnline(nick))
+        return true;
+    m_view.messageBox(kind, refusal, BoxButton::Ok);
+    return false;
+}
+
 QList<QByteArray> ClientCore::onlineNicks() const
 {
     return QList<QByteArray>(m_state.Nicks.begin(), m_state.Nicks.begin() + m_state.UserCount);
@@ -170,11 +178,16 @@ void ClientCore::onDisconnected()
     m_view.appendLine("Ends at " + stamp(), LineKind::Info);
 }
 
-void ClientCore::leave()
+void ClientCore::sendQuitAndClose()
 {
     m_link.send(chat::buildQuit(m_state.MyIndex));
     // close() writes the Quit out before closing; see ClientLink.
     m_link.close();
+}
+
+void ClientCore::leave()
+{
+    sendQuitAndClose();
     m_connecting = false;
     m_state.UserCount = 0;
     m_state.MyIndex = 0;
@@ -189,15 +202,13 @@ void ClientCore::disconnectFromServer()
 
 void ClientCore::exitProgram()
 {
-    m_link.send(chat::buildQuit(m_state.MyIndex));
-    m_link.close();
+    sendQuitAndClose();
     m_view.endProgram();
 }
 
 void ClientCore::onMainWindowClose()
 {
-    m_link.send(chat::buildQuit(m_state.MyIndex));
-    m_link.close();
+    sendQuitAndClose();
 }
 
 // ------------------------------------------------------------ notices

@@ -3,6 +3,7 @@
 #include "clientlink.h"
 #include "clientstate.h"
 #include "clientview.h"
+#include "codes.h"
 #include "transferlink.h"
 
 #include <QByteArray>
@@ -31,15 +32,12 @@ namespace client {
 class ClientCore
 {
 public:
-    static constexpr quint16 DefaultServerPort = 200;
-
     ClientCore(ClientLink &link, ClientView &view);
 
     ClientState &state() { return m_state; }
     const ClientState &state() const { return m_state; }
 
     void setServerPort(quint16 port) { m_serverPort = port; }
-    quint16 serverPort() const { return m_serverPort; }
     // The clock of the "Starts at" / "Ends at" lines and the date panel.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -58,7 +56,8 @@ public:
     void disconnectFromServer();
     // The close question answered Yes: Quit, close, end the program.
     void exitProgram();
-    // The user closes the main window.
+    // The user closes the main window: Quit and close; the window ends the
+    // program itself.
     void onMainWindowClose();
     // A connection attempt was started and has not ended yet.
     bool isConnecting() const { return m_connecting; }
@@ -69,25 +68,28 @@ public:
     // ---- the input line: Enter pressed with this text
     void onEnter(const QByteArray &line);
 
-    // ==== main window commands and user dialogs (userdialogs.cpp) ====
-    // The dialogs pass their fields as wire text. Each OK returns true when
-    // the request went out and the dialog was closed; false when the check
-    // refused the nick (a box was shown and the dialog stays open).
-    // Change the own nick.
-    bool changeNick(const QByteArray &nick);
-    // A private message to `nick`.
-    bool sendPrivateMessage(const QByteArray &nick, const QByteArray &text);
-    // Ask the server who `nick` is.
-    bool whoIs(const QByteArray &nick);
+    // ==== user commands: nickname, private message, who is (userdialogs.cpp) ====
+    // Each is reached from its slash command and from its dialog; both do the
+    // same, and differ only in the box that refuses a nick and in that the
+    // dialog is closed when the request went out. Texts are wire text. Each
+    // returns true when the request went out; false when the nick was refused
+    // (a box was shown and a dialog stays open).
+    enum class From { InputLine, Dialog };
+    // Change the own nick; refused when any online user has it, the own
+    // nick included.
+    bool changeNick(const QByteArray &nick, From from);
+    // A private message to `nick`, who must be online.
+    bool sendPrivateMessage(const QByteArray &nick, const QByteArray &text, From from);
+    // Ask the server who `nick` is; `nick` must be online.
+    bool whoIs(const QByteArray &nick, From from);
     // The online list's commands act on its selected line: line i stands for
-    // Nicks[i]. No selection (or a line outside the online slots): nullopt.
+    // Nicks[i]. No selection (or a line outside the slots): nullopt.
     std::optional<QByteArray> selectedNick(const QList<int> &selectedLines) const;
     // The list's "Who Is": WhoIs for the selected user at once, no check.
     void onListWhoIs(const QList<int> &selectedLines);
     // "Save Chat": asks for a file name and writes these chat-view lines
     // (wire text) to it, CR LF after each.
     void onSaveChat(const QList<QByteArray> &lines);
-    // ==== end of main window commands and user dialogs ====
 
     // ---- queries for the windows
     QByteArray ownNick() const { return m_view.ownNick(); }
@@ -98,42 +100,37 @@ public:
     // Nicks of the online users, slots 0..UserCount-1.
     QList<QByteArray> onlineNicks() const;
 
-    // ==== moderator dialogs and game dialog (moderation.cpp, game.cpp) ====
-    // The dialogs pass the texts of their fields as wire text; a status is
-    // the radio group's item (0 "Known", 1 "Unknown", 2 "Totally Unknown")
-    // or -1 while none is selected.
-    // Become moderator with the typed password.
+    // ==== moderation (moderation.cpp) ====
+    // The dialogs pass the texts of their fields as wire text. A status is the
+    // "Status" radio group's item (0 "Known", 1 "Unknown", 2 "Totally
+    // Unknown") or -1 while none is selected; `unknown` is an "Unknown" check
+    // box. Without either the moderator acts under the own position.
+    // Become moderator with the typed password; closes the password dialog.
     void loginAsModerator(const QByteArray &password);
-    // The kick and topic dialog: both under the own nick.
+    // Kick from the kick and topic dialog, under the own position.
     void kick(const QByteArray &nick, const QByteArray &reason);
-    void setTopic(const QByteArray &topic);
-    // The moderators' dialog: kick, make moderator, freeze and topic, each
-    // naming the moderator as chosen; the ghost nick.
+    // Kick from the moderators' dialog, named as `status` says.
     void kick(const QByteArray &nick, const QByteArray &reason, int status);
+    void setTopic(const QByteArray &topic, bool unknown);
     void makeModerator(const QByteArray &nick, bool unknown);
     void freeze(const QByteArray &nick, int status);
-    void setTopic(const QByteArray &topic, bool unknown);
+    // Own chat lines carry `nick` as speaker; nothing else changes.
     void setGhostNick(const QByteArray &nick);
-    // What the kick box holds after the online list's "Kick" with these
-    // lines of the online list selected (`current` when none is).
-    QByteArray kickNick(const QList<int> &selectedLines, const QByteArray &current) const;
-    // Start a word game with these mystery words and hint.
+
+    // ==== word game (game.cpp) ====
+    // Start a word game with these mystery words and hint; closes the game
+    // dialog when the game went out.
     void startGame(const QByteArray &mysteryWords, const QByteArray &hint);
-    // Seed of the game's scrambler, taken for every game started; the time of day
-    // in milliseconds unless set.
+    // Seed of the game's scrambler, taken for every game started; the time of
+    // day in milliseconds unless set.
     void setScrambleSeed(std::function<quint32()> seed) { m_scrambleSeed = std::move(seed); }
 
-private:
-    std::function<quint32()> m_scrambleSeed;
-    // ==== end of moderator dialogs and game dialog ====
-
-public:
     // ==== file transfer (fileoffers.cpp) ====
     // The sending and receiving components and the Send File dialog's fields;
     // without them answers to own offers and arrivals are dropped.
     void setTransferLink(TransferLink *link) { m_transfer = link; }
-    // Offer the file at `filePath` to `nick` (wire text).
-    // Returns true when the offer went out and the dialog was closed.
+    // Offer the file at `filePath` to `nick` (wire text). Returns true when
+    // the offer went out and the Send File dialog was closed.
     bool offerFile(const QByteArray &nick, const QString &filePath);
     // The sending component: connected, could not connect, a piece has gone
     // out, the last byte has gone out, the transfer ended.
@@ -149,22 +146,18 @@ public:
     void onReceiverListenFailed(quint16 port, const QString &reason);
 
 private:
-    void saveArrival(const QString &tempPath);
-    TransferLink *m_transfer = nullptr;
-    bool m_transferConnected = false;
-    bool m_savingArrivals = false;
-    QList<QString> m_arrivals; // files that came in while one is being saved
-    // ==== end of file transfer ====
-
-private:
     // Current time and date in the user's formats, as wire text.
     QByteArray timeText() const;
     QByteArray dateText() const;
     QByteArray stamp() const; // time + " on " + date
     void applyConnectedLook(bool connected);
-    // Sends Quit, closes the connection (which runs the disconnect handling
-    // when it was open) and forgets the own position.
+    // Sends Quit and closes the connection; the link writes the Quit out
+    // before it closes, and the disconnect handling runs when it was open.
+    void sendQuitAndClose();
+    // sendQuitAndClose(), then forgets the own position and the user count.
     void leave();
+    // True when `nick` is online; otherwise shows `refusal` in a box of `kind`.
+    bool requireOnline(QByteArrayView nick, BoxKind kind, const QByteArray &refusal);
     // A number the server sent is not decimal: the text of the failed
     // conversion goes to an error box, as any failing handler's error does.
     void numberError(const QByteArray &text);
@@ -184,10 +177,7 @@ private:
     void appendToList(const QByteArray &nick);
 
     // input line branches (inputline.cpp)
-    void whoisCommand(const QByteArray &line);
-    void nickCommand(const QByteArray &line);
     void pmCommand(const QByteArray &line);
-    void quitCommand();
     void helpCommand();
     void say(const QByteArray &line);
 
@@ -198,33 +188,38 @@ private:
     void onTopicSet(const QByteArray &message);
     void onFrozen(const QByteArray &message);
     void onModeratorOff(const QByteArray &message);
-    void moderatorCommand();
     void setModeratorItems(bool on);
 
     // word game (game.cpp)
     bool isGameAnswer(const QByteArray &line) const;
     void sendGameAnswer(const QByteArray &line);
     void scoreCommand();
-    void gameCommand();
     void onGameStarted(const QByteArray &message);
     void onGameWon(const QByteArray &message);
     void onGameBusy(const QByteArray &message);
 
-    // file transfer (transfer.cpp)
+    // file transfer (fileoffers.cpp)
     void onFileOffered(const QByteArray &message);
     void onFileAccepted(const QByteArray &message);
     void onFileDeclined(const QByteArray &message);
+    void saveArrival(const QString &tempPath);
 
     ClientLink &m_link;
     ClientView &m_view;
     ClientState m_state;
     // What the online list shows; the window keeps no list of its own.
     QList<QByteArray> m_listItems;
-    quint16 m_serverPort = DefaultServerPort;
+    quint16 m_serverPort = chat::DefaultServerPort;
     std::function<QDateTime()> m_clock;
+    std::function<quint32()> m_scrambleSeed;
     bool m_connecting = false;
     bool m_showingError = false;
     QByteArray m_connectHost;
+
+    TransferLink *m_transfer = nullptr;
+    bool m_transferConnected = false;
+    bool m_savingArrivals = false;
+    QList<QString> m_arrivals; // files that came in while one is being saved
 };
 
 } // namespace client

@@ -91,11 +91,6 @@ void ClientCore::scoreCommand()
     m_view.appendLine("Your Score : " + chat::decimal(m_state.Score), LineKind::Info);
 }
 
-void ClientCore::gameCommand()
-{
-    m_view.showDialog(Dialog::StartGame);
-}
-
 void ClientCore::onGameStarted(const QByteArray &message)
 {
     // A notice whose separators lie beyond where receivers look is dropped;

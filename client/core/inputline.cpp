@@ -27,19 +27,20 @@ bool startsWithCommand(const QByteArray &line, int n, QByteArrayView word)
 
 void ClientCore::onEnter(const QByteArray &line)
 {
+    // "/whois nick" and "/nick newnick": the character after the command word
+    // is taken to be the blank.
     if (startsWithCommand(line, 6, "/whois"))
-        whoisCommand(line);
+        whoIs(chat::charsFrom(line, 8), From::InputLine);
     else if (startsWithCommand(line, 5, "/nick"))
-        nickCommand(line);
+        changeNick(chat::charsFrom(line, 7), From::InputLine);
     else if (startsWithCommand(line, 3, "/pm"))
         pmCommand(line);
-    else if (startsWithCommand(line, 10, "/moderator")) {
-        if (m_state.ModeratorMode)
-            moderatorCommand();
-        else
-            say(line);
-    } else if (startsWithCommand(line, 2, "/q"))
-        quitCommand();
+    else if (startsWithCommand(line, 10, "/moderator") && m_state.ModeratorMode)
+        m_view.showDialog(Dialog::ModeratorLogin);
+    else if (startsWithCommand(line, 10, "/moderator"))
+        say(line);
+    else if (startsWithCommand(line, 2, "/q"))
+        leave();
     else if (startsWithCommand(line, 5, "/help"))
         helpCommand();
     else if (isGameAnswer(line))
@@ -47,7 +48,7 @@ void ClientCore::onEnter(const QByteArray &line)
     else if (startsWithCommand(line, 8, "/score"))
         scoreCommand();
     else if (startsWithCommand(line, 5, "/game"))
-        gameCommand();
+        m_view.showDialog(Dialog::StartGame);
     else
         say(line);
 }
@@ -56,30 +57,6 @@ void ClientCore::say(const QByteArray &line)
 {
     // Shown when the server relays it back to everyone.
     m_link.send(chat::buildSay(ownNick(), line));
-}
-
-void ClientCore::whoisCommand(const QByteArray &line)
-{
-    // "/whois nick": character 7 is taken to be the blank.
-    const QByteArray nick = chat::charsFrom(line, 8);
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Warning, "User " + nick + " does not exist", BoxButton::Ok);
-        return;
-    }
-    m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
-}
-
-void ClientCore::nickCommand(const QByteArray &line)
-{
-    // "/nick newnick": character 6 is taken to be the blank.
-    const QByteArray nick = chat::charsFrom(line, 7);
-    if (isOnline(nick)) {
-        m_view.messageBox(BoxKind::Information, "Nick " + nick + " is currently used", BoxButton::Ok);
-        return;
-    }
-    m_view.setOwnNickLabel(nick);
-    m_view.setOwnNick(nick);
-    m_link.send(chat::buildChangeNick(m_state.MyIndex, nick));
 }
 
 void ClientCore::pmCommand(const QByteArray &line)
@@ -92,20 +69,8 @@ void ClientCore::pmCommand(const QByteArray &line)
                           BoxButton::Ok);
         return;
     }
-    const QByteArray nick = chat::chars(line, 5, q - 1);
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Warning, "Nick " + nick + " does not exist", BoxButton::Ok);
-        return;
-    }
     // The character right after "!" is taken to be the blank and dropped.
-    const QByteArray text = chat::charsFrom(line, q + 2);
-    m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
-    m_view.appendLine("Message Sent to " + nick, LineKind::PrivateSent);
-}
-
-void ClientCore::quitCommand()
-{
-    leave();
+    sendPrivateMessage(chat::chars(line, 5, q - 1), chat::charsFrom(line, q + 2), From::InputLine);
 }
 
 void ClientCore::helpCommand()

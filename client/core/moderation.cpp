@@ -42,11 +42,6 @@ void ClientCore::setModeratorItems(bool on)
     }
 }
 
-void ClientCore::moderatorCommand()
-{
-    m_view.showDialog(Dialog::ModeratorLogin);
-}
-
 // ------------------------------------------------------------ dialogs
 
 void ClientCore::loginAsModerator(const QByteArray &password)
@@ -63,18 +58,10 @@ void ClientCore::loginAsModerator(const QByteArray &password)
 
 void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)
 {
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "User " + quoted(nick) + " does not exist", BoxButton::Ok);
+    if (!requireOnline(nick, BoxKind::Plain, "User " + quoted(nick) + " does not exist"))
         return;
-    }
     // The nick goes out as typed; the server finds it without regard to case.
     m_link.send(chat::buildKick(chat::Identity::known(m_state.MyIndex), nick, reason));
-}
-
-void ClientCore::setTopic(const QByteArray &topic)
-{
-    // An empty topic is a topic too.
-    m_link.send(chat::buildSetTopic(chat::Identity::known(m_state.MyIndex), topic));
 }
 
 namespace {
@@ -101,10 +88,8 @@ void ClientCore::kick(const QByteArray &nick, const QByteArray &reason, int stat
 {
     // The nick is checked first, so a nick that is not online is reported
     // even when no status is selected.
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "Nick " + quoted(nick) + " does not exist", BoxButton::Ok);
+    if (!requireOnline(nick, BoxKind::Plain, "Nick " + quoted(nick) + " does not exist"))
         return;
-    }
     const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
     if (!who) {
         m_view.messageBox(BoxKind::Plain, QByteArray("Enter your status"), BoxButton::Ok);
@@ -116,19 +101,15 @@ void ClientCore::kick(const QByteArray &nick, const QByteArray &reason, int stat
 
 void ClientCore::makeModerator(const QByteArray &nick, bool unknown)
 {
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "Nick " + quoted(nick) + " does not exist", BoxButton::Ok);
+    if (!requireOnline(nick, BoxKind::Plain, "Nick " + quoted(nick) + " does not exist"))
         return;
-    }
     m_link.send(chat::buildSetModerator(checkBoxIdentity(unknown, m_state.MyIndex), nick));
 }
 
 void ClientCore::freeze(const QByteArray &nick, int status)
 {
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "Tidak ada nick " + nick, BoxButton::Ok);
+    if (!requireOnline(nick, BoxKind::Plain, "Tidak ada nick " + nick))
         return;
-    }
     const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
     if (!who) {
         m_view.messageBox(BoxKind::Plain, QByteArray("Enter your status"), BoxButton::Ok);
@@ -139,6 +120,7 @@ void ClientCore::freeze(const QByteArray &nick, int status)
 
 void ClientCore::setTopic(const QByteArray &topic, bool unknown)
 {
+    // An empty topic is a topic too.
     m_link.send(chat::buildSetTopic(checkBoxIdentity(unknown, m_state.MyIndex), topic));
 }
 
@@ -148,18 +130,6 @@ void ClientCore::setGhostNick(const QByteArray &nick)
     // lines take their speaker from it, while the server, every nick list and
     // every other request keep the registered nick. Nothing is sent.
     m_view.setOwnNick(nick);
-}
-
-QByteArray ClientCore::kickNick(const QList<int> &selectedLines, const QByteArray &current) const
-{
-    // Line i of the online list shows Nicks entry i; with several lines
-    // selected the last one wins.
-    QByteArray nick = current;
-    for (int line : selectedLines) {
-        if (line >= 0 && line < int(m_state.Nicks.size()))
-            nick = m_state.Nicks[std::size_t(line)];
-    }
-    return nick;
 }
 
 // ------------------------------------------------------------ notices

@@ -21,45 +21,53 @@ constexpr char Quote = '"';
 
 } // namespace
 
-bool ClientCore::changeNick(const QByteArray &nick)
+bool ClientCore::changeNick(const QByteArray &nick, From from)
 {
     // The own current nick counts as used too, in any letter case.
     if (isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "Nick " + QByteArray(1, Quote) + " " + nick + " " + Quote
-                                              + " is currently used",
-                          BoxButton::Ok);
+        if (from == From::InputLine)
+            m_view.messageBox(BoxKind::Information, "Nick " + nick + " is currently used", BoxButton::Ok);
+        else
+            m_view.messageBox(BoxKind::Plain, "Nick " + QByteArray(1, Quote) + " " + nick + " " + Quote
+                                                  + " is currently used",
+                              BoxButton::Ok);
         return false;
     }
     // The list follows when NickChanged comes back from the server.
     m_view.setOwnNickLabel(nick);
     m_view.setOwnNick(nick);
     m_link.send(chat::buildChangeNick(m_state.MyIndex, nick));
-    m_view.hideDialog(Dialog::ChangeNick);
+    if (from == From::Dialog)
+        m_view.hideDialog(Dialog::ChangeNick);
     return true;
 }
 
-bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &text)
+bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &text, From from)
 {
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "Nick  " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist",
-                          BoxButton::Ok);
+    const bool online =
+        from == From::InputLine
+            ? requireOnline(nick, BoxKind::Warning, "Nick " + nick + " does not exist")
+            : requireOnline(nick, BoxKind::Plain, "Nick  " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist");
+    if (!online)
         return false;
-    }
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
     m_view.appendLine("Message Sent to " + nick, LineKind::PrivateSent);
-    m_view.hideDialog(Dialog::PrivateMessage);
+    if (from == From::Dialog)
+        m_view.hideDialog(Dialog::PrivateMessage);
     return true;
 }
 
-bool ClientCore::whoIs(const QByteArray &nick)
+bool ClientCore::whoIs(const QByteArray &nick, From from)
 {
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "User " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist",
-                          BoxButton::Ok);
+    const bool online =
+        from == From::InputLine
+            ? requireOnline(nick, BoxKind::Warning, "User " + nick + " does not exist")
+            : requireOnline(nick, BoxKind::Plain, "User " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist");
+    if (!online)
         return false;
-    }
     m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
-    m_view.hideDialog(Dialog::WhoIs);
+    if (from == From::Dialog)
+        m_view.hideDialog(Dialog::WhoIs);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace client {
 
 namespace {
@@ -78,8 +80,8 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
 
 void KickTopicDialog::fillKickNick(const QList<int> &selectedLines)
 {
-    const QByteArray nick = m_core.kickNick(selectedLines, chat::toWire(Edit1->text()));
-    Edit1->setText(chat::fromWire(nick));
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines))
+        Edit1->setText(chat::fromWire(*nick));
 }
 
 void KickTopicDialog::BitBtn1Click()
@@ -89,7 +91,8 @@ void KickTopicDialog::BitBtn1Click()
 
 void KickTopicDialog::BitBtn2Click()
 {
-    m_core.setTopic(chat::toWire(Edit2->text()));
+    // Under the own position, as the kick.
+    m_core.setTopic(chat::toWire(Edit2->text()), false);
 }
 
 void KickTopicDialog::BitBtn3Click()

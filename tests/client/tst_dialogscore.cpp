@@ -54,7 +54,7 @@ void TestDialogsCore::changeNick()
     QFETCH(QByteArray, box);
     fake::Client c;
     c.online(Online, Own);
-    const bool sent = c.core.changeNick(typed);
+    const bool sent = c.core.changeNick(typed, client::ClientCore::From::Dialog);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -99,7 +99,7 @@ void TestDialogsCore::privateMessage()
     fake::Client c;
     c.online(Online, Own);
     c.state().Nicks[3] = "dora"; // behind UserCount
-    const bool sent = c.core.sendPrivateMessage(nick, text);
+    const bool sent = c.core.sendPrivateMessage(nick, text, client::ClientCore::From::Dialog);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -133,7 +133,7 @@ void TestDialogsCore::whoIs()
     QFETCH(QByteArray, box);
     fake::Client c;
     c.online(Online, 2);
-    const bool sent = c.core.whoIs(nick);
+    const bool sent = c.core.whoIs(nick, client::ClientCore::From::Dialog);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);

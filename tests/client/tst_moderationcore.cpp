@@ -72,9 +72,9 @@ private Q_SLOTS:
                                     << "7" + F4 + "12" + A7 + "BOB" + E6 + "spam";
         QTest::newRow("menu kick, empty reason") << Action([](ClientCore &c) { c.kick("bob", ""); })
                                                   << "7" + F4 + "12" + A7 + "bob" + E6;
-        QTest::newRow("menu topic") << Action([](ClientCore &c) { c.setTopic("release day"); })
+        QTest::newRow("menu topic") << Action([](ClientCore &c) { c.setTopic("release day", false); })
                                      << "9" + F4 + "12" + A7 + "release day";
-        QTest::newRow("menu empty topic") << Action([](ClientCore &c) { c.setTopic(""); })
+        QTest::newRow("menu empty topic") << Action([](ClientCore &c) { c.setTopic("", false); })
                                            << "9" + F4 + "12" + A7;
         QTest::newRow("tools kick, Known") << Action([](ClientCore &c) { c.kick("bOb", "spam", 0); })
                                             << "7" + F4 + "12" + A7 + "bOb" + E6 + "spam";
@@ -416,14 +416,17 @@ private Q_SLOTS:
         QCOMPARE(c.view.nick, QByteArray());
     }
 
-    void kickNick()
+    void kickBoxNick()
     {
+        // The online list's "Kick" puts the selected line's nick into the kick
+        // box, which keeps what it holds when no line in the slots is selected.
         fake::Client c;
         c.online(users(), Me);
-        QCOMPARE(c.core.kickNick({1}, "typed"), QByteArray("Bob"));
-        QCOMPARE(c.core.kickNick({}, "typed"), QByteArray("typed"));
-        QCOMPARE(c.core.kickNick({1, 12}, "typed"), QByteArray("cy"));
-        QCOMPARE(c.core.kickNick({-1, 100}, "typed"), QByteArray("typed"));
+        const auto kickBox = [&](const QList<int> &lines) { return c.core.selectedNick(lines).value_or("typed"); };
+        QCOMPARE(kickBox({1}), QByteArray("Bob"));
+        QCOMPARE(kickBox({}), QByteArray("typed"));
+        QCOMPARE(kickBox({1, 12}), QByteArray("cy"));
+        QCOMPARE(kickBox({-1, 100}), QByteArray("typed"));
     }
 };
 
