@@ -1,6 +1,7 @@
 #include "clientcore.h"
 
 #include "catalogue.h"
+#include "clienttexts.h"
 #include "codes.h"
 #include "message.h"
 #include "textcodec.h"
@@ -39,7 +40,7 @@ QByteArray ClientCore::dateText() const
 
 QByteArray ClientCore::stamp() const
 {
-    return timeText() + " on " + dateText();
+    return texts::stamp(timeText(), dateText());
 }
 
 int ClientCore::findOnline(QByteArrayView nick) const
@@ -119,7 +120,7 @@ void ClientCore::connectToServer()
 {
     const QByteArray nick = m_view.ownNick();
     if (nick.size() > MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
-        m_view.messageBox(BoxKind::Warning, bytes("Required field missing"), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Warning, QByteArray(texts::RequiredFieldMissing), BoxButton::Ok);
         return;
     }
     const QByteArray host = m_view.serverHost();
@@ -154,14 +155,14 @@ void ClientCore::onSocketError(const QString &reason)
 void ClientCore::onConnected()
 {
     m_connecting = false;
-    m_view.setStatusPanel(0, bytes("Connected to"));
+    m_view.setStatusPanel(0, QByteArray(texts::ConnectedTo));
     m_view.setStatusPanel(1, m_view.serverHost());
     applyConnectedLook(true);
     m_view.clearChat();
     m_link.send(chat::buildRegister(m_view.ownNick(), m_view.ownName(), m_link.localHostName()));
     m_state.ModeratorMode = true;
     m_state.UserCount = 0;
-    m_view.appendLine("Starts at " + stamp(), LineKind::Info);
+    m_view.appendLine(texts::startsAt(stamp()), LineKind::Info);
 }
 
 void ClientCore::onDisconnected()
@@ -169,13 +170,13 @@ void ClientCore::onDisconnected()
     m_connecting = false;
     applyConnectedLook(false);
     m_view.setOwnNickLabel(QByteArray());
-    m_view.setStatusPanel(0, bytes("Disconnected"));
+    m_view.setStatusPanel(0, QByteArray(texts::Disconnected));
     m_view.setStatusPanel(1, QByteArray());
     m_listItems.clear();
     m_view.setOnlineList(m_listItems);
     m_state.UserCount = 0;
     m_state.Score = 0;
-    m_view.appendLine("Ends at " + stamp(), LineKind::Info);
+    m_view.appendLine(texts::endsAt(stamp()), LineKind::Info);
 }
 
 void ClientCore::sendQuitAndClose()
@@ -197,7 +198,7 @@ void ClientCore::disconnectFromServer()
 {
     leave();
     m_view.hideDialog(Dialog::Disconnect);
-    m_view.appendLine(bytes("Disconnected from server"), LineKind::Error);
+    m_view.appendLine(QByteArray(texts::DisconnectedFromServer), LineKind::Error);
 }
 
 void ClientCore::exitProgram()
@@ -224,7 +225,7 @@ void ClientCore::onNotice(const QByteArray &message)
         const QByteArray text = chat::chars(message, 1, m - 1);
         if (text.startsWith('-') && chat::parseDecimal(QByteArrayView(text).sliced(1)))
             return;
-        numberError("'" + chat::chars(message, 1, m - 1) + "' is not a valid integer value");
+        numberError(texts::notAnInteger(chat::chars(message, 1, m - 1)));
         return;
     }
     using N = chat::NoticeCode;
@@ -263,7 +264,7 @@ void ClientCore::onJoined(const QByteArray &message)
     m_state.Nicks[m_state.UserCount] = n->nick;
     appendToList(n->nick);
     m_view.setOnlineList(m_listItems);
-    m_view.appendLine(n->nick + " has join the chatroom", LineKind::Info);
+    m_view.appendLine(texts::joined(n->nick), LineKind::Info);
     ++m_state.UserCount;
 }
 
@@ -319,14 +320,14 @@ void ClientCore::onWhoIsName(const QByteArray &message)
 {
     const auto n = chat::readWhoIsName(message);
     if (n)
-        m_view.appendLine("Nama User : " + n->name, LineKind::WhoIs);
+        m_view.appendLine(texts::whoIsName(n->name), LineKind::WhoIs);
 }
 
 void ClientCore::onWhoIsHost(const QByteArray &message)
 {
     const auto n = chat::readWhoIsHost(message);
     if (n)
-        m_view.appendLine("Local Host : " + n->host, LineKind::WhoIs);
+        m_view.appendLine(texts::whoIsHost(n->host), LineKind::WhoIs);
 }
 
 void ClientCore::onPrivateFrom(const QByteArray &message)
@@ -334,8 +335,8 @@ void ClientCore::onPrivateFrom(const QByteArray &message)
     const auto n = chat::readPrivateFrom(message);
     if (!n)
         return;
-    m_view.appendLine("Private Message From " + n->sender, LineKind::Private);
-    m_view.appendLine("\" " + n->text + " \"", LineKind::Private);
+    m_view.appendLine(texts::privateFrom(n->sender), LineKind::Private);
+    m_view.appendLine(texts::privateText(n->text), LineKind::Private);
 }
 
 void ClientCore::onLeft(const QByteArray &message)
@@ -350,7 +351,7 @@ void ClientCore::onLeft(const QByteArray &message)
     }
     const int p = n->position; // 0..99
     const int count = n->count; // 0..100
-    m_view.appendLine(m_state.Nicks[p] + " has quit", LineKind::Left);
+    m_view.appendLine(texts::hasQuit(m_state.Nicks[p]), LineKind::Left);
     // The users behind the leaver move down one slot.
     if (count >= p) {
         for (int k = p; k <= count && k < chat::MaxUsers - 1; ++k)
@@ -367,7 +368,7 @@ void ClientCore::onNickChanged(const QByteArray &message)
         reportRejection(n.reason(), message);
         return;
     }
-    m_view.appendLine(m_state.Nicks[n->position] + " is now known as \" " + n->nick + " \"", LineKind::NickChange);
+    m_view.appendLine(texts::nowKnownAs(m_state.Nicks[n->position], n->nick), LineKind::NickChange);
     m_state.Nicks[n->position] = n->nick;
     // The own nick field and label were set by whoever sent the change.
     m_listItems = onlineNicks();

@@ -12,6 +12,7 @@
 #include "clientcore.h"
 
 #include "catalogue.h"
+#include "clienttexts.h"
 #include "message.h"
 #include "textcodec.h"
 #include "transferformat.h"
@@ -23,16 +24,16 @@ namespace client {
 bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
 {
     if (filePath.isEmpty()) {
-        m_view.messageBox(BoxKind::Information, QByteArrayLiteral("Please enter filename"), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Information, QByteArray(texts::PleaseEnterFilename), BoxButton::Ok);
         return false;
     }
     if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, "User  \"" + nick + " \" does not exist", BoxButton::Ok);
+        m_view.messageBox(BoxKind::Plain, texts::offerNoSuchUser(nick), BoxButton::Ok);
         return false;
     }
     const QByteArray fileName = offerFileName(chat::toWire(filePath));
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
-    m_view.appendLine("Waiting for user " + nick + " to acknowledge", LineKind::Info);
+    m_view.appendLine(texts::waitingFor(nick), LineKind::Info);
     m_view.hideDialog(Dialog::SendFile);
     return true;
 }
@@ -45,7 +46,7 @@ void ClientCore::onFileOffered(const QByteArray &message)
     m_state.OfferedFileName = n->fileName;
     m_state.OfferedFileExt = offeredFileExt(n->fileName);
     const BoxButton answer = m_view.messageBox(BoxKind::Information,
-                                               n->nick + " wants to send you file " + n->fileName,
+                                               texts::wantsToSendFile(n->nick, n->fileName),
                                                BoxButton::Ok | BoxButton::Ignore);
     if (answer == BoxButton::Ignore) {
         m_link.send(chat::buildDeclineFile(n->nick));
@@ -73,7 +74,7 @@ void ClientCore::onFileAccepted(const QByteArray &message)
                           BoxButton::Ok);
         return;
     }
-    m_view.appendLine(QByteArrayLiteral("Request acknowledge, sending file"), LineKind::Info);
+    m_view.appendLine(QByteArray(texts::RequestAcknowledged), LineKind::Info);
     m_transferConnected = false;
     if (!m_transfer->startSending(n->address, m_transfer->offerFilePath()))
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
@@ -84,7 +85,7 @@ void ClientCore::onFileDeclined(const QByteArray &message)
     if (!chat::readFileDeclined(message))
         return;
     const QByteArray nick = m_transfer ? m_transfer->offerRecipient() : QByteArray();
-    m_view.appendLine("User " + nick + " has declined your request", LineKind::Info);
+    m_view.appendLine(texts::declined(nick), LineKind::Info);
 }
 
 // The sending component's lines carry no colour of their own: they keep the
@@ -93,12 +94,12 @@ void ClientCore::onFileDeclined(const QByteArray &message)
 void ClientCore::onTransferConnect()
 {
     m_transferConnected = true;
-    m_view.appendLine(QByteArrayLiteral("connected"), LineKind::Progress);
+    m_view.appendLine(QByteArray(texts::TransferConnected), LineKind::Progress);
 }
 
 void ClientCore::onTransferConnectionFailed(const QString &reason)
 {
-    m_view.appendLine(QByteArrayLiteral("Connection Failed"), LineKind::Progress);
+    m_view.appendLine(QByteArray(texts::ConnectionFailed), LineKind::Progress);
     m_view.messageBox(BoxKind::Error, "The file could not be sent: " + chat::toWire(reason), BoxButton::Ok);
 }
 
@@ -109,7 +110,7 @@ void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total)
 
 void ClientCore::onTransferMessageSent()
 {
-    m_view.appendLine(QByteArrayLiteral("Files Sent"), LineKind::Progress);
+    m_view.appendLine(QByteArray(texts::FilesSent), LineKind::Progress);
 }
 
 void ClientCore::onTransferFinished(bool ok, const QString &reason)
@@ -138,7 +139,8 @@ void ClientCore::saveArrival(const QString &tempPath)
 {
     if (!m_transfer)
         return;
-    const QString chosen = m_view.askSaveFileName(QStringLiteral("Save Fife As"), QStringLiteral("*.*"), QString());
+    const QString chosen = m_view.askSaveFileName(QString::fromLatin1(texts::SaveFileTitle),
+                                                  QString::fromLatin1(texts::SaveFileFilter), QString());
     if (chosen.isEmpty()) {
         m_transfer->discardReceivedFile(tempPath);
         return;
@@ -150,7 +152,7 @@ void ClientCore::saveArrival(const QString &tempPath)
     const QFileInfo target(path);
     const bool exists = target.exists() || target.isSymLink();
     if (exists
-        && m_view.messageBox(BoxKind::Confirmation, "OK to overwrite " + chat::toWire(path),
+        && m_view.messageBox(BoxKind::Confirmation, texts::okToOverwrite(chat::toWire(path)),
                              BoxButton::Yes | BoxButton::No | BoxButton::Cancel)
                != BoxButton::Yes) {
         m_transfer->discardReceivedFile(tempPath);
@@ -159,11 +161,11 @@ void ClientCore::saveArrival(const QString &tempPath)
     QString error;
     if (!m_transfer->saveReceivedFile(tempPath, path, exists, &error)) {
         m_transfer->discardReceivedFile(tempPath);
-        m_view.messageBox(BoxKind::Error, "Cannot create file " + chat::toWire(path) + ": " + chat::toWire(error),
+        m_view.messageBox(BoxKind::Error, texts::cannotCreateFile(chat::toWire(path)) + ": " + chat::toWire(error),
                           BoxButton::Ok);
         return;
     }
-    m_view.appendLine(QByteArrayLiteral("File Received"), LineKind::Info);
+    m_view.appendLine(QByteArray(texts::FileReceived), LineKind::Info);
 }
 
 void ClientCore::onReceiveFailed(const QString &reason)

@@ -11,6 +11,7 @@
 #include "clientcore.h"
 
 #include "catalogue.h"
+#include "clienttexts.h"
 #include "message.h"
 #include "scrambler.h"
 
@@ -52,7 +53,7 @@ void ClientCore::startGame(const QByteArray &mysteryWords, const QByteArray &hin
 {
     // Only emptiness is tested: a single blank is a valid entry.
     if (mysteryWords.isEmpty() || hint.isEmpty()) {
-        m_view.messageBox(BoxKind::Warning, QByteArray("Missing Field Required"), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Warning, QByteArray(texts::MissingFieldRequired), BoxButton::Ok);
         return;
     }
     // Words, letters and text positions of the game are counted in 8 bits,
@@ -88,7 +89,7 @@ void ClientCore::sendGameAnswer(const QByteArray &line)
 
 void ClientCore::scoreCommand()
 {
-    m_view.appendLine("Your Score : " + chat::decimal(m_state.Score), LineKind::Info);
+    m_view.appendLine(texts::yourScore(chat::decimal(m_state.Score)), LineKind::Info);
 }
 
 void ClientCore::onGameStarted(const QByteArray &message)
@@ -101,11 +102,11 @@ void ClientCore::onGameStarted(const QByteArray &message)
         return;
     }
     m_state.GameAnswer = n->answer;
-    m_view.appendLine(QByteArray("Word Game Started"), LineKind::Game);
-    m_view.appendLine(QByteArray("Question : "), LineKind::Game);
+    m_view.appendLine(QByteArray(texts::GameStarted), LineKind::Game);
+    m_view.appendLine(QByteArray(texts::Question), LineKind::Game);
     m_view.appendLine(n->question, LineKind::GameQuestion);
-    m_view.appendLine("Hint : " + n->hint, LineKind::Game);
-    m_view.appendLine("by : " + m_state.Nicks[std::size_t(n->position)], LineKind::Game);
+    m_view.appendLine(texts::hint(n->hint), LineKind::Game);
+    m_view.appendLine(texts::startedBy(m_state.Nicks[std::size_t(n->position)]), LineKind::Game);
 }
 
 void ClientCore::onGameWon(const QByteArray &message)
@@ -115,8 +116,8 @@ void ClientCore::onGameWon(const QByteArray &message)
         reportRejection(n.reason(), message);
         return;
     }
-    m_view.appendLine("Correct Answer : " + n->answer, LineKind::GameWon);
-    m_view.appendLine("Winner : " + m_state.Nicks[std::size_t(n->position)], LineKind::GameWon);
+    m_view.appendLine(texts::correctAnswer(n->answer), LineKind::GameWon);
+    m_view.appendLine(texts::winner(m_state.Nicks[std::size_t(n->position)]), LineKind::GameWon);
     m_state.GameAnswer = QByteArray(1, NoGameByte);
 }
 
@@ -124,8 +125,8 @@ void ClientCore::onGameBusy(const QByteArray &message)
 {
     if (!chat::readGameBusy(message))
         return;
-    m_view.appendLine(QByteArray("Sorry, another Word Game is in session,"), LineKind::Info);
-    m_view.appendLine(QByteArray("please try again later..."), LineKind::Info);
+    m_view.appendLine(QByteArray(texts::GameBusy), LineKind::Info);
+    m_view.appendLine(QByteArray(texts::TryAgainLater), LineKind::Info);
 }
 
 } // namespace client

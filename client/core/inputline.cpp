@@ -10,6 +10,7 @@
 #include "clientcore.h"
 
 #include "catalogue.h"
+#include "clienttexts.h"
 #include "codes.h"
 #include "message.h"
 
@@ -65,7 +66,7 @@ void ClientCore::pmCommand(const QByteArray &line)
     // first 255 characters only.
     const int q = chat::findSeparator(line, chat::SepBang);
     if (q == 0) {
-        m_view.messageBox(BoxKind::Information, QByteArray("You have to put character ! after nickname"),
+        m_view.messageBox(BoxKind::Information, QByteArray(texts::PutBangAfterNick),
                           BoxButton::Ok);
         return;
     }
@@ -75,17 +76,7 @@ void ClientCore::pmCommand(const QByteArray &line)
 
 void ClientCore::helpCommand()
 {
-    static const char *const lines[] = {
-        "Keyboard commands :",
-        "/nick nick_baru (Change nick)",
-        "/pm nick_dituju! pesan (Private message)",
-        "/whois nick (User Identity)",
-        "/game (Activate Word Game)",
-        "/moderator (Accesing password window)*",
-        "/score (Check your score)",
-        "/q (Quit)",
-    };
-    for (const char *text : lines)
+    for (const char *text : texts::HelpLines)
         m_view.appendLine(QByteArray(text), LineKind::Info);
 }
 

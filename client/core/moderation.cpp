@@ -17,20 +17,12 @@
 #include "clientcore.h"
 
 #include "catalogue.h"
+#include "clienttexts.h"
 #include "message.h"
 
 #include <optional>
 
 namespace client {
-
-namespace {
-
-QByteArray quoted(const QByteArray &text)
-{
-    return '"' + text + '"';
-}
-
-} // namespace
 
 void ClientCore::setModeratorItems(bool on)
 {
@@ -48,7 +40,7 @@ void ClientCore::loginAsModerator(const QByteArray &password)
 {
     // Letter case counts; the dialog stays open with the typed text otherwise.
     if (password != m_state.ModeratorPassword) {
-        m_view.messageBox(BoxKind::Plain, QByteArray("Password anda salah"), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
         return;
     }
     m_state.IsModerator = true;
@@ -58,7 +50,7 @@ void ClientCore::loginAsModerator(const QByteArray &password)
 
 void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)
 {
-    if (!requireOnline(nick, BoxKind::Plain, "User " + quoted(nick) + " does not exist"))
+    if (!requireOnline(nick, BoxKind::Plain, texts::kickNoSuchUser(nick)))
         return;
     // The nick goes out as typed; the server finds it without regard to case.
     m_link.send(chat::buildKick(chat::Identity::known(m_state.MyIndex), nick, reason));
@@ -88,11 +80,11 @@ void ClientCore::kick(const QByteArray &nick, const QByteArray &reason, int stat
 {
     // The nick is checked first, so a nick that is not online is reported
     // even when no status is selected.
-    if (!requireOnline(nick, BoxKind::Plain, "Nick " + quoted(nick) + " does not exist"))
+    if (!requireOnline(nick, BoxKind::Plain, texts::moderatorNoSuchNick(nick)))
         return;
     const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
     if (!who) {
-        m_view.messageBox(BoxKind::Plain, QByteArray("Enter your status"), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Plain, QByteArray(texts::EnterYourStatus), BoxButton::Ok);
         return;
     }
     // A totally unknown kick carries "@" in place of the reason.
@@ -101,18 +93,18 @@ void ClientCore::kick(const QByteArray &nick, const QByteArray &reason, int stat
 
 void ClientCore::makeModerator(const QByteArray &nick, bool unknown)
 {
-    if (!requireOnline(nick, BoxKind::Plain, "Nick " + quoted(nick) + " does not exist"))
+    if (!requireOnline(nick, BoxKind::Plain, texts::moderatorNoSuchNick(nick)))
         return;
     m_link.send(chat::buildSetModerator(checkBoxIdentity(unknown, m_state.MyIndex), nick));
 }
 
 void ClientCore::freeze(const QByteArray &nick, int status)
 {
-    if (!requireOnline(nick, BoxKind::Plain, "Tidak ada nick " + nick))
+    if (!requireOnline(nick, BoxKind::Plain, texts::freezeNoSuchNick(nick)))
         return;
     const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
     if (!who) {
-        m_view.messageBox(BoxKind::Plain, QByteArray("Enter your status"), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Plain, QByteArray(texts::EnterYourStatus), BoxButton::Ok);
         return;
     }
     m_link.send(chat::buildFreeze(*who, nick));
@@ -141,12 +133,12 @@ void ClientCore::onKicked(const QByteArray &message)
         return;
     if (m_state.IsModerator) {
         // A moderator cannot be kicked; the kicker is shown as received.
-        m_view.messageBox(BoxKind::Warning, "You want to be kicked by " + n->kicker, BoxButton::Ok);
+        m_view.messageBox(BoxKind::Warning, texts::wantToBeKicked(n->kicker), BoxButton::Ok);
         return;
     }
     // A totally unknown kicker leaves no line.
     if (!n->silent) {
-        m_view.appendLine("Anda di kick oleh " + n->kicker, LineKind::Info);
+        m_view.appendLine(texts::kickedBy(n->kicker), LineKind::Info);
         m_view.appendLine(n->reason, LineKind::Info);
     }
     // Quit, close (the link writes the Quit out first) and forget the own
@@ -173,7 +165,7 @@ void ClientCore::onMadeModerator(const QByteArray &message)
     // No password needed, whatever the moderator mode.
     m_state.IsModerator = true;
     setModeratorItems(true);
-    m_view.appendLine("You were set moderator by " + n->setter, LineKind::Info);
+    m_view.appendLine(texts::setModeratorBy(n->setter), LineKind::Info);
 }
 
 void ClientCore::onTopicSet(const QByteArray &message)
@@ -181,8 +173,8 @@ void ClientCore::onTopicSet(const QByteArray &message)
     const auto n = chat::readTopicSet(message);
     if (!n)
         return;
-    m_view.appendLine("Topic :" + n->topic, LineKind::Info);
-    m_view.appendLine("Set by :" + n->setter, LineKind::Info);
+    m_view.appendLine(texts::topicLine(n->topic), LineKind::Info);
+    m_view.appendLine(texts::topicSetBy(n->setter), LineKind::Info);
     m_view.setTopicLabel(n->topic);
 }
 
@@ -192,11 +184,11 @@ void ClientCore::onFrozen(const QByteArray &message)
     if (!n)
         return;
     if (m_state.IsModerator) {
-        m_view.messageBox(BoxKind::Warning, "You want to be frozen by " + n->freezer, BoxButton::Ok);
+        m_view.messageBox(BoxKind::Warning, texts::wantToBeFrozen(n->freezer), BoxButton::Ok);
         return;
     }
     if (!n->silent)
-        m_view.appendLine("Anda di Frezze oleh " + n->freezer, LineKind::Info);
+        m_view.appendLine(texts::frozenBy(n->freezer), LineKind::Info);
     // A frozen user keeps its position; the connection goes, and the main
     // window is disabled for good.
     const quint8 index = m_state.MyIndex;

@@ -1,5 +1,7 @@
 #include "transferformat.h"
 
+#include "clienttexts.h"
+
 namespace client {
 
 namespace {
@@ -92,7 +94,7 @@ bool isTransferReply(QByteArrayView bytes)
 
 QByteArray progressLine(qint64 sentSoFar, qint64 total)
 {
-    return QByteArray::number(sentSoFar) + " bytes " + " of " + QByteArray::number(total) + " bytes " + " sent";
+    return texts::progress(QByteArray::number(sentSoFar), QByteArray::number(total));
 }
 
 QByteArray offerFileName(QByteArrayView path)

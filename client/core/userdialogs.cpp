@@ -8,6 +8,7 @@
 #include "clientcore.h"
 
 #include "catalogue.h"
+#include "clienttexts.h"
 #include "textcodec.h"
 
 #include <QFileInfo>
@@ -15,22 +16,14 @@
 
 namespace client {
 
-namespace {
-
-constexpr char Quote = '"';
-
-} // namespace
-
 bool ClientCore::changeNick(const QByteArray &nick, From from)
 {
     // The own current nick counts as used too, in any letter case.
     if (isOnline(nick)) {
         if (from == From::InputLine)
-            m_view.messageBox(BoxKind::Information, "Nick " + nick + " is currently used", BoxButton::Ok);
+            m_view.messageBox(BoxKind::Information, texts::nickInUse(nick), BoxButton::Ok);
         else
-            m_view.messageBox(BoxKind::Plain, "Nick " + QByteArray(1, Quote) + " " + nick + " " + Quote
-                                                  + " is currently used",
-                              BoxButton::Ok);
+            m_view.messageBox(BoxKind::Plain, texts::nickInUseDialog(nick), BoxButton::Ok);
         return false;
     }
     // The list follows when NickChanged comes back from the server.
@@ -44,14 +37,13 @@ bool ClientCore::changeNick(const QByteArray &nick, From from)
 
 bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &text, From from)
 {
-    const bool online =
-        from == From::InputLine
-            ? requireOnline(nick, BoxKind::Warning, "Nick " + nick + " does not exist")
-            : requireOnline(nick, BoxKind::Plain, "Nick  " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist");
+    const bool online = from == From::InputLine
+                            ? requireOnline(nick, BoxKind::Warning, texts::noSuchNick(nick))
+                            : requireOnline(nick, BoxKind::Plain, texts::noSuchNickDialog(nick));
     if (!online)
         return false;
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
-    m_view.appendLine("Message Sent to " + nick, LineKind::PrivateSent);
+    m_view.appendLine(texts::messageSentTo(nick), LineKind::PrivateSent);
     if (from == From::Dialog)
         m_view.hideDialog(Dialog::PrivateMessage);
     return true;
@@ -59,10 +51,9 @@ bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &te
 
 bool ClientCore::whoIs(const QByteArray &nick, From from)
 {
-    const bool online =
-        from == From::InputLine
-            ? requireOnline(nick, BoxKind::Warning, "User " + nick + " does not exist")
-            : requireOnline(nick, BoxKind::Plain, "User " + QByteArray(1, Quote) + nick + " " + Quote + " does not exist");
+    const bool online = from == From::InputLine
+                            ? requireOnline(nick, BoxKind::Warning, texts::noSuchUser(nick))
+                            : requireOnline(nick, BoxKind::Plain, texts::noSuchUserDialog(nick));
     if (!online)
         return false;
     m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
@@ -92,16 +83,17 @@ void ClientCore::onListWhoIs(const QList<int> &selectedLines)
 
 void ClientCore::onSaveChat(const QList<QByteArray> &lines)
 {
-    QString path = m_view.askSaveFileName(QStringLiteral("Save Chat "), QStringLiteral("*.txt"),
-                                          QStringLiteral("txt"));
+    QString path = m_view.askSaveFileName(QString::fromLatin1(texts::SaveChatTitle),
+                                          QString::fromLatin1(texts::SaveChatFilter),
+                                          QString::fromLatin1(texts::SaveChatSuffix));
     if (path.isEmpty())
         return;
     // The default extension goes onto a name typed without any.
     if (!QFileInfo(path).fileName().contains(u'.'))
-        path += QStringLiteral(".txt");
+        path += u'.' + QString::fromLatin1(texts::SaveChatSuffix);
 
     if (QFileInfo::exists(path)) {
-        const BoxButton answer = m_view.messageBox(BoxKind::Confirmation, "OK to overwrite " + chat::toWire(path),
+        const BoxButton answer = m_view.messageBox(BoxKind::Confirmation, texts::okToOverwrite(chat::toWire(path)),
                                                    BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
         if (answer != BoxButton::Yes)
             return;
@@ -121,7 +113,7 @@ void ClientCore::onSaveChat(const QList<QByteArray> &lines)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         file.cancelWriting();
-        m_view.messageBox(BoxKind::Error, "Cannot create file " + chat::toWire(path), BoxButton::Ok);
+        m_view.messageBox(BoxKind::Error, texts::cannotCreateFile(chat::toWire(path)), BoxButton::Ok);
     }
 }
 

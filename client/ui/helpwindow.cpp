@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "clienttexts.h"
 #include "dialoglook.h"
 #include "helptopics.h"
 
@@ -26,7 +27,7 @@ constexpr int TopicRole = Qt::UserRole;
 
 QString HelpWindow::startupHelpFile()
 {
-    return QStringLiteral("C:\\My Documents\\ZemChat\\Help\\Help.hlp");
+    return QString::fromLatin1(texts::StartupHelpFile);
 }
 
 HelpWindow::HelpWindow(QWidget *parent)

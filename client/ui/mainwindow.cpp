@@ -3,6 +3,7 @@
 #include "aboutdialog.h"
 #include "chatview.h"
 #include "clientcore.h"
+#include "clienttexts.h"
 #include "moderatorlogindialog.h"
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
@@ -41,12 +42,6 @@
 namespace client {
 
 namespace {
-
-// The title of every message box the client shows.
-QString programTitle()
-{
-    return QStringLiteral("Zem Chatting");
-}
 
 // A picture from the desktop's icon theme (Adwaita where the desktop names
 // none), or the style's own picture where the theme lacks it.
@@ -550,7 +545,7 @@ BoxButton MainWindow::messageBox(BoxKind kind, const QByteArray &text, BoxButton
 BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons)
 {
     QMessageBox box(this);
-    box.setWindowTitle(programTitle());
+    box.setWindowTitle(QString::fromLatin1(texts::ProgramTitle));
     box.setText(text);
     switch (kind) {
     case BoxKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
@@ -784,13 +779,13 @@ void MainWindow::SendFile1Click()
 
 void MainWindow::Help1Click()
 {
-    m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
+    m_helpWindow->setHelpFile(QString::fromLatin1(texts::HelpMenuHelpFile));
     m_helpWindow->showFinder();
 }
 
 void MainWindow::SpeedButton8Click()
 {
-    m_helpWindow->setHelpFile(QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
+    m_helpWindow->setHelpFile(QString::fromLatin1(texts::HelpButtonHelpFile));
     m_helpWindow->showFinder();
 }
 
