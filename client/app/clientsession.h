@@ -40,9 +40,8 @@ public:
 
     MainWindow &window() { return *m_window; }
     ClientCore &core() { return m_core; }
-    // The connection to the chat server, and the core's link over it.
+    // The connection to the chat server.
     chat::ClientSocket &socket() { return m_socket; }
-    ClientSocketLink &link() { return m_link; }
     // The file-transfer components (NMStrm1, NMStrmServ1) and their wiring.
     TransferController &transfer() { return m_transfer; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -8,9 +10,10 @@
 
 namespace client {
 
-// The byte that stands alone in GameAnswer while no word game is known. An
-// empty input line therefore never counts as an answer.
-inline constexpr char NoGameByte = '\xB1';
+// The byte that stands alone in GameAnswer while no word game is known: the
+// separator before the hint, which no answer can hold. An empty input line
+// therefore never counts as an answer.
+inline constexpr char NoGameByte = chat::SepPlusMinus;
 
 // The client's program-wide state. It lives as long as the program and is only
 // touched on the event thread. Text fields hold wire bytes (Windows-1252).

@@ -25,7 +25,6 @@
 
 namespace client {
 
-constexpr quint16 TransferPort = 6711;
 // The sender hands the data to the network in pieces of at most this size;
 // each piece gives one progress line.
 constexpr qint64 TransferPieceSize = 16383;

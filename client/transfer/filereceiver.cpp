@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -333,16 +332,6 @@ bool FileReceiver::saveReceivedFile(const QString &tempPath, const QString &dest
 bool FileReceiver::discard(const QString &tempPath)
 {
     return QFile::remove(tempPath);
-}
-
-QString FileReceiver::ownIPv4Address()
-{
-    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress &address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            return address.toString();
-    }
-    return QStringLiteral("127.0.0.1");
 }
 
 } // namespace client

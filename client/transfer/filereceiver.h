@@ -38,7 +38,7 @@ public:
     // Starts listening. Returns false when the port cannot be had (another
     // program holds it); errorString() then says why and the receiver stays
     // idle for good.
-    bool listen(const QHostAddress &address = QHostAddress::Any, quint16 port = 6711);
+    bool listen(const QHostAddress &address, quint16 port);
     bool isListening() const;
     quint16 serverPort() const;
     QString errorString() const { return m_error; }
@@ -55,7 +55,6 @@ public:
     // A folder on the same file system as the destination lets the save be a
     // plain rename.
     void setTemporaryFolder(const QString &folder) { m_tempFolder = folder; }
-    QString temporaryFolder() const { return m_tempFolder; }
 
     // A transfer that delivers nothing for this long is dropped (60 s).
     void setIdleTimeout(int ms);
@@ -69,10 +68,6 @@ public:
                                  bool replaceExisting, QString *error = nullptr);
     // Drops a received file that is not wanted.
     static bool discard(const QString &tempPath);
-
-    // The first IPv4 address the machine's host name resolves to, dotted
-    // decimal; "127.0.0.1" when it resolves to none.
-    static QString ownIPv4Address();
 
 Q_SIGNALS:
     void transferStarted();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codes.h"
 #include "transferlink.h"
 
 #include <QHostAddress>
@@ -40,7 +41,6 @@ public:
     // The port of the accepting client that files are sent to. Every client
     // uses the same transfer port, so by default this is our own.
     void setPeerPort(quint16 port) { m_peerPort = port; }
-    quint16 peerPort() const { return m_peerPort; }
 
     // Where the Send File dialog's two fields are read.
     void setOfferFields(std::function<QByteArray()> recipient, std::function<QString()> filePath);
@@ -63,7 +63,7 @@ private:
     ClientCore &m_core;
     FileSender *m_sender;
     FileReceiver *m_receiver;
-    quint16 m_peerPort = 6711;
+    quint16 m_peerPort = chat::DefaultTransferPort;
     QString m_lastSaveFolder;
     std::function<QByteArray()> m_offerRecipient;
     std::function<QString()> m_offerFilePath;

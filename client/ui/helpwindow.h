@@ -40,7 +40,6 @@ public:
     static void setContext(QWidget *widget, int context);
 
     // What is shown, for the tests.
-    int currentTopic() const { return m_current; }
     int currentContext() const;
     QString notice() const;
     QTabWidget *finder() const { return m_tabs; }

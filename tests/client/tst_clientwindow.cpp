@@ -6,6 +6,7 @@
 #include "chatview.h"
 #include "clientsession.h"
 #include "clientsocket.h"
+#include "clientsocketlink.h"
 #include "mainwindow.h"
 #include "moderatorlogindialog.h"
 #include "moderatortoolsdialog.h"
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void chatViewKeepsLinesExact();
     void chatViewColours_data();
     void chatViewColours();
+    void ownAddressIsIPv4();
 };
 
 void TestClientWindow::layoutAndCaptions()
@@ -483,6 +485,21 @@ void TestClientWindow::chatViewColours()
         else
             QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
     }
+}
+
+void TestClientWindow::ownAddressIsIPv4()
+{
+    // The address an accepted offer announces: the machine's own IPv4
+    // address unless a transfer address is given.
+    chat::ClientSocket socket;
+    client::ClientSocketLink link(socket);
+    const QByteArray address = link.localAddress();
+    QHostAddress parsed;
+    QVERIFY2(parsed.setAddress(QString::fromLatin1(address)), address.constData());
+    QCOMPARE(parsed.protocol(), QAbstractSocket::IPv4Protocol);
+    QCOMPARE(address.count('.'), 3);
+    link.setTransferAddress(QStringLiteral("127.0.0.2"));
+    QCOMPARE(link.localAddress(), QByteArray("127.0.0.2"));
 }
 
 QTEST_MAIN(TestClientWindow)

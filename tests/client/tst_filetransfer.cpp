@@ -101,7 +101,6 @@ private Q_SLOTS:
     void endToEnd_data();
     void endToEnd();
 
-    void ownAddressIsIPv4();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -585,15 +584,6 @@ void TestFileTransfer::endToEnd()
     QVERIFY(FileReceiver::saveReceivedFile(arrived.at(0).at(0).toString(), dest, false));
     QVERIFY(readFile(dest) == data);
     QCOMPARE(filesIn(m_tempFolder), QStringList());
-}
-
-void TestFileTransfer::ownAddressIsIPv4()
-{
-    const QString address = FileReceiver::ownIPv4Address();
-    QHostAddress parsed;
-    QVERIFY2(parsed.setAddress(address), qPrintable(address));
-    QCOMPARE(parsed.protocol(), QAbstractSocket::IPv4Protocol);
-    QCOMPARE(address.count(u'.'), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFileTransfer)
