@@ -8,12 +8,11 @@
 
 #include "fuzzsupport.h"
 
+#include "fakeclientports.h"
+
 #include "catalogue.h"
 #include "clientcore.h"
-#include "clientlink.h"
-#include "clientview.h"
 #include "codes.h"
-#include "transferlink.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,8 +24,9 @@ namespace fuzz {
 class ClientHarness
 {
 public:
-    ClientHarness() : m_link(*this), m_core(m_link, m_view)
+    ClientHarness() : m_link(*this)
     {
+        m_link.core = &m_core;
         m_core.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         m_core.setTransferLink(&m_transfer);
         m_core.onStart();
@@ -99,7 +99,7 @@ private:
             if (read)
                 position = r->position;
             // The receiver is armed before the answer leaves.
-            FUZZ_CHECK(m_transfer.armed > m_accepts++, "an offer accepted with the receiver not armed");
+            FUZZ_CHECK(m_transfer.arms > m_accepts++, "an offer accepted with the receiver not armed");
             break;
         }
         case R::DeclineFile: read = chat::readDeclineFile(request).ok(); break;
@@ -115,56 +115,31 @@ private:
                            + QByteArray::number(m_core.state().MyIndex));
     }
 
-    class Link : public client::ClientLink
+    // The shared fakes, with the harness's checks in front of the calls they
+    // guard.
+    class Link : public fake::Link
     {
     public:
         explicit Link(ClientHarness &h) : m_h(h) {}
         void send(const QByteArray &request, int gapMs) override
         {
             FUZZ_CHECK(gapMs >= 0, QByteArray::number(gapMs));
-            if (!connected)
-                return;
-            m_h.checkRequest(request);
-            if (sent.size() < 1000)
-                sent.append(request);
+            if (connected)
+                m_h.checkRequest(request);
+            fake::Link::send(request, gapMs);
         }
-        void close() override
-        {
-            if (connected) {
-                connected = false;
-                m_h.m_core.onDisconnected();
-            }
-        }
-        void connectToHost(const QByteArray &, quint16) override {}
-        bool isConnected() const override { return connected; }
-        QByteArray localHostName() const override { return "deskhost"; }
-        QByteArray localAddress() const override { return "10.1.2.3"; }
-
-        bool connected = false;
-        QList<QByteArray> sent;
 
     private:
         ClientHarness &m_h;
     };
 
-    class View : public client::ClientView
+    class View : public fake::View
     {
     public:
-        void appendLine(const QByteArray &, client::LineKind) override { ++lines; }
-        void clearChat() override {}
-        void setOnlineList(const QList<QByteArray> &nicks) override { list = nicks; }
-        void setOwnNickLabel(const QByteArray &) override {}
-        void setTopicLabel(const QByteArray &) override {}
-        void setStatusPanel(int panel, const QByteArray &) override
+        client::BoxButton messageBox(client::BoxKind kind, const QByteArray &text,
+                                     client::BoxButtons buttons) override
         {
-            FUZZ_CHECK(panel >= 0 && panel <= 2, QByteArray::number(panel));
-        }
-        void setCommandEnabled(client::Command, bool) override {}
-        void setCommandVisible(client::Command, bool) override {}
-        void showDialog(client::Dialog) override {}
-        void hideDialog(client::Dialog) override {}
-        client::BoxButton messageBox(client::BoxKind, const QByteArray &, client::BoxButtons buttons) override
-        {
+            fake::View::messageBox(kind, text, buttons);
             // File offers are taken and ignored by turns, so that inputs of
             // several reads reach both answers.
             if (buttons.testFlag(client::BoxButton::Ignore) && ++offers % 2 == 0)
@@ -177,51 +152,38 @@ private:
                     return b;
             return client::BoxButton::Ok;
         }
-        QString askSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-        void disableMainWindow() override {}
-        void endProgram() override {}
-        QByteArray ownName() const override { return name; }
-        QByteArray ownNick() const override { return nick; }
-        QByteArray serverHost() const override { return host; }
-        void setOwnNick(const QByteArray &n) override { nick = n; }
 
-        int lines = 0;
         int offers = 0;
-        QList<QByteArray> list;
-        QByteArray name, nick, host;
     };
 
     // The sending side of a transfer, with bob named in Send File: a send
     // that starts while another runs breaks the one-transfer-at-a-time rule.
-    class Transfer : public client::TransferLink
+    // The first send fails to open its file, as a vanished file would; the
+    // next one runs, and stays running.
+    class Transfer : public fake::Transfer
     {
     public:
-        QByteArray offerRecipient() const override { return "bob"; }
-        QString offerFilePath() const override { return QStringLiteral("/nonexistent/report.txt"); }
-        bool startSending(const QByteArray &host, const QString &) override
+        Transfer()
         {
-            FUZZ_CHECK(!sending, "a second send started for " + shown(host));
-            // The first send fails to open its file, as a vanished file
-            // would; the next one runs, and stays running.
-            sending = ++starts % 2 == 0;
-            return sending;
+            recipient = "bob";
+            filePath = QStringLiteral("/nonexistent/report.txt");
         }
-        bool isSending() const override { return sending; }
-        QString sendError() const override { return QStringLiteral("cannot open /nonexistent/report.txt"); }
-        void armReceiver() override { ++armed; }
-        bool saveReceivedFile(const QString &, const QString &, bool, QString *) override { return false; }
-        void discardReceivedFile(const QString &) override {}
+        bool startSending(const QByteArray &host, const QString &path) override
+        {
+            FUZZ_CHECK(!busy, "a second send started for " + shown(host));
+            canOpen = ++m_starts % 2 == 0;
+            return fake::Transfer::startSending(host, path);
+        }
 
-        bool sending = false;
-        int starts = 0;
-        int armed = 0;
+    private:
+        int m_starts = 0;
     };
 
     Link m_link;
     View m_view;
     Transfer m_transfer;
     int m_accepts = 0;
-    client::ClientCore m_core;
+    client::ClientCore m_core{m_link, m_view};
 };
 
 // Nick lists to start from: nobody, one, three and a full server.

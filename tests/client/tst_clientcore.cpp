@@ -2,6 +2,7 @@
 // lifecycle, every core notice, and every branch of the input line.
 
 #include "fakeclientports.h"
+#include "wirebytes.h"
 
 #include "catalogue.h"
 #include "codes.h"
@@ -20,13 +21,11 @@ Q_DECLARE_METATYPE(fake::Line)
 
 namespace {
 
-const QByteArray A7("\xA7", 1);
-const QByteArray F4("\xF4", 1);
 
 // Payloads of StartGame / CorrectAnswer, as notices 22 and 23 carry them.
 QByteArray gamePayload(int position, const QByteArray &answer, const QByteArray &question, const QByteArray &hint)
 {
-    return QByteArray::number(position) + A7 + answer + '\xE6' + question + '\xB1' + hint;
+    return QByteArray::number(position) + A7 + answer + E6 + question + B1 + hint;
 }
 QByteArray wonPayload(int position, const QByteArray &answer)
 {
@@ -364,14 +363,14 @@ void TestClientCore::ignoredNotices_data()
 {
     QTest::addColumn<QByteArray>("message");
     for (const char *code : {"0", "1", "9", "18", "25", "99", "-1"})
-        QTest::newRow(code) << (QByteArray(code) + F4 + "ann" + A7 + "1");
+        QTest::newRow(code) << (QByteArray(code) + wire(F4 "ann" A7 "1"));
     QTest::newRow("no CodeMark") << QByteArray("2ann");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("Position without A7") << (QByteArray("5") + F4 + "1");
+    QTest::newRow("Position without A7") << (QByteArray("5") + wire(F4 "1"));
     QTest::newRow("Position with A7 beyond 255") << (QByteArray("5") + F4 + QByteArray(300, '1') + A7);
-    QTest::newRow("PrivateFrom without 0x60") << (QByteArray("8") + F4 + "bob hi");
-    QTest::newRow("NickChanged without A7") << (QByteArray("11") + F4 + F4 + "0");
-    QTest::newRow("NickList without A7") << (QByteArray("4") + F4 + "ann");
+    QTest::newRow("PrivateFrom without 0x60") << (QByteArray("8") + wire(F4 "bob hi"));
+    QTest::newRow("NickChanged without A7") << (QByteArray("11") + wire(F4 F4 "0"));
+    QTest::newRow("NickList without A7") << (QByteArray("4") + wire(F4 "ann"));
 }
 
 void TestClientCore::ignoredNotices()
@@ -389,7 +388,7 @@ void TestClientCore::nonDecimalCodeShowsError()
     fake::Client c;
     c.online({"ann"}, 0);
     const Snapshot before(c);
-    c.core.onNotice(QByteArray("2x") + F4 + "bob");
+    c.core.onNotice(QByteArray("2x") + wire(F4 "bob"));
     QCOMPARE(c.view.boxes.size(), 1);
     QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
     QCOMPARE(c.view.boxes[0].text, QByteArray("'2x' is not a valid integer value"));
@@ -429,7 +428,7 @@ void TestClientCore::chatLineShownUnchanged()
 {
     fake::Client c;
     c.online({"ann"}, 0);
-    const QByteArray line = "<ann> a" + F4 + "b" + A7 + "c`d";
+    const QByteArray line = wire("<ann> a" F4 "b" A7 "c`d");
     c.core.onNotice(chat::buildChatLine(line));
     QCOMPARE(c.view.lines, (QList<Line>{{line, LineKind::Chat}}));
 }
@@ -445,10 +444,10 @@ void TestClientCore::nickList_data()
         << chat::buildNickList({"ann", "bob"}) << 1 << QList<QByteArray>{"ann", "bob"} << QByteArray("bob");
     QTest::newRow("alone") << chat::buildNickList({"ann"}) << 0 << QList<QByteArray>{"ann"} << QByteArray("ann");
     QTest::newRow("two A7 in a row give an empty nick")
-        << (QByteArray("4") + F4 + "ann" + A7 + A7 + "bob" + A7) << 2 << QList<QByteArray>{"ann", "", "bob"}
+        << (QByteArray("4") + wire(F4 "ann" A7 A7 "bob" A7)) << 2 << QList<QByteArray>{"ann", "", "bob"}
         << QByteArray("bob");
     QTest::newRow("text after the last A7 is no nick")
-        << (QByteArray("4") + F4 + "ann" + A7 + "bo") << 0 << QList<QByteArray>{"ann"} << QByteArray("ann");
+        << (QByteArray("4") + wire(F4 "ann" A7 "bo")) << 0 << QList<QByteArray>{"ann"} << QByteArray("ann");
     QList<QByteArray> longNicks;
     for (int i = 0; i < 30; ++i)
         longNicks.append("longnick" + QByteArray::number(100 + i));
@@ -492,11 +491,11 @@ void TestClientCore::position_data()
     QTest::newRow("first") << chat::buildPosition(0, "mirvok") << 0 << QByteArray("mirvok") << false;
     QTest::newRow("two digits, empty password") << chat::buildPosition(42, "") << 42 << QByteArray() << false;
     QTest::newRow("password with separators")
-        << (QByteArray("5") + F4 + "3" + A7 + "p" + A7 + "w") << 3 << ("p" + A7 + "w") << false;
+        << (QByteArray("5") + wire(F4 "3" A7 "p" A7 "w")) << 3 << (wire("p" A7 "w")) << false;
     // Dropped: the old values stay (7, "old").
-    QTest::newRow("position 100") << (QByteArray("5") + F4 + "100" + A7 + "x") << 7 << QByteArray("old") << true;
-    QTest::newRow("not decimal") << (QByteArray("5") + F4 + "1a" + A7 + "x") << 7 << QByteArray("old") << true;
-    QTest::newRow("empty position") << (QByteArray("5") + F4 + A7 + "x") << 7 << QByteArray("old") << true;
+    QTest::newRow("position 100") << (QByteArray("5") + wire(F4 "100" A7 "x")) << 7 << QByteArray("old") << true;
+    QTest::newRow("not decimal") << (QByteArray("5") + wire(F4 "1a" A7 "x")) << 7 << QByteArray("old") << true;
+    QTest::newRow("empty position") << (QByteArray("5") + wire(F4 A7 "x")) << 7 << QByteArray("old") << true;
 }
 
 void TestClientCore::position()
@@ -602,9 +601,9 @@ void TestClientCore::leftNeverBelowZeroOrOutsideNicks()
     // Out of range or not decimal: the one-fewer stays, the rest is dropped.
     c.state().UserCount = 3;
     c.view.lines.clear();
-    c.core.onNotice(QByteArray("10") + F4 + "100" + A7 + "1");
-    c.core.onNotice(QByteArray("10") + F4 + "1" + A7 + "101");
-    c.core.onNotice(QByteArray("10") + F4 + "x" + A7 + "1");
+    c.core.onNotice(QByteArray("10") + wire(F4 "100" A7 "1"));
+    c.core.onNotice(QByteArray("10") + wire(F4 "1" A7 "101"));
+    c.core.onNotice(QByteArray("10") + wire(F4 "x" A7 "1"));
     QCOMPARE(c.state().UserCount, quint8(0));
     QVERIFY(c.view.lines.isEmpty());
     QCOMPARE(c.view.boxes.size(), 3);
@@ -624,7 +623,7 @@ void TestClientCore::nickChanged()
     QCOMPARE(c.view.nick, QByteArray("ann-typed"));
     QCOMPARE(c.view.nickLabel, QByteArray("ann-label"));
     // Position read from character 5, behind the second CodeMark.
-    c.core.onNotice(QByteArray("11") + F4 + F4 + "1" + A7 + "bobby");
+    c.core.onNotice(QByteArray("11") + wire(F4 F4 "1" A7 "bobby"));
     QCOMPARE(c.state().Nicks[1], QByteArray("bobby"));
 }
 

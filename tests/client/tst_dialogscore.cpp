@@ -2,6 +2,7 @@
 // dialogs and of the online list's commands, on a core with recording fakes.
 
 #include "fakeclientports.h"
+#include "wirebytes.h"
 
 #include <QTest>
 
@@ -14,10 +15,6 @@ namespace {
 const QList<QByteArray> Online = {"ann", "bob", "Carl"};
 constexpr int Own = 0; // ann
 
-QByteArray mark()
-{
-    return QByteArray(1, '\xF4');
-}
 
 } // namespace
 
@@ -67,7 +64,7 @@ void TestDialogsCore::changeNick()
     }
     QVERIFY(sent);
     QVERIFY(c.view.boxes.isEmpty());
-    QCOMPARE(c.link.sent, QList<QByteArray>{"6" + mark() + "0\xA7" + typed});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("6" F4 "0" A7) + typed});
     QCOMPARE(c.view.nick, typed);      // ConnectDialog's nick field: the own nick
     QCOMPARE(c.view.nickLabel, typed); // Label2
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::ChangeNick});
@@ -111,7 +108,7 @@ void TestDialogsCore::privateMessage()
         return;
     }
     QVERIFY(sent);
-    QCOMPARE(c.link.sent, QList<QByteArray>{"4" + mark() + "0`" + nick + "!" + text});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("4" F4 "0`") + nick + "!" + text});
     const QList<Line> shown = {Line{"Message Sent to " + nick, LineKind::PrivateSent}};
     QCOMPARE(c.view.lines, shown);
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::PrivateMessage});
@@ -143,7 +140,7 @@ void TestDialogsCore::whoIs()
         return;
     }
     QVERIFY(sent);
-    QCOMPARE(c.link.sent, QList<QByteArray>{"3" + mark() + "2`" + nick});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "2`") + nick});
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::WhoIs});
     QVERIFY(c.view.lines.isEmpty()); // the answer comes as notices
 }
@@ -159,7 +156,7 @@ void TestDialogsCore::listCommands()
     // Line i is Nicks[i], taken as the slot holds it.
     QCOMPARE(c.core.selectedNick({2}), std::optional<QByteArray>("Carl"));
     c.core.onListWhoIs({2});
-    QCOMPARE(c.link.sent, QList<QByteArray>{"3" + mark() + "1`Carl"});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "1`Carl")});
     QVERIFY(c.view.boxes.isEmpty());
     QVERIFY(c.view.shown.isEmpty()); // no dialog on this path
     // Lines outside the 100 slots are ignored rather than read.

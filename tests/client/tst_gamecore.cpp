@@ -3,6 +3,7 @@
 // answer check and the score.
 
 #include "fakeclientports.h"
+#include "wirebytes.h"
 
 #include "catalogue.h"
 
@@ -17,10 +18,6 @@ using client::LineKind;
 
 namespace {
 
-const QByteArray F4("\xF4", 1);
-const QByteArray A7("\xA7", 1);
-const QByteArray E6("\xE6", 1);
-const QByteArray B1("\xB1", 1);
 
 QByteArray sorted(QByteArray text)
 {
@@ -173,15 +170,15 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online({"ann", "bob"}, 1);
-        c.core.onNotice("22" + F4 + "0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets" + A7 + E6);
+        c.core.onNotice(wire("22" F4 "0" A7 "big cat" E6 "gbi tac " B1 "pets" A7 E6));
         QCOMPARE(c.view.lines, (QList<Line>{{"Word Game Started", LineKind::Game},
                                             {"Question : ", LineKind::Game},
                                             {"gbi tac ", LineKind::GameQuestion},
-                                            {"Hint : pets" + A7 + E6, LineKind::Game},
+                                            {wire("Hint : pets" A7 E6), LineKind::Game},
                                             {"by : ann", LineKind::Game}}));
         QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
         // A new game replaces the answer of the running one.
-        c.core.onNotice("22" + F4 + "1" + A7 + "ox" + E6 + "xo " + B1 + "animal");
+        c.core.onNotice(wire("22" F4 "1" A7 "ox" E6 "xo " B1 "animal"));
         QCOMPARE(c.state().GameAnswer, QByteArray("ox"));
         QCOMPARE(c.view.lines.last(), (Line{"by : bob", LineKind::Game}));
     }
@@ -190,12 +187,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("notice");
         QTest::addColumn<int>("errorBoxes");
-        QTest::newRow("no 0xB1") << "22" + F4 + "0" + A7 + "a" + E6 + "a " << 0;
-        QTest::newRow("0xB1 beyond 255") << "22" + F4 + "0" + A7 + QByteArray(124, 'a') + E6 + QByteArray(125, 'a') + B1
+        QTest::newRow("no 0xB1") << wire("22" F4 "0" A7 "a" E6 "a ") << 0;
+        QTest::newRow("0xB1 beyond 255") << wire("22" F4 "0" A7) + QByteArray(124, 'a') + E6 + QByteArray(125, 'a') + B1
                                                 + "h"
                                          << 0;
-        QTest::newRow("starter not a number") << "22" + F4 + "x" + A7 + "a" + E6 + "a " + B1 + "h" << 1;
-        QTest::newRow("starter beyond the slots") << "22" + F4 + "100" + A7 + "a" + E6 + "a " + B1 + "h" << 1;
+        QTest::newRow("starter not a number") << wire("22" F4 "x" A7 "a" E6 "a " B1 "h") << 1;
+        QTest::newRow("starter beyond the slots") << wire("22" F4 "100" A7 "a" E6 "a " B1 "h") << 1;
     }
     void gameStartedDropped()
     {
@@ -215,11 +212,11 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online({"ann", "bob"}, 0);
-        c.core.onNotice(chat::buildGameStarted(QByteArray("0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets")));
+        c.core.onNotice(chat::buildGameStarted(QByteArray(wire("0" A7 "big cat" E6 "gbi tac " B1 "pets"))));
         c.view.lines.clear();
-        c.core.onNotice("24" + F4);
+        c.core.onNotice(wire("24" F4));
         QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
-        c.core.onNotice("23" + F4 + "1" + A7 + "BIG CAT");
+        c.core.onNotice(wire("23" F4 "1" A7 "BIG CAT"));
         QCOMPARE(c.view.lines, (QList<Line>{{"Sorry, another Word Game is in session,", LineKind::Info},
                                             {"please try again later...", LineKind::Info},
                                             {"Correct Answer : BIG CAT", LineKind::GameWon},
@@ -236,21 +233,21 @@ private Q_SLOTS:
         // No game known: an empty line is no answer, the lone 0xB1 is.
         c.core.onEnter("");
         c.core.onEnter(B1);
-        QCOMPARE(c.link.sent, (QList<QByteArray>{"2" + F4 + "<bob> ", "16" + F4 + "1" + A7 + B1}));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<bob> "), wire("16" F4 "1" A7 B1)}));
         QCOMPARE(c.state().Score, quint8(1));
         c.link.sent.clear();
 
-        c.core.onNotice(chat::buildGameStarted(QByteArray("0" + A7 + "big cat" + E6 + "gbi tac " + B1 + "pets")));
+        c.core.onNotice(chat::buildGameStarted(QByteArray(wire("0" A7 "big cat" E6 "gbi tac " B1 "pets"))));
         c.core.onEnter("BIG CAT");
         c.core.onEnter("big  cat");
         c.core.onEnter("Big Cat"); // until GameWon comes, again a point
-        QCOMPARE(c.link.sent, (QList<QByteArray>{"16" + F4 + "1" + A7 + "BIG CAT", "2" + F4 + "<bob> big  cat",
-                                                 "16" + F4 + "1" + A7 + "Big Cat"}));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("16" F4 "1" A7 "BIG CAT"), wire("2" F4 "<bob> big  cat"),
+                                                 wire("16" F4 "1" A7 "Big Cat")}));
         QCOMPARE(c.state().Score, quint8(3));
-        c.core.onNotice(chat::buildGameWon(QByteArray("1" + A7 + "BIG CAT")));
+        c.core.onNotice(chat::buildGameWon(QByteArray(wire("1" A7 "BIG CAT"))));
         c.link.sent.clear();
         c.core.onEnter("big cat");
-        QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<bob> big cat"});
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<bob> big cat")});
     }
 
     void score()
@@ -261,10 +258,10 @@ private Q_SLOTS:
         c.core.onEnter("/SCORE");
         QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 0", LineKind::Info}, {"Your Score : 0", LineKind::Info}}));
         c.core.onEnter("/score ");
-        QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<ann> /score "});
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<ann> /score ")});
         // 8 bits: 255 and one more is 0.
         c.state().Score = 255;
-        c.core.onNotice(chat::buildGameStarted(QByteArray("0" + A7 + "x" + E6 + "x " + B1 + "h")));
+        c.core.onNotice(chat::buildGameStarted(QByteArray(wire("0" A7 "x" E6 "x " B1 "h"))));
         c.core.onEnter("X");
         QCOMPARE(c.state().Score, quint8(0));
         c.state().Score = 7;

@@ -18,6 +18,7 @@
 #include "kicktopicdialog.h"
 #include "helpwindow.h"
 #include "textcodec.h"
+#include "wirebytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,10 +156,6 @@ struct Fixture
     }
 };
 
-QByteArray mark()
-{
-    return QByteArray(1, '\xF4');
-}
 
 } // namespace
 
@@ -440,7 +437,7 @@ void TestMainWindow::listCommandsWithSelection()
     // "Who Is" of the list sends at once, with no dialog and no check.
     f.window->ListBox1->item(1)->setSelected(true);
     f.window->WhoIs2->trigger();
-    QVERIFY(f.receivedExactly("3" + mark() + "0`bob"));
+    QVERIFY(f.receivedExactly(wire("3" F4 "0`bob")));
     QVERIFY(!f.window->whoIsDialog()->isVisible());
     f.received.clear();
 
@@ -472,7 +469,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     QCOMPARE(f.window->Label2->text(), QStringLiteral("bob"));
     changeNickDialog->Edit1->setText(QStringLiteral("Bobby"));
     QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
-    QVERIFY(f.receivedExactly("6" + mark() + "1\xA7" "Bobby"));
+    QVERIFY(f.receivedExactly(wire("6" F4 "1" A7 "Bobby")));
     QVERIFY(!changeNickDialog->isVisible());
     QCOMPARE(f.window->Label2->text(), QStringLiteral("Bobby"));
     QCOMPARE(f.window->connectDialog()->Edit2->text(), QStringLiteral("Bobby"));
@@ -484,7 +481,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     privateMessageDialog->Edit1->setText(QStringLiteral("ANN"));
     privateMessageDialog->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
     QTest::mouseClick(privateMessageDialog->BitBtn1, Qt::LeftButton);
-    QVERIFY(f.receivedExactly("4" + mark() + "1`ANN!caf\xE9 \x80"));
+    QVERIFY(f.receivedExactly(wire("4" F4 "1`ANN!caf\xE9 \x80")));
     QVERIFY(!privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
     QCOMPARE(f.window->RichEdit1->lines().constLast(), QStringLiteral("Message Sent to ANN"));

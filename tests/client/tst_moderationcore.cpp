@@ -3,6 +3,7 @@
 // moderator, and the moderation notices.
 
 #include "fakeclientports.h"
+#include "wirebytes.h"
 
 #include "catalogue.h"
 
@@ -20,10 +21,6 @@ using client::LineKind;
 
 namespace {
 
-const QByteArray F4("\xF4", 1);
-const QByteArray A7("\xA7", 1);
-const QByteArray E6("\xE6", 1);
-const QByteArray Grave("\x60", 1);
 
 // Users online in every case; this client is "cy" at position 12, so its
 // identity field is two digits.
@@ -69,34 +66,34 @@ private Q_SLOTS:
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("sent");
         QTest::newRow("menu kick") << Action([](ClientCore &c) { c.kick("BOB", "spam"); })
-                                    << "7" + F4 + "12" + A7 + "BOB" + E6 + "spam";
+                                    << wire("7" F4 "12" A7 "BOB" E6 "spam");
         QTest::newRow("menu kick, empty reason") << Action([](ClientCore &c) { c.kick("bob", ""); })
-                                                  << "7" + F4 + "12" + A7 + "bob" + E6;
+                                                  << wire("7" F4 "12" A7 "bob" E6);
         QTest::newRow("menu topic") << Action([](ClientCore &c) { c.setTopic("release day", false); })
-                                     << "9" + F4 + "12" + A7 + "release day";
+                                     << wire("9" F4 "12" A7 "release day");
         QTest::newRow("menu empty topic") << Action([](ClientCore &c) { c.setTopic("", false); })
-                                           << "9" + F4 + "12" + A7;
+                                           << wire("9" F4 "12" A7);
         QTest::newRow("tools kick, Known") << Action([](ClientCore &c) { c.kick("bOb", "spam", 0); })
-                                            << "7" + F4 + "12" + A7 + "bOb" + E6 + "spam";
+                                            << wire("7" F4 "12" A7 "bOb" E6 "spam");
         QTest::newRow("tools kick, Unknown") << Action([](ClientCore &c) { c.kick("bob", "spam", 1); })
-                                              << "7" + F4 + "?" + A7 + "bob" + E6 + "spam";
+                                              << wire("7" F4 "?" A7 "bob" E6 "spam");
         QTest::newRow("tools kick, Totally Unknown")
             << Action([](ClientCore &c) { c.kick("bob", "spam", 2); })
-            << "7" + F4 + Grave + A7 + "bob" + E6 + "@";
+            << wire("7" F4 GR A7 "bob" E6 "@");
         QTest::newRow("tools set moderator")
-            << Action([](ClientCore &c) { c.makeModerator("bob", false); }) << "8" + F4 + "12" + A7 + "bob";
+            << Action([](ClientCore &c) { c.makeModerator("bob", false); }) << wire("8" F4 "12" A7 "bob");
         QTest::newRow("tools set moderator, Unknown")
-            << Action([](ClientCore &c) { c.makeModerator("bob", true); }) << "8" + F4 + "?" + A7 + "bob";
+            << Action([](ClientCore &c) { c.makeModerator("bob", true); }) << wire("8" F4 "?" A7 "bob");
         QTest::newRow("tools freeze, Known") << Action([](ClientCore &c) { c.freeze("BOB", 0); })
-                                              << "10" + F4 + "12" + A7 + "BOB";
+                                              << wire("10" F4 "12" A7 "BOB");
         QTest::newRow("tools freeze, Unknown") << Action([](ClientCore &c) { c.freeze("bob", 1); })
-                                                << "10" + F4 + "?" + A7 + "bob";
+                                                << wire("10" F4 "?" A7 "bob");
         QTest::newRow("tools freeze, Totally Unknown")
-            << Action([](ClientCore &c) { c.freeze("bob", 2); }) << "10" + F4 + Grave + A7 + "bob";
+            << Action([](ClientCore &c) { c.freeze("bob", 2); }) << wire("10" F4 GR A7 "bob");
         QTest::newRow("tools topic") << Action([](ClientCore &c) { c.setTopic("t\xF6pic", false); })
-                                      << "9" + F4 + "12" + A7 + "t\xF6pic";
+                                      << wire("9" F4 "12" A7 "t\xF6pic");
         QTest::newRow("tools topic, Unknown") << Action([](ClientCore &c) { c.setTopic("", true); })
-                                               << "9" + F4 + "?" + A7;
+                                               << wire("9" F4 "?" A7);
     }
     void requests()
     {
@@ -183,7 +180,7 @@ private Q_SLOTS:
         c.core.onNotice(chat::buildModeratorOff());
         c.core.onEnter(line);
         QCOMPARE(c.view.shown.size(), 1);
-        QCOMPARE(c.link.sent, QList<QByteArray>{"2" + F4 + "<cy> " + line});
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<cy> ") + line});
         // Connecting again turns moderator mode on whatever the server's mode.
         c.link.close();
         c.connect("cy");
@@ -237,14 +234,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("notice");
         QTest::addColumn<QList<QByteArray>>("lines");
-        QTest::newRow("kicker and reason") << "12" + F4 + "Bob" + A7 + "spam"
+        QTest::newRow("kicker and reason") << wire("12" F4 "Bob" A7 "spam")
                                            << QList<QByteArray>{"Anda di kick oleh Bob", "spam"};
-        QTest::newRow("empty reason") << "12" + F4 + "Bob" + A7 << QList<QByteArray>{"Anda di kick oleh Bob", ""};
-        QTest::newRow("hidden kicker") << "12" + F4 + "????" + A7 + "x"
+        QTest::newRow("empty reason") << wire("12" F4 "Bob" A7) << QList<QByteArray>{"Anda di kick oleh Bob", ""};
+        QTest::newRow("hidden kicker") << wire("12" F4 "????" A7 "x")
                                        << QList<QByteArray>{"Anda di kick oleh ????", "x"};
-        QTest::newRow("reason with a second 0xA7") << "12" + F4 + "Bob" + A7 + "a" + A7 + "b"
-                                                   << QList<QByteArray>{"Anda di kick oleh Bob", "a" + A7 + "b"};
-        QTest::newRow("totally hidden kicker: no line") << "12" + F4 + E6 + A7 + E6 << QList<QByteArray>{};
+        QTest::newRow("reason with a second 0xA7") << wire("12" F4 "Bob" A7 "a" A7 "b")
+                                                   << QList<QByteArray>{"Anda di kick oleh Bob", wire("a" A7 "b")};
+        QTest::newRow("totally hidden kicker: no line") << wire("12" F4 E6 A7 E6) << QList<QByteArray>{};
     }
     void kicked()
     {
@@ -258,7 +255,7 @@ private Q_SLOTS:
             expected.append({l, LineKind::Info});
         expected.append({"Ends at " + c.stamp(), LineKind::Info});
         QCOMPARE(c.view.lines, expected);
-        QCOMPARE(c.link.sent, QList<QByteArray>{"5" + F4 + "12"});
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("5" F4 "12")});
         QCOMPARE(c.link.closes, 1);
         QCOMPARE(c.link.connected, false);
         QCOMPARE(c.state().UserCount, quint8(0));
@@ -274,9 +271,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("notice");
         QTest::addColumn<QList<QByteArray>>("lines");
-        QTest::newRow("freezer") << "16" + F4 + "Bob" << QList<QByteArray>{"Anda di Frezze oleh Bob"};
-        QTest::newRow("hidden freezer") << "16" + F4 + "???" << QList<QByteArray>{"Anda di Frezze oleh ???"};
-        QTest::newRow("totally hidden freezer: no line") << "16" + F4 + E6 << QList<QByteArray>{};
+        QTest::newRow("freezer") << wire("16" F4 "Bob") << QList<QByteArray>{"Anda di Frezze oleh Bob"};
+        QTest::newRow("hidden freezer") << wire("16" F4 "???") << QList<QByteArray>{"Anda di Frezze oleh ???"};
+        QTest::newRow("totally hidden freezer: no line") << wire("16" F4 E6) << QList<QByteArray>{};
     }
     void frozen()
     {
@@ -290,7 +287,7 @@ private Q_SLOTS:
             expected.append({l, LineKind::Info});
         expected.append({"Ends at " + c.stamp(), LineKind::Info});
         QCOMPARE(c.view.lines, expected);
-        QCOMPARE(c.link.sent, QList<QByteArray>{"5" + F4 + "12"});
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("5" F4 "12")});
         QCOMPARE(c.link.connected, false);
         QVERIFY(c.view.windowDisabled);
         QCOMPARE(c.state().MyIndex, quint8(Me)); // kept, unlike a kick
@@ -301,10 +298,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("notice");
         QTest::addColumn<QByteArray>("box");
-        QTest::newRow("kick") << "12" + F4 + "????" + A7 + "spam" << QByteArray("You want to be kicked by ????");
-        QTest::newRow("totally hidden kick") << "12" + F4 + E6 + A7 + E6 << "You want to be kicked by " + E6;
-        QTest::newRow("freeze") << "16" + F4 + "???" << QByteArray("You want to be frozen by ???");
-        QTest::newRow("totally hidden freeze") << "16" + F4 + E6 << "You want to be frozen by " + E6;
+        QTest::newRow("kick") << wire("12" F4 "????" A7 "spam") << QByteArray("You want to be kicked by ????");
+        QTest::newRow("totally hidden kick") << wire("12" F4 E6 A7 E6) << wire("You want to be kicked by " E6);
+        QTest::newRow("freeze") << wire("16" F4 "???") << QByteArray("You want to be frozen by ???");
+        QTest::newRow("totally hidden freeze") << wire("16" F4 E6) << wire("You want to be frozen by " E6);
     }
     void moderatorOnlyWarned()
     {
@@ -330,7 +327,7 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me);
-        c.core.onNotice("12" + F4 + "Bob spam");
+        c.core.onNotice(wire("12" F4 "Bob spam"));
         QVERIFY(c.view.lines.isEmpty());
         QVERIFY(c.link.sent.isEmpty());
         QVERIFY(c.link.connected);
@@ -341,10 +338,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("notice");
         QTest::addColumn<QByteArray>("topic");
         QTest::addColumn<QByteArray>("setter");
-        QTest::newRow("topic") << "15" + F4 + "Bob" + A7 + "release day" << QByteArray("release day")
+        QTest::newRow("topic") << wire("15" F4 "Bob" A7 "release day") << QByteArray("release day")
                                << QByteArray("Bob");
-        QTest::newRow("hidden setter, empty topic") << "15" + F4 + "???" + A7 << QByteArray() << QByteArray("???");
-        QTest::newRow("topic holding 0xA7") << "15" + F4 + "Bob" + A7 + "a" + A7 << "a" + A7 << QByteArray("Bob");
+        QTest::newRow("hidden setter, empty topic") << wire("15" F4 "???" A7) << QByteArray() << QByteArray("???");
+        QTest::newRow("topic holding 0xA7") << wire("15" F4 "Bob" A7 "a" A7) << wire("a" A7) << QByteArray("Bob");
     }
     void topicSet()
     {
@@ -365,7 +362,7 @@ private Q_SLOTS:
         c.online(users(), Me);
         // Whatever the moderator mode, and without a password.
         c.core.onNotice(chat::buildModeratorOff());
-        c.core.onNotice("14" + F4 + "???");
+        c.core.onNotice(wire("14" F4 "???"));
         QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", LineKind::Info}}));
         QCOMPARE(c.state().IsModerator, true);
         QCOMPARE(c.state().ModeratorMode, false);
@@ -378,18 +375,18 @@ private Q_SLOTS:
         fake::Client c;
         c.online(users(), Me, "pw");
         c.core.loginAsModerator("pw");
-        c.core.onNotice("17" + F4);
+        c.core.onNotice(wire("17" F4));
         QCOMPARE(c.state().ModeratorMode, false);
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
         QVERIFY(c.view.lines.isEmpty());
         // An open ModeratorToolsDialog still sends.
         c.core.setTopic("still", true);
-        QCOMPARE(c.link.sent, QList<QByteArray>{"9" + F4 + "?" + A7 + "still"});
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("9" F4 "?" A7 "still")});
         // ModeratorOn turns the mode on again but not the role or the items.
-        c.core.onNotice("13" + F4 + "new" + A7 + "pw");
+        c.core.onNotice(wire("13" F4 "new" A7 "pw"));
         QCOMPARE(c.state().ModeratorMode, true);
-        QCOMPARE(c.state().ModeratorPassword, "new" + A7 + "pw");
+        QCOMPARE(c.state().ModeratorPassword, wire("new" A7 "pw"));
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
         QVERIFY(c.view.lines.isEmpty());
@@ -410,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(c.view.nickLabel, QByteArray("cy")); // the label keeps the registered nick
         c.core.onEnter("boo");
         c.core.onEnter("/pm bob! hi");
-        QCOMPARE(c.link.sent, (QList<QByteArray>{"2" + F4 + "<phantom> boo", "4" + F4 + "12`bob!hi"}));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<phantom> boo"), wire("4" F4 "12`bob!hi")}));
         // An empty ghost nick is accepted too.
         c.core.setGhostNick("");
         QCOMPARE(c.view.nick, QByteArray());

@@ -3,6 +3,7 @@
 // over recording fakes.
 
 #include "fakeclientports.h"
+#include "wirebytes.h"
 
 #include "moderatorlogindialog.h"
 #include "moderatortoolsdialog.h"
@@ -22,9 +23,6 @@ using client::Dialog;
 
 namespace {
 
-const QByteArray F4("\xF4", 1);
-const QByteArray A7("\xA7", 1);
-const QByteArray E6("\xE6", 1);
 
 QStringList captions(const QButtonGroup *group)
 {
@@ -75,8 +73,8 @@ private Q_SLOTS:
         form.Edit2->setText(QStringLiteral("topic"));
         form.BitBtn1->click();
         form.BitBtn2->click();
-        QCOMPARE(c.link.sent, (QList<QByteArray>{"7" + F4 + "0" + A7 + "bob" + E6 + "sp\xE4m",
-                                                 "9" + F4 + "0" + A7 + "topic"}));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 "0" A7 "bob" E6 "sp\xE4m"),
+                                                 wire("9" F4 "0" A7 "topic")}));
         form.show();
         form.BitBtn3->click();
         QVERIFY(form.isHidden());
@@ -123,10 +121,10 @@ private Q_SLOTS:
         form.BitBtn6->click();
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].text, QByteArray("Enter your status"));
-        QCOMPARE(c.link.sent, (QList<QByteArray>{"7" + F4 + "`" + A7 + "bob" + E6 + "@",
-                                                 "8" + F4 + "?" + A7 + "BOB",
-                                                 "10" + F4 + "?" + A7 + "bob",
-                                                 "9" + F4 + "0" + A7 + "t"}));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 "`" A7 "bob" E6 "@"),
+                                                 wire("8" F4 "?" A7 "BOB"),
+                                                 wire("10" F4 "?" A7 "bob"),
+                                                 wire("9" F4 "0" A7 "t")}));
         QCOMPARE(c.view.nick, QByteArray("spook"));
         QVERIFY(form.isVisible()); // stays open after sending
         form.BitBtn5->click();
@@ -149,7 +147,7 @@ private Q_SLOTS:
         form.Edit2->setText(QStringLiteral("greeting"));
         form.BitBtn1->click();
         QCOMPARE(c.link.sent.size(), 1);
-        QVERIFY(c.link.sent[0].startsWith(QByteArray("15" + F4 + "0" + A7 + "\xE7" "a va" + E6)));
+        QVERIFY(c.link.sent[0].startsWith(QByteArray(wire("15" F4 "0" A7 "\xE7" "a va" E6))));
         QVERIFY(c.link.sent[0].endsWith("\xB1greeting"));
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::StartGame});
         // The boxes keep their text for the next game.

@@ -1,20 +1,15 @@
-// The client core's side of file transfer, with recording fakes: SendFileDialog's
-// checks and the offer, answering an offer, sending on FileAccepted (one at a
+// The client core's side of file transfer, with recording fakes: the Send File
+// dialog's checks and the offer, answering an offer, sending on FileAccepted (one at a
 // time, only for the nick the dialog names), the lines of the sending
 // component, and saving what arrives (name, overwrite question, cancel).
 
 #include "fakeclientports.h"
 
 #include "catalogue.h"
-#include "clientcore.h"
-#include "transferlink.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <deque>
-#include <functional>
 
 using client::BoxButton;
 using client::BoxKind;
@@ -23,101 +18,10 @@ using client::LineKind;
 
 namespace {
 
-class FakeTransfer : public client::TransferLink
-{
-public:
-    QByteArray nick;
-    QString fileName;
-    bool busy = false;
-    bool canOpen = true;
-    QList<QPair<QByteArray, QString>> starts; // host, path
-    int arms = 0;
-    struct Save
-    {
-        QString temp, destination;
-        bool replace;
-    };
-    QList<Save> saves;
-    bool saveWorks = true;
-    QStringList discarded;
-
-    QByteArray offerRecipient() const override { return nick; }
-    QString offerFilePath() const override { return fileName; }
-    bool startSending(const QByteArray &host, const QString &path) override
-    {
-        if (!canOpen)
-            return false;
-        starts.append({host, path});
-        busy = true;
-        return true;
-    }
-    bool isSending() const override { return busy; }
-    QString sendError() const override { return QStringLiteral("Cannot open file ") + fileName; }
-    void armReceiver() override { ++arms; }
-    bool saveReceivedFile(const QString &temp, const QString &destination, bool replace, QString *error) override
-    {
-        saves.append({temp, destination, replace});
-        if (!saveWorks)
-            *error = QStringLiteral("disk full");
-        return saveWorks;
-    }
-    void discardReceivedFile(const QString &temp) override { discarded.append(temp); }
-};
-
-// The view with a save dialog that answers from a script.
-class View : public fake::View
-{
-public:
-    struct Ask
-    {
-        QString title, filter, suffix;
-    };
-    QList<Ask> asks;
-    std::deque<QString> chosen; // answers; empty string: cancel
-    std::function<void()> whileAsking;
-
-    QString askSaveFileName(const QString &title, const QString &filter, const QString &suffix) override
-    {
-        asks.append({title, filter, suffix});
-        if (whileAsking) {
-            auto once = std::move(whileAsking);
-            whileAsking = nullptr;
-            once();
-        }
-        if (chosen.empty())
-            return {};
-        QString c = chosen.front();
-        chosen.pop_front();
-        return c;
-    }
-};
-
 // A core online as "ann" at position 2 with bob and carl, with the fakes.
-struct Client
+struct Client : fake::Client
 {
-    fake::Link link;
-    View view;
-    FakeTransfer transfer;
-    client::ClientCore core{link, view};
-
-    Client()
-    {
-        link.core = &core;
-        core.setTransferLink(&transfer);
-        core.onStart();
-        view.nick = "ann";
-        view.name = "Ann";
-        view.host = "srv";
-        core.connectToServer();
-        link.connected = true;
-        core.onConnected();
-        core.onNotice(chat::buildPosition(2, "pw"));
-        core.onNotice(chat::buildNickList({"bob", "carl", "ann"}));
-        link.sent.clear();
-        view.lines.clear();
-        view.boxes.clear();
-        view.hidden.clear();
-    }
+    Client() { online({"bob", "carl", "ann"}, 2); }
 };
 
 fake::Line line(const char *text, LineKind kind)
@@ -242,11 +146,11 @@ void TestTransferCore::answeringAnOffer()
 void TestTransferCore::acceptedSendsTheDialogsFileNow()
 {
     Client c;
-    c.transfer.nick = "bob";
-    c.transfer.fileName = QStringLiteral("/first/pick.bin");
-    c.core.offerFile("bob", c.transfer.fileName);
+    c.transfer.recipient = "bob";
+    c.transfer.filePath = QStringLiteral("/first/pick.bin");
+    c.core.offerFile("bob", c.transfer.filePath);
     // Another file picked in the dialog after the offer, without OK.
-    c.transfer.fileName = QStringLiteral("/second/pick.bin");
+    c.transfer.filePath = QStringLiteral("/second/pick.bin");
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileAccepted("BOB", "192.168.1.7"));
     QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", LineKind::Info)});
@@ -259,8 +163,8 @@ void TestTransferCore::acceptedSendsTheDialogsFileNow()
 void TestTransferCore::acceptedForAnotherNickIgnored()
 {
     Client c;
-    c.transfer.nick = "bob";
-    c.transfer.fileName = QStringLiteral("/f.bin");
+    c.transfer.recipient = "bob";
+    c.transfer.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("carl", "10.0.0.9"));
     c.core.onNotice(chat::buildFileAccepted("bobby", "10.0.0.9"));
     QVERIFY(c.view.lines.isEmpty());
@@ -271,8 +175,8 @@ void TestTransferCore::acceptedForAnotherNickIgnored()
 void TestTransferCore::acceptedButFileCannotBeOpened()
 {
     Client c;
-    c.transfer.nick = "bob";
-    c.transfer.fileName = QStringLiteral("/gone/away.txt");
+    c.transfer.recipient = "bob";
+    c.transfer.filePath = QStringLiteral("/gone/away.txt");
     c.transfer.canOpen = false;
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", LineKind::Info)});
@@ -285,8 +189,8 @@ void TestTransferCore::acceptedButFileCannotBeOpened()
 void TestTransferCore::secondAcceptedWhileSendingRefused()
 {
     Client c;
-    c.transfer.nick = "bob";
-    c.transfer.fileName = QStringLiteral("/f.bin");
+    c.transfer.recipient = "bob";
+    c.transfer.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     c.core.onTransferConnect();
     c.view.lines.clear();
@@ -306,7 +210,7 @@ void TestTransferCore::declinedNamesTheRetypedNick()
 {
     Client c;
     c.core.offerFile("bob", QStringLiteral("/f.bin"));
-    c.transfer.nick = "Carl"; // retyped after the offer
+    c.transfer.recipient = "Carl"; // retyped after the offer
     c.view.lines.clear();
     c.link.sent.clear();
     c.core.onNotice(chat::buildFileDeclined());

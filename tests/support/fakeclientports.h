@@ -1,22 +1,29 @@
 #pragma once
 
-// Recording fakes of the client core's ports, and a small fixture that wires
-// them to a ClientCore.
+// Recording fakes of the client core's ports (the server link, the windows,
+// the transfer components), and a small fixture that wires them to a
+// ClientCore. Shared by the client tests and the client fuzz harness, which
+// adds its checks by overriding a call and passing it on.
 
 #include "catalogue.h"
 #include "clientcore.h"
 #include "clientlink.h"
 #include "clientview.h"
 #include "textcodec.h"
+#include "transferlink.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <deque>
+#include <functional>
 
 namespace fake {
 
@@ -25,11 +32,12 @@ using client::BoxButtons;
 using client::BoxKind;
 using client::Command;
 using client::Dialog;
+using client::LineKind;
 
 struct Line
 {
     QByteArray text;
-    client::LineKind kind;
+    LineKind kind;
     bool operator==(const Line &) const = default;
 };
 
@@ -46,6 +54,8 @@ struct Box
     BoxButtons buttons;
 };
 
+// The connection to the server: sends only while connected, records what
+// reached the wire and every connection attempt.
 class Link : public client::ClientLink
 {
 public:
@@ -76,6 +86,9 @@ public:
     QByteArray localAddress() const override { return "10.1.2.3"; }
 };
 
+// The windows: records every line, box, dialog and command change; boxes are
+// answered from `answers` (then OK), the save dialog from `chosen` (then
+// cancelled).
 class View : public client::ClientView
 {
 public:
@@ -84,7 +97,7 @@ public:
     QList<QByteArray> list;
     QByteArray nickLabel = "Nick";
     QByteArray topic;
-    QByteArray panels[3];
+    std::array<QByteArray, 3> panels; // a panel outside them throws
     QMap<Command, bool> enabled;
     QMap<Command, bool> visible;
     QList<Dialog> shown;
@@ -93,9 +106,17 @@ public:
     std::deque<BoxButton> answers; // answers to the next boxes; Ok when empty
     bool windowDisabled = false;
     int endProgramCalls = 0;
-    QByteArray name, nick, host;
+    QByteArray name, nick, host;   // the registration dialog's fields
 
-    void appendLine(const QByteArray &text, client::LineKind kind) override { lines.append({text, kind}); }
+    struct Ask
+    {
+        QString title, filter, suffix;
+    };
+    QList<Ask> asks;               // save dialogs shown
+    std::deque<QString> chosen;    // their answers; empty string: cancel
+    std::function<void()> whileAsking; // runs once, inside the next save dialog
+
+    void appendLine(const QByteArray &text, LineKind kind) override { lines.append({text, kind}); }
     void clearChat() override
     {
         lines.clear();
@@ -104,7 +125,7 @@ public:
     void setOnlineList(const QList<QByteArray> &nicks) override { list = nicks; }
     void setOwnNickLabel(const QByteArray &n) override { nickLabel = n; }
     void setTopicLabel(const QByteArray &t) override { topic = t; }
-    void setStatusPanel(int panel, const QByteArray &text) override { panels[panel] = text; }
+    void setStatusPanel(int panel, const QByteArray &text) override { panels.at(std::size_t(panel)) = text; }
     void setCommandEnabled(Command c, bool on) override { enabled[c] = on; }
     void setCommandVisible(Command c, bool on) override { visible[c] = on; }
     void showDialog(Dialog d) override { shown.append(d); }
@@ -118,7 +139,20 @@ public:
         answers.pop_front();
         return b;
     }
-    QString askSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString askSaveFileName(const QString &title, const QString &filter, const QString &suffix) override
+    {
+        asks.append({title, filter, suffix});
+        if (whileAsking) {
+            auto once = std::move(whileAsking);
+            whileAsking = nullptr;
+            once();
+        }
+        if (chosen.empty())
+            return {};
+        QString c = chosen.front();
+        chosen.pop_front();
+        return c;
+    }
     void disableMainWindow() override { windowDisabled = true; }
     void endProgram() override { ++endProgramCalls; }
     QByteArray ownName() const override { return name; }
@@ -135,11 +169,55 @@ public:
     }
 };
 
+// The sending and receiving components with the Send File dialog's fields:
+// records every send started, every arming and every save.
+class Transfer : public client::TransferLink
+{
+public:
+    QByteArray recipient;          // the dialog's nick field
+    QString filePath;              // the dialog's file field
+    bool busy = false;             // a send is running
+    bool canOpen = true;           // the next send's file opens
+    QList<QPair<QByteArray, QString>> starts; // host, path
+    int arms = 0;
+    struct Save
+    {
+        QString temp, destination;
+        bool replace;
+    };
+    QList<Save> saves;
+    bool saveWorks = true;
+    QStringList discarded;
+
+    QByteArray offerRecipient() const override { return recipient; }
+    QString offerFilePath() const override { return filePath; }
+    bool startSending(const QByteArray &host, const QString &path) override
+    {
+        if (!canOpen)
+            return false;
+        starts.append({host, path});
+        busy = true;
+        return true;
+    }
+    bool isSending() const override { return busy; }
+    QString sendError() const override { return QStringLiteral("Cannot open file ") + filePath; }
+    void armReceiver() override { ++arms; }
+    bool saveReceivedFile(const QString &temp, const QString &destination, bool replace, QString *error) override
+    {
+        saves.append({temp, destination, replace});
+        if (!saveWorks)
+            *error = QStringLiteral("disk full");
+        return saveWorks;
+    }
+    void discardReceivedFile(const QString &temp) override { discarded.append(temp); }
+};
+
 // A core with its fakes, a fixed clock, and helpers to bring it online.
 struct Client
 {
     Link link;
     View view;
+    Transfer transfer;
     client::ClientCore core{link, view};
     QDateTime now{QDate(2024, 3, 5), QTime(14, 7, 9)};
 
@@ -147,6 +225,7 @@ struct Client
     {
         link.core = &core;
         core.setClock([this] { return now; });
+        core.setTransferLink(&transfer);
         core.onStart();
     }
 
