@@ -2,10 +2,13 @@
 
 #include "connectdialog.h"
 #include "mainwindow.h"
+#include "textcodec.h"
 
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace client {
 
@@ -20,6 +23,7 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     , m_transfer(m_core)
 {
     m_link.setTransferAddress(options.transferAddress);
+    m_link.setTransport(options.framedPort, options.legacyOnly);
     m_core.setServerPort(options.serverPort);
 
     // Files go to the same transfer port this client receives on; an answer
@@ -29,10 +33,27 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
                               [this] { return m_window->offerFilePath(); });
     m_core.setTransferLink(&m_transfer);
 
-    connect(&m_socket, &chat::ClientSocket::connected, this, [this] { m_core.onConnected(); });
+    connect(&m_socket, &chat::ClientSocket::connected, this, [this] {
+        m_window->setTransportPanel(m_socket.transport() == chat::Transport::Framed ? QStringLiteral("framed")
+                                                                                      : QStringLiteral("legacy"));
+        m_core.onConnected();
+        // Said once the chat view has been cleared for the new connection.
+        if (!m_fallback.isEmpty())
+            m_window->appendLine(chat::toWire(std::exchange(m_fallback, QString())), LineKind::Info);
+    });
+    // The framed port did not answer as it should: the connection goes on
+    // over the legacy port, and one line will say so.
+    connect(&m_socket, &chat::ClientSocket::fellBack, this, [this](const QString &reason) { m_fallback = reason; });
     connect(&m_socket, &chat::ClientSocket::read, this, [this](const QByteArray &message) { m_core.onNotice(message); });
-    connect(&m_socket, &chat::ClientSocket::disconnected, this, [this] { m_core.onDisconnected(); });
-    connect(&m_socket, &chat::ClientSocket::error, this, [this](const QString &reason) { m_core.onSocketError(reason); });
+    connect(&m_socket, &chat::ClientSocket::disconnected, this, [this] {
+        m_window->setTransportPanel(QString());
+        m_fallback.clear();
+        m_core.onDisconnected();
+    });
+    connect(&m_socket, &chat::ClientSocket::error, this, [this](const QString &reason) {
+        m_fallback.clear();
+        m_core.onSocketError(reason);
+    });
 
     // The start look of the commands and today's date.
     m_core.onStart();

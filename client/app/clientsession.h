@@ -52,6 +52,9 @@ private:
     std::unique_ptr<MainWindow> m_window;
     ClientCore m_core;
     TransferController m_transfer;
+    // Why the framed transport was given up for this connection, to be said
+    // once it is up.
+    QString m_fallback;
 };
 
 } // namespace client

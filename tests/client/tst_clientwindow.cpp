@@ -66,6 +66,7 @@ struct Fixture
         server.listen(QHostAddress::LocalHost, 0);
         client::ClientOptions options;
         options.serverPort = server.serverPort();
+        options.legacyOnly = true; // the fake server speaks the legacy wire
         options.transferPort = 0; // any free port, so parallel tests never collide
         options.transferAddress = QStringLiteral("127.0.0.1");
         session = std::make_unique<client::ClientSession>(options);
@@ -161,8 +162,10 @@ void TestClientWindow::layoutAndCaptions()
     QCOMPARE(f.window->Label1->text(), QStringLiteral("Online Users"));
     QVERIFY(f.window->Label5->font().bold());
     QCOMPARE(f.window->StatusPanels[0]->width(), 80);
-    QCOMPARE(f.window->StatusPanels[1]->width(), 425);
+    QCOMPARE(f.window->StatusPanels[1]->width(), 365);
     QCOMPARE(f.window->StatusPanels[2]->width(), 50);
+    QCOMPARE(f.window->TransportPanel->width(), 60);
+    QVERIFY(f.window->TransportPanel->text().isEmpty()); // not connected yet
     QVERIFY(!f.window->StatusPanels[2]->text().isEmpty()); // today's date
     QVERIFY(f.window->RichEdit1->isReadOnly());
     // The chat view with the online list to its right, the input line below.

@@ -78,6 +78,7 @@ struct Fixture
         server.listen(QHostAddress::LocalHost, 0);
         client::ClientOptions options;
         options.serverPort = server.serverPort();
+        options.legacyOnly = true; // the fake server speaks the legacy wire
         // Files are received on any free port, so that tests can run side by side.
         options.transferPort = 0;
         options.transferAddress = QStringLiteral("127.0.0.1");

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,7 +59,7 @@ private:
 
     std::unique_ptr<Participant> makeParticipant(const QString &name, const QString &nick)
     {
-        return std::make_unique<Participant>(name, nick, server.port());
+        return std::make_unique<Participant>(name, nick, server.port(), server.framedPort());
     }
 
     // Fills the registration dialog and presses OK, as a user would.
@@ -215,6 +217,61 @@ private Q_SLOTS:
                                           QStringLiteral("Nick DAN is currently used")}));
         type(*dan, QStringLiteral("/q"));
         QVERIFY(!dan->session->socket().isConnected());
+    }
+
+    // The client tries the framed port first and falls back to the legacy
+    // one; whichever it ends on, the chat works the same.
+    void framedFirstThenLegacy_data()
+    {
+        QTest::addColumn<QString>("framedPort"); // "server", "closed", "garbage" or "legacy only"
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<bool>("fallbackLine");
+        QTest::newRow("framed port answers") << QStringLiteral("server") << QStringLiteral("framed") << false;
+        QTest::newRow("framed port closed") << QStringLiteral("closed") << QStringLiteral("legacy") << true;
+        QTest::newRow("framed port answers garbage") << QStringLiteral("garbage") << QStringLiteral("legacy") << true;
+        QTest::newRow("--legacy") << QStringLiteral("legacy only") << QStringLiteral("legacy") << false;
+    }
+
+    void framedFirstThenLegacy()
+    {
+        QFETCH(QString, framedPort);
+        QFETCH(QString, transport);
+        QFETCH(bool, fallbackLine);
+
+        // A port where nobody listens, and one where a stranger talks nonsense.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        QTcpServer stranger;
+        QVERIFY(stranger.listen(QHostAddress::LocalHost));
+        connect(&stranger, &QTcpServer::newConnection, &stranger, [&stranger] {
+            while (QTcpSocket *s = stranger.nextPendingConnection())
+                s->write("SSH-2.0-OpenSSH_9.2\r\n");
+        });
+
+        client::ClientOptions options = ClientWindowDriver::options(server.port());
+        options.legacyOnly = framedPort == QStringLiteral("legacy only");
+        options.framedPort = framedPort == QStringLiteral("server")    ? server.framedPort()
+                             : framedPort == QStringLiteral("closed")  ? closedPort
+                             : framedPort == QStringLiteral("garbage") ? stranger.serverPort()
+                                                                       : quint16(0);
+        Participant ann(options);
+        ann.name = QStringLiteral("Ann");
+        ann.nick = QStringLiteral("ann");
+        ann.window->show();
+        join(ann);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.list(), QStringList{QStringLiteral("ann")}, 15000);
+        QCOMPARE(ann.window->TransportPanel->text(), transport);
+        QCOMPARE(ann.session->socket().transport() == chat::Transport::Framed, transport == QStringLiteral("framed"));
+
+        type(ann, QStringLiteral("over either wire"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.hasLine(QStringLiteral("<ann> over either wire")), 15000);
+        const qsizetype said = ann.lines().filter(QStringLiteral("legacy port")).size();
+        QCOMPARE(said, fallbackLine ? 1 : 0);
+
+        type(ann, QStringLiteral("/q"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.window->TransportPanel->text().isEmpty(), 15000);
     }
 };
 

@@ -71,7 +71,7 @@ private:
 
     std::unique_ptr<Participant> makeParticipant(const QString &name, const QString &nick)
     {
-        return std::make_unique<Participant>(name, nick, server.port());
+        return std::make_unique<Participant>(name, nick, server.port(), server.framedPort());
     }
 
     // Fills the registration dialog and presses OK.

@@ -28,9 +28,10 @@ public:
         window->setEndProgramHook([] {});
     }
 
-    // A participant of a chat on the local server at `serverPort`.
-    ClientWindowDriver(const QString &name, const QString &nick, quint16 serverPort)
-        : ClientWindowDriver(options(serverPort))
+    // A participant of a chat on the local server at `serverPort`, over its
+    // framed transport at `framedPort` (0: the legacy port only).
+    ClientWindowDriver(const QString &name, const QString &nick, quint16 serverPort, quint16 framedPort = 0)
+        : ClientWindowDriver(options(serverPort, 0, framedPort))
     {
         this->name = name;
         this->nick = nick;
@@ -41,11 +42,15 @@ public:
     ClientWindowDriver &operator=(const ClientWindowDriver &) = delete;
 
     // Options for a client on this machine; transfer port 0 takes any free
-    // port, so tests running side by side never collide.
-    static client::ClientOptions options(quint16 serverPort, quint16 transferPort = 0)
+    // port, so tests running side by side never collide. A test server's
+    // framed port is not the one after its legacy port: without it the client
+    // keeps to the legacy port, as with --legacy.
+    static client::ClientOptions options(quint16 serverPort, quint16 transferPort = 0, quint16 framedPort = 0)
     {
         client::ClientOptions o;
         o.serverPort = serverPort;
+        o.framedPort = framedPort;
+        o.legacyOnly = framedPort == 0;
         o.transferPort = transferPort;
         o.transferAddress = QStringLiteral("127.0.0.1");
         return o;
