@@ -5,9 +5,13 @@
 // mode is on, whether we are a moderator and whether a word game runs. With
 // its top bit set, the rest holds up to eight reads cut at "\n\x01", so that
 // states one notice cannot reach get fuzzed too; otherwise the rest is one
-// notice.
+// notice. With the top bit set and the rest opening with "CHAT/2\r\n", the
+// reads after it carry a framed stream, as the framed transport delivers it:
+// every whole frame is one notice, frames cut across reads are joined, and a
+// broken stream ends the connection.
 
 #include "clientharness.h"
+#include "framing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (setup & 0x40)
         h.notice(chat::buildGameStarted("0" "\xA7" "apple" "\xE6" "ppale" "\xB1" "fruit"));
 
-    if (setup & 0x80) {
+    const QByteArray framedMark = QByteArray(chat::framing::hello().data(), chat::framing::HelloSize);
+    if ((setup & 0x80) && rest.startsWith(framedMark)) {
+        chat::FrameReader frames(chat::FrameReader::Start::Frames);
+        for (const QByteArray &read : fuzz::splitReads(rest.mid(framedMark.size()), 8)) {
+            QList<QByteArray> messages;
+            const bool ok = frames.feed(read, &messages);
+            for (const QByteArray &message : messages) {
+                FUZZ_CHECK(!message.isEmpty() && message.size() <= chat::framing::MaxMessageSize,
+                           "frame of " + QByteArray::number(message.size()) + " bytes");
+                h.notice(message);
+            }
+            if (!ok)
+                break;
+        }
+    } else if (setup & 0x80) {
         for (const QByteArray &message : fuzz::splitReads(rest, 8))
             h.notice(message);
     } else {

@@ -4,6 +4,7 @@
 //   makeseeds <folder>    creates <folder>/<target>/seed-NNN for each target
 
 #include "catalogue.h"
+#include "framing.h"
 #include "transferformat.h"
 
 #include <QByteArray>
@@ -146,6 +147,14 @@ int main(int argc, char **argv)
     const QByteArray accepted = chat::buildFileAccepted("bob", "10.0.0.7");
     write(root + QStringLiteral("/fuzz_client_read"),
           char(0x82) + accepted + "\n\x01" + accepted + "\n\x01" + accepted);
+    // The framed transport: every notice in one stream, one frame cut across
+    // the two reads.
+    QByteArray stream;
+    for (const QByteArray &n : notices())
+        chat::framing::appendFrame(stream, n);
+    write(root + QStringLiteral("/fuzz_client_read"),
+          char(0x82) + QByteArray(chat::framing::Hello) + stream.left(stream.size() / 2) + "\n\x01"
+              + stream.mid(stream.size() / 2));
     for (const QByteArray &l : lines()) {
         write(root + QStringLiteral("/fuzz_input_line"), char(0) + l);
         write(root + QStringLiteral("/fuzz_input_line"), char(0x19) + l);
