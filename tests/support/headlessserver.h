@@ -27,21 +27,11 @@ public:
     HeadlessServer &operator=(const HeadlessServer &) = delete;
 
     // Starts the server (with `extra` arguments after `--headless --port 0`)
-    // and reads the port it prints. False when it did not start or never said.
+    // and reads the ports it prints, legacy and framed. False when it did not
+    // start or never said.
     bool start(const QStringList &extra = {}, int timeoutMs = 15000)
     {
-        kill();
-        if (!m_dir.isValid())
-            return false;
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessEnvironment(environment());
-        m_process->start(QStringLiteral(CHATSERVER_PATH),
-                         QStringList{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")}
-                             + extra);
-        m_out.clear();
-        m_port = 0;
-        m_framedPort = 0;
-        if (!m_process->waitForStarted(10000))
+        if (!launch(extra))
             return false;
         m_port = readPort(0, timeoutMs);
         if (m_port == 0)
@@ -53,19 +43,7 @@ public:
     // Starts the server with its legacy port closed; only the framed port.
     bool startFramedOnly(const QStringList &extra = {}, int timeoutMs = 15000)
     {
-        kill();
-        if (!m_dir.isValid())
-            return false;
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessEnvironment(environment());
-        m_process->start(QStringLiteral(CHATSERVER_PATH),
-                         QStringList{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
-                                     QStringLiteral("--no-legacy")}
-                             + extra);
-        m_out.clear();
-        m_port = 0;
-        m_framedPort = 0;
-        if (!m_process->waitForStarted(10000))
+        if (!launch(QStringList{QStringLiteral("--no-legacy")} + extra))
             return false;
         m_framedPort = readFramedPort(0, timeoutMs);
         return m_framedPort != 0;
@@ -159,6 +137,23 @@ public:
     }
 
 private:
+    // Starts `chatserver --headless --port 0` with `extra` arguments.
+    bool launch(const QStringList &extra)
+    {
+        kill();
+        if (!m_dir.isValid())
+            return false;
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(environment());
+        m_process->start(QStringLiteral(CHATSERVER_PATH),
+                         QStringList{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0")}
+                             + extra);
+        m_out.clear();
+        m_port = 0;
+        m_framedPort = 0;
+        return m_process->waitForStarted(10000);
+    }
+
     QList<QPair<QString, QString>> m_env;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
