@@ -30,6 +30,10 @@ ClientCommandLine::ClientCommandLine(const QString &program)
     , m_serverPort(QStringLiteral("server-port"),
                    QStringLiteral("Port of the chat server (default %1).").arg(chat::DefaultServerPort),
                    QStringLiteral("N"), QString::number(chat::DefaultServerPort))
+    , m_framedPort(QStringLiteral("framed-port"),
+                   QStringLiteral("Port of the server's framed transport, tried first (default: the server port + 1)."),
+                   QStringLiteral("N"))
+    , m_legacy(QStringLiteral("legacy"), QStringLiteral("Use the server's legacy port only."))
     , m_transferPort(QStringLiteral("transfer-port"),
                      QStringLiteral("Port on which files are received (default %1).").arg(chat::DefaultTransferPort),
                      QStringLiteral("N"), QString::number(chat::DefaultTransferPort))
@@ -45,7 +49,7 @@ ClientCommandLine::ClientCommandLine(const QString &program)
     , m_connect(QStringLiteral("connect"), QStringLiteral("Press the connection dialog's OK at start."))
 {
     m_parser.setApplicationDescription(QStringLiteral("LAN chat client"));
-    m_parser.addOptions({m_serverPort, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect});
+    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect});
 }
 
 void ClientCommandLine::fail(const QString &message) const
@@ -85,6 +89,16 @@ std::optional<ClientOptions> ClientCommandLine::parse(int &argc, char **argv, in
         return std::nullopt;
     }
     options.serverPort = *serverPort;
+    if (m_parser.isSet(m_framedPort)) {
+        const std::optional<quint16> framedPort = parsePort(m_parser.value(m_framedPort));
+        if (!framedPort) {
+            fail(QStringLiteral("--framed-port needs a port number from 1 to 65535, not '%1'")
+                     .arg(m_parser.value(m_framedPort)));
+            return std::nullopt;
+        }
+        options.framedPort = *framedPort;
+    }
+    options.legacyOnly = m_parser.isSet(m_legacy);
     options.transferPort = *transferPort;
     options.transferAddress = m_parser.value(m_transferAddress);
     if (!options.transferAddress.isEmpty()

@@ -12,7 +12,8 @@ namespace client {
 
 // The client's command line:
 //
-//   [--server-port N] [--transfer-port N] [--transfer-address A]
+//   [--server-port N] [--framed-port N] [--legacy]
+//   [--transfer-port N] [--transfer-address A]
 //   [--name TEXT] [--nick TEXT] [--host HOST] [--connect]
 //
 // The options let several clients run on one machine and let scripts start a
@@ -41,6 +42,8 @@ private:
     QCommandLineOption m_help;
     QCommandLineOption m_version;
     QCommandLineOption m_serverPort;
+    QCommandLineOption m_framedPort;
+    QCommandLineOption m_legacy;
     QCommandLineOption m_transferPort;
     QCommandLineOption m_transferAddress;
     QCommandLineOption m_name;

@@ -12,8 +12,13 @@ namespace client {
 // Settings the program takes from its command line.
 struct ClientOptions
 {
-    // The chat server's port.
+    // The chat server's legacy port.
     quint16 serverPort = chat::DefaultServerPort;
+    // The server's framed transport, tried first; 0: the port after
+    // serverPort.
+    quint16 framedPort = 0;
+    // Go straight to the legacy port.
+    bool legacyOnly = false;
     // The port on which this client receives files (0: any free port).
     quint16 transferPort = chat::DefaultTransferPort;
     // The address announced for incoming files; empty: the first IPv4 address

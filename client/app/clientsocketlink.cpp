@@ -25,7 +25,14 @@ void ClientSocketLink::close()
 
 void ClientSocketLink::connectToHost(const QByteArray &host, quint16 port)
 {
-    m_socket.connectToHost(chat::fromWire(host), port);
+    if (m_legacyOnly) {
+        m_socket.connectToHost(chat::fromWire(host), port);
+        return;
+    }
+    // The framed transport sits beside the legacy port unless told otherwise;
+    // past the last port there is none to try.
+    const quint16 framedPort = m_framedPort != 0 ? m_framedPort : port < 65535 ? quint16(port + 1) : quint16(0);
+    m_socket.connectToHost(chat::fromWire(host), port, framedPort, chat::Transport::Framed);
 }
 
 bool ClientSocketLink::isConnected() const

@@ -20,6 +20,14 @@ public:
     // The address announced for incoming files; empty: the first IPv4 address
     // the machine's host name resolves to.
     void setTransferAddress(const QString &address) { m_transferAddress = address; }
+    // Which transport to try: the framed port first (0: the port after the
+    // server port the core connects to), falling back to the legacy port;
+    // or, with legacyOnly, the legacy port alone.
+    void setTransport(quint16 framedPort, bool legacyOnly)
+    {
+        m_framedPort = framedPort;
+        m_legacyOnly = legacyOnly;
+    }
 
     void send(const QByteArray &request, int gapMs = 0) override;
     void close() override;
@@ -31,6 +39,8 @@ public:
 private:
     chat::ClientSocket &m_socket;
     QString m_transferAddress;
+    quint16 m_framedPort = 0;
+    bool m_legacyOnly = false;
     mutable QByteArray m_resolvedAddress;
 };
 

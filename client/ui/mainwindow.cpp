@@ -196,7 +196,7 @@ void MainWindow::createControls()
     QFont small = StatusBar1->font();
     small.setPixelSize(11);
     StatusBar1->setFont(small);
-    const int widths[3] = {80, 425, 50};
+    const int widths[3] = {80, 365, 50};
     for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -205,6 +205,12 @@ void MainWindow::createControls()
         StatusBar1->addWidget(panel);
         StatusPanels[i] = panel;
     }
+    // Which transport the connection speaks, "framed" or "legacy".
+    TransportPanel = new QLabel(StatusBar1);
+    TransportPanel->setObjectName(QStringLiteral("TransportPanel"));
+    TransportPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    TransportPanel->setFixedWidth(60);
+    StatusBar1->addWidget(TransportPanel);
     setStatusBar(StatusBar1);
 }
 
@@ -430,6 +436,11 @@ void MainWindow::setOwnNickLabel(const QByteArray &nick)
 void MainWindow::setTopicLabel(const QByteArray &topic)
 {
     Label5->setText(chat::fromWire(topic));
+}
+
+void MainWindow::setTransportPanel(const QString &text)
+{
+    TransportPanel->setText(text);
 }
 
 void MainWindow::setStatusPanel(int panel, const QByteArray &text)

@@ -101,6 +101,11 @@ public:
     QLineEdit *Edit1;           // the input line
     QStatusBar *StatusBar1;
     std::array<QLabel *, 3> StatusPanels; // connection state, host, date
+    QLabel *TransportPanel;               // the transport in use, empty while disconnected
+
+    // Shows the transport the connection speaks; the session knows it, the
+    // core does not.
+    void setTransportPanel(const QString &text);
 
     QMenuBar *MainMenu1;
     QMenu *FileMenu;
