@@ -82,8 +82,6 @@ struct Identity
 inline constexpr char HiddenKicker[] = "????";     // notice 12, identity "?"
 inline constexpr char HiddenModerator[] = "???";   // notices 14, 15, 16, identity "?"
 inline const QByteArray TotallyHidden = QByteArray(1, SepAe); // notices 12, 16, identity 0x60
-// The one-byte "no game known" answer.
-inline const QByteArray NoGameAnswer = QByteArray(1, SepPlusMinus);
 
 // ---------------------------------------------------------------- requests
 // Builders (client side). Positions are written in decimal.
