@@ -65,11 +65,6 @@ QString ServerSocketLink::hostName() const
     return chat::ServerSocket::localHostName();
 }
 
-int ServerSocketLink::count() const
-{
-    return m_socket.count();
-}
-
 void ServerSocketLink::send(int index, const QByteArray &message, int gapMs)
 {
     m_socket.send(index, message, gapMs);

@@ -27,7 +27,6 @@ public:
     quint16 port() const override;
     quint16 framedPort() const override;
     QString hostName() const override;
-    int count() const override;
     void send(int index, const QByteArray &message, int gapMs = 0) override;
     void close(int index) override;
 

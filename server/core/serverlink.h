@@ -27,7 +27,6 @@ public:
     virtual quint16 framedPort() const { return 0; }
     virtual QString hostName() const = 0;
 
-    virtual int count() const = 0;
     // Queues `message` for connection `index`; it leaves no sooner than
     // `gapMs` after the message before it.
     virtual void send(int index, const QByteArray &message, int gapMs = 0) = 0;

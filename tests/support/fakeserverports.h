@@ -52,7 +52,6 @@ public:
     bool isListening() const override { return listening; }
     quint16 port() const override { return 4242; }
     QString hostName() const override { return QStringLiteral("serverhost"); }
-    int count() const override { return connections; }
     void send(int index, const QByteArray &message, int gapMs) override
     {
         if (onSend)
