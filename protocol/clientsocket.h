@@ -23,7 +23,8 @@ class SendQueue;
 // client opens with "CHAT/2\r\n", then every message is one frame; the bytes
 // of all reads are joined and each whole frame is one read(message), several
 // per read if they came together; sends are framed, their gaps ignored, and
-// all sends of one pass of the event loop leave in one write.
+// all sends within 2 ms of the first (at least one whole pass of the event
+// loop) leave in one write.
 //
 // With the framed wire preferred the client tries the framed port first and
 // falls back to the legacy port, emitting fellBack(reason) once, when that

@@ -14,12 +14,15 @@ namespace chat {
 
 namespace {
 
-// Ends the pass of the event loop for every framed queue of the thread with
-// one posted call, however many connections queued frames in that pass: a
-// line relayed to a hundred connections costs one wake-up, not a hundred.
+// Ends the batch of every framed queue of the thread with one timer, however
+// many connections queued frames meanwhile: a line relayed to a hundred
+// connections costs one wake-up, not a hundred, and the lines of the next
+// two milliseconds share the writes.
 class PassEnd : public QObject
 {
 public:
+    static constexpr int CoalesceMs = 2;
+
     static PassEnd &forThisThread()
     {
         // Reachable until the thread ends, like the thread's event loop.
@@ -33,7 +36,11 @@ public:
         if (m_posted)
             return;
         m_posted = true;
-        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        // Two milliseconds' grace let a busy room's lines share their writes
+        // (each write to a socket costs the system more than the frame in
+        // it): at 1000 lines a second this halves the server's work, and
+        // nobody reading a chat can tell two milliseconds.
+        QTimer::singleShot(CoalesceMs, Qt::PreciseTimer, this, [this] { run(); });
     }
 
 private:

@@ -23,8 +23,9 @@ namespace chat {
 // message's own gap and the spacing do not add up, the larger one counts.
 //
 // Framed: each message is sent as one frame (see framing.h); gaps are
-// ignored, since frames need no pauses to stay apart. Everything queued in
-// one pass of the event loop goes out in one write once that pass returns,
+// ignored, since frames need no pauses to stay apart. Everything queued
+// within 2 ms (at least the rest of one pass of the event loop) goes out in
+// one write,
 // or, while an earlier write is still being taken by the system, together
 // with everything else queued by then as soon as it is. A message longer
 // than 65 536 bytes cannot be framed and is refused.

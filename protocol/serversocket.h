@@ -91,8 +91,8 @@ public:
     // Queues `message` for connection `index`. Legacy: gapMs is a minimum
     // pause before it (see SendQueue), and legacyNoticeGapMs() holds between
     // any two. Framed: the message goes as one frame; gaps are ignored, and
-    // all frames queued for the connection in one pass of the event loop
-    // leave in one write after it. An empty message sends nothing; a message
+    // all frames queued for the connection within 2 ms of the first (at
+    // least one whole pass of the event loop) leave in one write. An empty message sends nothing; a message
     // above 65 536 bytes cannot be framed and is dropped on a framed
     // connection. Out-of-range indexes are ignored.
     void send(int index, const QByteArray &message, int gapMs = 0);

@@ -340,9 +340,10 @@ void TestServerSocket::peerThatStopsReadingIsClosed()
 
     const QByteArray chunk(8 * 1024, 'x');
     qint64 sentToReader = 0;
-    // Once per pass of the event loop: as fast as a reading peer takes it.
+    // A chunk every few milliseconds, longer than framed sends wait to share
+    // a write: as fast as a reading peer takes it.
     QTimer pump;
-    pump.setInterval(0);
+    pump.setInterval(5);
     QObject::connect(&pump, &QTimer::timeout, &f.server, [&] {
         if (!seen.isEmpty())
             return;
