@@ -33,11 +33,7 @@ public:
     {
         if (!launch(extra))
             return false;
-        m_port = readPort(0, timeoutMs);
-        if (m_port == 0)
-            return false;
-        m_framedPort = readFramedPort(0, timeoutMs);
-        return m_framedPort != 0;
+        return readPort(0, timeoutMs) != 0 && readFramedPort(0, timeoutMs) != 0;
     }
 
     // Starts the server with its legacy port closed; only the framed port.
@@ -45,8 +41,7 @@ public:
     {
         if (!launch(QStringList{QStringLiteral("--no-legacy")} + extra))
             return false;
-        m_framedPort = readFramedPort(0, timeoutMs);
-        return m_framedPort != 0;
+        return readFramedPort(0, timeoutMs) != 0;
     }
 
     // The environment the server runs in, for further processes that should
@@ -90,11 +85,7 @@ public:
     // the port; 0 when none came.
     quint16 readPort(qsizetype from = 0, int timeoutMs = 10000)
     {
-        const QByteArray marker = "listening on port ";
-        if (!waitForOutput(marker, from, timeoutMs))
-            return 0;
-        const qsizetype at = m_out.indexOf(marker, from) + marker.size();
-        m_port = quint16(m_out.mid(at, m_out.indexOf('\n', at) - at).trimmed().toUInt());
+        m_port = portAfter("listening on port ", from, timeoutMs);
         return m_port;
     }
 
@@ -102,11 +93,7 @@ public:
     // N as the framed port; 0 when none came.
     quint16 readFramedPort(qsizetype from = 0, int timeoutMs = 10000)
     {
-        const QByteArray marker = "framed transport on port ";
-        if (!waitForOutput(marker, from, timeoutMs))
-            return 0;
-        const qsizetype at = m_out.indexOf(marker, from) + marker.size();
-        m_framedPort = quint16(m_out.mid(at, m_out.indexOf('\n', at) - at).trimmed().toUInt());
+        m_framedPort = portAfter("framed transport on port ", from, timeoutMs);
         return m_framedPort;
     }
 
@@ -137,6 +124,15 @@ public:
     }
 
 private:
+    // The number that ends the next line holding `marker` after `from`.
+    quint16 portAfter(const QByteArray &marker, qsizetype from, int timeoutMs)
+    {
+        if (!waitForOutput(marker, from, timeoutMs))
+            return 0;
+        const qsizetype at = m_out.indexOf(marker, from) + marker.size();
+        return quint16(m_out.mid(at, m_out.indexOf('\n', at) - at).trimmed().toUInt());
+    }
+
     // Starts `chatserver --headless --port 0` with `extra` arguments.
     bool launch(const QStringList &extra)
     {
