@@ -47,9 +47,14 @@ ClientCommandLine::ClientCommandLine(const QString &program)
     , m_host(QStringLiteral("host"), QStringLiteral("Host name or address of the server, for the connection dialog."),
              QStringLiteral("HOST"))
     , m_connect(QStringLiteral("connect"), QStringLiteral("Press the connection dialog's OK at start."))
+    , m_settings(QStringLiteral("settings"),
+                 QStringLiteral("File in which the client remembers the connection dialog's fields, the window's "
+                                "place and size and the view's settings (default: "
+                                "~/.config/lanchat/chatclient.ini)."),
+                 QStringLiteral("FILE"))
 {
     m_parser.setApplicationDescription(QStringLiteral("LAN chat client"));
-    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect});
+    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings});
 }
 
 void ClientCommandLine::fail(const QString &message) const
@@ -113,6 +118,9 @@ std::optional<ClientOptions> ClientCommandLine::parse(int &argc, char **argv, in
     if (m_parser.isSet(m_host))
         options.host = m_parser.value(m_host);
     options.connectAtStart = m_parser.isSet(m_connect);
+    options.serverPortGiven = m_parser.isSet(m_serverPort);
+    options.rememberSettings = true;
+    options.settingsFile = m_parser.value(m_settings);
     *exitCode = 0;
     return options;
 }

@@ -14,11 +14,12 @@ namespace client {
 //
 //   [--server-port N] [--framed-port N] [--legacy]
 //   [--transfer-port N] [--transfer-address A]
-//   [--name TEXT] [--nick TEXT] [--host HOST] [--connect]
+//   [--name TEXT] [--nick TEXT] [--host HOST] [--connect] [--settings FILE]
 //
 // The options let several clients run on one machine and let scripts start a
 // ready client: --name, --nick and --host fill the registration dialog and
-// --connect presses its OK at start. A program built on the client (the
+// --connect presses its OK at start. They win over what the client
+// remembers from its last run (--settings names the file it keeps that in). A program built on the client (the
 // screenshot tool) adds options of its own to parser() before parse().
 class ClientCommandLine
 {
@@ -50,6 +51,7 @@ private:
     QCommandLineOption m_nick;
     QCommandLineOption m_host;
     QCommandLineOption m_connect;
+    QCommandLineOption m_settings;
 };
 
 } // namespace client

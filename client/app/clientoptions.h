@@ -31,6 +31,13 @@ struct ClientOptions
     std::optional<QString> host;
     // Press the registration dialog's OK as soon as the program runs.
     bool connectAtStart = false;
+    // --server-port was given: it wins over a port remembered in the host.
+    bool serverPortGiven = false;
+    // Remember the registration fields, the window's place and size and its
+    // settings between runs, in `settingsFile` (empty: the per-user
+    // location). The program does; sessions built by tests do not.
+    bool rememberSettings = false;
+    QString settingsFile;
 };
 
 } // namespace client

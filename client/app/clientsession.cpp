@@ -1,6 +1,7 @@
 #include "clientsession.h"
 
 #include "connectdialog.h"
+#include "hostfield.h"
 #include "mainwindow.h"
 #include "textcodec.h"
 
@@ -37,6 +38,8 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
         m_window->setTransportPanel(m_socket.transport() == chat::Transport::Framed ? QStringLiteral("framed")
                                                                                       : QStringLiteral("legacy"));
         m_core.onConnected();
+        // The fields that made a connection are the ones to offer next time.
+        saveSettings();
         // Said once the chat view has been cleared for the new connection.
         if (!m_fallback.isEmpty())
             m_window->appendLine(chat::toWire(std::exchange(m_fallback, QString())), LineKind::Info);
@@ -65,6 +68,12 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
                                                                           : QHostAddress(options.transferAddress);
     m_transfer.listen(listenAddress, options.transferPort);
 
+    if (options.rememberSettings) {
+        m_settings.emplace(options.settingsFile);
+        restoreSettings();
+        connect(m_window.get(), &MainWindow::settingsChanged, this, &ClientSession::saveSettings);
+    }
+    // The command line wins over what was remembered.
     ConnectDialog *registration = m_window->connectDialog();
     if (options.name)
         registration->Edit1->setText(*options.name);
@@ -74,8 +83,43 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
         registration->Edit3->setText(*options.host);
 }
 
+void ClientSession::restoreSettings()
+{
+    const RememberedSettings remembered = m_settings->load();
+    ConnectDialog *registration = m_window->connectDialog();
+    registration->Edit1->setText(remembered.name);
+    registration->Edit2->setText(remembered.nick);
+    QString host = remembered.host;
+    if (m_options.serverPortGiven) {
+        // A port given on the command line beats one remembered in the host.
+        if (const std::optional<ServerAddress> address = readHostField(chat::toWire(host), m_options.serverPort))
+            host = chat::fromWire(address->host);
+    }
+    registration->Edit3->setText(host);
+    if (!remembered.windowGeometry.isEmpty())
+        m_window->restoreGeometry(remembered.windowGeometry);
+    m_window->setTimestamps(remembered.timestamps);
+    m_window->setTrayNotifications(remembered.trayNotifications);
+}
+
+void ClientSession::saveSettings()
+{
+    if (!m_settings)
+        return;
+    RememberedSettings s;
+    const ConnectDialog *registration = m_window->connectDialog();
+    s.name = registration->Edit1->text();
+    s.nick = registration->Edit2->text();
+    s.host = registration->Edit3->text();
+    s.windowGeometry = m_window->saveGeometry();
+    s.timestamps = m_window->timestamps();
+    s.trayNotifications = m_window->trayNotifications();
+    m_settings->save(s);
+}
+
 ClientSession::~ClientSession()
 {
+    saveSettings();
     // Nothing from the socket reaches the core any more, and the windows go
     // while the core they hold is still there.
     m_socket.disconnect(this);

@@ -2,6 +2,7 @@
 
 #include "clientcore.h"
 #include "clientoptions.h"
+#include "clientsettings.h"
 #include "clientsocket.h"
 #include "clientsocketlink.h"
 #include "transfercontroller.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace client {
 
@@ -22,8 +24,9 @@ class MainWindow;
 //
 // Built in this order: socket, link, window, core (whose view is the window),
 // transfer components. Once built, the core has given the window its start
-// look, the registration dialog holds the options' name, nick and host, and
-// the transfer port is open.
+// look, the registration dialog holds the options' name, nick and host (else
+// what the user had last time, when the options ask to remember), and the
+// transfer port is open.
 class ClientSession : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,12 @@ public:
     // registration dialog's OK once the event loop runs.
     void show();
 
+    // Writes what the client remembers: the registration fields, the
+    // window's place and size and its settings. Done when a connection is
+    // made, when a setting changes and when the session ends; nothing while
+    // the options do not ask to remember.
+    void saveSettings();
+
     MainWindow &window() { return *m_window; }
     ClientCore &core() { return m_core; }
     // The connection to the chat server.
@@ -46,7 +55,10 @@ public:
     TransferController &transfer() { return m_transfer; }
 
 private:
+    void restoreSettings();
+
     ClientOptions m_options;
+    std::optional<ClientSettings> m_settings;
     chat::ClientSocket m_socket;
     ClientSocketLink m_link;
     std::unique_ptr<MainWindow> m_window;

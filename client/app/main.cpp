@@ -2,9 +2,10 @@
 //
 //   chatclient [--server-port N] [--transfer-port N] [--transfer-address A]
 //              [--name TEXT] [--nick TEXT] [--host HOST] [--connect]
+//              [--settings FILE]
 //
 // See ClientCommandLine for the options; ClientSession puts the client
-// together.
+// together and keeps what the user had last time (ClientSettings).
 
 #include "clientcommandline.h"
 #include "clientsession.h"

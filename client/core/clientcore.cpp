@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "clienttexts.h"
 #include "codes.h"
+#include "hostfield.h"
 #include "message.h"
 #include "textcodec.h"
 
@@ -130,7 +131,15 @@ void ClientCore::connectToServer()
     // text and the nick field serves as the own nick from now on.
     if (m_link.isConnected())
         return;
-    if (host.isEmpty()) {
+    // The field may name a port of its own ("chat.lan:2000").
+    const std::optional<ServerAddress> address = readHostField(host, m_serverPort);
+    if (!address) {
+        m_connecting = false;
+        m_view.appendLine("Could not reach the server " + host + ": the port after \":\" must be a number from 1 to 65535",
+                          LineKind::Error);
+        return;
+    }
+    if (address->host.isEmpty()) {
         m_connecting = false;
         m_view.appendLine(bytes("Could not reach the server: no host name given"), LineKind::Error);
         return;
@@ -139,7 +148,12 @@ void ClientCore::connectToServer()
     // a second OK restarts cleanly.
     m_connecting = true;
     m_connectHost = host;
-    m_link.connectToHost(host, m_serverPort);
+    m_link.connectToHost(address->host, address->port);
+}
+
+void ClientCore::sendChatLine(const QByteArray &line)
+{
+    say(line);
 }
 
 void ClientCore::onSocketError(const QString &reason)
@@ -271,8 +285,10 @@ void ClientCore::onJoined(const QByteArray &message)
 void ClientCore::onChatLine(const QByteArray &message)
 {
     const auto n = chat::readChatLine(message);
-    if (n)
-        m_view.appendLine(n->line, LineKind::Chat);
+    if (!n)
+        return;
+    m_view.appendLine(n->line, LineKind::Chat);
+    m_view.attention(Attention::PublicLine, n->line);
 }
 
 void ClientCore::appendToList(const QByteArray &nick)
@@ -337,6 +353,7 @@ void ClientCore::onPrivateFrom(const QByteArray &message)
         return;
     m_view.appendLine(texts::privateFrom(n->sender), LineKind::Private);
     m_view.appendLine(texts::privateText(n->text), LineKind::Private);
+    m_view.attention(Attention::PrivateMessage, texts::privateFrom(n->sender) + " " + texts::privateText(n->text));
 }
 
 void ClientCore::onLeft(const QByteArray &message)

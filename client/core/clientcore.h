@@ -67,6 +67,9 @@ public:
 
     // ---- the input line: Enter pressed with this text
     void onEnter(const QByteArray &line);
+    // A line sent as plain chat whatever it starts with (each line of a
+    // pasted text the user chose to send line by line).
+    void sendChatLine(const QByteArray &line);
 
     // ==== user commands: nickname, private message, who is (userdialogs.cpp) ====
     // Each is reached from its slash command and from its dialog; both do the

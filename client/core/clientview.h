@@ -80,6 +80,16 @@ enum class Dialog {
     About,           // AboutBox, "About"
 };
 
+// Events that should reach the user while the main window is in the
+// background: the window raises the desktop's attention and counts them.
+enum class Attention {
+    PublicLine,     // a chat line arrived
+    PrivateMessage, // a private message to this user
+    Kicked,         // a moderator kicked this user
+    Frozen,         // a moderator froze this user
+    FileOffer,      // someone offers this user a file
+};
+
 // Kinds of message box: the toolkit's plain box, and message dialogs of the
 // warning, information, confirmation and error types.
 enum class BoxKind { Plain, Warning, Information, Confirmation, Error };
@@ -128,6 +138,15 @@ public:
     // Asks for the name of a file to write; empty when the user cancels.
     virtual QString askSaveFileName(const QString &title, const QString &filter,
                                     const QString &defaultSuffix) = 0;
+
+    // Something the user should notice arrived; `text` says what (wire
+    // text). The windows decide how to tell (the title's count, the
+    // desktop's attention, a notification); by default nothing.
+    virtual void attention(Attention what, const QByteArray &text)
+    {
+        Q_UNUSED(what);
+        Q_UNUSED(text);
+    }
 
     // Disables the whole main window for good (a frozen user).
     virtual void disableMainWindow() = 0;

@@ -45,6 +45,8 @@ void ClientCore::onFileOffered(const QByteArray &message)
         return;
     m_state.OfferedFileName = n->fileName;
     m_state.OfferedFileExt = offeredFileExt(n->fileName);
+    // Raised before the box, which waits for the user.
+    m_view.attention(Attention::FileOffer, texts::wantsToSendFile(n->nick, n->fileName));
     const BoxButton answer = m_view.messageBox(BoxKind::Information,
                                                texts::wantsToSendFile(n->nick, n->fileName),
                                                BoxButton::Ok | BoxButton::Ignore);

@@ -131,6 +131,8 @@ void ClientCore::onKicked(const QByteArray &message)
     const auto n = chat::readKicked(message);
     if (!n)
         return;
+    // A hidden kicker stays hidden in the notice too.
+    m_view.attention(Attention::Kicked, n->silent ? QByteArray() : texts::kickedBy(n->kicker));
     if (m_state.IsModerator) {
         // A moderator cannot be kicked; the kicker is shown as received.
         m_view.messageBox(BoxKind::Warning, texts::wantToBeKicked(n->kicker), BoxButton::Ok);
@@ -183,6 +185,7 @@ void ClientCore::onFrozen(const QByteArray &message)
     const auto n = chat::readFrozen(message);
     if (!n)
         return;
+    m_view.attention(Attention::Frozen, n->silent ? QByteArray() : texts::frozenBy(n->freezer));
     if (m_state.IsModerator) {
         m_view.messageBox(BoxKind::Warning, texts::wantToBeFrozen(n->freezer), BoxButton::Ok);
         return;

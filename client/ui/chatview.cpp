@@ -1,10 +1,13 @@
 #include "chatview.h"
 
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTime>
+#include <QToolButton>
 
 namespace client {
 
@@ -28,6 +31,65 @@ ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_flushTimer.setSingleShot(true);
     connect(&m_flushTimer, &QTimer::timeout, this, &ChatView::flush);
+
+    m_mark = new QToolButton(this);
+    m_mark->setObjectName(QStringLiteral("NewLinesMark"));
+    m_mark->setText(tr("New lines below"));
+    m_mark->setArrowType(Qt::DownArrow);
+    m_mark->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_mark->setCursor(Qt::PointingHandCursor);
+    m_mark->setFocusPolicy(Qt::NoFocus);
+    m_mark->hide();
+    connect(m_mark, &QToolButton::clicked, this, &ChatView::scrollToNewest);
+    // Reaching the bottom, by any means, takes the mark away.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatView::updateMark);
+}
+
+QWidget *ChatView::newLinesMark() const
+{
+    return m_mark;
+}
+
+bool ChatView::isFollowing() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    return bar->value() >= bar->maximum();
+}
+
+void ChatView::scrollToNewest()
+{
+    flush();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
+    if (!textCursor().hasSelection())
+        moveCursor(QTextCursor::End);
+    updateMark();
+}
+
+void ChatView::updateMark()
+{
+    if (m_linesBelow && isFollowing())
+        m_linesBelow = false;
+    if (m_mark->isVisible() != m_linesBelow) {
+        m_mark->setVisible(m_linesBelow);
+        placeMark();
+    }
+}
+
+void ChatView::placeMark()
+{
+    // Bottom right of the text, clear of the scroll bar.
+    m_mark->adjustSize();
+    const QRect area = viewport()->geometry();
+    const int margin = 4;
+    m_mark->move(area.right() - m_mark->width() - margin, area.bottom() - m_mark->height() - margin);
+    m_mark->raise();
+}
+
+void ChatView::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placeMark();
 }
 
 QColor ChatView::colourOf(LineKind kind)
@@ -49,13 +111,16 @@ QColor ChatView::colourOf(LineKind kind)
     return QColor();
 }
 
-void ChatView::appendLine(const QString &text, LineKind kind)
+void ChatView::appendLine(const QString &text, LineKind kind, bool highlighted)
 {
     const QColor colour = kind == LineKind::Progress ? m_currentColour : colourOf(kind);
     m_currentColour = colour;
+    if (m_timestamps)
+        m_text += u'[' + QTime::currentTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("] ");
     m_text += text;
     m_ends.append(m_text.size());
     m_colours.append(colour);
+    m_highlighted.append(highlighted);
     if (m_flushTimer.isActive())
         return;
     // After a quiet spell the line shows at once; in a stream of lines the
@@ -85,9 +150,12 @@ void ChatView::clearLines()
     m_text = QString();
     m_ends = QList<qsizetype>();
     m_colours = QList<QColor>();
+    m_highlighted = QList<bool>();
     m_currentColour = QColor();
     m_written = 0;
     clear();
+    m_linesBelow = false;
+    updateMark();
     Q_EMIT changed();
 }
 
@@ -98,6 +166,9 @@ void ChatView::flush()
     const qsizetype total = m_colours.size();
     if (m_written == total)
         return;
+    // Whether the user reads the newest lines or has scrolled back, as it
+    // stands before the new lines go in.
+    const bool following = isFollowing();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -106,8 +177,10 @@ void ChatView::flush()
         // A run of lines in one colour goes in as one text, the lines apart
         // by paragraph separators: one insertion instead of one per line.
         const QColor colour = m_colours.at(m_written);
+        const bool highlighted = m_highlighted.at(m_written);
         run.clear();
-        for (; m_written < total && m_colours.at(m_written) == colour; ++m_written) {
+        for (; m_written < total && m_colours.at(m_written) == colour && m_highlighted.at(m_written) == highlighted;
+             ++m_written) {
             if (m_written > 0) // the first line of all fills the document's empty block
                 run += QChar::ParagraphSeparator;
             const qsizetype start = m_written == 0 ? 0 : m_ends.at(m_written - 1);
@@ -121,14 +194,23 @@ void ChatView::flush()
         QTextCharFormat format;
         if (colour.isValid())
             format.setForeground(colour);
+        if (highlighted) {
+            format.setFontWeight(QFont::Bold);
+            format.setBackground(QColor(0xFF, 0xF0, 0xA8)); // a light yellow
+        }
         cursor.insertText(run, format);
     }
     cursor.endEditBlock();
-    // Follow the newest line.
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    setTextCursor(end);
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (following) {
+        // Follow the newest line; a selection the user made stays.
+        if (!textCursor().hasSelection())
+            moveCursor(QTextCursor::End);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else {
+        // Reading back: the view stays, the mark says there is more.
+        m_linesBelow = true;
+    }
+    updateMark();
     Q_EMIT changed();
 }
 

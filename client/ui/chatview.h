@@ -10,10 +10,19 @@
 #include <QStringList>
 #include <QTimer>
 
+class QToolButton;
+
 namespace client {
 
 // The chat view (MainWindow's RichEdit1): read-only, one coloured line per entry,
-// following the newest line.
+// following the newest line while the user is at the bottom. Once the user
+// has scrolled up to read back, new lines leave the view and the selection
+// where they are and a "New lines below" mark shows at the bottom; it takes
+// the view down when clicked, and scrolling to the bottom resumes following.
+//
+// A line can be highlighted (bold on a light background: a line that names
+// the user), and can carry the time it arrived ("[14:02] "), which is then
+// part of the line as lines() and saving see it.
 //
 // Each kind of line has its colour (colourOf()). The view has a current text
 // colour: appending a line in a colour makes that colour the current one, and
@@ -36,7 +45,18 @@ public:
 
     explicit ChatView(QWidget *parent = nullptr);
 
-    void appendLine(const QString &text, LineKind kind);
+    void appendLine(const QString &text, LineKind kind, bool highlighted = false);
+    // Lines appended from now on begin with the time, "[14:02] ".
+    void setTimestamps(bool on) { m_timestamps = on; }
+    bool timestamps() const { return m_timestamps; }
+    // Which lines are highlighted.
+    QList<bool> highlights() const { return m_highlighted; }
+    // The view is at its newest line and follows the next ones.
+    bool isFollowing() const;
+    // Scrolls to the newest line; the view follows again.
+    void scrollToNewest();
+    // The "New lines below" mark, shown while new lines wait below the view.
+    QWidget *newLinesMark() const;
     // Every line so far, exactly as appended.
     QStringList lines() const;
     qsizetype lineCount() const { return m_colours.size(); }
@@ -52,6 +72,9 @@ public:
     // view's own text colour, and for Progress, which takes the current one.
     static QColor colourOf(LineKind kind);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 Q_SIGNALS:
     // The view changed (lines added or cleared); the window returns the focus
     // to the input line.
@@ -59,10 +82,16 @@ Q_SIGNALS:
 
 private:
     QString lineAt(qsizetype i) const;
+    void placeMark();
+    void updateMark();
 
     QString m_text;            // all lines, back to back
     QList<qsizetype> m_ends;   // where each line ends in m_text
     QList<QColor> m_colours;
+    QList<bool> m_highlighted;
+    bool m_timestamps = false;
+    bool m_linesBelow = false;  // lines came in while the user read back
+    QToolButton *m_mark = nullptr;
     QColor m_currentColour;
     qsizetype m_written = 0;   // lines already in the document
     QTimer m_flushTimer;

@@ -16,6 +16,8 @@
 #include "whoisdialog.h"
 #include "kicktopicdialog.h"
 #include "helpwindow.h"
+#include "inputlineedit.h"
+#include "nickcompleter.h"
 #include "textcodec.h"
 
 #include <QAction>
@@ -23,6 +25,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,8 +40,10 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace client {
 
@@ -84,7 +90,8 @@ MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent),
     wireCommands();
     wireMainWindowCommands();
 
-    adjustSize();
+    // The size the window always had, centred; it may grow to full screen.
+    resize(QSize(615, 420).expandedTo(minimumSizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Edit1->setFocus();
@@ -92,46 +99,56 @@ MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent),
 
 void MainWindow::createControls()
 {
+    // Everything sits in layouts: the chat view and the online list take
+    // whatever room the window gains, the input line spans the chat view,
+    // and the rows keep the order and the captions they always had.
     auto *central = new QWidget(this);
-    central->setFixedSize(607, 355);
+    central->setObjectName(QStringLiteral("CentralWidget"));
     setCentralWidget(central);
 
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 601, 26);
 
     struct ButtonSpec
     {
         QToolButton **button;
         const char *name;
-        int x;
+        int gapBefore; // room before the button, in pixels: the toolbar's groups
         const char *hint;
         const char *themeIcon;
         QStyle::StandardPixmap glyph;
     };
     const ButtonSpec specs[] = {
-        {&SpeedButton1, "SpeedButton1", 2, "Connect", "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
-        {&SpeedButton2, "SpeedButton2", 26, "Disconnect", "network-offline-symbolic", QStyle::SP_MediaStop},
-        {&SpeedButton3, "SpeedButton3", 74, "Change Nickname", "document-edit-symbolic",
+        {&SpeedButton1, "SpeedButton1", 0, "Connect", "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
+        {&SpeedButton2, "SpeedButton2", 0, "Disconnect", "network-offline-symbolic", QStyle::SP_MediaStop},
+        {&SpeedButton3, "SpeedButton3", 24, "Change Nickname", "document-edit-symbolic",
          QStyle::SP_FileDialogDetailedView},
-        {&SpeedButton10, "SpeedButton10", 98, "Private Message", "mail-message-new-symbolic",
+        {&SpeedButton10, "SpeedButton10", 0, "Private Message", "mail-message-new-symbolic",
          QStyle::SP_MessageBoxInformation},
-        {&SpeedButton4, "SpeedButton4", 122, "Game", "applications-games-symbolic", QStyle::SP_DialogHelpButton},
-        {&SpeedButton5, "SpeedButton5", 146, "Who Is", "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
-        {&SpeedButton12, "SpeedButton12", 168, "Send File", "document-send-symbolic", QStyle::SP_ArrowUp},
-        {&SpeedButton6, "SpeedButton6", 234, "Cut", "edit-cut-symbolic", QStyle::SP_TrashIcon},
-        {&SpeedButton7, "SpeedButton7", 258, "Copy", "edit-copy-symbolic", QStyle::SP_FileIcon},
-        {&SpeedButton9, "SpeedButton9", 282, "Paste", "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
-        {&SpeedButton8, "SpeedButton8", 538, "Help", "help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton},
+        {&SpeedButton4, "SpeedButton4", 0, "Game", "applications-games-symbolic", QStyle::SP_DialogHelpButton},
+        {&SpeedButton5, "SpeedButton5", 0, "Who Is", "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
+        {&SpeedButton12, "SpeedButton12", 0, "Send File", "document-send-symbolic", QStyle::SP_ArrowUp},
+        {&SpeedButton6, "SpeedButton6", 42, "Cut", "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {&SpeedButton7, "SpeedButton7", 0, "Copy", "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {&SpeedButton9, "SpeedButton9", 0, "Paste", "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {&SpeedButton8, "SpeedButton8", -1, "Help", "help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton},
     };
+    auto *toolbar = new QHBoxLayout(Panel1);
+    toolbar->setContentsMargins(2, 2, 2, 2);
+    toolbar->setSpacing(1);
     for (const ButtonSpec &s : specs) {
         auto *b = new QToolButton(Panel1);
         b->setObjectName(QString::fromLatin1(s.name));
-        b->setGeometry(s.x, 2, 23, 22);
+        b->setFixedSize(23, 22);
         b->setAutoRaise(true);
         b->setIcon(themedIcon(this, s.themeIcon, s.glyph));
         b->setAccessibleName(QString::fromLatin1(s.hint));
         b->setStatusTip(QString::fromLatin1(s.hint));
+        if (s.gapBefore < 0)
+            toolbar->addStretch(1); // Help stands at the far end
+        else if (s.gapBefore > 0)
+            toolbar->addSpacing(s.gapBefore);
+        toolbar->addWidget(b);
         *s.button = b;
     }
     // Every button shows its hint as a tool tip, except "Help".
@@ -145,71 +162,100 @@ void MainWindow::createControls()
 
     label4 = new QLabel(QStringLiteral("Topic :"), central);
     label4->setObjectName(QStringLiteral("label4"));
-    label4->move(32, 32);
     Label5 = new QLabel(central);
     Label5->setObjectName(QStringLiteral("Label5"));
     QFont bold = Label5->font();
     bold.setBold(true);
     Label5->setFont(bold);
-    Label5->setGeometry(32, 56, 490, 18);
+    // A long topic or nick is cut at the window's edge instead of widening it.
+    Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     SpeedButton11 = new QToolButton(central);
     SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
-    SpeedButton11->setGeometry(536, 48, 23, 22);
+    SpeedButton11->setFixedSize(23, 22);
     SpeedButton11->setAutoRaise(true);
     SpeedButton11->setIcon(themedIcon(this, "dialog-password-symbolic", QStyle::SP_ComputerIcon));
 
     Label2 = new QLabel(QStringLiteral("Nick"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(32, 80, 380, 18);
+    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label1 = new QLabel(QStringLiteral("Online Users"), central);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(432, 80);
 
     RichEdit1 = new ChatView(central);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(21, 104, 352, 209);
     RichEdit1->setContextMenuPolicy(Qt::NoContextMenu);
+    RichEdit1->setMinimumSize(200, 100);
+    RichEdit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     ListBox1 = new QListWidget(central);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(424, 104, 113, 209);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBox1->setMinimumSize(113, 100);
+    ListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
+    // The picture sits under the online list, beside the input line, where
+    // it covers no nick.
     Image2 = new QLabel(central);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(481, 289, 24, 16);
-    Image2->setPixmap(themedIcon(this, "system-users-symbolic", QStyle::SP_DriveNetIcon).pixmap(16, 16));
-    Image2->raise();
+    Image2->setFixedSize(24, 16);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setPixmap(themedIcon(this, "system-users-symbolic", QStyle::SP_DriveNetIcon)
+                          .pixmap(QSize(16, 16), devicePixelRatioF()));
 
-    Edit1 = new QLineEdit(central);
+    m_inputLine = new InputLineEdit(central);
+    Edit1 = m_inputLine;
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(24, 320, 345, 24);
     Edit1->setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto *body = new QGridLayout;
+    body->setContentsMargins(21, 4, 12, 6);
+    body->setHorizontalSpacing(24);
+    body->setVerticalSpacing(4);
+    body->addWidget(label4, 0, 0, 1, 2);
+    auto *topicRow = new QHBoxLayout;
+    topicRow->addWidget(Label5, 1);
+    topicRow->addWidget(SpeedButton11);
+    body->addLayout(topicRow, 1, 0, 1, 2);
+    body->addWidget(Label2, 2, 0);
+    body->addWidget(Label1, 2, 1);
+    body->addWidget(RichEdit1, 3, 0);
+    body->addWidget(ListBox1, 3, 1);
+    body->addWidget(Edit1, 4, 0);
+    body->addWidget(Image2, 4, 1, Qt::AlignCenter);
+    // The chat view takes most of the width the window gains, the list some.
+    body->setColumnStretch(0, 4);
+    body->setColumnStretch(1, 1);
+    body->setRowStretch(3, 1);
+
+    auto *root = new QVBoxLayout(central);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(Panel1);
+    root->addLayout(body, 1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    // The panels keep their fixed widths; a smaller face lets their texts fit.
-    QFont small = StatusBar1->font();
-    small.setPixelSize(11);
-    StatusBar1->setFont(small);
-    const int widths[3] = {80, 365, 50};
+    // Each panel is at least as wide as it always was and as wide as its
+    // text needs (the date whole); the host panel takes the rest.
+    const int minimumWidths[3] = {80, 200, 50};
     for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(panel);
+        panel->setMinimumWidth(minimumWidths[i]);
+        StatusBar1->addWidget(panel, i == 1 ? 1 : 0);
         StatusPanels[i] = panel;
     }
+    StatusPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Which transport the connection speaks, "framed" or "legacy".
     TransportPanel = new QLabel(StatusBar1);
     TransportPanel->setObjectName(QStringLiteral("TransportPanel"));
     TransportPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    TransportPanel->setFixedWidth(60);
+    TransportPanel->setMinimumWidth(60);
     StatusBar1->addWidget(TransportPanel);
     setStatusBar(StatusBar1);
 }
@@ -248,6 +294,17 @@ void MainWindow::createMenus()
     Se1 = item(ToolsMenu, "Se1", "Send &File", QKeySequence(Qt::CTRL | Qt::Key_F));
     ModeratorMenu1 = item(ToolsMenu, "ModeratorMenu1", "&Moderator Menu", QKeySequence(Qt::CTRL | Qt::Key_M));
     Modmenu1 = item(ToolsMenu, "Modmenu1", "Moderator Menu", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+
+    // Settings of the user's own, remembered between runs.
+    ToolsMenu->addSeparator();
+    Timestamps1 = ToolsMenu->addAction(tr("Show &Times"));
+    Timestamps1->setObjectName(QStringLiteral("Timestamps1"));
+    Timestamps1->setCheckable(true);
+    Notifications1 = ToolsMenu->addAction(tr("Desktop N&otifications"));
+    Notifications1->setObjectName(QStringLiteral("Notifications1"));
+    Notifications1->setCheckable(true);
+    // Offered only where the desktop has a tray to show them.
+    Notifications1->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
 
     Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -323,6 +380,22 @@ void MainWindow::wireCommands()
     opens(About1, &QAction::triggered, Dialog::About);
 
     connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
+    // Tab completes the nicks the online list shows.
+    m_inputLine->setNickSource([this] {
+        QStringList nicks;
+        for (int row = 0; row < ListBox1->count(); ++row)
+            nicks.append(ListBox1->item(row)->text());
+        return nicks;
+    });
+    connect(m_inputLine, &InputLineEdit::linesPasted, this, &MainWindow::pasteLines);
+    connect(Timestamps1, &QAction::triggered, this, [this](bool on) {
+        setTimestamps(on);
+        Q_EMIT settingsChanged();
+    });
+    connect(Notifications1, &QAction::triggered, this, [this](bool on) {
+        setTrayNotifications(on);
+        Q_EMIT settingsChanged();
+    });
     connect(RichEdit1, &ChatView::changed, this, &MainWindow::RichEdit1Change);
 }
 
@@ -377,14 +450,106 @@ void MainWindow::Copy1Click()
 
 void MainWindow::Paste1Click()
 {
-    Edit1->paste();
+    // Several lines are not glued into one: pasteLines() asks first.
+    m_inputLine->pasteClipboard();
 }
 
 void MainWindow::Edit1KeyPress()
 {
-    const QByteArray line = chat::toWire(Edit1->text());
-    m_core.onEnter(line);
+    const QString text = Edit1->text();
+    m_inputLine->remember(text);
+    m_core.onEnter(chat::toWire(text));
     Edit1->clear();
+}
+
+void MainWindow::pasteLines(const QStringList &lines, const QString &text)
+{
+    const QString question = tr("Send these %1 lines as %1 separate chat lines?").arg(lines.size());
+    switch (askUser(BoxKind::Confirmation, question, BoxButton::Yes | BoxButton::No | BoxButton::Cancel)) {
+    case BoxButton::Yes:
+        // Each one a chat line of its own, in order, never a command.
+        for (const QString &line : lines) {
+            m_inputLine->remember(line);
+            m_core.sendChatLine(chat::toWire(line));
+        }
+        break;
+    case BoxButton::No:
+        m_inputLine->insertAsOneLine(text);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::setTimestamps(bool on)
+{
+    Timestamps1->setChecked(on);
+    RichEdit1->setTimestamps(on);
+}
+
+bool MainWindow::timestamps() const
+{
+    return RichEdit1->timestamps();
+}
+
+void MainWindow::setTrayNotifications(bool on)
+{
+    Notifications1->setChecked(on);
+    if (on && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(themedIcon(this, "user-available-symbolic", QStyle::SP_ComputerIcon), this);
+        m_tray->setObjectName(QStringLiteral("TrayIcon"));
+        m_tray->setToolTip(QStringLiteral("Client"));
+        // A click on the icon or its message brings the window back.
+        auto bringBack = [this] {
+            showNormal();
+            raise();
+            activateWindow();
+        };
+        connect(m_tray, &QSystemTrayIcon::activated, this, bringBack);
+        connect(m_tray, &QSystemTrayIcon::messageClicked, this, bringBack);
+    }
+    if (m_tray)
+        m_tray->setVisible(on);
+}
+
+bool MainWindow::trayNotifications() const
+{
+    return Notifications1->isChecked();
+}
+
+void MainWindow::attention(Attention what, const QByteArray &text)
+{
+    // The user is looking: nothing to announce.
+    m_unread.setActive(isActiveWindow());
+    if (!m_unread.arrived())
+        return;
+    updateTitle();
+    QApplication::alert(this);
+    if (m_tray && m_tray->isVisible()) {
+        QString heading;
+        switch (what) {
+        case Attention::PublicLine: heading = tr("New chat line"); break;
+        case Attention::PrivateMessage: heading = tr("Private message"); break;
+        case Attention::Kicked: heading = tr("You were kicked"); break;
+        case Attention::Frozen: heading = tr("You were frozen"); break;
+        case Attention::FileOffer: heading = tr("A file is offered"); break;
+        }
+        m_tray->showMessage(heading, chat::fromWire(text));
+    }
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(UnreadCounter::title(QStringLiteral("Client"), m_unread.count()));
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        m_unread.setActive(isActiveWindow());
+        updateTitle();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::RichEdit1Change()
@@ -413,7 +578,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 {
-    RichEdit1->appendLine(chat::fromWire(text), kind);
+    // A chat line that names the user stands out.
+    const QString shown = chat::fromWire(text);
+    const bool mention = kind == LineKind::Chat && mentionsNick(shown, m_connectDialog->Edit2->text());
+    RichEdit1->appendLine(shown, kind, mention);
 }
 
 void MainWindow::clearChat()
@@ -547,10 +715,14 @@ void MainWindow::hideDialog(Dialog d)
 
 BoxButton MainWindow::messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons)
 {
-    const QString shown = chat::fromWire(text);
+    return askUser(kind, chat::fromWire(text), buttons);
+}
+
+BoxButton MainWindow::askUser(BoxKind kind, const QString &text, BoxButtons buttons)
+{
     if (m_messageBoxHook)
-        return m_messageBoxHook(kind, shown, buttons);
-    return defaultMessageBox(kind, shown, buttons);
+        return m_messageBoxHook(kind, text, buttons);
+    return defaultMessageBox(kind, text, buttons);
 }
 
 BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons)

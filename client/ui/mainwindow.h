@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientview.h"
+#include "unreadcounter.h"
 
 #include <QMainWindow>
 
@@ -15,6 +16,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QSystemTrayIcon;
 class QToolButton;
 class QWidget;
 
@@ -35,6 +37,7 @@ class ModeratorToolsDialog;
 class SendFileDialog;
 class ClientCore;
 class HelpWindow;
+class InputLineEdit;
 
 // Form1, the main window "Client". It only draws and forwards: every user
 // action goes to the ClientCore, and the core acts back through the ClientView
@@ -125,6 +128,8 @@ public:
     QAction *Se1;
     QAction *ModeratorMenu1;
     QAction *Modmenu1;
+    QAction *Timestamps1;     // "Show Times": each new line begins with its time
+    QAction *Notifications1;  // "Desktop Notifications" through the tray
     QAction *Help1;
     QAction *About1;
 
@@ -137,6 +142,24 @@ public:
     QAction *WhoIs2;
     QAction *SendFile1;
     QAction *Kick1;
+
+    // The input line (Edit1) with its history and nick completion.
+    InputLineEdit *inputLine() const { return m_inputLine; }
+
+    // The user's settings of the window, remembered by the session. Each
+    // setter updates its menu item; the user's changes emit settingsChanged.
+    void setTimestamps(bool on);
+    bool timestamps() const;
+    // Notifications through the desktop's tray, where there is one.
+    void setTrayNotifications(bool on);
+    bool trayNotifications() const;
+    // What arrived while the window was in the background.
+    int unreadCount() const { return m_unread.count(); }
+
+    // A text of several lines was pasted: asks once whether to send each
+    // line as a chat line of its own; otherwise the text goes into the input
+    // line as one line (No) or not at all (Cancel).
+    void pasteLines(const QStringList &lines, const QString &text);
 
     // ---- ClientView
     void appendLine(const QByteArray &text, LineKind kind) override;
@@ -153,6 +176,7 @@ public:
     QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix) override;
     void disableMainWindow() override;
     void endProgram() override;
+    void attention(Attention what, const QByteArray &text) override;
     QByteArray ownName() const override;
     QByteArray ownNick() const override;
     QByteArray serverHost() const override;
@@ -205,7 +229,12 @@ private:
     std::array<QAction *, CommandCount> m_hiddenKeys{};
     // ==== end of main window commands ====
 
+Q_SIGNALS:
+    // The user changed a setting from the menu.
+    void settingsChanged();
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -214,6 +243,8 @@ private:
     void createMenus();
     void wireCommands();
     BoxButton defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons);
+    BoxButton askUser(BoxKind kind, const QString &text, BoxButtons buttons);
+    void updateTitle();
 
     ClientCore &m_core;
 
@@ -229,6 +260,10 @@ private:
     ModeratorToolsDialog *m_moderatorToolsDialog = nullptr;
     SendFileDialog *m_sendFileDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
+
+    InputLineEdit *m_inputLine = nullptr;
+    UnreadCounter m_unread;
+    QSystemTrayIcon *m_tray = nullptr;
 
     MessageBoxHook m_messageBoxHook;
     SaveFileNameHook m_saveFileNameHook;

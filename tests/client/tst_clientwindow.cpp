@@ -161,10 +161,11 @@ void TestClientWindow::layoutAndCaptions()
     QCOMPARE(f.window->Label2->text(), QStringLiteral("Nick"));
     QCOMPARE(f.window->Label1->text(), QStringLiteral("Online Users"));
     QVERIFY(f.window->Label5->font().bold());
-    QCOMPARE(f.window->StatusPanels[0]->width(), 80);
-    QCOMPARE(f.window->StatusPanels[1]->width(), 365);
-    QCOMPARE(f.window->StatusPanels[2]->width(), 50);
-    QCOMPARE(f.window->TransportPanel->width(), 60);
+    // The panels are at least as wide as they always were; wider where
+    // their text needs it.
+    QVERIFY(f.window->StatusPanels[0]->minimumWidth() >= 80);
+    QVERIFY(f.window->StatusPanels[2]->minimumWidth() >= 50);
+    QVERIFY(f.window->TransportPanel->minimumWidth() >= 60);
     QVERIFY(f.window->TransportPanel->text().isEmpty()); // not connected yet
     QVERIFY(!f.window->StatusPanels[2]->text().isEmpty()); // today's date
     QVERIFY(f.window->RichEdit1->isReadOnly());

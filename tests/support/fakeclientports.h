@@ -106,6 +106,7 @@ public:
     std::deque<BoxButton> answers; // answers to the next boxes; Ok when empty
     bool windowDisabled = false;
     int endProgramCalls = 0;
+    QList<std::pair<client::Attention, QByteArray>> attentions; // in order
     QByteArray name, nick, host;   // the registration dialog's fields
 
     struct Ask
@@ -153,6 +154,7 @@ public:
         chosen.pop_front();
         return c;
     }
+    void attention(client::Attention what, const QByteArray &text) override { attentions.append({what, text}); }
     void disableMainWindow() override { windowDisabled = true; }
     void endProgram() override { ++endProgramCalls; }
     QByteArray ownName() const override { return name; }

@@ -1,0 +1,69 @@
+#include "clientsettings.h"
+
+#include <QSettings>
+
+namespace client {
+
+namespace {
+
+// Keys of the INI file.
+const QString NameKey = QStringLiteral("Connection/Name");
+const QString NickKey = QStringLiteral("Connection/Nick");
+const QString HostKey = QStringLiteral("Connection/Host");
+const QString GeometryKey = QStringLiteral("Window/Geometry");
+const QString TimestampsKey = QStringLiteral("View/Timestamps");
+const QString TrayKey = QStringLiteral("View/TrayNotifications");
+
+QString text(const QSettings &ini, const QString &key)
+{
+    const QVariant value = ini.value(key);
+    return value.canConvert<QString>() ? value.toString() : QString();
+}
+
+bool flag(const QSettings &ini, const QString &key)
+{
+    // Only the INI file's own spellings of true count.
+    const QString value = text(ini, key).trimmed().toLower();
+    return value == QLatin1String("true") || value == QLatin1String("1");
+}
+
+} // namespace
+
+ClientSettings::ClientSettings(const QString &file) : m_file(file)
+{
+    if (m_file.isEmpty()) {
+        const QSettings ini(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(OrganizationName),
+                            QString::fromLatin1(ApplicationName));
+        m_file = ini.fileName();
+    }
+}
+
+RememberedSettings ClientSettings::load() const
+{
+    const QSettings ini(m_file, QSettings::IniFormat);
+    RememberedSettings s;
+    s.name = text(ini, NameKey);
+    s.nick = text(ini, NickKey);
+    s.host = text(ini, HostKey);
+    const QVariant geometry = ini.value(GeometryKey);
+    if (geometry.typeId() == QMetaType::QByteArray)
+        s.windowGeometry = geometry.toByteArray();
+    s.timestamps = flag(ini, TimestampsKey);
+    s.trayNotifications = flag(ini, TrayKey);
+    return s;
+}
+
+bool ClientSettings::save(const RememberedSettings &s) const
+{
+    QSettings ini(m_file, QSettings::IniFormat);
+    ini.setValue(NameKey, s.name);
+    ini.setValue(NickKey, s.nick);
+    ini.setValue(HostKey, s.host);
+    ini.setValue(GeometryKey, s.windowGeometry);
+    ini.setValue(TimestampsKey, s.timestamps);
+    ini.setValue(TrayKey, s.trayNotifications);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+} // namespace client

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace client {
+
+// What the client remembers between runs, per user: the registration
+// dialog's name, nick and host (a "host:port" included), the main window's
+// place and size, and the window's own settings.
+struct RememberedSettings
+{
+    QString name;
+    QString nick;
+    QString host;
+    QByteArray windowGeometry; // QWidget::saveGeometry()
+    bool timestamps = false;
+    bool trayNotifications = false;
+
+    bool operator==(const RememberedSettings &) const = default;
+};
+
+// The INI file they live in: the one named, or QSettings' per-user location
+// (on Linux ~/.config/lanchat/chatclient.ini). A missing or unreadable file
+// reads as the defaults; values of the wrong type read as their defaults.
+class ClientSettings
+{
+public:
+    static constexpr char OrganizationName[] = "lanchat";
+    static constexpr char ApplicationName[] = "chatclient";
+
+    // Empty `file`: the per-user location.
+    explicit ClientSettings(const QString &file = QString());
+
+    QString fileName() const { return m_file; }
+    RememberedSettings load() const;
+    // Returns false when the file could not be written.
+    bool save(const RememberedSettings &settings) const;
+
+private:
+    QString m_file;
+};
+
+} // namespace client

@@ -1,0 +1,503 @@
+// The main window as people use it, on the offscreen platform: the layout at
+// several sizes, reading back while lines arrive, the unread count in the
+// title, the input line's history, nick completion and pasting several
+// lines, the time on each line, and the settings remembered between runs.
+
+#include "catalogue.h"
+#include "chatview.h"
+#include "clientsession.h"
+#include "clientsettings.h"
+#include "clientsocket.h"
+#include "connectdialog.h"
+#include "inputlineedit.h"
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <memory>
+
+using client::BoxButton;
+using client::BoxButtons;
+using client::BoxKind;
+
+Q_DECLARE_METATYPE(client::BoxButton)
+
+namespace {
+
+// A main window whose boxes are answered by the test, and a raw server it
+// can connect to.
+struct Fixture
+{
+    QTcpServer server;
+    std::unique_ptr<client::ClientSession> session;
+    client::MainWindow *window = nullptr;
+    QList<QString> boxes;
+    QList<BoxButton> answers; // for the next boxes; Ok when empty
+    QString saveAnswer;
+    QTcpSocket *peer = nullptr;
+    QByteArray received;
+
+    explicit Fixture(client::ClientOptions options = {})
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        options.serverPort = server.serverPort();
+        options.legacyOnly = true; // the raw server speaks the legacy wire
+        options.transferPort = 0;
+        options.transferAddress = QStringLiteral("127.0.0.1");
+        session = std::make_unique<client::ClientSession>(options);
+        window = &session->window();
+        window->setMessageBoxHook([this](BoxKind, const QString &text, BoxButtons) {
+            boxes.append(text);
+            return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
+        });
+        window->setSaveFileNameHook([this](const QString &, const QString &, const QString &) { return saveAnswer; });
+        window->setEndProgramHook([] {});
+    }
+
+    ~Fixture()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // Connected as `nicks[position]` with these users online.
+    bool connectAs(const QList<QByteArray> &nicks, int position)
+    {
+        client::ConnectDialog *dialog = window->connectDialog();
+        dialog->Edit1->setText(QStringLiteral("Ann A"));
+        dialog->Edit2->setText(QString::fromLatin1(nicks.value(position)));
+        dialog->Edit3->setText(QStringLiteral("127.0.0.1"));
+        dialog->BitBtn1Click();
+        if (!server.waitForNewConnection(10000))
+            return false;
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
+        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
+            return false;
+        notice(chat::buildPosition(position, "pw"));
+        notice(chat::buildNickList(nicks));
+        received.clear();
+        return true;
+    }
+
+    void notice(const QByteArray &message)
+    {
+        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
+        peer->write(message);
+        peer->flush();
+        QVERIFY(spy.wait(10000));
+    }
+};
+
+// The widgets a user sees in the main window's client area: the layout's
+// items and the toolbar's buttons.
+QList<QWidget *> visibleChildren(QWidget *parent)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible() && !w->isWindow())
+            out.append(w);
+    }
+    return out;
+}
+
+QString describe(const QWidget *w)
+{
+    const QRect g = w->geometry();
+    return QStringLiteral("%1 (%2,%3 %4x%5)").arg(w->objectName()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+}
+
+// Fills a standalone chat view until it scrolls.
+void fill(client::ChatView &view, int lines)
+{
+    for (int i = 0; i < lines; ++i)
+        view.appendLine(QStringLiteral("line %1").arg(i), client::LineKind::Chat);
+    view.flush();
+}
+
+} // namespace
+
+class TestWindowUse : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void layoutAtSize_data();
+    void layoutAtSize();
+    void readingBack_data();
+    void readingBack();
+    void unreadCountInTitle();
+    void historyRecall();
+    void tabCompletesNick_data();
+    void tabCompletesNick();
+    void pasteSeveralLines_data();
+    void pasteSeveralLines();
+    void timestampsShownAndSaved();
+    void settingsRoundTrip_data();
+    void settingsRoundTrip();
+    void settingsFileUnreadable();
+};
+
+void TestWindowUse::initTestCase()
+{
+    // Nothing here may reach the real user's settings.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestWindowUse::layoutAtSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as it always was") << QSize(615, 420);
+    QTest::newRow("larger") << QSize(900, 650);
+    QTest::newRow("full screen") << QSize(1600, 1000);
+}
+
+void TestWindowUse::layoutAtSize()
+{
+    QFETCH(QSize, size);
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    const QSize startView = f.window->RichEdit1->size();
+    const QSize startList = f.window->ListBox1->size();
+    f.window->resize(size);
+    QTRY_COMPARE(f.window->size(), size);
+    QApplication::processEvents();
+    client::MainWindow &w = *f.window;
+
+    // No control covers another, none runs outside its parent.
+    for (QWidget *parent : {w.centralWidget(), w.Panel1, static_cast<QWidget *>(w.StatusBar1)}) {
+        const QList<QWidget *> children = visibleChildren(parent);
+        for (QWidget *a : children) {
+            QVERIFY2(parent->rect().contains(a->geometry()), qPrintable(describe(a)));
+            for (QWidget *b : children) {
+                if (a != b && !a->objectName().isEmpty() && !b->objectName().isEmpty())
+                    QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(describe(a) + u' ' + describe(b)));
+            }
+        }
+    }
+    // The controls keep their order: the list right of the view, the input
+    // line under it and as wide as it.
+    QVERIFY(w.ListBox1->x() > w.RichEdit1->geometry().right());
+    QVERIFY(w.Edit1->y() > w.RichEdit1->geometry().bottom());
+    QCOMPARE(w.Edit1->x(), w.RichEdit1->x());
+    QCOMPARE(w.Edit1->width(), w.RichEdit1->width());
+    QVERIFY(!w.Image2->geometry().intersects(w.ListBox1->geometry()));
+    // The view and the list grow with the window.
+    if (size.width() > 615) {
+        QVERIFY(w.RichEdit1->width() > startView.width());
+        QVERIFY(w.RichEdit1->height() > startView.height());
+        QVERIFY(w.ListBox1->height() > startList.height());
+    }
+    QVERIFY(w.RichEdit1->width() >= 300);
+    // Each status panel shows its whole text, the date included.
+    w.setStatusPanel(0, "Connected to");
+    w.setStatusPanel(1, "chat.example.org");
+    QApplication::processEvents();
+    for (QLabel *panel : w.StatusPanels) {
+        QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
+                 qPrintable(panel->objectName() + u' ' + panel->text()));
+    }
+    QVERIFY(!w.StatusPanels[2]->text().isEmpty());
+}
+
+void TestWindowUse::readingBack_data()
+{
+    QTest::addColumn<bool>("scrolledUp");
+    QTest::newRow("reading back") << true;
+    QTest::newRow("at the bottom") << false;
+}
+
+void TestWindowUse::readingBack()
+{
+    QFETCH(bool, scrolledUp);
+    client::ChatView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    fill(view, 200);
+    QScrollBar *bar = view.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    // The user selects a word, then reads back or returns to the bottom.
+    QTextCursor selection(view.document()->findBlockByNumber(25));
+    selection.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    view.setTextCursor(selection);
+    bar->setValue(scrolledUp ? 20 : bar->maximum());
+    const int before = bar->value();
+
+    for (int i = 0; i < 50; ++i)
+        view.appendLine(QStringLiteral("new %1").arg(i), client::LineKind::Chat);
+    view.flush();
+    QApplication::processEvents();
+
+    // The selection stays either way.
+    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("line"));
+    if (scrolledUp) {
+        QCOMPARE(bar->value(), before);
+        QVERIFY(view.newLinesMark()->isVisible());
+        QVERIFY(!view.isFollowing());
+        // Back at the bottom by hand: the mark goes and the view follows.
+        bar->setValue(bar->maximum());
+        QVERIFY(!view.newLinesMark()->isVisible());
+    } else {
+        QVERIFY(!view.newLinesMark()->isVisible());
+    }
+    fill(view, 10);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(view.document()->lastBlock().text() == QStringLiteral("line 9"));
+    // The mark's click goes down too.
+    bar->setValue(0);
+    fill(view, 5);
+    QVERIFY(view.newLinesMark()->isVisible());
+    QTest::mouseClick(static_cast<QToolButton *>(view.newLinesMark()), Qt::LeftButton);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(!view.newLinesMark()->isVisible());
+}
+
+void TestWindowUse::unreadCountInTitle()
+{
+    Fixture f;
+    f.showActive();
+    QVERIFY(f.connectAs({"ann", "bob"}, 0));
+    // Seen while the window is active: nothing counted.
+    f.notice(chat::buildChatLine("<bob> hello"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Client"));
+
+    // Another window takes the activation.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!f.window->isActiveWindow());
+    f.notice(chat::buildChatLine("<bob> are you there, ann?"));
+    f.notice(chat::buildChatLine("<bob> still?"));
+    f.notice(chat::buildPrivateFrom("bob", "psst"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("(3) Client"));
+    QCOMPARE(f.window->unreadCount(), 3);
+    // The line that names the user stands out, the others do not.
+    f.window->RichEdit1->flush();
+    const QStringList lines = f.window->RichEdit1->lines();
+    const QList<bool> highlights = f.window->RichEdit1->highlights();
+    QVERIFY(highlights.at(lines.indexOf(QStringLiteral("<bob> are you there, ann?"))));
+    QVERIFY(!highlights.at(lines.indexOf(QStringLiteral("<bob> still?"))));
+
+    // Back to the window: the count goes.
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Client"));
+    QCOMPARE(f.window->unreadCount(), 0);
+}
+
+void TestWindowUse::historyRecall()
+{
+    Fixture f;
+    f.showActive();
+    QLineEdit *input = f.window->Edit1;
+    for (const char *line : {"first", "second", "third"}) {
+        QTest::keyClicks(input, QString::fromLatin1(line));
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    QVERIFY(input->text().isEmpty());
+    QTest::keyClicks(input, QStringLiteral("half"));
+    const QList<std::pair<Qt::Key, const char *>> steps = {
+        {Qt::Key_Up, "third"}, {Qt::Key_Up, "second"}, {Qt::Key_Up, "first"}, {Qt::Key_Up, "first"},
+        {Qt::Key_Down, "second"}, {Qt::Key_Down, "third"}, {Qt::Key_Down, "half"},
+    };
+    for (const auto &[key, shown] : steps) {
+        QTest::keyClick(input, key);
+        QCOMPARE(input->text(), QString::fromLatin1(shown));
+    }
+}
+
+void TestWindowUse::tabCompletesNick_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("at the start") << "ca" << 1 << "carol: ";
+    QTest::newRow("after a command") << "/whois bo" << 1 << "/whois bob";
+    QTest::newRow("second tab") << "bo" << 2 << "bobby: ";
+    QTest::newRow("no match keeps the focus") << "zz" << 1 << "zz";
+}
+
+void TestWindowUse::tabCompletesNick()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, tabs);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.showActive();
+    f.window->setOnlineList({"ann", "bob", "bobby", "carol"});
+    QLineEdit *input = f.window->Edit1;
+    input->setFocus();
+    QTest::keyClicks(input, typed);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(input, Qt::Key_Tab);
+    QCOMPARE(input->text(), shown);
+    QVERIFY(input->hasFocus()); // Tab never moves on
+}
+
+void TestWindowUse::pasteSeveralLines_data()
+{
+    QTest::addColumn<BoxButton>("answer");
+    QTest::addColumn<QList<QByteArray>>("said");
+    QTest::addColumn<QString>("inputLine");
+    const QList<QByteArray> all = {"one", "/q two", "three"};
+    QTest::newRow("yes: each a chat line, in order") << BoxButton::Yes << all << QString();
+    QTest::newRow("no: one line to edit") << BoxButton::No << QList<QByteArray>() << "one /q two  three";
+    QTest::newRow("cancel: nothing") << BoxButton::Cancel << QList<QByteArray>() << QString();
+}
+
+void TestWindowUse::pasteSeveralLines()
+{
+    QFETCH(BoxButton, answer);
+    QFETCH(QList<QByteArray>, said);
+    QFETCH(QString, inputLine);
+    Fixture f;
+    f.showActive();
+    QVERIFY(f.connectAs({"ann", "bob"}, 0));
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\r\n/q two\n\nthree\n"));
+    f.answers = {answer};
+    f.window->Paste1->trigger();
+    QCOMPARE(f.boxes.size(), 1); // asked once
+    QVERIFY(f.boxes[0].contains(u'3'));
+    QByteArray expected;
+    for (const QByteArray &line : said)
+        expected += chat::buildSay("ann", line);
+    if (!expected.isEmpty())
+        QTRY_COMPARE(f.received.size(), expected.size());
+    QTest::qWait(50);
+    QCOMPARE(f.received, expected);
+    QCOMPARE(f.window->Edit1->text(), inputLine);
+    QVERIFY(f.session->socket().isConnected()); // "/q two" was said, not done
+}
+
+void TestWindowUse::timestampsShownAndSaved()
+{
+    Fixture f;
+    QVERIFY(!f.window->Timestamps1->isChecked()); // off by default
+    f.window->appendLine("before", client::LineKind::Info);
+    f.window->Timestamps1->trigger();
+    QVERIFY(f.window->timestamps());
+    f.window->appendLine("<bob> after", client::LineKind::Chat);
+    const QStringList lines = f.window->RichEdit1->lines();
+    QCOMPARE(lines.value(0), QStringLiteral("before"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d\\] <bob> after$")).match(lines.value(1)).hasMatch(),
+             qPrintable(lines.value(1)));
+
+    // Save Chat writes what the view shows.
+    QTemporaryDir dir;
+    f.saveAnswer = dir.filePath(QStringLiteral("chat.txt"));
+    f.window->SaveChat1->trigger();
+    QFile saved(f.saveAnswer);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), (lines.value(0) + u"\r\n" + lines.value(1) + u"\r\n").toLatin1());
+}
+
+void TestWindowUse::settingsRoundTrip_data()
+{
+    // What the command line gives on the second run; the fields then shown.
+    QTest::addColumn<QString>("nameOption");
+    QTest::addColumn<QString>("hostOption");
+    QTest::addColumn<bool>("portOption");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("as remembered") << QString() << QString() << false << "Zoë Z" << "chat.lan:2000";
+    QTest::newRow("options win") << "Yan" << "other:3000" << false << "Yan" << "other:3000";
+    QTest::newRow("--server-port drops the remembered port") << QString() << QString() << true << "Zoë Z"
+                                                             << "chat.lan";
+}
+
+void TestWindowUse::settingsRoundTrip()
+{
+    QFETCH(QString, nameOption);
+    QFETCH(QString, hostOption);
+    QFETCH(bool, portOption);
+    QFETCH(QString, name);
+    QFETCH(QString, host);
+    QTemporaryDir dir;
+    client::ClientOptions options;
+    options.rememberSettings = true;
+    options.settingsFile = dir.filePath(QStringLiteral("chatclient.ini"));
+    QRect geometry;
+    {
+        Fixture first(options);
+        client::MainWindow &w = *first.window;
+        QVERIFY(w.connectDialog()->Edit1->text().isEmpty()); // nothing remembered yet
+        w.connectDialog()->Edit1->setText(QStringLiteral("Zoë Z"));
+        w.connectDialog()->Edit2->setText(QStringLiteral("zoe"));
+        w.connectDialog()->Edit3->setText(QStringLiteral("chat.lan:2000"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(820, 560);
+        QTRY_COMPARE(w.size(), QSize(820, 560));
+        geometry = w.geometry();
+        w.Timestamps1->trigger();
+    } // the session ends: everything is written
+
+    if (!nameOption.isEmpty())
+        options.name = nameOption;
+    if (!hostOption.isEmpty())
+        options.host = hostOption;
+    options.serverPortGiven = portOption;
+    Fixture second(options);
+    client::MainWindow &w = *second.window;
+    QCOMPARE(w.connectDialog()->Edit1->text(), name);
+    QCOMPARE(w.connectDialog()->Edit2->text(), QStringLiteral("zoe"));
+    QCOMPARE(w.connectDialog()->Edit3->text(), host);
+    QVERIFY(w.timestamps());
+    QVERIFY(w.Timestamps1->isChecked());
+    QVERIFY(!w.trayNotifications());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), geometry.size());
+}
+
+void TestWindowUse::settingsFileUnreadable()
+{
+    // A file that is not what the client wrote reads as the defaults.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chatclient.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x01\x02[Connection\nName=\xff\xfe\nView/Timestamps=maybe\n[Window]\nGeometry=@ByteArray(junk)\n");
+    file.close();
+    client::ClientOptions options;
+    options.rememberSettings = true;
+    options.settingsFile = path;
+    Fixture f(options);
+    QVERIFY(!f.window->timestamps());
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QVERIFY(f.window->width() >= 615);
+    QCOMPARE(client::ClientSettings(path).load().timestamps, false);
+}
+
+QTEST_MAIN(TestWindowUse)
+#include "tst_windowuse.moc"
