@@ -3,13 +3,22 @@
 # under Xvfb, lets them chat, and saves PNG pictures of both main windows, of
 # every dialog and of the help window.
 #
-#   tools/screenshots.sh [OUTPUT_DIR]       default: build/screenshots
+#   tools/screenshots.sh [--docs] [OUTPUT_DIR]     default: build/screenshots
+#
+# --docs also copies the README's pictures (Ann's resized main window and
+# her connection dialog) to docs/. QT_SCALE_FACTOR=2 in the environment
+# takes the pictures at twice the size, as on a HiDPI screen.
 #
 # Uses the programs in $CHAT_BUILD_DIR (default build/); builds them first when
 # they are missing. Needs xvfb-run (package xvfb). The pictures are taken by
 # chatclient-screenshots, a whole client driven by a script (QWidget::grab).
 set -euo pipefail
 
+DOCS=""
+if [ "${1:-}" = "--docs" ]; then
+    DOCS=1
+    shift
+fi
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${CHAT_BUILD_DIR:-$ROOT/build}"
 OUT="$(mkdir -p "${1:-$BUILD_DIR/screenshots}" && cd "${1:-$BUILD_DIR/screenshots}" && pwd)"
@@ -46,16 +55,21 @@ done
 echo "server on port $PORT"
 
 # Both clients on one X display, so that they see each other's lines. Ann
-# comes first and stays longer; Bob joins, talks, and Ann also saves every
-# dialog.
-export CLIENT PORT OUT
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# comes first and stays longer, in a larger window and with the time on each
+# line; Bob joins, talks, and Ann also saves every dialog. Each keeps its
+# settings in a file of its own, never the user's.
+printf '[View]\nTimestamps=true\n' >"$WORK/ann.ini"
+: >"$WORK/bob.ini"
+export CLIENT PORT OUT WORK
+xvfb-run -a -s "-screen 0 2560x1600x24" bash -c '
     "$CLIENT" --server-port "$PORT" --transfer-port 26711 --host 127.0.0.1 --name "Ann Archer" --nick ann --connect \
+        --settings "$WORK/ann.ini" --screenshot-size 860x560 \
         --say "Hello everybody!" --say "Lunch at noon?" \
         --screenshot-dir "$OUT" --screenshot-prefix client-ann- --screenshot-delay 4000 --screenshot-dialogs &
     ann=$!
     sleep 1
     "$CLIENT" --server-port "$PORT" --transfer-port 26712 --host 127.0.0.1 --name "Bob Baker" --nick bob --connect \
+        --settings "$WORK/bob.ini" \
         --say "Hi Ann, hi all" --say "/whois ann" --say "Noon is fine." \
         --screenshot-dir "$OUT" --screenshot-prefix client-bob- --screenshot-delay 2500 &
     bob=$!
@@ -63,3 +77,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 '
 echo "pictures in $OUT:"
 ls -1 "$OUT"
+if [ -n "$DOCS" ]; then
+    cp "$OUT/client-ann-main.png" "$ROOT/docs/client.png"
+    cp "$OUT/client-ann-connection.png" "$ROOT/docs/connection.png"
+    echo "README pictures: docs/client.png docs/connection.png"
+fi

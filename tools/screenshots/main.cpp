@@ -2,8 +2,8 @@
 // for the documentation (tools/screenshots.sh runs it under Xvfb).
 //
 //   chatclient-screenshots --screenshot-dir DIR [--screenshot-prefix TEXT]
-//       [--screenshot-delay MS] [--screenshot-dialogs] [--say TEXT]...
-//       [chatclient's options]
+//       [--screenshot-delay MS] [--screenshot-dialogs] [--screenshot-size WxH]
+//       [--say TEXT]... [chatclient's options]
 //
 // It takes every option of chatclient; once connected it types each --say
 // line, waits, saves the pictures and leaves as the user would.
@@ -38,7 +38,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption sayOption(QStringLiteral("say"),
                                        QStringLiteral("A line to type once connected (may be repeated)."),
                                        QStringLiteral("TEXT"));
-    parser.addOptions({dirOption, prefixOption, delayOption, dialogsOption, sayOption});
+    const QCommandLineOption sizeOption(QStringLiteral("screenshot-size"),
+                                        QStringLiteral("Size of the main window in the pictures, e.g. 860x560 "
+                                                       "(default: as it opens)."),
+                                        QStringLiteral("WxH"));
+    parser.addOptions({dirOption, prefixOption, delayOption, dialogsOption, sizeOption, sayOption});
 
     int exitCode = 0;
     const std::optional<client::ClientOptions> options = commandLine.parse(argc, argv, &exitCode);
@@ -61,6 +65,16 @@ int main(int argc, char *argv[])
     shots.lines = parser.values(sayOption);
     shots.delayMs = qBound(0, parser.value(delayOption).toInt(), 60000);
     shots.dialogs = parser.isSet(dialogsOption);
+    if (parser.isSet(sizeOption)) {
+        const QStringList wh = parser.value(sizeOption).split(u'x');
+        const int w = wh.value(0).toInt();
+        const int h = wh.value(1).toInt();
+        if (wh.size() != 2 || w < 100 || h < 100 || w > 10000 || h > 10000) {
+            std::fprintf(stderr, "%s: --screenshot-size needs WIDTHxHEIGHT, e.g. 860x560\n", qPrintable(program));
+            return 1;
+        }
+        shots.windowSize = QSize(w, h);
+    }
     client::ScreenshotScript script(session, shots);
     script.start();
     return app.exec();

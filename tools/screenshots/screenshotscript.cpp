@@ -44,6 +44,8 @@ ScreenshotScript::ScreenshotScript(ClientSession &session, Options options, QObj
 void ScreenshotScript::start()
 {
     QDir().mkpath(m_options.directory);
+    if (m_options.windowSize.isValid())
+        m_session.window().resize(m_options.windowSize);
     QTimer::singleShot(PollMs, this, &ScreenshotScript::waitForConnection);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ public:
         QStringList lines;     // typed once connected
         int delayMs = 3000;    // from connecting to the pictures
         bool dialogs = false;  // also every dialog
+        QSize windowSize;      // the main window's size; invalid: as it opens
     };
 
     ScreenshotScript(ClientSession &session, Options options, QObject *parent = nullptr);
