@@ -230,13 +230,16 @@ void TestWindowUse::layoutAtSize()
 void TestWindowUse::readingBack_data()
 {
     QTest::addColumn<bool>("scrolledUp");
-    QTest::newRow("reading back") << true;
-    QTest::newRow("at the bottom") << false;
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("reading back, a word selected") << true << true;
+    QTest::newRow("reading back, nothing selected") << true << false;
+    QTest::newRow("at the bottom, a word selected") << false << true;
 }
 
 void TestWindowUse::readingBack()
 {
     QFETCH(bool, scrolledUp);
+    QFETCH(bool, selected);
     client::ChatView view;
     view.resize(300, 200);
     view.show();
@@ -247,7 +250,8 @@ void TestWindowUse::readingBack()
     // The user selects a word, then reads back or returns to the bottom.
     QTextCursor selection(view.document()->findBlockByNumber(25));
     selection.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-    view.setTextCursor(selection);
+    if (selected)
+        view.setTextCursor(selection);
     bar->setValue(scrolledUp ? 20 : bar->maximum());
     const int before = bar->value();
 
@@ -257,7 +261,7 @@ void TestWindowUse::readingBack()
     QApplication::processEvents();
 
     // The selection stays either way.
-    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("line"));
+    QCOMPARE(view.textCursor().selectedText(), selected ? QStringLiteral("line") : QString());
     if (scrolledUp) {
         QCOMPARE(bar->value(), before);
         QVERIFY(view.newLinesMark()->isVisible());
