@@ -52,7 +52,15 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$PORT" ] || { echo "the server did not start:" >&2; cat "$WORK/server.log" >&2; exit 1; }
-echo "server on port $PORT"
+# Its framed port is free-picked too, so the clients are told it.
+FRAMED_PORT=""
+for _ in $(seq 20); do
+    FRAMED_PORT="$(sed -n 's/.*framed transport on port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n 1)"
+    [ -n "$FRAMED_PORT" ] && break
+    sleep 0.1
+done
+[ -n "$FRAMED_PORT" ] || { echo "the server has no framed port:" >&2; cat "$WORK/server.log" >&2; exit 1; }
+echo "server on port $PORT, framed transport on port $FRAMED_PORT"
 
 # Both clients on one X display, so that they see each other's lines. Ann
 # comes first and stays longer, in a larger window and with the time on each
@@ -60,15 +68,15 @@ echo "server on port $PORT"
 # settings in a file of its own, never the user's.
 printf '[View]\nTimestamps=true\n' >"$WORK/ann.ini"
 : >"$WORK/bob.ini"
-export CLIENT PORT OUT WORK
+export CLIENT PORT FRAMED_PORT OUT WORK
 xvfb-run -a -s "-screen 0 2560x1600x24" bash -c '
-    "$CLIENT" --server-port "$PORT" --transfer-port 26711 --host 127.0.0.1 --name "Ann Archer" --nick ann --connect \
+    "$CLIENT" --server-port "$PORT" --framed-port "$FRAMED_PORT" --transfer-port 26711 --host 127.0.0.1 --name "Ann Archer" --nick ann --connect \
         --settings "$WORK/ann.ini" --screenshot-size 860x560 \
         --say "Hello everybody!" --say "Lunch at noon?" \
         --screenshot-dir "$OUT" --screenshot-prefix client-ann- --screenshot-delay 4000 --screenshot-dialogs &
     ann=$!
     sleep 1
-    "$CLIENT" --server-port "$PORT" --transfer-port 26712 --host 127.0.0.1 --name "Bob Baker" --nick bob --connect \
+    "$CLIENT" --server-port "$PORT" --framed-port "$FRAMED_PORT" --transfer-port 26712 --host 127.0.0.1 --name "Bob Baker" --nick bob --connect \
         --settings "$WORK/bob.ini" \
         --say "Hi Ann, hi all" --say "/whois ann" --say "Noon is fine." \
         --screenshot-dir "$OUT" --screenshot-prefix client-bob- --screenshot-delay 2500 &
