@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption noLegacy(QStringLiteral("no-legacy"),
                                       QStringLiteral("Do not open the legacy port (same as the setting LegacyPort=false)."));
     const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("INI file to read the settings from (default: the per-user one)."),
+                                    QStringLiteral("INI file to read the settings from (default: the per-user one, or the system-wide one when there is none)."),
                                     QStringLiteral("FILE"));
     parser.addOption(headless);
     parser.addOption(port);

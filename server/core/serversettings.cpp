@@ -28,6 +28,13 @@ bool readNumber(const QSettings &ini, const char *key, qint64 min, qint64 max, q
 
 } // namespace
 
+QString ServerSettings::defaultFile(QSettings::Scope scope)
+{
+    return QSettings(QSettings::IniFormat, scope, QString::fromLatin1(OrganizationName),
+                     QString::fromLatin1(ApplicationName))
+        .fileName();
+}
+
 std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QString *error)
 {
     QString scratch;
@@ -37,8 +44,10 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
 
     std::optional<QSettings> ini;
     if (configFile.isEmpty()) {
-        ini.emplace(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(OrganizationName),
-                    QString::fromLatin1(ApplicationName));
+        // One whole file, never a mix of two: the operator's own when there
+        // is one, otherwise the machine's (where a service reads it).
+        const QString user = defaultFile(QSettings::UserScope);
+        ini.emplace(QFileInfo::exists(user) ? user : defaultFile(QSettings::SystemScope), QSettings::IniFormat);
     } else {
         // QSettings reads a missing file as an empty one; a file the operator
         // named must exist.

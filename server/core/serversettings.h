@@ -3,16 +3,20 @@
 #include "codes.h"
 
 #include <QByteArray>
+#include <QSettings>
 #include <QString>
 
 #include <optional>
 
 namespace server {
 
-// The server's settings. They come from an INI file (the one given with
-// --config, otherwise QSettings' per-user location, on Linux
-// ~/.config/lanchat/chatserver.ini)
-// and the environment:
+// The server's settings. They come from one INI file and the environment.
+// The file is the one given with --config; otherwise the per-user file
+// (QSettings' user scope, on Linux ~/.config/lanchat/chatserver.ini) when it
+// exists, else the system-wide one (QSettings' system scope,
+// /etc/xdg/lanchat/chatserver.ini, which the server package installs and its
+// service reads). Keys are never mixed from two files.
+// The settings:
 //   InitialModeratorPassword  text, default "mirvok"; the environment variable
 //                             CHATSERVER_INITIAL_MODERATOR_PASSWORD, when set
 //                             and not empty, wins over the file
@@ -51,7 +55,12 @@ struct ServerSettings
     int registrationTimeoutMs = 30000;
     qint64 maxQueuedBytes = 1024 * 1024;
 
-    // Reads the file (empty name: the per-user location) and the environment.
+    // The file read when --config is not given: QSettings' location for the
+    // server in `scope`.
+    static QString defaultFile(QSettings::Scope scope);
+
+    // Reads the file (empty name: the per-user file, or the system-wide one
+    // when there is no per-user file) and the environment.
     // A file named explicitly that cannot be read, or a value out of range,
     // gives an empty result and the reason in *error.
     static std::optional<ServerSettings> load(const QString &configFile, QString *error);

@@ -3,7 +3,10 @@
 
 #include "serversettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,7 +16,6 @@ class TestServerSettings : public QObject
 {
     Q_OBJECT
 
-private:
     QTemporaryDir dir;
 
     QString writeIni(const QByteArray &text)
@@ -26,11 +28,31 @@ private:
         return path;
     }
 
+    // Writes `text` to `path`, or removes the file for an empty text.
+    static bool place(const QString &path, const QByteArray &text)
+    {
+        QFile::remove(path);
+        if (text.isEmpty())
+            return true;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
-        // The per-user location must not be the developer's own.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        // Neither location may be the developer's or the machine's own. (Qt
+        // reads XDG_CONFIG_HOME once, before its first settings.)
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("user"))));
+        // The server package installs its example settings and its service
+        // reads them here; the two must agree.
+        QCOMPARE(ServerSettings::defaultFile(QSettings::SystemScope), QStringLiteral("/etc/xdg/lanchat/chatserver.ini"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+        QCOMPARE(ServerSettings::defaultFile(QSettings::UserScope),
+                 dir.filePath(QStringLiteral("user/lanchat/chatserver.ini")));
+        QCOMPARE(ServerSettings::defaultFile(QSettings::SystemScope),
+                 dir.filePath(QStringLiteral("system/lanchat/chatserver.ini")));
     }
 
     void init() { qunsetenv(ServerSettings::PasswordVariable); }
@@ -69,17 +91,60 @@ private Q_SLOTS:
         QCOMPARE(s->InitialModeratorPassword, QByteArray("fromenv"));
     }
 
-    void perUserLocation()
+    // Which file is read without --config: the per-user one when it exists,
+    // else the system-wide one, and never keys of both.
+    void fileWithoutConfig_data()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("lanchat"));
-        QFile file(dir.filePath(QStringLiteral("lanchat/chatserver.ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\nInitialModeratorPassword=peruser\n");
-        file.close();
-        const auto s = ServerSettings::load(QString(), nullptr);
-        QVERIFY(s);
-        QCOMPARE(s->InitialModeratorPassword, QByteArray("peruser"));
-        QFile::remove(file.fileName());
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("grace");
+        QTest::newRow("neither") << QByteArray() << QByteArray() << QByteArray("mirvok") << 500;
+        QTest::newRow("per-user only") << QByteArray("[General]\nInitialModeratorPassword=peruser\n") << QByteArray()
+                                       << QByteArray("peruser") << 500;
+        QTest::newRow("system only") << QByteArray()
+                                     << QByteArray("[General]\nInitialModeratorPassword=system\nRegistrationGraceMs=50\n")
+                                     << QByteArray("system") << 50;
+        QTest::newRow("both: the per-user file alone")
+            << QByteArray("[General]\nInitialModeratorPassword=peruser\n")
+            << QByteArray("[General]\nInitialModeratorPassword=system\nRegistrationGraceMs=50\n") << QByteArray("peruser")
+            << 500;
+        // An operator's empty file still stands for "the defaults".
+        QTest::newRow("empty per-user file") << QByteArray("\n")
+                                             << QByteArray("[General]\nInitialModeratorPassword=system\n")
+                                             << QByteArray("mirvok") << 500;
+    }
+
+    void fileWithoutConfig()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, system);
+        QFETCH(QByteArray, password);
+        QFETCH(int, grace);
+        QVERIFY(place(ServerSettings::defaultFile(QSettings::UserScope), user));
+        QVERIFY(place(ServerSettings::defaultFile(QSettings::SystemScope), system));
+        QString error;
+        const auto s = ServerSettings::load(QString(), &error);
+        QVERIFY2(s, qPrintable(error));
+        QCOMPARE(s->InitialModeratorPassword, password);
+        QCOMPARE(s->registrationGraceMs, grace);
+
+        // A file named with --config is read alone.
+        const QString named = writeIni("[General]\nRegistrationGraceMs=7\n");
+        const auto fromNamed = ServerSettings::load(named, &error);
+        QVERIFY2(fromNamed, qPrintable(error));
+        QCOMPARE(fromNamed->InitialModeratorPassword, QByteArray("mirvok"));
+        QCOMPARE(fromNamed->registrationGraceMs, 7);
+    }
+
+    void badSystemFileIsAnError()
+    {
+        QVERIFY(place(ServerSettings::defaultFile(QSettings::UserScope), QByteArray()));
+        QVERIFY(place(ServerSettings::defaultFile(QSettings::SystemScope), "[General]\nMaxQueuedBytes=lots\n"));
+        QString error;
+        QVERIFY(!ServerSettings::load(QString(), &error));
+        QVERIFY2(error.contains(QStringLiteral("MaxQueuedBytes")), qPrintable(error));
+        QVERIFY(place(ServerSettings::defaultFile(QSettings::SystemScope), QByteArray()));
     }
 
     void badValues_data()
