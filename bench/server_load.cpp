@@ -67,6 +67,7 @@
 // what it measures includes its own delays.
 
 #include "catalogue.h"
+#include "churnload.h"
 #include "codes.h"
 #include "message.h"
 
@@ -1540,8 +1541,26 @@ int main(int argc, char *argv[])
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random phases (default 1)."),
                                      QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption labelOpt(QStringLiteral("label"), QStringLiteral("Scenario name to print."), QStringLiteral("text"));
+    const QCommandLineOption churnOpt(QStringLiteral("churn"),
+                                      QStringLiteral("Churn load instead: this many connect-register-chat-leave cycles per "
+                                                     "second while an observer chats (needs --server)."),
+                                      QStringLiteral("per-second"));
+    const QCommandLineOption churnersOpt(QStringLiteral("churners"),
+                                         QStringLiteral("Churn: cycles under way at once (default 20)."), QStringLiteral("N"),
+                                         QStringLiteral("20"));
+    const QCommandLineOption addressesOpt(QStringLiteral("addresses"),
+                                          QStringLiteral("Churn: churners connect from 127.0.0.2 .. 127.0.0.(1+K) in turn "
+                                                         "(default 1)."),
+                                          QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption durationOpt(QStringLiteral("duration"),
+                                         QStringLiteral("Churn: seconds of churn (default 30)."), QStringLiteral("s"),
+                                         QStringLiteral("30"));
+    const QCommandLineOption serverConfigOpt(QStringLiteral("server-config"),
+                                             QStringLiteral("Churn: settings file passed to the server with --config."),
+                                             QStringLiteral("file"));
     parser.addOptions({transportOpt, serverOpt, hostOpt, portOpt, framedPortOpt, pidOpt, passwordOpt, clientsOpt, linesOpt, rateOpt, windowOpt,
-                       regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt});
+                       regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt, churnOpt, churnersOpt, addressesOpt,
+                       durationOpt, serverConfigOpt});
     parser.process(app);
 
     auto fail = [](const char *text) {
@@ -1561,6 +1580,53 @@ int main(int argc, char *argv[])
     else
         return fail("--transport must be legacy, framed or both");
     o.serverPath = parser.value(serverOpt);
+    if (parser.isSet(churnOpt)) {
+        ChurnOptions c;
+        c.serverPath = o.serverPath;
+        c.serverConfig = parser.value(serverConfigOpt);
+        c.label = parser.value(labelOpt);
+        c.cyclesPerS = parser.value(churnOpt).toDouble(&ok);
+        if (!ok || c.cyclesPerS <= 0 || c.cyclesPerS > 1000)
+            return fail("--churn must be 0..1000 cycles per second");
+        c.maxChurners = parser.value(churnersOpt).toInt(&ok);
+        if (!ok || c.maxChurners < 1 || c.maxChurners > 99)
+            return fail("--churners must be 1..99");
+        c.addresses = parser.value(addressesOpt).toInt(&ok);
+        if (!ok || c.addresses < 1 || c.addresses > 250)
+            return fail("--addresses must be 1..250");
+        c.durationS = parser.value(durationOpt).toDouble(&ok);
+        if (!ok || c.durationS <= 0 || c.durationS > 3600)
+            return fail("--duration must be 0..3600 s");
+        if (c.serverPath.isEmpty())
+            return fail("the churn load starts its own server: give --server PATH");
+        QByteArray summary = QByteArrayLiteral("transports=");
+        for (size_t i = 0; i < transports.size(); ++i)
+            summary += (i ? "," : "") + QByteArray(transportName(transports[i]));
+        int exitCode = 0;
+        size_t next = 0;
+        std::function<void()> startNext = [&] {
+            if (next == transports.size()) {
+                std::printf("\n%s\n", summary.constData());
+                std::fflush(stdout);
+                QCoreApplication::exit(exitCode);
+                return;
+            }
+            ChurnOptions run = c;
+            const Transport t = transports[next++];
+            run.framed = t == Transport::Framed;
+            runChurnLoad(run, [&, t](const std::vector<std::pair<QByteArray, QByteArray>> &keys, int code) {
+                exitCode = std::max(exitCode, code);
+                const QByteArray prefix = QByteArray(transportName(t)) + '_';
+                if (keys.empty())
+                    summary += ' ' + prefix + "measured=0";
+                for (const auto &[name, value] : keys)
+                    summary += ' ' + prefix + name + '=' + value;
+                QTimer::singleShot(0, startNext);
+            });
+        };
+        QTimer::singleShot(0, startNext);
+        return app.exec();
+    }
     o.host = parser.value(hostOpt);
     if (!QHostAddress(o.host).isLoopback())
         return fail("--host must be a loopback address such as 127.0.0.1");

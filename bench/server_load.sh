@@ -18,6 +18,17 @@
 #   d  100 clients x 100 lines, unthrottled (each client writes all its lines at once)
 #   e  100 clients x 100 lines, unthrottled but one line in flight per client
 #      (the next leaves when the client has seen its own line come back)
+#   f  churn: 15 connect-register-chat-leave cycles/s from one address (127.0.0.2),
+#      at most 20 at once, for 30 s, while an observer chats 20 lines/s
+#   g  churn: 33 cycles/s from one address
+#   h  churn: 15 cycles/s from 20 addresses (127.0.0.2 .. 127.0.0.21)
+#   i  churn: 33 cycles/s from 20 addresses
+#                                                    goal: observer p99 < 250 ms,
+#                                                    or the churner refused and the room unaffected
+#      Churn keys: cycles= completed= refused= cut= timed_out= skipped=
+#      observer_lines= observer_missing= observer_p50_ms= observer_p99_ms=
+#      observer_max_ms= notice_delay_max_ms= (the longest a Joined or Left
+#      took to reach the observer) refused_log_lines=
 #
 # Each scenario prints its figures; the last line of each is key=value pairs,
 # transports= and then every key once per transport, prefixed legacy_ or framed_:
@@ -47,7 +58,7 @@ while [ $# -gt 0 ]; do
         --build-dir) shift; build="$1" ;;
         --build-dir=*) build="${1#*=}" ;;
         -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
-        a|b|c|d|e) scenarios+=("$1") ;;
+        a|b|c|d|e|f|g|h|i) scenarios+=("$1") ;;
         *) echo "server_load.sh: unknown argument: $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -92,5 +103,13 @@ for s in "${scenarios[@]}"; do
                --label d-unthrottled --clients 100 --lines 100 ;;
         e) run "e: 100 clients x 100 lines, unthrottled, one line in flight per client" \
                --label e-one-in-flight --clients 100 --lines 100 --window 1 ;;
+        f) run "f: churn, 15 cycles/s from one address (goal: observer p99 under 250 ms)" \
+               --label f-churn-15-one --churn 15 --addresses 1 ;;
+        g) run "g: churn, 33 cycles/s from one address (goal: observer p99 under 250 ms)" \
+               --label g-churn-33-one --churn 33 --addresses 1 ;;
+        h) run "h: churn, 15 cycles/s from 20 addresses (goal: observer p99 under 250 ms)" \
+               --label h-churn-15-twenty --churn 15 --addresses 20 ;;
+        i) run "i: churn, 33 cycles/s from 20 addresses (goal: observer p99 under 250 ms)" \
+               --label i-churn-33-twenty --churn 33 --addresses 20 ;;
     esac
 done
