@@ -106,12 +106,15 @@ bool SendQueue::enqueue(const QByteArray &message, int gapMs)
     const qint64 size = framed ? framing::HeaderSize + message.size() : message.size();
     if (queuedBytes() + size > m_maxQueued) {
         m_overflowed = true;
+        m_overflowBytes = queuedBytes() + size;
         clear();
         Q_EMIT overflowed();
         return false;
     }
     m_queuedBytes += size;
     if (framed) {
+        if (m_batch.isEmpty())
+            m_batchSinceMs = stampMs();
         framing::appendFrame(m_batch, message);
         // Written once the current pass of the event loop is over, together
         // with whatever else it queues.
@@ -126,9 +129,42 @@ bool SendQueue::enqueue(const QByteArray &message, int gapMs)
     return true;
 }
 
+// A gap keeps a message apart from the one before it: it counts from when
+// that one was written out. But it never holds the message longer than the
+// gap after it was queued: when the one before it was itself held up (by its
+// own gap, or a backlog), the two are apart already, and counting the gap
+// again from there would make the gaps of a run of messages add up, one per
+// message (a room in which 30 users leave a second would never catch up with
+// its Lefts). The spacing, which keeps every two messages in reads of their
+// own, always counts from the one before.
+qint64 SendQueue::pacedDueMs(qint64 queuedAtMs, int gapMs, qint64 lastSentMs, int spacingMs)
+{
+    qint64 due = 0;
+    if (gapMs > 0) {
+        due = queuedAtMs + gapMs;
+        if (lastSentMs >= 0)
+            due = std::min(due, lastSentMs + gapMs);
+    }
+    if (spacingMs > 0 && lastSentMs >= 0)
+        due = std::max(due, lastSentMs + spacingMs);
+    return due;
+}
+
 qint64 SendQueue::queuedBytes() const
 {
     return m_queuedBytes + m_inFlight;
+}
+
+qint64 SendQueue::oldestWaitMs() const
+{
+    qint64 since = m_inFlight > 0 ? m_inFlightSinceMs : -1;
+    if (since < 0 && !m_items.empty())
+        since = m_items.front().queuedAtMs;
+    if (since < 0 && !m_batch.isEmpty())
+        since = m_batchSinceMs;
+    if (since < 0)
+        return 0;
+    return std::max<qint64>(m_clock.elapsed() - since, 0);
 }
 
 bool SendQueue::isIdle() const
@@ -151,13 +187,20 @@ void SendQueue::flushNow()
         clear();
         return;
     }
+    qint64 since = m_inFlight > 0 ? m_inFlightSinceMs : -1;
+    if (since < 0 && !m_items.empty())
+        since = m_items.front().queuedAtMs;
+    if (since < 0 && !m_batch.isEmpty())
+        since = m_batchSinceMs;
     QByteArray rest = std::exchange(m_batch, QByteArray());
     for (const Item &item : m_items)
         rest += item.bytes;
     clear();
     if (!rest.isEmpty() && m_socket->state() == QAbstractSocket::ConnectedState
-        && m_socket->write(rest) > 0)
+        && m_socket->write(rest) > 0) {
         m_inFlight += rest.size();
+        m_inFlightSinceMs = since;
+    }
     m_socket->flush();
 }
 
@@ -186,6 +229,7 @@ void SendQueue::pumpFramed()
     const QByteArray bytes = std::exchange(m_batch, QByteArray());
     m_queuedBytes = 0;
     m_inFlight = bytes.size();
+    m_inFlightSinceMs = m_batchSinceMs;
     if (m_socket->write(bytes) < 0) {
         // The socket has failed; its owner sees the error and closes it.
         m_inFlight = 0;
@@ -203,14 +247,7 @@ void SendQueue::pumpPaced()
     if (m_items.empty())
         return;
     const Item &head = m_items.front();
-    qint64 due = 0;
-    if (head.gapMs > 0) {
-        due = head.queuedAtMs + head.gapMs;
-        if (m_lastSentMs >= 0)
-            due = std::max(due, m_lastSentMs + head.gapMs);
-    }
-    if (m_minSpacingMs > 0 && m_lastSentMs >= 0)
-        due = std::max(due, m_lastSentMs + m_minSpacingMs);
+    const qint64 due = pacedDueMs(head.queuedAtMs, head.gapMs, m_lastSentMs, m_minSpacingMs);
     const qint64 now = m_clock.elapsed();
     if (now < due) {
         m_gapTimer.start(int(due - now));
@@ -218,6 +255,7 @@ void SendQueue::pumpPaced()
     }
 
     const QByteArray bytes = head.bytes;
+    m_inFlightSinceMs = head.queuedAtMs;
     m_items.pop_front();
     m_queuedBytes -= bytes.size();
     // Counted before the write, in case the socket confirms it at once.

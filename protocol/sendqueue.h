@@ -18,9 +18,11 @@ namespace chat {
 // order and one at a time; the next is handed to the socket only when the
 // previous one has been written out, so that each leaves in a send of its
 // own. A message may ask for a minimum gap: it leaves no earlier than `gapMs`
-// after it was queued and after the message before it left. A minimum
-// spacing (setMinSpacingMs) holds between any two consecutive messages; a
-// message's own gap and the spacing do not add up, the larger one counts.
+// after the message before it left, but a gap never holds a message for more
+// than `gapMs` after it was queued, so that the gaps of many messages queued
+// in a row never add up (see pacedDueMs). A minimum spacing
+// (setMinSpacingMs) holds between any two consecutive messages; a message's
+// own gap and the spacing do not add up, the larger one counts.
 //
 // Framed: each message is sent as one frame (see framing.h); gaps are
 // ignored, since frames need no pauses to stay apart. Everything queued
@@ -33,6 +35,9 @@ namespace chat {
 // Nothing ever sleeps; gaps are timers. When more than `maxQueuedBytes` wait
 // (a peer that stopped reading), the queue gives up: overflowed() is emitted
 // once and nothing more is queued. Frames count with their headers.
+// oldestWaitMs() tells how long the oldest message not yet written out has
+// waited, so that the owner can close a connection whose peer has stopped
+// reading before the bytes pile up to the bound.
 class SendQueue : public QObject
 {
     Q_OBJECT
@@ -59,8 +64,19 @@ public:
     // An empty message is accepted and sends nothing.
     bool enqueue(const QByteArray &message, int gapMs = 0);
 
+    // When a message of `gapMs` queued at `queuedAtMs` may leave, given
+    // that the message before it was written out at `lastSentMs` (-1: none
+    // yet) and that `spacingMs` holds between any two. 0 when at once.
+    static qint64 pacedDueMs(qint64 queuedAtMs, int gapMs, qint64 lastSentMs, int spacingMs);
+
     // Bytes waiting, the ones being written included.
     qint64 queuedBytes() const;
+    // The bytes that were waiting when the queue overflowed, the message
+    // refused included; 0 before it has.
+    qint64 overflowBytes() const { return m_overflowBytes; }
+    // How long the oldest message not yet written out (queued, or handed to
+    // the socket and not confirmed) has waited, in ms; 0 when idle.
+    qint64 oldestWaitMs() const;
     bool isIdle() const;
 
     // Drops everything still queued.
@@ -101,6 +117,9 @@ private:
     qint64 m_queuedBytes = 0;   // bytes in m_items or m_batch
     qint64 m_inFlight = 0;      // bytes handed to the socket, not yet written
     qint64 m_lastSentMs = -1;   // when the message before the head was written out
+    qint64 m_batchSinceMs = -1; // framed: when the oldest frame of m_batch was queued
+    qint64 m_inFlightSinceMs = -1; // when the oldest message in flight was queued
+    qint64 m_overflowBytes = 0;
     qint64 m_maxQueued = DefaultMaxQueuedBytes;
     int m_minSpacingMs = 0;
     bool m_overflowed = false;

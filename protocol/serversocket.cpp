@@ -46,7 +46,6 @@ public:
     FrameReader reader;
     QTimer stall;
     bool rejected = false;
-    QString reason;   // why it was rejected
 };
 
 ServerSocket::ServerSocket(QObject *parent)
@@ -59,6 +58,8 @@ ServerSocket::ServerSocket(QObject *parent)
             [this] { onNewConnection(m_server, Transport::Legacy); });
     connect(m_framedServer, &QTcpServer::newConnection, this,
             [this] { onNewConnection(m_framedServer, Transport::Framed); });
+    m_rateClock.start();
+    connect(&m_delayCheck, &QTimer::timeout, this, &ServerSocket::checkDelays);
 }
 
 ServerSocket::~ServerSocket()
@@ -203,6 +204,46 @@ void ServerSocket::setLegacyNoticeGapMs(int ms)
     }
 }
 
+void ServerSocket::setMaxQueueDelayMs(int ms)
+{
+    m_maxDelayMs = std::max(ms, 0);
+    if (m_maxDelayMs == 0)
+        m_delayCheck.stop();
+    else if (!m_entries.isEmpty())
+        checkDelays();
+}
+
+void ServerSocket::setConnectionRateLimit(int maxConnections, int windowMs)
+{
+    m_rateLimit.setLimit(maxConnections, windowMs);
+}
+
+// A few looks per bound, at most one a second: a stalled reader is closed
+// within a quarter of the bound after it passed it, and a hundred idle
+// connections cost a hundred comparisons a second.
+void ServerSocket::checkDelays()
+{
+    if (m_maxDelayMs <= 0 || m_entries.isEmpty()) {
+        m_delayCheck.stop();
+        return;
+    }
+    const int interval = std::clamp(m_maxDelayMs / 4, 10, 1000);
+    if (!m_delayCheck.isActive() || m_delayCheck.interval() != interval)
+        m_delayCheck.start(interval);
+    const QList<Entry> entries = m_entries;
+    for (const Entry &entry : entries) {
+        if (entry.closing || !entry.closeReason.isEmpty())
+            continue;
+        const qint64 waited = entry.queue->oldestWaitMs();
+        if (waited > m_maxDelayMs)
+            closeFor(entry.socket,
+                     QStringLiteral("delay bound: stalled reader, its oldest message has waited %1 ms "
+                                    "(more than %2 ms)")
+                         .arg(waited)
+                         .arg(m_maxDelayMs));
+    }
+}
+
 void ServerSocket::setFramedStallTimeoutMs(int ms)
 {
     m_stallMs = std::max(ms, 1);
@@ -216,6 +257,22 @@ QString ServerSocket::localHostName()
 void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
+        const QString peer = readableAddress(socket->peerAddress());
+        const ConnectionRateLimit::Verdict verdict = m_rateLimit.admit(peer, m_rateClock.elapsed());
+        if (!verdict.admitted) {
+            // Closed before it is listed: it gets no position and the core
+            // never hears of it.
+            socket->abort();
+            socket->deleteLater();
+            if (verdict.report)
+                Q_EMIT connectionRefused(
+                    peer, QStringLiteral("rate limit: more than %1 connections from this address within %2 ms "
+                                         "(%3 refused since the last report)")
+                              .arg(m_rateLimit.maxConnections())
+                              .arg(m_rateLimit.windowMs())
+                              .arg(verdict.refused));
+            continue;
+        }
         // Several short messages go out back to back; each must leave at once.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const bool framed = transport == Transport::Framed;
@@ -238,14 +295,20 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
             input->stall.start(m_stallMs);
         }
 
-        connect(queue, &SendQueue::overflowed, this, [this, socket] { scheduleClose(socket); });
+        connect(queue, &SendQueue::overflowed, this, [this, socket, queue] {
+            closeFor(socket, QStringLiteral("queue bound: %1 bytes queued (more than %2 bytes)")
+                                 .arg(queue->overflowBytes())
+                                 .arg(queue->maxQueuedBytes()));
+        });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
         // Errors are swallowed; a connection that fails is closed from the
         // event loop and reported like any other close.
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { scheduleClose(socket); });
 
-        m_entries.append(Entry{socket, queue, input, false, readableAddress(socket->peerAddress())});
+        m_entries.append(Entry{socket, queue, input, false, peer, QString()});
+        if (m_maxDelayMs > 0 && !m_delayCheck.isActive())
+            checkDelays();
         // It may have closed before we got to it; that close arrives from the
         // event loop and is reported after this connect.
         Q_EMIT clientConnected(int(m_entries.size()) - 1);
@@ -312,8 +375,18 @@ void ServerSocket::reject(QTcpSocket *socket, const QString &reason)
     if (!framed || framed->rejected)
         return;
     framed->rejected = true;
-    framed->reason = reason;
     framed->stall.stop();
+    closeFor(socket, reason);
+}
+
+// The first reason given is the one reported.
+void ServerSocket::closeFor(QTcpSocket *socket, const QString &reason)
+{
+    const int index = indexOf(socket);
+    if (index < 0 || m_entries.at(index).closing)
+        return;
+    if (m_entries.at(index).closeReason.isEmpty())
+        m_entries[index].closeReason = reason;
     scheduleClose(socket);
 }
 
@@ -364,14 +437,14 @@ void ServerSocket::finishClose(QTcpSocket *socket)
     if (framed) {
         framed->stall.stop();
         framed->stall.disconnect(this);
-        if (framed->rejected) {
-            const QString reason = framed->reason;
-            Q_EMIT connectionRejected(index, reason);
-            // Its handlers may have run an event loop of their own.
-            index = indexOf(socket);
-            if (index < 0)
-                return;
-        }
+    }
+    const QString reason = m_entries.at(index).closeReason;
+    if (!reason.isEmpty()) {
+        Q_EMIT connectionRejected(index, reason);
+        // Its handlers may have run an event loop of their own.
+        index = indexOf(socket);
+        if (index < 0)
+            return;
     }
 
     Q_EMIT clientDisconnected(index);

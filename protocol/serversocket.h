@@ -1,13 +1,16 @@
 #pragma once
 
+#include "connectionratelimit.h"
 #include "framing.h"
 #include "socketgraveyard.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QTcpServer;
 class QTcpSocket;
@@ -33,11 +36,18 @@ class FramedInput;
 //  - clientRead(i, bytes): legacy: everything that arrived in one read;
 //    framed: one whole frame's message, once per frame, in order, however
 //    the frames were cut into reads;
-//  - connectionRejected(i, reason): a framed connection sent what the framed
-//    wire does not allow and is being closed; `reason` is one line for the
-//    log (it does not name the peer: peerAddress(i) does). The messages of
-//    the frames in front of the fault were delivered first. Its
-//    clientDisconnected(i) follows at once;
+//  - connectionRejected(i, reason): the socket layer itself is closing the
+//    connection: a framed connection sent what the framed wire does not
+//    allow, its send queue passed its byte bound, or its oldest message has
+//    waited longer than the delay bound; `reason` is one line for the log (it
+//    does not name the peer: peerAddress(i) does). The messages of the frames
+//    in front of a framing fault were delivered first. Its
+//    clientDisconnected(i) follows at once. Closes the owner asked for
+//    (closeConnection) and peers that close carry no reason of ours;
+//  - connectionRefused(address, reason): a new connection was closed at
+//    once, never listed, because its address passed the connection rate
+//    limit. Emitted for the first refusal of an address and then at most
+//    once a minute per address, with the number refused meanwhile;
 //  - clientDisconnected(i): the connection at i has closed. It is still
 //    listed while the signal's handlers run; when they return it is removed
 //    and the connections behind it move down one index.
@@ -49,6 +59,11 @@ class FramedInput;
 // greeting within that time of the connection opening. A connection that is
 // idle between frames is never closed for it.
 //
+// Each connection's send queue has two bounds: bytes (setMaxQueuedBytes) and
+// delay (setMaxQueueDelayMs): a connection whose oldest message not yet
+// written out has waited longer than the delay bound is taken for a stalled
+// reader and closed, checked a few times a second.
+//
 // Handlers must be connected directly (same thread). A send never closes a
 // connection synchronously: a connection that fails, overflows its queue or
 // is rejected is closed from the event loop, so no close event ever runs
@@ -58,6 +73,7 @@ class ServerSocket : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultFramedStallTimeoutMs = 10000;
+    static constexpr int DefaultMaxQueueDelayMs = 30000;
 
     explicit ServerSocket(QObject *parent = nullptr);
     ~ServerSocket() override;
@@ -121,6 +137,17 @@ public:
     void setLegacyNoticeGapMs(int ms);
     int legacyNoticeGapMs() const { return m_legacyGapMs; }
 
+    // The delay bound: a connection whose oldest message not yet written out
+    // has waited longer than `ms` is closed. 0 switches it off. Applies to
+    // connections already open too.
+    void setMaxQueueDelayMs(int ms);
+    int maxQueueDelayMs() const { return m_maxDelayMs; }
+
+    // At most `maxConnections` new connections per address within `windowMs`
+    // (see ConnectionRateLimit); 0 connections for no limit (the default).
+    // Setting it forgets what was counted so far.
+    void setConnectionRateLimit(int maxConnections, int windowMs);
+
     // How long a framed connection may leave its greeting or a frame
     // unfinished (see above). Applies from the next greeting or frame begun.
     void setFramedStallTimeoutMs(int ms);
@@ -139,6 +166,7 @@ Q_SIGNALS:
     void clientConnected(int index);
     void clientRead(int index, const QByteArray &message);
     void connectionRejected(int index, const QString &reason);
+    void connectionRefused(const QString &address, const QString &reason);
     void clientDisconnected(int index);
 
 private:
@@ -149,12 +177,15 @@ private:
         FramedInput *framed;   // null on a legacy connection; owned by the socket
         bool closing;
         QString peer;   // kept: the system forgets it once the socket closes
+        QString closeReason; // why the socket layer is closing it, if it is
     };
     bool listenOn(QTcpServer *server, quint16 port, const QString &option, QString *error);
     void onNewConnection(QTcpServer *server, Transport transport);
     void onReadyRead(QTcpSocket *socket);
     void readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes);
     void reject(QTcpSocket *socket, const QString &reason);
+    void closeFor(QTcpSocket *socket, const QString &reason);
+    void checkDelays();
     void onDisconnected(QTcpSocket *socket);
     void scheduleClose(QTcpSocket *socket);
     void closeNow(QTcpSocket *socket);
@@ -168,6 +199,10 @@ private:
     qint64 m_maxQueued;
     int m_legacyGapMs = 0;
     int m_stallMs = DefaultFramedStallTimeoutMs;
+    int m_maxDelayMs = DefaultMaxQueueDelayMs;
+    QTimer m_delayCheck;
+    ConnectionRateLimit m_rateLimit;
+    QElapsedTimer m_rateClock;
     // Sockets closed while one of our socket handlers runs wait here until
     // the outermost one returns.
     SocketGraveyard m_graveyard;

@@ -107,7 +107,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "LAN chat server.\n"
         "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
-        "MaxQueuedBytes, LegacyPort, LegacyNoticeGapMs. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
+        "MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs, LegacyPort,\n"
+        "LegacyNoticeGapMs. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
         "InitialModeratorPassword.\n"
         "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
         "activate, deactivate, quit."));

@@ -9,11 +9,17 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
 {
     m_socket.setMaxQueuedBytes(settings.maxQueuedBytes);
     m_socket.setLegacyNoticeGapMs(settings.legacyNoticeGapMs);
+    m_socket.setMaxQueueDelayMs(settings.maxQueueDelayMs);
+    m_socket.setConnectionRateLimit(settings.connectionRateLimit, settings.connectionRateWindowMs);
     connect(&m_socket, &chat::ServerSocket::connectionRejected, this, [this](int index, const QString &reason) {
         Q_EMIT rejected(QStringLiteral("position %1 (%2) closed: %3")
                             .arg(index)
                             .arg(m_socket.peerAddress(index), reason));
     });
+    connect(&m_socket, &chat::ServerSocket::connectionRefused, this,
+            [this](const QString &address, const QString &reason) {
+                Q_EMIT rejected(QStringLiteral("connection from %1 refused: %2").arg(address, reason));
+            });
 }
 
 void ServerSocketLink::attach(ServerCore *core)

@@ -33,8 +33,10 @@ public:
     chat::ServerSocket &socket() { return m_socket; }
 
 Q_SIGNALS:
-    // A connection broke the framed wire and is being closed: one line for
-    // the operator's log, naming the peer.
+    // The socket layer is closing a connection for a reason of its own (it
+    // broke the framed wire, passed its queue's byte or delay bound) or
+    // refused one over the connection rate limit: one line for the
+    // operator's log, naming the peer and the reason.
     void rejected(const QString &line);
 
 private:

@@ -524,12 +524,15 @@ void ServerCore::checkDeadlines()
         if (peer.state == Peer::State::Gone || peer.closeRequested || !peer.deadline.hasExpired())
             continue;
         if (peer.state == Peer::State::Waiting) {
-            requestClose(i, QStringLiteral("no registration in time"));
+            requestClose(i, QStringLiteral("registration time-out: no Register within %1 ms")
+                                .arg(m_settings.registrationTimeoutMs));
         } else if (peer.state == Peer::State::Pending) {
             peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
             for (int j = 0; j < i; ++j) {
                 if (m_peers[j].state == Peer::State::Waiting && !m_peers[j].closeRequested)
-                    requestClose(j, QStringLiteral("it holds up the registrations behind it"));
+                    requestClose(j, QStringLiteral("registration grace: it held up a Register behind it "
+                                                   "for %1 ms")
+                                        .arg(m_settings.registrationGraceMs));
             }
         }
     }

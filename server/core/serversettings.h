@@ -31,6 +31,13 @@ namespace server {
 //   LegacyNoticeGapMs         least time between two messages to one legacy
 //                             connection, so that each arrives as a read of
 //                             its own, default DefaultLegacyNoticeGapMs
+//   MaxQueueDelayMs           how long the oldest message in a connection's
+//                             send queue may wait before the connection is
+//                             closed as a stalled reader, default 30000; 0 off
+//   ConnectionRateLimit       new connections one address may open within
+//                             ConnectionRateWindowMs, default
+//                             DefaultConnectionRateLimit; 0 off
+//   ConnectionRateWindowMs    the window of that limit, default 10000
 // The ports are not settings of the file: --port N, by default the protocol's
 // DefaultServerPort, and --framed-port N, by default the port after it.
 struct ServerSettings
@@ -45,6 +52,12 @@ struct ServerSettings
     // about 330 notices a second.
     static constexpr int DefaultLegacyNoticeGapMs = 3;
 
+    // Room for a whole room of 100 connecting at once from one address (the
+    // benchmark, a registration storm, a classroom behind one NAT) and a
+    // fifth more for reconnects; a host that keeps connecting is held to
+    // 12 a second.
+    static constexpr int DefaultConnectionRateLimit = 120;
+
     quint16 port = chat::DefaultServerPort;
     // The framed transport's port; 0 picks a free one.
     quint16 framedPort = chat::DefaultServerPort + 1;
@@ -54,6 +67,9 @@ struct ServerSettings
     int registrationGraceMs = 500;
     int registrationTimeoutMs = 30000;
     qint64 maxQueuedBytes = 1024 * 1024;
+    int maxQueueDelayMs = 30000;
+    int connectionRateLimit = DefaultConnectionRateLimit;
+    int connectionRateWindowMs = 10000;
 
     // The file read when --config is not given: QSettings' location for the
     // server in `scope`.

@@ -102,6 +102,9 @@ private Q_SLOTS:
     void messagesArriveWholeAndInOrder();
     void peerThatStopsReadingIsClosed_data();
     void peerThatStopsReadingIsClosed();
+    void stalledReaderIsClosedAtTheDelayBound_data();
+    void stalledReaderIsClosedAtTheDelayBound();
+    void connectionsOverTheRateAreRefusedBeforeTheyAreListed();
     void portInUseIsReported();
     void listenErrorText_data();
     void listenErrorText();
@@ -337,6 +340,7 @@ void TestServerSocket::peerThatStopsReadingIsClosed()
         closedInsideSend = closedInsideSend || inSend;
         seen.append({index, f.server.count()});
     });
+    QSignalSpy reasons(&f.server, &ServerSocket::connectionRejected);
 
     const QByteArray chunk(8 * 1024, 'x');
     qint64 sentToReader = 0;
@@ -362,11 +366,103 @@ void TestServerSocket::peerThatStopsReadingIsClosed()
     QCOMPARE(seen.first(), qMakePair(0, 2));
     QVERIFY(!closedInsideSend);
     QVERIFY(mostQueued <= Bound);
+    // The log hears why, with the bytes that were queued.
+    QCOMPARE(reasons.size(), 1);
+    QCOMPARE(reasons.first().at(0).toInt(), 0);
+    const QString reason = reasons.first().at(1).toString();
+    QVERIFY2(reason.startsWith(QStringLiteral("queue bound: ")) && reason.contains(QStringLiteral("bytes queued")),
+             qPrintable(reason));
     QCOMPARE(f.server.count(), 1);
     // The reader moved down to index 0, still connected, and gets everything.
     QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(1)->received.size(), sentToReader, 10000);
     QCOMPARE(f.indexOfPeer(1), 0);
     QCOMPARE(seen.size(), 1);
+}
+
+void TestServerSocket::stalledReaderIsClosedAtTheDelayBound_data()
+{
+    QTest::addColumn<Transport>("transport");
+    QTest::newRow("legacy") << Transport::Legacy;
+    QTest::newRow("framed") << Transport::Framed;
+}
+
+// A reader that stops is closed once its oldest message has waited longer
+// than the delay bound, long before its bytes would reach the byte bound;
+// a reader that keeps reading the same stream is not.
+void TestServerSocket::stalledReaderIsClosedAtTheDelayBound()
+{
+    QFETCH(Transport, transport);
+    Fixture f;
+    f.server.setMaxQueuedBytes(256 * 1024 * 1024);
+    constexpr int DelayBound = 1000;
+    f.server.setMaxQueueDelayMs(DelayBound);
+    QVERIFY(f.start(2, transport));
+    f.peers.at(0)->stopReading();
+
+    QList<int> closed;
+    QStringList reasons;
+    QObject::connect(&f.server, &ServerSocket::connectionRejected, &f.server,
+                     [&](int, const QString &reason) { reasons.append(reason); });
+    QObject::connect(&f.server, &ServerSocket::clientDisconnected, &f.server,
+                     [&](int index) { closed.append(index); });
+
+    const QByteArray chunk(16 * 1024, 'x');
+    QTimer pump;
+    pump.setInterval(5);
+    QObject::connect(&pump, &QTimer::timeout, &f.server, [&] {
+        if (!closed.isEmpty())
+            return;
+        f.server.send(0, chunk);
+        f.server.send(1, chunk);
+    });
+    const qint64 start = testClockMs();
+    pump.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty(), 30000);
+    pump.stop();
+
+    QCOMPARE(closed, QList<int>{0});
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.first().startsWith(QStringLiteral("delay bound: stalled reader")), qPrintable(reasons.first()));
+    QVERIFY(testClockMs() - start >= DelayBound);
+    QCOMPARE(f.server.count(), 1);
+    QTest::qWait(DelayBound);
+    QCOMPARE(closed.size(), 1);
+}
+
+// Over the limit, a new connection is closed at once: never listed, no
+// clientConnected, and one refusal report for its address. Another address
+// is let in.
+void TestServerSocket::connectionsOverTheRateAreRefusedBeforeTheyAreListed()
+{
+    Fixture f;
+    f.server.setConnectionRateLimit(2, 60'000);
+    QVERIFY(f.start(2));
+    QSignalSpy connected(&f.server, &ServerSocket::clientConnected);
+    QSignalSpy refused(&f.server, &ServerSocket::connectionRefused);
+
+    std::vector<std::unique_ptr<RawPeer>> turnedAway;
+    for (int i = 0; i < 3; ++i) {
+        turnedAway.push_back(std::make_unique<RawPeer>());
+        turnedAway.back()->connectTo(i == 2 ? f.server.framedPort() : f.server.port());
+    }
+    for (const auto &peer : turnedAway)
+        QTRY_VERIFY_WITH_TIMEOUT(peer->isClosed(), 10000);
+    QCOMPARE(connected.size(), 0);
+    QCOMPARE(f.server.count(), 2);
+    QVERIFY(turnedAway.front()->received.isEmpty());
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.first().at(0).toString(), QStringLiteral("127.0.0.1"));
+    QVERIFY2(refused.first().at(1).toString().startsWith(QStringLiteral("rate limit: ")),
+             qPrintable(refused.first().at(1).toString()));
+
+    // Another address has its own count.
+    RawPeer other;
+    other.socket()->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+    other.connectTo(f.server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(f.server.count(), 3, 10000);
+    QCOMPARE(f.server.peerAddress(2), QStringLiteral("127.0.0.2"));
+    // The ones let in go on.
+    QCOMPARE(f.indexOfPeer(1), 1);
 }
 
 void TestServerSocket::portInUseIsReported()

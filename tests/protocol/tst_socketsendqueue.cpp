@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +42,10 @@ private Q_SLOTS:
     void gapsAreMinimumPauses_data();
     void gapsAreMinimumPauses();
     void aGapDoesNotHoldTheCaller();
+    void pacedDueTime_data();
+    void pacedDueTime();
+    void gapsOfManyLeavesDoNotAddUp();
+    void oldestWaitCountsUntilWrittenOut();
     void overflowGivesUpOnce();
     void refusesOnAnUnconnectedSocket();
     void clearDropsOnlyWhatWaits();
@@ -86,7 +91,8 @@ void TestSendQueue::handsOverOneMessageAtATime()
 void TestSendQueue::gapsAreMinimumPauses_data()
 {
     // Gap of each message, and the earliest each may arrive after they were
-    // all queued at once: a gap counts from when the message before it left.
+    // all queued at once: a gap counts from when the message before it left,
+    // but never holds a message longer than the gap after it was queued.
     // A minimum spacing holds between any two messages, from when the one
     // before was written out; against a gap, the larger counts.
     QTest::addColumn<int>("spacing");
@@ -95,7 +101,7 @@ void TestSendQueue::gapsAreMinimumPauses_data()
     QTest::newRow("no gaps") << 0 << QList<int>{0, 0, 0} << QList<int>{0, 0, 0};
     QTest::newRow("gap before the second") << 0 << QList<int>{0, 100, 0} << QList<int>{0, 100, 100};
     QTest::newRow("gap before the first") << 0 << QList<int>{100, 0} << QList<int>{100, 100};
-    QTest::newRow("gaps add up") << 0 << QList<int>{0, 60, 60} << QList<int>{0, 60, 120};
+    QTest::newRow("a run of gaps") << 0 << QList<int>{0, 60, 60} << QList<int>{0, 60, 60};
     QTest::newRow("negative is none") << 0 << QList<int>{-50, 0} << QList<int>{0, 0};
     QTest::newRow("spacing alone") << 60 << QList<int>{0, 0, 0} << QList<int>{0, 60, 120};
     QTest::newRow("spacing, not before the first") << 80 << QList<int>{0, 0} << QList<int>{0, 80};
@@ -152,6 +158,112 @@ void TestSendQueue::aGapDoesNotHoldTheCaller()
     QVERIFY(clock.elapsed() < 1000);
     QTRY_COMPARE(link.peer->received, QByteArray("first"));
     QVERIFY(clock.elapsed() < 1500);
+}
+
+void TestSendQueue::pacedDueTime_data()
+{
+    QTest::addColumn<qint64>("queuedAt");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<qint64>("lastSent");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<qint64>("due");
+    QTest::newRow("no gap, nothing sent") << qint64(100) << 0 << qint64(-1) << 0 << qint64(0);
+    QTest::newRow("no gap, spacing from the one before") << qint64(100) << 0 << qint64(98) << 3 << qint64(101);
+    QTest::newRow("gap after the one before left")
+        << qint64(100) << 50 << qint64(100) << 3 << qint64(150);
+    QTest::newRow("gap from a message long gone is over")
+        << qint64(1000) << 50 << qint64(200) << 3 << qint64(250);
+    QTest::newRow("gap never more than its own after queueing")
+        << qint64(100) << 50 << qint64(900) << 3 << qint64(903);
+    QTest::newRow("held up behind a backlog: only the spacing")
+        << qint64(100) << 50 << qint64(140) << 3 << qint64(150);
+    QTest::newRow("gap before the first message") << qint64(100) << 50 << qint64(-1) << 3 << qint64(150);
+    QTest::newRow("spacing longer than the gap") << qint64(100) << 10 << qint64(100) << 30 << qint64(130);
+}
+
+void TestSendQueue::pacedDueTime()
+{
+    QFETCH(qint64, queuedAt);
+    QFETCH(int, gap);
+    QFETCH(qint64, lastSent);
+    QFETCH(int, spacing);
+    QFETCH(qint64, due);
+    QCOMPARE(SendQueue::pacedDueMs(queuedAt, gap, lastSent, spacing), due);
+}
+
+// A room where someone leaves every 20 ms: every user behind the leaver gets
+// a Position at once and a Left with a 50 ms gap. Were each gap counted from
+// the message before it, each leave would cost the connection 50 ms and its
+// queue would fall further behind with every leave (30 leaves: 1.5 s). A gap
+// keeps its message apart from the one before it and no more, so the last
+// Left arrives about its own gap after it was queued.
+void TestSendQueue::gapsOfManyLeavesDoNotAddUp()
+{
+    Link link;
+    QVERIFY(link.open());
+    SendQueue queue(&link.sender);
+    queue.setMinSpacingMs(3);
+
+    constexpr int Leaves = 30;
+    int round = 0;
+    QByteArray all;
+    QList<qint64> leftEnds;
+    qint64 lastQueued = 0;
+    QTimer leaver;
+    leaver.setTimerType(Qt::PreciseTimer);
+    leaver.setInterval(20);
+    QObject::connect(&leaver, &QTimer::timeout, &queue, [&] {
+        const QByteArray position = "5\xF4" + QByteArray::number(round) + ';';
+        const QByteArray left = "10\xF4" + QByteArray::number(round) + ';';
+        QVERIFY(queue.enqueue(position));
+        QVERIFY(queue.enqueue(left, 50));
+        all += position;
+        all += left;
+        leftEnds.append(all.size());
+        lastQueued = testClockMs();
+        if (++round == Leaves)
+            leaver.stop();
+    });
+    const qint64 start = testClockMs();
+    leaver.start();
+    QTRY_COMPARE_WITH_TIMEOUT(link.peer->received.size(), all.size(), 10000);
+    QCOMPARE(link.peer->received, all);
+    // Generous against a busy machine, far below the 1.5 s of gaps that add up.
+    const qint64 lastLate = link.peer->timeWhenReceived(all.size()) - lastQueued;
+    QVERIFY2(lastLate < 400, qPrintable(QStringLiteral("the last Left came %1 ms after it was queued, "
+                                                       "%2 ms after the first leave")
+                                            .arg(lastLate)
+                                            .arg(testClockMs() - start)));
+    // Each Left still keeps its gap from the Position in front of it, and
+    // every message arrived in a read of its own.
+    for (int i = 0; i < leftEnds.size(); ++i) {
+        const qint64 positionEnd = (i == 0 ? 0 : leftEnds.at(i - 1)) + 3 + QByteArray::number(i).size();
+        QVERIFY(link.peer->timeWhenReceived(leftEnds.at(i)) > link.peer->timeWhenReceived(positionEnd));
+    }
+}
+
+// The delay bound's measure: the oldest message not yet written out, from
+// when it was queued, whether it waits for its gap or for the socket.
+void TestSendQueue::oldestWaitCountsUntilWrittenOut()
+{
+    Link link;
+    QVERIFY(link.open());
+    SendQueue queue(&link.sender);
+    QCOMPARE(queue.oldestWaitMs(), qint64(0));
+    QVERIFY(queue.enqueue("first;"));
+    QVERIFY(queue.enqueue("held;", 400));
+    QTRY_COMPARE(link.peer->received, QByteArray("first;"));
+    QTest::qWait(250);
+    QVERIFY2(queue.oldestWaitMs() >= 200, qPrintable(QString::number(queue.oldestWaitMs())));
+    QTRY_COMPARE(link.peer->received, QByteArray("first;held;"));
+    QTRY_COMPARE(queue.oldestWaitMs(), qint64(0));
+
+    // Framed: the batch counts too.
+    SendQueue framed(&link.sender, SendQueue::Mode::Framed);
+    QVERIFY(framed.enqueue("frame"));
+    QVERIFY(framed.oldestWaitMs() >= 0);
+    QTRY_VERIFY(framed.isIdle());
+    QCOMPARE(framed.oldestWaitMs(), qint64(0));
 }
 
 // Bytes waiting, the one in flight included, may reach the bound but not

@@ -69,13 +69,19 @@ private Q_SLOTS:
         QCOMPARE(s->framedPort, quint16(201)); // the port after the legacy one
         QVERIFY(s->legacyPort);
         QCOMPARE(s->legacyNoticeGapMs, ServerSettings::DefaultLegacyNoticeGapMs);
+        QCOMPARE(s->maxQueueDelayMs, 30000);
+        // A whole room of 100 may connect at once from one address.
+        QVERIFY(s->connectionRateLimit >= 100);
+        QCOMPARE(s->connectionRateLimit, ServerSettings::DefaultConnectionRateLimit);
+        QCOMPARE(s->connectionRateWindowMs, 10000);
     }
 
     void fileAndEnvironment()
     {
         const QString path = writeIni("[General]\nInitialModeratorPassword=fromfile\nRegistrationGraceMs=250\n"
                                       "RegistrationTimeoutMs=1000\nMaxQueuedBytes=65536\n"
-                                      "LegacyPort=false\nLegacyNoticeGapMs=0\n");
+                                      "LegacyPort=false\nLegacyNoticeGapMs=0\nMaxQueueDelayMs=0\n"
+                                      "ConnectionRateLimit=10\nConnectionRateWindowMs=60000\n");
         auto s = ServerSettings::load(path, nullptr);
         QVERIFY(s);
         QCOMPARE(s->InitialModeratorPassword, QByteArray("fromfile"));
@@ -84,6 +90,9 @@ private Q_SLOTS:
         QCOMPARE(s->maxQueuedBytes, qint64(65536));
         QVERIFY(!s->legacyPort);
         QCOMPARE(s->legacyNoticeGapMs, 0);
+        QCOMPARE(s->maxQueueDelayMs, 0);
+        QCOMPARE(s->connectionRateLimit, 10);
+        QCOMPARE(s->connectionRateWindowMs, 60000);
 
         qputenv(ServerSettings::PasswordVariable, "fromenv");
         s = ServerSettings::load(path, nullptr);
@@ -163,6 +172,12 @@ private Q_SLOTS:
                                                             << QStringLiteral("LegacyPort");
         QTest::newRow("notice gap too long") << QByteArray("[General]\nLegacyNoticeGapMs=5000\n")
                                              << QStringLiteral("LegacyNoticeGapMs");
+        QTest::newRow("delay bound negative") << QByteArray("[General]\nMaxQueueDelayMs=-1\n")
+                                              << QStringLiteral("MaxQueueDelayMs");
+        QTest::newRow("rate limit not a number") << QByteArray("[General]\nConnectionRateLimit=many\n")
+                                                 << QStringLiteral("ConnectionRateLimit");
+        QTest::newRow("rate window zero") << QByteArray("[General]\nConnectionRateWindowMs=0\n")
+                                          << QStringLiteral("ConnectionRateWindowMs");
     }
 
     void badValues()
