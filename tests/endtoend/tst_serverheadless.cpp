@@ -5,8 +5,10 @@
 #include "rawclient.h"
 #include "wirebytes.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -271,6 +273,46 @@ private Q_SLOTS:
 
         ann->send(wire("2" F4 "<ann> still fine"));
         QVERIFY(ann->expect(wire("3" F4 "<ann> still fine")));
+        QVERIFY(server.stop());
+    }
+
+    // Closes the server decides leave their reason in the log: a connection
+    // that never registers, and one over the connection rate limit, which is
+    // closed before it gets a Position. The room goes on.
+    void closesTheServerDecidesAreLoggedWithTheirReason()
+    {
+        server.kill();
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("server.ini"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nConnectionRateLimit=3\nConnectionRateWindowMs=60000\nRegistrationTimeoutMs=500\n");
+        file.close();
+        QVERIFY(server.start({QStringLiteral("--config"), ini}, 10000));
+
+        auto ann = join("ann", 0, wire("ann" A7));
+        QVERIFY(ann);
+        qsizetype from = server.output().size();
+        RawClient silent(RawClient::Wire::Legacy);
+        QVERIFY(silent.connectTo(server.port()));
+        QVERIFY(silent.expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(silent.waitClosed());
+        QVERIFY(server.waitForOutput("registration time-out", from));
+
+        auto bob = join("bob", 1, wire("ann" A7 "bob" A7), RawClient::Wire::Framed);
+        QVERIFY(bob);
+        QVERIFY(ann->expect(wire("2" F4 "bob")));
+        // The fourth connection within the minute from 127.0.0.1.
+        from = server.output().size();
+        RawClient over(RawClient::Wire::Legacy);
+        QVERIFY(over.connectTo(server.port()));
+        QVERIFY(over.waitClosed());
+        QVERIFY(over.buffer.isEmpty());
+        QVERIFY(server.waitForOutput("connection from 127.0.0.1 refused: rate limit", from));
+
+        ann->send(wire("2" F4 "<ann> still here"));
+        QVERIFY(ann->expect(wire("3" F4 "<ann> still here")));
+        QVERIFY(bob->expect(wire("3" F4 "<ann> still here")));
         QVERIFY(server.stop());
     }
 
