@@ -193,6 +193,13 @@ public:
         if (chatView)
             chatView->appendLine(chat::fromWire(text), kind);
     }
+    void appendText(const QString &text, LineKind kind) override
+    {
+        // "File Received: " and the path.
+        if (text.startsWith(QStringLiteral("File Received")))
+            fileReceived = true;
+        appendLine(chat::toWire(text), kind);
+    }
     void clearChat() override {}
     void setOnlineList(const QList<QByteArray> &) override {}
     void setOwnNickLabel(const QByteArray &) override {}
@@ -208,7 +215,7 @@ public:
         return BoxButton::Ok;
     }
     QString askSaveFileName(const QString &, const QString &, const QString &) override { return chosenPath; }
-    void disableMainWindow() override {}
+    void freezeMainWindow() override {}
     void endProgram() override {}
     QByteArray ownName() const override { return "Bench"; }
     QByteArray ownNick() const override { return "bench"; }

@@ -29,4 +29,31 @@ QByteArray toWire(QStringView text)
     return out;
 }
 
+QString unencodable(QStringView text)
+{
+    // Most text is plain: one pass over the whole of it decides that, as
+    // every character the wire cannot carry becomes one more "?".
+    if (toWire(text).count('?') == text.count(u'?'))
+        return {};
+    QString found;
+    QStringEncoder encoder(CodePage);
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            length = 2;
+        const QStringView character = text.sliced(i, length);
+        i += length;
+        // Windows-1252 has nothing beyond the Basic Multilingual Plane, and a
+        // lone surrogate is no character; only the rest is asked (the
+        // encoder would hold a lone high surrogate back for the next one).
+        const bool carried = length == 1 && !character[0].isSurrogate() && [&] {
+            const QByteArray bytes = encoder.encode(character);
+            return bytes.size() == 1 && bytes[0] != Substitute;
+        }();
+        if (!carried && !found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
 } // namespace chat

@@ -16,4 +16,10 @@ QString fromWire(QByteArrayView bytes);
 // byte reaches the wire.
 QByteArray toWire(QStringView text);
 
+// The characters of `text` that Windows-1252 cannot carry (those toWire()
+// would turn into "?"), each once, in the order they first appear; a
+// character outside the Basic Multilingual Plane stays one character (its
+// surrogate pair). Empty when the whole text can go on the wire.
+QString unencodable(QStringView text);
+
 } // namespace chat

@@ -78,7 +78,7 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     if (options.name)
         registration->Edit1->setText(*options.name);
     if (options.nick)
-        registration->Edit2->setText(*options.nick);
+        registration->setNick(*options.nick);
     if (options.host)
         registration->Edit3->setText(*options.host);
 }

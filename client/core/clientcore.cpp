@@ -13,8 +13,6 @@ namespace client {
 
 namespace {
 
-constexpr int MaxNickLength = 15; // the dialog's label says 14; 15 is admitted
-
 QByteArray bytes(const char *text)
 {
     return QByteArray(text);
@@ -58,6 +56,40 @@ bool ClientCore::requireOnline(QByteArrayView nick, BoxKind kind, const QByteArr
     if (isOnline(nick))
         return true;
     m_view.messageBox(kind, refusal, BoxButton::Ok);
+    return false;
+}
+
+bool ClientCore::requireConnected()
+{
+    if (m_link.isConnected())
+        return true;
+    // Nothing typed is lost: the input line and the dialogs keep their text.
+    m_view.appendLine(QByteArray(texts::NotConnected), LineKind::Error);
+    return false;
+}
+
+void ClientCore::refuse(From from, const QByteArray &line, BoxKind kind, const QByteArray &boxText)
+{
+    // A typing mistake in the input line is told in the chat view, beside
+    // the text that stays to be corrected; a dialog stays open over its box.
+    if (from == From::InputLine)
+        m_view.appendLine(line, LineKind::Error);
+    else
+        m_view.messageBox(kind, boxText, BoxButton::Ok);
+}
+
+bool ClientCore::canCarry(const QString &typed)
+{
+    const QString refused = chat::unencodable(typed);
+    if (refused.isEmpty())
+        return true;
+    // Each character as itself and by its number, so that an invisible one
+    // (a joiner, a variation selector) is named too.
+    QStringList named;
+    for (const char32_t c : refused.toUcs4())
+        named.append(QString::fromUcs4(&c, 1) + QStringLiteral(" (U+")
+                     + QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0') + u')');
+    m_view.appendText(texts::cannotCarry(named.join(QStringLiteral(", "))), LineKind::Error);
     return false;
 }
 
@@ -117,11 +149,18 @@ void ClientCore::onStart()
     m_view.setStatusPanel(2, dateText());
 }
 
-void ClientCore::connectToServer()
+void ClientCore::connectToServer(bool encodable)
 {
+    // A frozen user stays off the server for good.
+    if (m_frozen)
+        return;
     const QByteArray nick = m_view.ownNick();
     if (nick.size() > MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::RequiredFieldMissing), BoxButton::Ok);
+        return;
+    }
+    if (!encodable) {
+        m_view.messageBox(BoxKind::Warning, QByteArray(texts::RegistrationNotEncodable), BoxButton::Ok);
         return;
     }
     const QByteArray host = m_view.serverHost();
@@ -151,9 +190,9 @@ void ClientCore::connectToServer()
     m_link.connectToHost(address->host, address->port);
 }
 
-void ClientCore::sendChatLine(const QByteArray &line)
+bool ClientCore::sendChatLine(const QByteArray &line)
 {
-    say(line);
+    return say(line);
 }
 
 void ClientCore::onSocketError(const QString &reason)
@@ -191,13 +230,32 @@ void ClientCore::onDisconnected()
     m_state.UserCount = 0;
     m_state.Score = 0;
     m_view.appendLine(texts::endsAt(stamp()), LineKind::Info);
+    // The server closed it, was stopped or went away: unlike a disconnect
+    // this client asked for, that is news.
+    if (!m_closing)
+        m_view.appendLine(QByteArray(texts::ConnectionLost), LineKind::Error);
 }
 
 void ClientCore::sendQuitAndClose()
 {
     m_link.send(chat::buildQuit(m_state.MyIndex));
-    // close() writes the Quit out before closing; see ClientLink.
+    // close() writes the Quit out before closing; see ClientLink. The
+    // disconnect handling runs inside it.
+    m_closing = true;
     m_link.close();
+    m_closing = false;
+}
+
+void ClientCore::freeze()
+{
+    m_frozen = true;
+    for (int i = 0; i < CommandCount; ++i) {
+        const Command c = Command(i);
+        const bool stays = c == Command::SaveChatItem || c == Command::ExitItem || c == Command::HelpItem
+                           || c == Command::AboutItem;
+        m_view.setCommandEnabled(c, stays);
+    }
+    m_view.freezeMainWindow();
 }
 
 void ClientCore::leave()
@@ -315,10 +373,14 @@ void ClientCore::onNickList(const QByteArray &message)
         ++m_state.UserCount;
     }
     m_view.setOnlineList(m_listItems);
-    // The own nick is taken from the list, at the own position.
+    // The own nick is taken from the list, at the own position. The server
+    // hands out "Guest" and the slot number in place of a nick in use.
+    const QByteArray registered = m_view.ownNick();
     const QByteArray own = m_state.Nicks[m_state.MyIndex];
     m_view.setOwnNick(own);
     m_view.setOwnNickLabel(own);
+    if (own != registered)
+        m_view.appendLine(texts::nickTaken(own), LineKind::NickChange);
 }
 
 void ClientCore::onPosition(const QByteArray &message)

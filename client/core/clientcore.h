@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -32,6 +34,10 @@ namespace client {
 class ClientCore
 {
 public:
+    // The longest nick the registration dialog takes; "/nick" and the change
+    // nickname dialog keep to it too.
+    static constexpr int MaxNickLength = 15;
+
     ClientCore(ClientLink &link, ClientView &view);
 
     ClientState &state() { return m_state; }
@@ -45,7 +51,10 @@ public:
     // The program has started: start look of the commands, date panel.
     void onStart();
     // The registration dialog's OK: check its fields, then start connecting.
-    void connectToServer();
+    // `encodable` is false when the name or nick holds a character that
+    // Windows-1252 cannot carry (the dialog sees the typed text, the core
+    // only its wire bytes).
+    void connectToServer(bool encodable = true);
     // The connection is open.
     void onConnected();
     // The connection closed, by either side.
@@ -65,21 +74,31 @@ public:
     // ---- server notices: one read of the connection is one message
     void onNotice(const QByteArray &message);
 
-    // ---- the input line: Enter pressed with this text
-    void onEnter(const QByteArray &line);
+    // ---- the input line: Enter pressed with this text. Returns true when the
+    // line was acted on and the input line is to be emptied; false when it
+    // was refused (a red line says why) and stays for the user to correct.
+    bool onInputLine(const QString &typed);
+    // The same for text that is wire text already.
+    bool onEnter(const QByteArray &line);
+    // False, with one red line naming the characters, when `typed` holds
+    // characters that Windows-1252 cannot carry: such text is never sent
+    // with "?" in their place. The dialogs that send ask before they send.
+    bool canCarry(const QString &typed);
     // A line sent as plain chat whatever it starts with (each line of a
-    // pasted text the user chose to send line by line).
-    void sendChatLine(const QByteArray &line);
+    // pasted text the user chose to send line by line). False, with the red
+    // line, while not connected.
+    bool sendChatLine(const QByteArray &line);
 
     // ==== user commands: nickname, private message, who is (userdialogs.cpp) ====
     // Each is reached from its slash command and from its dialog; both do the
-    // same, and differ only in the box that refuses a nick and in that the
-    // dialog is closed when the request went out. Texts are wire text. Each
-    // returns true when the request went out; false when the nick was refused
-    // (a box was shown and a dialog stays open).
+    // same, and differ in how a refusal is told (a red line for the input
+    // line, which keeps its text; a box for the dialog, which stays open) and
+    // in that the dialog is closed when the request went out. Texts are wire
+    // text. Each returns true when the request went out; false when it was
+    // refused: not connected (a red line either way), or the nick.
     enum class From { InputLine, Dialog };
-    // Change the own nick; refused when any online user has it, the own
-    // nick included.
+    // Change the own nick; refused when it is empty or longer than
+    // MaxNickLength, or when any online user has it, the own nick included.
     bool changeNick(const QByteArray &nick, From from);
     // A private message to `nick`, who must be online.
     bool sendPrivateMessage(const QByteArray &nick, const QByteArray &text, From from);
@@ -90,9 +109,9 @@ public:
     std::optional<QByteArray> selectedNick(const QList<int> &selectedLines) const;
     // The list's "Who Is": WhoIs for the selected user at once, no check.
     void onListWhoIs(const QList<int> &selectedLines);
-    // "Save Chat": asks for a file name and writes these chat-view lines
-    // (wire text) to it, CR LF after each.
-    void onSaveChat(const QList<QByteArray> &lines);
+    // "Save Chat": asks for a file name and writes these chat-view lines, as
+    // the view shows them, to it in UTF-8, CR LF after each.
+    void onSaveChat(const QStringList &lines);
 
     // ---- queries for the windows
     QByteArray ownNick() const { return m_view.ownNick(); }
@@ -132,8 +151,9 @@ public:
     // The sending and receiving components and the Send File dialog's fields;
     // without them answers to own offers and arrivals are dropped.
     void setTransferLink(TransferLink *link) { m_transfer = link; }
-    // Offer the file at `filePath` to `nick` (wire text). Returns true when
-    // the offer went out and the Send File dialog was closed.
+    // Offer the file at `filePath` to `nick` (wire text). The file must be
+    // there, a file and readable. Returns true when the offer went out and
+    // the Send File dialog was closed.
     bool offerFile(const QByteArray &nick, const QString &filePath);
     // The sending component: connected, could not connect, a piece has gone
     // out, the last byte has gone out, the transfer ended.
@@ -159,6 +179,14 @@ private:
     void sendQuitAndClose();
     // sendQuitAndClose(), then forgets the own position and the user count.
     void leave();
+    // True while connected; otherwise says "not connected" in a red line.
+    bool requireConnected();
+    // A refusal of the user's own typing: a red line for the input line, a
+    // box of `kind` for a dialog.
+    void refuse(From from, const QByteArray &line, BoxKind kind, const QByteArray &boxText);
+    // A frozen user: every command but saving the chat, leaving and help
+    // off for good.
+    void freeze();
     // True when `nick` is online; otherwise shows `refusal` in a box of `kind`.
     bool requireOnline(QByteArrayView nick, BoxKind kind, const QByteArray &refusal);
     // A number the server sent is not decimal: the text of the failed
@@ -180,9 +208,11 @@ private:
     void appendToList(const QByteArray &nick);
 
     // input line branches (inputline.cpp)
-    void pmCommand(const QByteArray &line);
+    bool pmCommand(const QByteArray &line);
+    bool msgCommand(const QByteArray &line);
+    bool moderatorCommand();
     void helpCommand();
-    void say(const QByteArray &line);
+    bool say(const QByteArray &line);
 
     // moderation (moderation.cpp)
     void onKicked(const QByteArray &message);
@@ -206,6 +236,10 @@ private:
     void onFileAccepted(const QByteArray &message);
     void onFileDeclined(const QByteArray &message);
     void saveArrival(const QString &tempPath);
+    // A received file was not kept: its sender learns it as a declined offer.
+    void tellNotSaved();
+    // Refuses (in a box) a file that cannot be offered.
+    bool checkFileToOffer(const QString &filePath);
 
     ClientLink &m_link;
     ClientView &m_view;
@@ -217,10 +251,20 @@ private:
     std::function<quint32()> m_scrambleSeed;
     bool m_connecting = false;
     bool m_showingError = false;
+    // The core itself is closing the connection (the user left, a kick, a
+    // freeze): the close is no lost connection.
+    bool m_closing = false;
+    bool m_frozen = false;
     QByteArray m_connectHost;
 
     TransferLink *m_transfer = nullptr;
     bool m_transferConnected = false;
+    // A file went to the dialog's recipient since the last offer: a
+    // FileDeclined now means the receiver did not keep it.
+    bool m_fileWentOut = false;
+    // The offering nick of the last offer this user accepted, as received:
+    // told when its file is not saved.
+    QByteArray m_acceptedFrom;
     bool m_savingArrivals = false;
     QList<QString> m_arrivals; // files that came in while one is being saved
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 // Kept word for word, odd spellings included, as the client's users know them: do not "fix" them.
+// The texts of this client's own (marked "ours" below) say what the old
+// program left unsaid; they may be worded better when need be.
 //
 // The texts the client shows in its chat view, its message boxes and its file
 // dialogs, as wire text (Windows-1252 bytes) where they go through the core,
@@ -31,6 +33,22 @@ inline QByteArray endsAt(const QByteArray &stamp) { return "Ends at " + stamp; }
 inline QByteArray stamp(const QByteArray &time, const QByteArray &date) { return time + " on " + date; }
 // A number that is not decimal, as a failed conversion names it.
 inline QByteArray notAnInteger(const QByteArray &text) { return "'" + text + "' is not a valid integer value"; }
+// ours: the registration dialog refuses what the wire cannot carry.
+inline constexpr char RegistrationNotEncodable[] =
+    "Name and nick can hold only Windows-1252 characters (Western European letters)";
+// ours: the connection ended without the user asking for it.
+inline constexpr char ConnectionLost[] = "Connection to the server lost";
+// ours: the server gave this client another nick than the one it registered.
+inline QByteArray nickTaken(const QByteArray &nick) { return "Your nick was taken; you are now " + nick; }
+// ours: a command that would send while there is no connection. The dash
+// is Windows-1252's em dash.
+inline constexpr char NotConnected[] = "Not connected \x97 the line was not sent";
+// ours: text that Windows-1252 cannot carry; `named` lists the characters.
+inline QString cannotCarry(const QString &named)
+{
+    return QStringLiteral("Not sent: the chat cannot carry ") + named
+           + QStringLiteral(" (Windows-1252 characters only)");
+}
 
 // ---- notices
 inline QByteArray joined(const QByteArray &nick) { return nick + " has join the chatroom"; }
@@ -56,6 +74,15 @@ inline constexpr const char *HelpLines[] = {
     "/score (Check your score)",
     "/q (Quit)",
 };
+// ours: the lines "/help" adds for the commands the list above lacks.
+inline constexpr const char *MoreHelpLines[] = {
+    "/msg nick message (Private message)",
+    "//text (Send a line that starts with /)",
+};
+// ours: a line that starts with "/" and is no command is not sent.
+inline QByteArray unknownCommand(const QByteArray &word) { return "Unknown command " + word + " \x97 type /help"; }
+// ours: a new nick follows the registration dialog's rule.
+inline constexpr char NickLengthRule[] = "A nick has 1 to 15 characters";
 
 // ---- nickname, private message, who is: the slash command's box, then the
 // dialog's
@@ -88,6 +115,11 @@ inline QByteArray frozenBy(const QByteArray &freezer) { return "Anda di Frezze o
 inline QByteArray setModeratorBy(const QByteArray &setter) { return "You were set moderator by " + setter; }
 inline QByteArray topicLine(const QByteArray &topic) { return "Topic :" + topic; }
 inline QByteArray topicSetBy(const QByteArray &setter) { return "Set by :" + setter; }
+// ours: the moderator role and mode as they change.
+inline constexpr char NowModerator[] = "You are now a moderator";
+inline constexpr char ModeratorModeOn[] = "Moderator mode is on: type /moderator to become a moderator";
+inline constexpr char ModeratorModeOff[] = "Moderator mode is off";
+inline constexpr char ModeratorModeOffNoLonger[] = "Moderator mode is off: you are no longer a moderator";
 
 // ---- word game
 inline constexpr char MissingFieldRequired[] = "Missing Field Required";
@@ -117,6 +149,21 @@ inline constexpr char FilesSent[] = "Files Sent";
 inline constexpr char SaveFileTitle[] = "Save Fife As";
 inline constexpr char SaveFileFilter[] = "*.*";
 inline constexpr char FileReceived[] = "File Received";
+// ours: "File Received" with the path the file was written to.
+inline QString fileReceivedAt(const QString &path) { return QString::fromLatin1(FileReceived) + QStringLiteral(": ") + path; }
+// ours: the Send File dialog's checks of the file before an offer leaves.
+inline QByteArray noSuchFile(const QByteArray &path) { return "File " + path + " does not exist"; }
+inline QByteArray isAFolder(const QByteArray &path) { return path + " is a folder; choose a file"; }
+inline QByteArray cannotReadFile(const QByteArray &path) { return "File " + path + " cannot be read"; }
+inline QByteArray fileTooLarge(const QByteArray &path)
+{
+    return "File " + path + " is larger than 2147483647 bytes and cannot be sent";
+}
+// ours: the receiver let a file it had accepted go unsaved.
+inline QByteArray notSavedByReceiver(const QByteArray &nick)
+{
+    return "The file sent to " + nick + " was not saved by the receiver";
+}
 // One line per piece sent: "16383 bytes  of 40000 bytes  sent".
 inline QByteArray progress(const QByteArray &sentSoFar, const QByteArray &total)
 {

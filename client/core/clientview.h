@@ -114,6 +114,9 @@ public:
 
     // The chat view: add a line of this kind at the end; empty it.
     virtual void appendLine(const QByteArray &text, LineKind kind) = 0;
+    // A line of this program's own that names what wire text cannot hold
+    // (characters outside Windows-1252, a local file's path): Unicode text.
+    virtual void appendText(const QString &text, LineKind kind) = 0;
     virtual void clearChat() = 0;
 
     // The online-users list, whole, in position order.
@@ -132,8 +135,8 @@ public:
     virtual void hideDialog(Dialog dialog) = 0;
 
     // Shows a box and waits for the user's answer; returns the button pressed
-    // (the window's own close button counts as Cancel when offered, else as
-    // the first button).
+    // (Esc and the window's own close button count as Cancel when offered,
+    // else as Ignore when offered, else as the first button).
     virtual BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) = 0;
     // Asks for the name of a file to write; empty when the user cancels.
     virtual QString askSaveFileName(const QString &title, const QString &filter,
@@ -148,8 +151,11 @@ public:
         Q_UNUSED(text);
     }
 
-    // Disables the whole main window for good (a frozen user).
-    virtual void disableMainWindow() = 0;
+    // A frozen user, for good: everything that would send (the input line,
+    // the online list, the dialogs that send) is disabled and those dialogs
+    // are closed. The menu items and toolbar buttons follow the commands the
+    // core disables; saving the chat and leaving the program stay.
+    virtual void freezeMainWindow() = 0;
     // Ends the program (the close confirmation).
     virtual void endProgram() = 0;
 

@@ -8,6 +8,14 @@
 // the Send File dialog as it stands then: which file to stream and to
 // whom. The bytes themselves travel on a connection of their own between the
 // two clients (see transferformat.h).
+//
+// A receiver that lets an accepted file go unsaved (cancels the save dialog,
+// does not overwrite, cannot write) sends DeclineFile to its sender after
+// the transfer: the transfer's own reply ("OK") leaves as soon as the last
+// byte is in, before the user is asked, as every peer of the old protocol
+// expects, so it cannot carry the answer. The sender that has just sent a
+// file to that user takes the FileDeclined as "not saved by the receiver";
+// a sender of the old protocol shows it as a declined request.
 
 #include "clientcore.h"
 
@@ -19,19 +27,47 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace client {
+
+bool ClientCore::checkFileToOffer(const QString &filePath)
+{
+    // Checked before the offer leaves, so that an accepted offer finds its
+    // file; it is read again when the answer comes.
+    const QFileInfo file(filePath);
+    const QByteArray shown = chat::toWire(filePath);
+    QByteArray refusal;
+    if (!file.exists())
+        refusal = texts::noSuchFile(shown);
+    else if (file.isDir())
+        refusal = texts::isAFolder(shown);
+    else if (!file.isReadable())
+        refusal = texts::cannotReadFile(shown);
+    else if (file.size() > MaxTransferSize)
+        refusal = texts::fileTooLarge(shown);
+    if (refusal.isEmpty())
+        return true;
+    m_view.messageBox(BoxKind::Information, refusal, BoxButton::Ok);
+    return false;
+}
 
 bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
 {
+    if (!requireConnected())
+        return false;
     if (filePath.isEmpty()) {
         m_view.messageBox(BoxKind::Information, QByteArray(texts::PleaseEnterFilename), BoxButton::Ok);
         return false;
     }
+    if (!checkFileToOffer(filePath))
+        return false;
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, texts::offerNoSuchUser(nick), BoxButton::Ok);
         return false;
     }
     const QByteArray fileName = offerFileName(chat::toWire(filePath));
+    m_fileWentOut = false;
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
     m_view.appendLine(texts::waitingFor(nick), LineKind::Info);
     m_view.hideDialog(Dialog::SendFile);
@@ -50,10 +86,12 @@ void ClientCore::onFileOffered(const QByteArray &message)
     const BoxButton answer = m_view.messageBox(BoxKind::Information,
                                                texts::wantsToSendFile(n->nick, n->fileName),
                                                BoxButton::Ok | BoxButton::Ignore);
-    if (answer == BoxButton::Ignore) {
+    // Only OK accepts: Esc or closing the box declines, as Ignore does.
+    if (answer != BoxButton::Ok) {
         m_link.send(chat::buildDeclineFile(n->nick));
         return;
     }
+    m_acceptedFrom = n->nick;
     // The door opens before the answer leaves, so the data cannot come
     // knocking first.
     if (m_transfer)
@@ -78,8 +116,11 @@ void ClientCore::onFileAccepted(const QByteArray &message)
     }
     m_view.appendLine(QByteArray(texts::RequestAcknowledged), LineKind::Info);
     m_transferConnected = false;
-    if (!m_transfer->startSending(n->address, m_transfer->offerFilePath()))
+    if (!m_transfer->startSending(n->address, m_transfer->offerFilePath())) {
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
+        return;
+    }
+    m_fileWentOut = true;
 }
 
 void ClientCore::onFileDeclined(const QByteArray &message)
@@ -87,7 +128,11 @@ void ClientCore::onFileDeclined(const QByteArray &message)
     if (!chat::readFileDeclined(message))
         return;
     const QByteArray nick = m_transfer ? m_transfer->offerRecipient() : QByteArray();
-    m_view.appendLine(texts::declined(nick), LineKind::Info);
+    // After a file went out the receiver declines only by not keeping it.
+    if (std::exchange(m_fileWentOut, false))
+        m_view.appendLine(texts::notSavedByReceiver(nick), LineKind::Info);
+    else
+        m_view.appendLine(texts::declined(nick), LineKind::Info);
 }
 
 // The sending component's lines carry no colour of their own: they keep the
@@ -145,10 +190,11 @@ void ClientCore::saveArrival(const QString &tempPath)
                                                   QString::fromLatin1(texts::SaveFileFilter), QString());
     if (chosen.isEmpty()) {
         m_transfer->discardReceivedFile(tempPath);
+        tellNotSaved();
         return;
     }
-    // The chosen name, whatever extension it has of its own, plus the offered
-    // extension, in the chosen folder.
+    // The chosen name plus the offered extension, unless it ends with that
+    // extension already, in the chosen folder.
     const QString path = savedFilePath(chosen, chat::fromWire(m_state.OfferedFileExt));
     m_state.ReceivedFilePath = path;
     const QFileInfo target(path);
@@ -158,6 +204,7 @@ void ClientCore::saveArrival(const QString &tempPath)
                              BoxButton::Yes | BoxButton::No | BoxButton::Cancel)
                != BoxButton::Yes) {
         m_transfer->discardReceivedFile(tempPath);
+        tellNotSaved();
         return;
     }
     QString error;
@@ -165,9 +212,18 @@ void ClientCore::saveArrival(const QString &tempPath)
         m_transfer->discardReceivedFile(tempPath);
         m_view.messageBox(BoxKind::Error, texts::cannotCreateFile(chat::toWire(path)) + ": " + chat::toWire(error),
                           BoxButton::Ok);
+        tellNotSaved();
         return;
     }
-    m_view.appendLine(QByteArray(texts::FileReceived), LineKind::Info);
+    m_view.appendText(texts::fileReceivedAt(path), LineKind::Info);
+}
+
+void ClientCore::tellNotSaved()
+{
+    // Sent while connected only, like every request; a transfer that came
+    // without an accepted offer has nobody to tell.
+    if (!m_acceptedFrom.isEmpty())
+        m_link.send(chat::buildDeclineFile(m_acceptedFrom));
 }
 
 void ClientCore::onReceiveFailed(const QString &reason)

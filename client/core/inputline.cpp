@@ -2,10 +2,13 @@
 // window's input line (Edit1).
 //
 // The line is tested against the commands in a fixed order and the first test
-// that holds decides. The tests compare prefixes of fixed lengths with the
-// ASCII letters taken without case, so "/quit" is "/q" and "/nickname x" is
-// "/nick"; "/score" takes eight characters and so matches only the whole line.
-// The window empties the line afterwards, whatever the branch did.
+// that holds decides. A command is a whole word: the line's first word (up to
+// the first blank or the end) equals the command, the ASCII letters taken
+// without case, so "/q" quits but "/quiet please" does not. A line that
+// starts with "/" and is no command is not sent: a red line says so, as it
+// could be a private message mistyped ("/mgs bob hi"); "//text" sends
+// "/text". A line that was acted on is emptied by the window; one that was
+// refused (a typing mistake, no connection) stays for the user to correct.
 
 #include "clientcore.h"
 
@@ -13,70 +16,127 @@
 #include "clienttexts.h"
 #include "codes.h"
 #include "message.h"
+#include "textcodec.h"
 
 namespace client {
 
 namespace {
 
-// Characters 1..n of the line equal `word`, letters compared without case.
-bool startsWithCommand(const QByteArray &line, int n, QByteArrayView word)
+// The first word of the line: everything before the first blank.
+QByteArray commandWord(const QByteArray &line)
 {
-    return chat::nickEquals(chat::chars(line, 1, n), word);
+    const qsizetype blank = line.indexOf(' ');
+    return blank < 0 ? line : line.left(blank);
 }
 
 } // namespace
 
-void ClientCore::onEnter(const QByteArray &line)
+bool ClientCore::onInputLine(const QString &typed)
 {
-    // "/whois nick" and "/nick newnick": the character after the command word
-    // is taken to be the blank.
-    if (startsWithCommand(line, 6, "/whois"))
-        whoIs(chat::charsFrom(line, 8), From::InputLine);
-    else if (startsWithCommand(line, 5, "/nick"))
-        changeNick(chat::charsFrom(line, 7), From::InputLine);
-    else if (startsWithCommand(line, 3, "/pm"))
-        pmCommand(line);
-    else if (startsWithCommand(line, 10, "/moderator") && m_state.ModeratorMode)
-        m_view.showDialog(Dialog::ModeratorLogin);
-    else if (startsWithCommand(line, 10, "/moderator"))
-        say(line);
-    else if (startsWithCommand(line, 2, "/q"))
-        leave();
-    else if (startsWithCommand(line, 5, "/help"))
-        helpCommand();
-    else if (isGameAnswer(line))
-        sendGameAnswer(line);
-    else if (startsWithCommand(line, 8, "/score"))
-        scoreCommand();
-    else if (startsWithCommand(line, 5, "/game"))
-        m_view.showDialog(Dialog::StartGame);
-    else
-        say(line);
+    if (!canCarry(typed))
+        return false;
+    return onEnter(chat::toWire(typed));
 }
 
-void ClientCore::say(const QByteArray &line)
+bool ClientCore::onEnter(const QByteArray &line)
 {
+    const QByteArray word = commandWord(line);
+    auto is = [&word](QByteArrayView command) { return chat::nickEquals(word, command); };
+
+    // "/whois nick" and "/nick newnick": what follows the command's blank.
+    if (is("/whois"))
+        return whoIs(chat::charsFrom(line, 8), From::InputLine);
+    if (is("/nick"))
+        return changeNick(chat::charsFrom(line, 7), From::InputLine);
+    if (is("/pm"))
+        return pmCommand(line);
+    if (is("/msg"))
+        return msgCommand(line);
+    if (is("/moderator"))
+        return moderatorCommand();
+    if (is("/q")) {
+        leave();
+        return true;
+    }
+    if (is("/help")) {
+        helpCommand();
+        return true;
+    }
+    if (isGameAnswer(line)) {
+        if (!requireConnected())
+            return false;
+        sendGameAnswer(line);
+        return true;
+    }
+    if (is("/score")) {
+        scoreCommand();
+        return true;
+    }
+    if (is("/game")) {
+        m_view.showDialog(Dialog::StartGame);
+        return true;
+    }
+    if (line.startsWith("//"))
+        return say(line.sliced(1));
+    if (line.startsWith('/')) {
+        m_view.appendLine(texts::unknownCommand(word), LineKind::Error);
+        return false;
+    }
+    return say(line);
+}
+
+bool ClientCore::say(const QByteArray &line)
+{
+    if (!requireConnected())
+        return false;
     // Shown when the server relays it back to everyone.
     m_link.send(chat::buildSay(ownNick(), line));
+    return true;
 }
 
-void ClientCore::pmCommand(const QByteArray &line)
+bool ClientCore::pmCommand(const QByteArray &line)
 {
     // "/pm nick! message". Like every receiver, the search for "!" covers the
     // first 255 characters only.
     const int q = chat::findSeparator(line, chat::SepBang);
     if (q == 0) {
-        m_view.messageBox(BoxKind::Information, QByteArray(texts::PutBangAfterNick),
-                          BoxButton::Ok);
-        return;
+        m_view.appendLine(QByteArray(texts::PutBangAfterNick), LineKind::Error);
+        return false;
     }
-    // The character right after "!" is taken to be the blank and dropped.
-    sendPrivateMessage(chat::chars(line, 5, q - 1), chat::charsFrom(line, q + 2), From::InputLine);
+    // One blank after "!" is skipped, nothing else: "/pm bob!hi" says "hi".
+    QByteArray text = chat::charsFrom(line, q + 1);
+    if (text.startsWith(' '))
+        text.remove(0, 1);
+    return sendPrivateMessage(chat::chars(line, 5, q - 1), text, From::InputLine);
+}
+
+bool ClientCore::msgCommand(const QByteArray &line)
+{
+    // "/msg nick message": the nick is the second word, the message all
+    // after the blank behind it. The same request as "/pm".
+    const QByteArray rest = chat::charsFrom(line, 6);
+    const qsizetype blank = rest.indexOf(' ');
+    const QByteArray nick = blank < 0 ? rest : rest.left(blank);
+    const QByteArray text = blank < 0 ? QByteArray() : rest.sliced(blank + 1);
+    return sendPrivateMessage(nick, text, From::InputLine);
+}
+
+bool ClientCore::moderatorCommand()
+{
+    // Off, the command is no chat line either: it stays in the input line.
+    if (!m_state.ModeratorMode) {
+        m_view.appendLine(QByteArray(texts::ModeratorModeOff), LineKind::Error);
+        return false;
+    }
+    m_view.showDialog(Dialog::ModeratorLogin);
+    return true;
 }
 
 void ClientCore::helpCommand()
 {
     for (const char *text : texts::HelpLines)
+        m_view.appendLine(QByteArray(text), LineKind::Info);
+    for (const char *text : texts::MoreHelpLines)
         m_view.appendLine(QByteArray(text), LineKind::Info);
 }
 

@@ -46,6 +46,7 @@ void ClientCore::loginAsModerator(const QByteArray &password)
     m_state.IsModerator = true;
     setModeratorItems(true);
     m_view.hideDialog(Dialog::ModeratorLogin);
+    m_view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
 }
 
 void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)
@@ -154,9 +155,13 @@ void ClientCore::onModeratorOn(const QByteArray &message)
     if (!n)
         return;
     // Only "/moderator" is offered again; the moderator items need a new
-    // password or notice 14.
+    // password or notice 14. A new password while the mode is on comes the
+    // same way and is no news to the user.
+    const bool wasOn = m_state.ModeratorMode;
     m_state.ModeratorMode = true;
     m_state.ModeratorPassword = n->password;
+    if (!wasOn)
+        m_view.appendLine(QByteArray(texts::ModeratorModeOn), LineKind::Info);
 }
 
 void ClientCore::onMadeModerator(const QByteArray &message)
@@ -192,12 +197,12 @@ void ClientCore::onFrozen(const QByteArray &message)
     }
     if (!n->silent)
         m_view.appendLine(texts::frozenBy(n->freezer), LineKind::Info);
-    // A frozen user keeps its position; the connection goes, and the main
-    // window is disabled for good.
+    // A frozen user keeps its position; the connection goes, and whatever
+    // sends is disabled for good (saving the chat and leaving stay).
     const quint8 index = m_state.MyIndex;
     leave();
     m_state.MyIndex = index;
-    m_view.disableMainWindow();
+    freeze();
 }
 
 void ClientCore::onModeratorOff(const QByteArray &message)
@@ -205,6 +210,10 @@ void ClientCore::onModeratorOff(const QByteArray &message)
     if (!chat::readModeratorOff(message))
         return;
     // Open moderator dialogs stay open and usable.
+    if (m_state.IsModerator)
+        m_view.appendLine(QByteArray(texts::ModeratorModeOffNoLonger), LineKind::Info);
+    else if (m_state.ModeratorMode)
+        m_view.appendLine(QByteArray(texts::ModeratorModeOff), LineKind::Info);
     m_state.ModeratorMode = false;
     m_state.IsModerator = false;
     setModeratorItems(false);

@@ -133,7 +133,12 @@ QString savedFilePath(const QString &chosenPath, const QString &offeredExt)
             break;
         }
     }
-    return chosenPath + QStringView(offeredExt).sliced(start);
+    const QStringView ext = QStringView(offeredExt).sliced(start);
+    // A name that ends with the extension already keeps it once: "report.txt"
+    // stays "report.txt" (letters without case, as the user may type ".TXT").
+    if (!ext.isEmpty() && chosenPath.size() > ext.size() && chosenPath.endsWith(ext, Qt::CaseInsensitive))
+        return chosenPath;
+    return chosenPath + ext;
 }
 
 } // namespace client

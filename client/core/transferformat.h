@@ -79,7 +79,9 @@ QByteArray offeredFileExt(QByteArrayView offeredName);
 
 // The full path a received file is written to: the user's chosen path (its
 // own last component kept whole, extension included) followed by the offered
-// extension. The extension is cut after any separator again here, so a
+// extension, unless the chosen path ends with that extension already (in
+// any letter case): "report" and "report.txt" both give "report.txt" for an
+// offered ".txt". The extension is cut after any separator again here, so a
 // caller that skipped offeredFileExt() still cannot steer the file elsewhere.
 QString savedFilePath(const QString &chosenPath, const QString &offeredExt);
 

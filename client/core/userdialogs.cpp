@@ -4,6 +4,8 @@
 //
 // The dialogs check a typed nick against the online users with the letters
 // a to z taken without case, but always send the nick as it was typed.
+// Nothing is sent while there is no connection: a red line says so and the
+// text stays where it was typed.
 
 #include "clientcore.h"
 
@@ -18,12 +20,16 @@ namespace client {
 
 bool ClientCore::changeNick(const QByteArray &nick, From from)
 {
+    if (!requireConnected())
+        return false;
+    // The registration dialog's rule: not empty, at most MaxNickLength.
+    if (nick.isEmpty() || nick.size() > MaxNickLength) {
+        refuse(from, QByteArray(texts::NickLengthRule), BoxKind::Plain, QByteArray(texts::NickLengthRule));
+        return false;
+    }
     // The own current nick counts as used too, in any letter case.
     if (isOnline(nick)) {
-        if (from == From::InputLine)
-            m_view.messageBox(BoxKind::Information, texts::nickInUse(nick), BoxButton::Ok);
-        else
-            m_view.messageBox(BoxKind::Plain, texts::nickInUseDialog(nick), BoxButton::Ok);
+        refuse(from, texts::nickInUse(nick), BoxKind::Plain, texts::nickInUseDialog(nick));
         return false;
     }
     // The list follows when NickChanged comes back from the server.
@@ -37,11 +43,12 @@ bool ClientCore::changeNick(const QByteArray &nick, From from)
 
 bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &text, From from)
 {
-    const bool online = from == From::InputLine
-                            ? requireOnline(nick, BoxKind::Warning, texts::noSuchNick(nick))
-                            : requireOnline(nick, BoxKind::Plain, texts::noSuchNickDialog(nick));
-    if (!online)
+    if (!requireConnected())
         return false;
+    if (!isOnline(nick)) {
+        refuse(from, texts::noSuchNick(nick), BoxKind::Plain, texts::noSuchNickDialog(nick));
+        return false;
+    }
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
     m_view.appendLine(texts::messageSentTo(nick), LineKind::PrivateSent);
     if (from == From::Dialog)
@@ -51,11 +58,12 @@ bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &te
 
 bool ClientCore::whoIs(const QByteArray &nick, From from)
 {
-    const bool online = from == From::InputLine
-                            ? requireOnline(nick, BoxKind::Warning, texts::noSuchUser(nick))
-                            : requireOnline(nick, BoxKind::Plain, texts::noSuchUserDialog(nick));
-    if (!online)
+    if (!requireConnected())
         return false;
+    if (!isOnline(nick)) {
+        refuse(from, texts::noSuchUser(nick), BoxKind::Plain, texts::noSuchUserDialog(nick));
+        return false;
+    }
     m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
     if (from == From::Dialog)
         m_view.hideDialog(Dialog::WhoIs);
@@ -81,7 +89,7 @@ void ClientCore::onListWhoIs(const QList<int> &selectedLines)
         m_link.send(chat::buildWhoIs(m_state.MyIndex, *nick));
 }
 
-void ClientCore::onSaveChat(const QList<QByteArray> &lines)
+void ClientCore::onSaveChat(const QStringList &lines)
 {
     QString path = m_view.askSaveFileName(QString::fromLatin1(texts::SaveChatTitle),
                                           QString::fromLatin1(texts::SaveChatFilter),
@@ -99,14 +107,15 @@ void ClientCore::onSaveChat(const QList<QByteArray> &lines)
             return;
     }
 
-    // The transcript holds the bytes the lines had on the wire. A line break
-    // inside a line is shown as a blank by the chat view and saved the same
-    // way, so that each chat-view line stays one line of the file.
+    // The transcript is what the view shows, in UTF-8 (no byte order mark),
+    // which every editor reads. A line break inside a line is shown as a
+    // blank by the chat view and saved the same way, so that each chat-view
+    // line stays one line of the file.
     QByteArray text;
-    for (const QByteArray &line : lines) {
-        QByteArray shown = line;
-        shown.replace('\r', ' ').replace('\n', ' ');
-        text += shown + "\r\n";
+    for (const QString &line : lines) {
+        QString shown = line;
+        shown.replace(u'\r', u' ').replace(u'\n', u' ');
+        text += shown.toUtf8() + "\r\n";
     }
     // Written beside the target and renamed over it at the end: a failed
     // write leaves an existing file as it was.

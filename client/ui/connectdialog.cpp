@@ -1,6 +1,7 @@
 #include "connectdialog.h"
 
 #include "clientcore.h"
+#include "textcodec.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace client {
 
@@ -34,6 +37,12 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     Edit3->setObjectName(QStringLiteral("Edit3"));
     // The host may carry the server's port.
     Edit3->setPlaceholderText(tr("host or host:port"));
+    Edit2->setMaxLength(ClientCore::MaxNickLength);
+    // Back to the limit once an edit has brought a longer nick within it.
+    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text.size() <= ClientCore::MaxNickLength)
+            Edit2->setMaxLength(ClientCore::MaxNickLength);
+    });
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -60,9 +69,17 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     connect(BitBtn2, &QPushButton::clicked, this, &ConnectDialog::BitBtn2Click);
 }
 
+void ConnectDialog::setNick(const QString &nick)
+{
+    Edit2->setMaxLength(std::max<int>(ClientCore::MaxNickLength, int(nick.size())));
+    Edit2->setText(nick);
+}
+
 void ConnectDialog::BitBtn1Click()
 {
-    m_core.connectToServer();
+    // The core sees wire bytes only; whether the typed text fits them is
+    // seen here.
+    m_core.connectToServer(chat::unencodable(Edit1->text()).isEmpty() && chat::unencodable(Edit2->text()).isEmpty());
 }
 
 void ConnectDialog::BitBtn2Click()

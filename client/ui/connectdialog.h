@@ -31,6 +31,11 @@ public:
     QPushButton *BitBtn1; // OK
     QPushButton *BitBtn2; // Cancel
 
+    // Puts the own nick into Edit2. The field stops the user's typing at
+    // the registration's longest nick, but a longer nick the program sets
+    // (a ghost nick) stays whole until the user edits it.
+    void setNick(const QString &nick);
+
 public Q_SLOTS:
     void BitBtn1Click();
     void BitBtn2Click();

@@ -33,7 +33,7 @@ QList<HelpTopic> makeTopics()
               "<p>Name and nickname must not be empty, or the box <i>Required field missing</i> appears. "
               "If the server cannot be reached, a red line in the chat says why.</p>"
               "<p>To leave, use <b>Disconnect</b> (Ctrl+D); to end the program, <b>Exit</b>.</p>"),
-        topic(1, "The input line and its commands", "input line;commands;/nick;/pm;/whois;/game;/score;/q;/help;"
+        topic(1, "The input line and its commands", "input line;commands;/nick;/pm;/msg;/whois;/game;/score;/q;/help;"
               "/moderator;chat",
               "<h2>The input line</h2>"
               "<p>Type a line and press Enter: everybody in the chat sees it after your nick. "
@@ -42,14 +42,20 @@ QList<HelpTopic> makeTopics()
               "<tr><td><b>/nick</b> <i>newnick</i></td><td>change your nickname</td></tr>"
               "<tr><td><b>/pm</b> <i>nick</i>! <i>message</i></td><td>private message; note the <b>!</b> "
               "right after the nick</td></tr>"
+              "<tr><td><b>/msg</b> <i>nick message</i></td><td>private message, the same without the "
+              "<b>!</b></td></tr>"
               "<tr><td><b>/whois</b> <i>nick</i></td><td>show the name and computer behind a nick</td></tr>"
               "<tr><td><b>/game</b></td><td>open the word game dialog</td></tr>"
               "<tr><td><b>/score</b></td><td>show how many games you have won since you connected</td></tr>"
               "<tr><td><b>/moderator</b></td><td>ask for the moderator password</td></tr>"
               "<tr><td><b>/help</b></td><td>list these commands in the chat</td></tr>"
               "<tr><td><b>/q</b></td><td>leave the server</td></tr></table>"
-              "<p>Command words may be typed in any letter case. Nicks are matched without regard to the "
-              "letters' case, but are sent as you type them.</p>"),
+              "<p>Command words may be typed in any letter case and stand alone: <b>/quiet</b> is no "
+              "<b>/q</b>. A line that starts with <b>/</b> but no command is not sent (a red line says so); "
+              "to send a line that starts with <b>/</b>, type two: <b>//</b>. Nicks are matched without "
+              "regard to the letters' case, but are sent as you type them.</p>"
+              "<p>A line that cannot be sent (no connection, a mistyped command, an unknown nick, characters "
+              "outside Windows-1252) stays in the input line for you to correct.</p>"),
         topic(14, "The online users list", "online users;list;right click;pop-up menu;double-click;kick;send file",
               "<h2>Online Users</h2>"
               "<p>The list shows the nick of every user on the server, in the order they came.</p>"

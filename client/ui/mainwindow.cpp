@@ -458,8 +458,9 @@ void MainWindow::Edit1KeyPress()
 {
     const QString text = Edit1->text();
     m_inputLine->remember(text);
-    m_core.onEnter(chat::toWire(text));
-    Edit1->clear();
+    // A refused line stays to be corrected.
+    if (m_core.onInputLine(text))
+        Edit1->clear();
 }
 
 void MainWindow::pasteLines(const QStringList &lines, const QString &text)
@@ -467,10 +468,19 @@ void MainWindow::pasteLines(const QStringList &lines, const QString &text)
     const QString question = tr("Send these %1 lines as %1 separate chat lines?").arg(lines.size());
     switch (askUser(BoxKind::Confirmation, question, BoxButton::Yes | BoxButton::No | BoxButton::Cancel)) {
     case BoxButton::Yes:
-        // Each one a chat line of its own, in order, never a command.
-        for (const QString &line : lines) {
-            m_inputLine->remember(line);
-            m_core.sendChatLine(chat::toWire(line));
+        // Each one a chat line of its own, in order, never a command. Text
+        // the wire cannot carry is not sent at all, and what could not go
+        // (no connection) stays in the input line.
+        if (!m_core.canCarry(text)) {
+            m_inputLine->insertAsOneLine(text);
+            break;
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            m_inputLine->remember(lines[i]);
+            if (!m_core.sendChatLine(chat::toWire(lines[i]))) {
+                m_inputLine->insertAsOneLine(lines.mid(i).join(u'\n'));
+                break;
+            }
         }
         break;
     case BoxButton::No:
@@ -582,6 +592,11 @@ void MainWindow::appendLine(const QByteArray &text, LineKind kind)
     const QString shown = chat::fromWire(text);
     const bool mention = kind == LineKind::Chat && mentionsNick(shown, m_connectDialog->Edit2->text());
     RichEdit1->appendLine(shown, kind, mention);
+}
+
+void MainWindow::appendText(const QString &text, LineKind kind)
+{
+    RichEdit1->appendLine(text, kind);
 }
 
 void MainWindow::clearChat()
@@ -754,8 +769,12 @@ BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxBu
         box.addButton(QMessageBox::Ok);
         first = BoxButton::Ok;
     }
-    // Closing the box counts as Cancel where offered, else as the first button.
-    const BoxButton onClose = buttons.testFlag(BoxButton::Cancel) ? BoxButton::Cancel : first;
+    // Esc or closing the box counts as Cancel where offered, else as Ignore
+    // where offered (a file offer closed unanswered is declined), else as
+    // the first button.
+    const BoxButton onClose = buttons.testFlag(BoxButton::Cancel)   ? BoxButton::Cancel
+                              : buttons.testFlag(BoxButton::Ignore) ? BoxButton::Ignore
+                                                                    : first;
     for (const auto &[ours, theirs] : map) {
         if (ours == onClose)
             box.setEscapeButton(theirs);
@@ -783,9 +802,20 @@ QString MainWindow::askSaveFileName(const QString &title, const QString &filter,
     return dialog.selectedFiles().constFirst();
 }
 
-void MainWindow::disableMainWindow()
+void MainWindow::freezeMainWindow()
 {
-    setEnabled(false);
+    // The menus stay usable: the core has left only saving the chat, the
+    // close question, help and About enabled. Nothing else can send.
+    Edit1->setEnabled(false);
+    ListBox1->setEnabled(false);
+    for (QAction *item : {PrivateMessage1, WhoIs2, SendFile1, Kick1})
+        item->setEnabled(false);
+    for (Dialog d : {Dialog::Connect, Dialog::Disconnect, Dialog::ChangeNick, Dialog::PrivateMessage,
+                     Dialog::StartGame, Dialog::WhoIs, Dialog::KickTopic, Dialog::ModeratorLogin,
+                     Dialog::ModeratorTools, Dialog::SendFile}) {
+        dialog(d)->hide();
+        dialog(d)->setEnabled(false);
+    }
 }
 
 void MainWindow::endProgram()
@@ -817,7 +847,7 @@ QByteArray MainWindow::serverHost() const
 
 void MainWindow::setOwnNick(const QByteArray &nick)
 {
-    m_connectDialog->Edit2->setText(chat::fromWire(nick));
+    m_connectDialog->setNick(chat::fromWire(nick));
 }
 
 QByteArray MainWindow::offerRecipient() const
@@ -923,13 +953,8 @@ QList<int> MainWindow::selectedLines() const
 
 void MainWindow::SaveChat1Click()
 {
-    // The transcript is what the chat view shows, in the wire's bytes.
-    QList<QByteArray> lines;
-    const QStringList shown = RichEdit1->lines();
-    lines.reserve(shown.size());
-    for (const QString &line : shown)
-        lines.append(chat::toWire(line));
-    m_core.onSaveChat(lines);
+    // The transcript is what the chat view shows.
+    m_core.onSaveChat(RichEdit1->lines());
 }
 
 void MainWindow::ListBox1DblClick()

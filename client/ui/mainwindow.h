@@ -163,6 +163,7 @@ public:
 
     // ---- ClientView
     void appendLine(const QByteArray &text, LineKind kind) override;
+    void appendText(const QString &text, LineKind kind) override;
     void clearChat() override;
     void setOnlineList(const QList<QByteArray> &nicks) override;
     void setOwnNickLabel(const QByteArray &nick) override;
@@ -174,7 +175,7 @@ public:
     void hideDialog(Dialog dialog) override;
     BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) override;
     QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix) override;
-    void disableMainWindow() override;
+    void freezeMainWindow() override;
     void endProgram() override;
     void attention(Attention what, const QByteArray &text) override;
     QByteArray ownName() const override;

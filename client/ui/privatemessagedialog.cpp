@@ -66,7 +66,9 @@ void PrivateMessageDialog::BitBtn1Click()
 {
     // The core sends Private, notes it in the chat view and closes the
     // dialog; an unknown nick leaves it open with its text.
-    m_core.sendPrivateMessage(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), ClientCore::From::Dialog);
+    if (m_core.canCarry(Edit1->text() + Edit2->text()))
+        m_core.sendPrivateMessage(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()),
+                                  ClientCore::From::Dialog);
 }
 
 void PrivateMessageDialog::BitBtn2Click()

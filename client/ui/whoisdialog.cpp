@@ -19,7 +19,8 @@ void WhoIsDialog::BitBtn1Click()
 {
     // The core sends WhoIs and closes the dialog; an unknown nick leaves it
     // open with its text.
-    m_core.whoIs(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
+    if (m_core.canCarry(Edit1->text()))
+        m_core.whoIs(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using client::BoxButton;
 using client::BoxKind;
 using client::Command;
@@ -18,6 +20,9 @@ using fake::Line;
 using client::LineKind;
 
 Q_DECLARE_METATYPE(fake::Line)
+Q_DECLARE_METATYPE(client::Command)
+using Step = std::function<void(fake::Client &)>;
+Q_DECLARE_METATYPE(Step)
 
 namespace {
 
@@ -107,6 +112,7 @@ private Q_SLOTS:
     // ---- input line
     void inputLine_data();
     void inputLine();
+    void unencodableCharactersNamed();
     void nickCommandSetsOwnNick();
     void quitCommand();
     void quitCommandWhileDisconnected();
@@ -116,6 +122,10 @@ private Q_SLOTS:
     void kicked();
     void kickedSilentlyAndAsModerator();
     void frozen();
+    void feedbackLines_data();
+    void feedbackLines();
+    void frozenKeepsSaveChatAndExit_data();
+    void frozenKeepsSaveChatAndExit();
     void moderatorModeNotices();
     void topicAndMadeModerator();
     void gameNotices();
@@ -233,7 +243,8 @@ void TestClientCore::disconnectByServer()
     QVERIFY(c.view.list.isEmpty());
     QCOMPARE(c.state().UserCount, quint8(0));
     QCOMPARE(c.state().Score, quint8(0));
-    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), LineKind::Info}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), LineKind::Info},
+                                        {"Connection to the server lost", LineKind::Error}}));
     // What the disconnect leaves alone.
     QCOMPARE(c.state().MyIndex, quint8(1));
     QCOMPARE(c.state().Nicks[1], QByteArray("bob"));
@@ -470,7 +481,7 @@ void TestClientCore::nickList()
     QFETCH(QList<QByteArray>, nicks);
     QFETCH(QByteArray, own);
     fake::Client c;
-    c.connect("typed");
+    c.connect(own); // registered as the list has it: no "nick taken" line
     c.core.onNotice(chat::buildPosition(myIndex, ""));
     c.view.lines.clear();
     c.core.onNotice(message);
@@ -631,123 +642,201 @@ void TestClientCore::nickChanged()
 
 void TestClientCore::inputLine_data()
 {
-    QTest::addColumn<QByteArray>("line");
+    // What is typed (Unicode, as the window hands it over), whether the
+    // client is connected and in moderator mode; what reaches the wire, the
+    // lines shown, the dialogs opened, and whether the input line is emptied.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("moderatorMode");
     QTest::addColumn<QList<QByteArray>>("sent");
-    QTest::addColumn<int>("boxKind"); // -1: no box
-    QTest::addColumn<QByteArray>("boxText");
     QTest::addColumn<QList<Line>>("lines");
     QTest::addColumn<QList<Dialog>>("shown");
+    QTest::addColumn<bool>("emptied");
 
     const QList<QByteArray> none;
     const QList<Line> noLines;
     const QList<Dialog> noDialog;
-    const int noBox = -1;
-    const int warning = int(BoxKind::Warning);
-    const int information = int(BoxKind::Information);
+    auto t = [](const QByteArray &wireText) { return chat::fromWire(wireText); };
     auto say = [](const QByteArray &text) { return QList<QByteArray>{chat::buildSay("ann", text)}; };
-
-    QTest::newRow("plain chat") << QByteArray("hello there") << true << say("hello there") << noBox
-                                << QByteArray() << noLines << noDialog;
-    QTest::newRow("empty line, no game") << QByteArray() << true << say("") << noBox << QByteArray() << noLines
-                                         << noDialog;
-    QTest::newRow("whois, other case") << QByteArray("/whois Bob") << true
-                                       << QList<QByteArray>{chat::buildWhoIs(0, "Bob")} << noBox << QByteArray()
-                                       << noLines << noDialog;
-    QTest::newRow("whois, character 7 skipped") << QByteArray("/WHOISxbob") << true
-                                                << QList<QByteArray>{chat::buildWhoIs(0, "bob")} << noBox
-                                                << QByteArray() << noLines << noDialog;
-    QTest::newRow("whois, not online") << QByteArray("/whois zed") << true << none << warning
-                                       << QByteArray("User zed does not exist") << noLines << noDialog;
-    QTest::newRow("whois, no nick") << QByteArray("/whois") << true << none << warning
-                                    << QByteArray("User  does not exist") << noLines << noDialog;
-    QTest::newRow("nick") << QByteArray("/nick annie") << true
-                          << QList<QByteArray>{chat::buildChangeNick(0, "annie")} << noBox << QByteArray()
-                          << noLines << noDialog;
-    QTest::newRow("nick, longer word") << QByteArray("/nickname") << true
-                                       << QList<QByteArray>{chat::buildChangeNick(0, "ame")} << noBox
-                                       << QByteArray() << noLines << noDialog;
-    QTest::newRow("nick, own nick other case") << QByteArray("/nick ANN") << true << none << information
-                                               << QByteArray("Nick ANN is currently used") << noLines << noDialog;
-    QTest::newRow("nick, other user's") << QByteArray("/Nick bob") << true << none << information
-                                        << QByteArray("Nick bob is currently used") << noLines << noDialog;
-    QTest::newRow("pm") << QByteArray("/pm bob! hi there!") << true
-                        << QList<QByteArray>{chat::buildPrivate(0, "bob", "hi there!")} << noBox << QByteArray()
-                        << QList<Line>{{"Message Sent to bob", LineKind::PrivateSent}} << noDialog;
-    QTest::newRow("pm drops the character after !")
-        << QByteArray("/pm bob!hi") << true << QList<QByteArray>{chat::buildPrivate(0, "bob", "i")} << noBox
-        << QByteArray() << QList<Line>{{"Message Sent to bob", LineKind::PrivateSent}} << noDialog;
-    QTest::newRow("pm keeps the typed case") << QByteArray("/PM BOB! yo") << true
-                                             << QList<QByteArray>{chat::buildPrivate(0, "BOB", "yo")} << noBox
-                                             << QByteArray() << QList<Line>{{"Message Sent to BOB", LineKind::PrivateSent}}
-                                             << noDialog;
-    QTest::newRow("pm without !") << QByteArray("/pm bob hi") << true << none << information
-                                  << QByteArray("You have to put character ! after nickname") << noLines
-                                  << noDialog;
-    QTest::newRow("pm, ! beyond character 255")
-        << (QByteArray("/pm bob ") + QByteArray(300, 'x') + "! hi") << true << none << information
-        << QByteArray("You have to put character ! after nickname") << noLines << noDialog;
-    QTest::newRow("pm, not online") << QByteArray("/pm zed! hi") << true << none << warning
-                                    << QByteArray("Nick zed does not exist") << noLines << noDialog;
-    QTest::newRow("moderator, mode on") << QByteArray("/moderator") << true << none << noBox << QByteArray()
-                                        << noLines << QList<Dialog>{Dialog::ModeratorLogin};
-    QTest::newRow("moderator, longer, capitals") << QByteArray("/MODERATORS") << true << none << noBox
-                                                 << QByteArray() << noLines << QList<Dialog>{Dialog::ModeratorLogin};
-    QTest::newRow("moderator, mode off") << QByteArray("/moderator") << false << say("/moderator") << noBox
-                                         << QByteArray() << noLines << noDialog;
+    auto red = [](const QByteArray &text) { return QList<Line>{{text, LineKind::Error}}; };
+    auto pm = [](const QByteArray &nick, const QByteArray &text) { return QList<QByteArray>{chat::buildPrivate(0, nick, text)}; };
+    auto pmLine = [](const QByteArray &nick) { return QList<Line>{{"Message Sent to " + nick, LineKind::PrivateSent}}; };
+    auto unknown = [&red](const QByteArray &word) { return red("Unknown command " + word + " \x97 type /help"); };
+    const QList<Line> notConnected = red("Not connected \x97 the line was not sent");
+    const QList<Line> nickRule = red("A nick has 1 to 15 characters");
     QList<Line> help;
     for (const char *text : {"Keyboard commands :", "/nick nick_baru (Change nick)",
                              "/pm nick_dituju! pesan (Private message)", "/whois nick (User Identity)",
                              "/game (Activate Word Game)", "/moderator (Accesing password window)*",
-                             "/score (Check your score)", "/q (Quit)"})
+                             "/score (Check your score)", "/q (Quit)", "/msg nick message (Private message)",
+                             "//text (Send a line that starts with /)"})
         help.append({QByteArray(text), LineKind::Info});
-    QTest::newRow("help") << QByteArray("/help") << true << none << noBox << QByteArray() << help << noDialog;
-    QTest::newRow("help, anything behind") << QByteArray("/HELP me") << true << none << noBox << QByteArray()
-                                           << help << noDialog;
     const QList<Line> score{{"Your Score : 0", LineKind::Info}};
-    QTest::newRow("score") << QByteArray("/score") << true << none << noBox << QByteArray() << score << noDialog;
-    QTest::newRow("score, capitals") << QByteArray("/SCORE") << true << none << noBox << QByteArray() << score
-                                     << noDialog;
-    QTest::newRow("score and a blank is chat") << QByteArray("/score ") << true << say("/score ") << noBox
-                                               << QByteArray() << noLines << noDialog;
-    QTest::newRow("score and more is chat") << QByteArray("/scoreboard") << true << say("/scoreboard") << noBox
-                                            << QByteArray() << noLines << noDialog;
-    QTest::newRow("game") << QByteArray("/game") << true << none << noBox << QByteArray() << noLines
-                          << QList<Dialog>{Dialog::StartGame};
-    QTest::newRow("game, anything behind") << QByteArray("/Game on") << true << none << noBox << QByteArray()
-                                           << noLines << QList<Dialog>{Dialog::StartGame};
-    QTest::newRow("0xB1 alone while no game")
-        << QByteArray("\xB1") << true << QList<QByteArray>{chat::buildCorrectAnswer(0, "\xB1")} << noBox
-        << QByteArray() << noLines << noDialog;
-    QTest::newRow("slash word that is no command") << QByteArray("/me waves") << true << say("/me waves") << noBox
-                                                   << QByteArray() << noLines << noDialog;
+
+    // ---- plain chat
+    QTest::newRow("plain chat") << t("hello there") << true << true << say("hello there") << noLines << noDialog << true;
+    QTest::newRow("empty line, no game") << QString() << true << true << say("") << noLines << noDialog << true;
+    QTest::newRow("Windows-1252 beyond ASCII") << QString::fromUtf8("caf\u00E9 \u20AC5") << true << true
+                                               << say("caf\xE9 \x80" "5") << noLines << noDialog << true;
+
+    // ---- command words are whole words
+    QTest::newRow("a word that starts like /q") << t("/quiet please, everyone") << true << true << none
+                                                << unknown("/quiet") << noDialog << false;
+    QTest::newRow("nick, longer word") << t("/nickname x") << true << true << none << unknown("/nickname")
+                                       << noDialog << false;
+    QTest::newRow("whois glued to the nick") << t("/whoisbob") << true << true << none << unknown("/whoisbob")
+                                             << noDialog << false;
+    QTest::newRow("help, longer word") << t("/helpme") << true << true << none << unknown("/helpme") << noDialog
+                                       << false;
+    QTest::newRow("moderator, longer word") << t("/MODERATORS") << true << true << none << unknown("/MODERATORS")
+                                            << noDialog << false;
+    QTest::newRow("score, longer word") << t("/scoreboard") << true << true << none << unknown("/scoreboard")
+                                        << noDialog << false;
+    QTest::newRow("help, anything behind a blank") << t("/HELP me") << true << true << none << help << noDialog
+                                                   << true;
+    QTest::newRow("score") << t("/SCORE") << true << true << none << score << noDialog << true;
+    QTest::newRow("score, anything behind a blank") << t("/score please") << true << true << none << score
+                                                    << noDialog << true;
+    QTest::newRow("game, anything behind a blank") << t("/Game on") << true << true << none << noLines
+                                                   << QList<Dialog>{Dialog::StartGame} << true;
+
+    // ---- a "/" line that is no command is not sent; "//" sends one "/"
+    QTest::newRow("slash word that is no command") << t("/me waves") << true << true << none << unknown("/me")
+                                                   << noDialog << false;
+    QTest::newRow("slash alone") << t("/") << true << true << none << unknown("/") << noDialog << false;
+    QTest::newRow("double slash") << t("//me waves") << true << true << say("/me waves") << noLines << noDialog
+                                  << true;
+    QTest::newRow("double slash alone") << t("//") << true << true << say("/") << noLines << noDialog << true;
+
+    // ---- private messages: "/msg" and "/pm"
+    QTest::newRow("msg") << t("/msg bob hello there") << true << true << pm("bob", "hello there") << pmLine("bob")
+                         << noDialog << true;
+    QTest::newRow("msg, capitals, typed case kept") << t("/MSG BOB hi") << true << true << pm("BOB", "hi")
+                                                    << pmLine("BOB") << noDialog << true;
+    QTest::newRow("msg, no text") << t("/msg bob") << true << true << pm("bob", "") << pmLine("bob") << noDialog
+                                  << true;
+    QTest::newRow("msg, not online") << t("/msg zed hi") << true << true << none << red("Nick zed does not exist")
+                                     << noDialog << false;
+    QTest::newRow("pm") << t("/pm bob! hi there!") << true << true << pm("bob", "hi there!") << pmLine("bob")
+                        << noDialog << true;
+    QTest::newRow("pm, no blank after !") << t("/pm bob!hello") << true << true << pm("bob", "hello")
+                                          << pmLine("bob") << noDialog << true;
+    QTest::newRow("pm, one blank skipped only") << t("/pm bob!  two") << true << true << pm("bob", " two")
+                                                << pmLine("bob") << noDialog << true;
+    QTest::newRow("pm, nothing after !") << t("/pm bob!") << true << true << pm("bob", "") << pmLine("bob")
+                                         << noDialog << true;
+    QTest::newRow("pm keeps the typed case") << t("/PM BOB! yo") << true << true << pm("BOB", "yo")
+                                             << pmLine("BOB") << noDialog << true;
+    QTest::newRow("pm without !") << t("/pm bob hi") << true << true << none
+                                  << red("You have to put character ! after nickname") << noDialog << false;
+    QTest::newRow("pm, ! beyond character 255") << t(QByteArray("/pm bob ") + QByteArray(300, 'x') + "! hi") << true
+                                                << true << none << red("You have to put character ! after nickname")
+                                                << noDialog << false;
+    QTest::newRow("pm, not online") << t("/pm zed! hi") << true << true << none << red("Nick zed does not exist")
+                                    << noDialog << false;
+
+    // ---- who is
+    QTest::newRow("whois, other case") << t("/whois Bob") << true << true
+                                       << QList<QByteArray>{chat::buildWhoIs(0, "Bob")} << noLines << noDialog
+                                       << true;
+    QTest::newRow("whois, not online") << t("/whois zed") << true << true << none << red("User zed does not exist")
+                                       << noDialog << false;
+    QTest::newRow("whois, no nick") << t("/whois") << true << true << none << red("User  does not exist")
+                                    << noDialog << false;
+
+    // ---- nick: the registration dialog's rule
+    QTest::newRow("nick") << t("/nick annie") << true << true << QList<QByteArray>{chat::buildChangeNick(0, "annie")}
+                          << noLines << noDialog << true;
+    QTest::newRow("nick, 15 characters") << t("/nick abcdefghijklmno") << true << true
+                                         << QList<QByteArray>{chat::buildChangeNick(0, "abcdefghijklmno")} << noLines
+                                         << noDialog << true;
+    QTest::newRow("nick, 16 characters") << t("/nick abcdefghijklmnop") << true << true << none << nickRule
+                                         << noDialog << false;
+    QTest::newRow("nick, 55 characters") << t("/nick " + QByteArray(55, 'n')) << true << true << none << nickRule
+                                         << noDialog << false;
+    QTest::newRow("nick alone") << t("/nick") << true << true << none << nickRule << noDialog << false;
+    QTest::newRow("nick and a blank") << t("/nick ") << true << true << none << nickRule << noDialog << false;
+    QTest::newRow("nick, own nick other case") << t("/nick ANN") << true << true << none
+                                               << red("Nick ANN is currently used") << noDialog << false;
+    QTest::newRow("nick, other user's") << t("/Nick bob") << true << true << none
+                                        << red("Nick bob is currently used") << noDialog << false;
+
+    // ---- moderator, help, game answer
+    QTest::newRow("moderator, mode on") << t("/moderator") << true << true << none << noLines
+                                        << QList<Dialog>{Dialog::ModeratorLogin} << true;
+    QTest::newRow("moderator, mode off") << t("/moderator") << true << false << none << red("Moderator mode is off")
+                                         << noDialog << false;
+    QTest::newRow("help") << t("/help") << true << true << none << help << noDialog << true;
+    QTest::newRow("0xB1 alone while no game") << t("\xB1") << true << true
+                                              << QList<QByteArray>{chat::buildCorrectAnswer(0, "\xB1")} << noLines
+                                              << noDialog << true;
+
+    // ---- not connected: nothing typed is lost
+    QTest::newRow("disconnected: chat") << t("hello") << false << true << none << notConnected << noDialog << false;
+    QTest::newRow("disconnected: empty line") << QString() << false << true << none << notConnected << noDialog
+                                              << false;
+    QTest::newRow("disconnected: double slash") << t("//x") << false << true << none << notConnected << noDialog
+                                                << false;
+    QTest::newRow("disconnected: msg") << t("/msg bob hi") << false << true << none << notConnected << noDialog
+                                       << false;
+    QTest::newRow("disconnected: pm") << t("/pm bob! hi") << false << true << none << notConnected << noDialog
+                                      << false;
+    QTest::newRow("disconnected: whois") << t("/whois bob") << false << true << none << notConnected << noDialog
+                                         << false;
+    QTest::newRow("disconnected: nick") << t("/nick annie") << false << true << none << notConnected << noDialog
+                                        << false;
+    QTest::newRow("disconnected: game answer") << t("\xB1") << false << true << none << notConnected << noDialog
+                                               << false;
+    QTest::newRow("disconnected: help still helps") << t("/help") << false << true << none << help << noDialog
+                                                    << true;
+    QTest::newRow("disconnected: unknown command first") << t("/mgs bob hi") << false << true << none
+                                                         << unknown("/mgs") << noDialog << false;
+
+    // ---- characters the wire cannot carry: refused, named, kept
+    QTest::newRow("CJK") << QString::fromUtf8("\u4F60\u597D") << true << true << none
+                         << red("Not sent: the chat cannot carry ? (U+4F60), ? (U+597D) (Windows-1252 characters only)")
+                         << noDialog << false;
+    QTest::newRow("one emoji in a command, named once")
+        << QString::fromUtf8("/pm bob! \U0001F600\U0001F600") << true << true << none
+        << red("Not sent: the chat cannot carry ? (U+1F600) (Windows-1252 characters only)") << noDialog << false;
 }
 
 void TestClientCore::inputLine()
 {
-    QFETCH(QByteArray, line);
+    QFETCH(QString, typed);
+    QFETCH(bool, connected);
     QFETCH(bool, moderatorMode);
     QFETCH(QList<QByteArray>, sent);
-    QFETCH(int, boxKind);
-    QFETCH(QByteArray, boxText);
     QFETCH(QList<Line>, lines);
     QFETCH(QList<Dialog>, shown);
+    QFETCH(bool, emptied);
     fake::Client c;
     c.online({"ann", "bob"}, 0);
     c.state().ModeratorMode = moderatorMode;
-    c.core.onEnter(line);
+    c.link.connected = connected;
+    QCOMPARE(c.core.onInputLine(typed), emptied);
     QCOMPARE(c.link.sent, sent);
-    if (boxKind < 0) {
-        QVERIFY(c.view.boxes.isEmpty());
-    } else {
-        QCOMPARE(c.view.boxes.size(), 1);
-        QCOMPARE(int(c.view.boxes[0].kind), boxKind);
-        QCOMPARE(c.view.boxes[0].text, boxText);
-        QCOMPARE(c.view.boxes[0].buttons, client::BoxButtons(BoxButton::Ok));
-    }
+    QVERIFY(c.view.boxes.isEmpty()); // typing mistakes are told in the chat view
     QCOMPARE(c.view.lines, lines);
     QCOMPARE(c.view.shown, shown);
-    QVERIFY(c.link.connected); // nothing above leaves the server
+    QCOMPARE(c.link.connected, connected); // nothing above leaves the server
+    QCOMPARE(c.state().Score, quint8(sent.size() == 1 && sent[0].startsWith("16") ? 1 : 0));
+}
+
+void TestClientCore::unencodableCharactersNamed()
+{
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    // Each character once, as itself and by its number.
+    QVERIFY(!c.core.onInputLine(QString::fromUtf8("\u4F60\u597D \u4F60 \u200D!")));
+    QCOMPARE(c.view.unicodeTexts,
+             QStringList{QString::fromUtf8("Not sent: the chat cannot carry \u4F60 (U+4F60), \u597D (U+597D), "
+                                           "\u200D (U+200D) (Windows-1252 characters only)")});
+    QVERIFY(c.link.sent.isEmpty());
+    // The dialogs ask the same question before they send.
+    QVERIFY(c.core.canCarry(QString::fromUtf8("caf\u00E9")));
+    QVERIFY(!c.core.canCarry(QString::fromUtf8("\u043C\u0438\u0440")));
+    QCOMPARE(c.view.unicodeTexts.size(), 2);
 }
 
 void TestClientCore::nickCommandSetsOwnNick()
@@ -760,16 +849,20 @@ void TestClientCore::nickCommandSetsOwnNick()
     // Chat lines carry the new nick at once.
     c.core.onEnter("hi");
     QCOMPARE(c.link.sent.last(), chat::buildSay("annie", "hi"));
-    // An empty new nick is not checked here.
+    // A refused nick leaves the own nick alone.
     c.core.onEnter("/nick ");
-    QCOMPARE(c.link.sent.last(), chat::buildChangeNick(0, ""));
+    QCOMPARE(c.view.nick, QByteArray("annie"));
+    c.link.connected = false;
+    c.core.onEnter("/nick bea");
+    QCOMPARE(c.view.nick, QByteArray("annie"));
+    QCOMPARE(c.view.nickLabel, QByteArray("annie"));
 }
 
 void TestClientCore::quitCommand()
 {
     fake::Client c;
     c.online({"ann", "bob", "carl"}, 1);
-    c.core.onEnter("/quit now");
+    c.core.onEnter("/q now");
     // The Quit reached the wire before the connection closed.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
     QCOMPARE(c.link.connected, false);
@@ -808,7 +901,7 @@ void TestClientCore::gameAnswer()
     c.core.onNotice(chat::buildGameStarted(gamePayload(1, "/help", "x", "h")));
     c.view.lines.clear();
     c.core.onEnter("/help");
-    QCOMPARE(c.view.lines.size(), 8);
+    QCOMPARE(c.view.lines.size(), 10);
     // After GameWon the old answer is chat again.
     c.core.onNotice(chat::buildGameWon(wonPayload(1, "big cat")));
     c.link.sent.clear();
@@ -841,7 +934,7 @@ void TestClientCore::kicked()
     QCOMPARE(c.link.connected, false);
     QCOMPARE(c.state().MyIndex, quint8(0));
     QCOMPARE(c.state().UserCount, quint8(0));
-    QVERIFY(!c.view.windowDisabled);
+    QVERIFY(!c.view.windowFrozen);
 }
 
 void TestClientCore::kickedSilentlyAndAsModerator()
@@ -865,7 +958,7 @@ void TestClientCore::kickedSilentlyAndAsModerator()
         QCOMPARE(c.view.boxes[1].text, QByteArray("You want to be frozen by ???"));
         QVERIFY(c.link.connected);
         QVERIFY(c.link.sent.isEmpty());
-        QVERIFY(!c.view.windowDisabled);
+        QVERIFY(!c.view.windowFrozen);
     }
 }
 
@@ -877,8 +970,102 @@ void TestClientCore::frozen()
     QCOMPARE(c.view.lines.value(0), (Line{"Anda di Frezze oleh ann", LineKind::Info}));
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
     QCOMPARE(c.link.connected, false);
-    QVERIFY(c.view.windowDisabled);
+    QVERIFY(c.view.windowFrozen);
     QCOMPARE(c.state().MyIndex, quint8(1));
+}
+
+// One line where the old client said nothing, none where nothing changed.
+void TestClientCore::feedbackLines_data()
+{
+    QTest::addColumn<Step>("step"); // run on a client online as ann at 0 with bob
+    QTest::addColumn<QList<Line>>("lines");
+
+    auto stamp = [] { return fake::Client().stamp(); };
+    const Line endsAt{"Ends at " + stamp(), LineKind::Info};
+    const Line lost{"Connection to the server lost", LineKind::Error};
+
+    QTest::newRow("nick taken, another given") << Step([](fake::Client &c) {
+        c.view.lines.clear();
+        c.link.connected = false;
+        c.connect("bob");
+        c.view.lines.clear();
+        c.core.onNotice(chat::buildPosition(1, "pw"));
+        c.core.onNotice(chat::buildNickList({"bob", "Guest1"}));
+    }) << QList<Line>{{"Your nick was taken; you are now Guest1", LineKind::NickChange}};
+    QTest::newRow("nick as registered") << Step([](fake::Client &c) {
+        c.link.connected = false;
+        c.connect("Carl");
+        c.view.lines.clear();
+        c.core.onNotice(chat::buildPosition(2, "pw"));
+        c.core.onNotice(chat::buildNickList({"ann", "bob", "Carl"}));
+    }) << QList<Line>{};
+    QTest::newRow("server closed the connection") << Step([](fake::Client &c) {
+        c.link.connected = false;
+        c.core.onDisconnected();
+    }) << QList<Line>{endsAt, lost};
+    QTest::newRow("user disconnected") << Step([](fake::Client &c) { c.core.disconnectFromServer(); })
+                                       << QList<Line>{endsAt, {"Disconnected from server", LineKind::Error}};
+    QTest::newRow("user quit") << Step([](fake::Client &c) { c.core.onEnter("/q"); }) << QList<Line>{endsAt};
+    QTest::newRow("kicked") << Step([](fake::Client &c) { c.core.onNotice(chat::buildKicked(chat::TotallyHidden, "")); })
+                            << QList<Line>{endsAt};
+    QTest::newRow("moderator by password") << Step([](fake::Client &c) { c.core.loginAsModerator("pw"); })
+                                           << QList<Line>{{"You are now a moderator", LineKind::Info}};
+    QTest::newRow("mode off") << Step([](fake::Client &c) { c.core.onNotice(chat::buildModeratorOff()); })
+                              << QList<Line>{{"Moderator mode is off", LineKind::Info}};
+    QTest::newRow("mode off for a moderator") << Step([](fake::Client &c) {
+        c.core.loginAsModerator("pw");
+        c.view.lines.clear();
+        c.core.onNotice(chat::buildModeratorOff());
+    }) << QList<Line>{{"Moderator mode is off: you are no longer a moderator", LineKind::Info}};
+    QTest::newRow("mode off twice, mode on") << Step([](fake::Client &c) {
+        c.core.onNotice(chat::buildModeratorOff());
+        c.view.lines.clear();
+        c.core.onNotice(chat::buildModeratorOff());
+        c.core.onNotice(chat::buildModeratorOn("new"));
+    }) << QList<Line>{{"Moderator mode is on: type /moderator to become a moderator", LineKind::Info}};
+    QTest::newRow("new password while on") << Step([](fake::Client &c) { c.core.onNotice(chat::buildModeratorOn("new")); })
+                                           << QList<Line>{};
+}
+
+void TestClientCore::feedbackLines()
+{
+    QFETCH(Step, step);
+    QFETCH(QList<Line>, lines);
+    fake::Client c;
+    c.online({"ann", "bob"}, 0);
+    step(c);
+    QCOMPARE(c.view.lines, lines);
+    QVERIFY(c.view.boxes.isEmpty());
+}
+
+void TestClientCore::frozenKeepsSaveChatAndExit_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("enabled");
+    // What stays: saving the chat, the close question, help, About.
+    for (Command stays : {Command::SaveChatItem, Command::ExitItem, Command::HelpItem, Command::AboutItem})
+        QTest::newRow(qPrintable(QStringLiteral("stays %1").arg(int(stays)))) << stays << true;
+    // Everything else, connecting again included, is off for good.
+    for (int i = 0; i < client::CommandCount; ++i) {
+        const Command off = Command(i);
+        if (off != Command::SaveChatItem && off != Command::ExitItem && off != Command::HelpItem
+            && off != Command::AboutItem)
+            QTest::newRow(qPrintable(QStringLiteral("off %1").arg(i))) << off << false;
+    }
+}
+
+void TestClientCore::frozenKeepsSaveChatAndExit()
+{
+    QFETCH(Command, command);
+    QFETCH(bool, enabled);
+    fake::Client c;
+    c.online({"ann", "bob"}, 1);
+    c.core.onNotice(chat::buildFrozen("ann"));
+    QCOMPARE(c.view.enabled.value(command, !enabled), enabled);
+    // Nothing brings the connection back: a registration OK does nothing.
+    c.core.connectToServer();
+    QVERIFY(c.link.connects.size() == 1); // the first connect only
+    QVERIFY(c.view.boxes.isEmpty());
 }
 
 void TestClientCore::moderatorModeNotices()

@@ -84,7 +84,7 @@ struct Fixture
     void fillConnectDialog(const QString &name, const QString &nick, const QString &host)
     {
         connectDialog()->Edit1->setText(name);
-        connectDialog()->Edit2->setText(nick);
+        connectDialog()->setNick(nick); // as the program sets it: whole, whatever its length
         connectDialog()->Edit3->setText(host);
     }
 
@@ -129,11 +129,12 @@ private Q_SLOTS:
     void startState();
     void registrationValidation_data();
     void registrationValidation();
+    void nickFieldStopsAtFifteen();
     void connectAndDisconnectStates();
     void toolbarConnectNeverStaysDown();
     void toolbarDisconnectAsksFirst();
     void unicodeInputLineRoundTrip();
-    void inputLineEmptiedAfterEveryBranch();
+    void inputLineKeepsWhatWasRefused();
     void unreachableServerExplained();
     void chatViewKeepsLinesExact();
     void chatViewColours_data();
@@ -259,6 +260,8 @@ void TestClientWindow::registrationValidation_data()
     QTest::newRow("16 characters") << QStringLiteral("Ann") << QStringLiteral("abcdefghijklmnop") << false;
     QTest::newRow("empty nick") << QStringLiteral("Ann") << QString() << false;
     QTest::newRow("empty name") << QString() << QStringLiteral("ann") << false;
+    QTest::newRow("nick the wire cannot carry") << QStringLiteral("Ann") << QString::fromUtf8("\u4F60\u597D") << false;
+    QTest::newRow("name the wire cannot carry") << QString::fromUtf8("\u738B") << QStringLiteral("wang") << false;
 }
 
 void TestClientWindow::registrationValidation()
@@ -278,11 +281,32 @@ void TestClientWindow::registrationValidation()
     } else {
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes[0].kind, BoxKind::Warning);
-        QCOMPARE(f.boxes[0].text, QStringLiteral("Required field missing"));
+        QCOMPARE(f.boxes[0].text, nick.size() > 15 || nick.isEmpty() || name.isEmpty()
+                                      ? QStringLiteral("Required field missing")
+                                      : QStringLiteral("Name and nick can hold only Windows-1252 characters "
+                                                       "(Western European letters)"));
         QVERIFY(f.connectDialog()->isVisible());
         QCOMPARE(f.connectDialog()->Edit2->text(), nick);
         QVERIFY(!f.session->socket().isConnecting());
     }
+}
+
+// The nick field stops the user's typing at 15 characters; a longer nick the
+// program puts there (a ghost nick) stays whole.
+void TestClientWindow::nickFieldStopsAtFifteen()
+{
+    Fixture f;
+    QLineEdit *nick = f.connectDialog()->Edit2;
+    nick->clear();
+    QTest::keyClicks(nick, QStringLiteral("abcdefghijklmnopq"));
+    QCOMPARE(nick->text(), QStringLiteral("abcdefghijklmno"));
+    const QString ghost = QStringLiteral("a-ghost-of-twenty-ch");
+    f.window->setOwnNick(chat::toWire(ghost));
+    QCOMPARE(nick->text(), ghost);
+    // Once edited down to the limit, the limit holds again.
+    nick->selectAll();
+    QTest::keyClicks(nick, QStringLiteral("0123456789abcdefgh"));
+    QCOMPARE(nick->text(), QStringLiteral("0123456789abcde"));
 }
 
 void TestClientWindow::connectAndDisconnectStates()
@@ -394,19 +418,34 @@ void TestClientWindow::unicodeInputLineRoundTrip()
     QCOMPARE(f.window->RichEdit1->colours().last(), QColor()); // the view's own text colour
 }
 
-void TestClientWindow::inputLineEmptiedAfterEveryBranch()
+// A line acted on is emptied; a refused one stays, with a red line and no box.
+void TestClientWindow::inputLineKeepsWhatWasRefused()
 {
     Fixture f;
     QVERIFY(f.connect());
     f.notice(chat::buildPosition(0, ""));
     f.notice(chat::buildNickList({"ann"}));
-    for (const char *line : {"/whois nobody", "/pm nobody hi", "/nick ann", "/help", "/score", "/game", "hi"}) {
+    for (const char *line : {"/help", "/score", "/game", "hi"}) {
         f.window->Edit1->setText(QString::fromLatin1(line));
         QTest::keyClick(f.window->Edit1, Qt::Key_Return);
         QVERIFY2(f.window->Edit1->text().isEmpty(), line);
     }
-    QCOMPARE(f.boxes.size(), 3);
     QVERIFY(f.window->startGameDialog()->isVisible());
+    const QStringList refused{QStringLiteral("/whois nobody"), QStringLiteral("/pm nobody hi"),
+                              QStringLiteral("/nick ann"), QStringLiteral("/msgg ann hi"),
+                              QString::fromUtf8("\u4F60\u597D")};
+    for (const QString &line : refused) {
+        const qsizetype before = f.window->RichEdit1->lines().size();
+        f.window->Edit1->setText(line);
+        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+        QCOMPARE(f.window->Edit1->text(), line);
+        QCOMPARE(f.window->RichEdit1->lines().size(), before + 1);
+        QCOMPARE(f.window->RichEdit1->colours().last(), f.window->RichEdit1->colourOf(client::LineKind::Error));
+    }
+    QCOMPARE(f.window->RichEdit1->lines().last(),
+             QString::fromUtf8("Not sent: the chat cannot carry \u4F60 (U+4F60), \u597D (U+597D) "
+                               "(Windows-1252 characters only)"));
+    QVERIFY(f.boxes.isEmpty());
 }
 
 void TestClientWindow::unreachableServerExplained()

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void whoIs_data();
     void whoIs();
     void listCommands();
+    void nothingSentWhileDisconnected();
 };
 
 void TestDialogsCore::changeNick_data()
@@ -40,7 +41,10 @@ void TestDialogsCore::changeNick_data()
     QTest::newRow("own nick, same case") << QByteArray("ann") << QByteArray("Nick \" ann \" is currently used");
     QTest::newRow("other user, other case") << QByteArray("carl") << QByteArray("Nick \" carl \" is currently used");
     QTest::newRow("free nick") << QByteArray("Annie") << QByteArray();
-    QTest::newRow("empty nick is sent") << QByteArray() << QByteArray();
+    // The registration dialog's rule: 1 to 15 characters.
+    QTest::newRow("empty nick") << QByteArray() << QByteArray("A nick has 1 to 15 characters");
+    QTest::newRow("15 characters") << QByteArray("abcdefghijklmno") << QByteArray();
+    QTest::newRow("16 characters") << QByteArray("abcdefghijklmnop") << QByteArray("A nick has 1 to 15 characters");
     // Only a to z are folded: other bytes must match exactly.
     QTest::newRow("accented letter differs") << QByteArray("\xC1nn") << QByteArray();
 }
@@ -161,6 +165,24 @@ void TestDialogsCore::listCommands()
     QVERIFY(c.view.shown.isEmpty()); // no dialog on this path
     // Lines outside the 100 slots are ignored rather than read.
     QCOMPARE(c.core.selectedNick({-1, 100, 4000}), std::nullopt);
+}
+
+// The dialogs that send say "not connected" in the chat view and stay open
+// with their text.
+void TestDialogsCore::nothingSentWhileDisconnected()
+{
+    using From = client::ClientCore::From;
+    fake::Client c;
+    c.online(Online, Own);
+    c.link.connected = false;
+    QVERIFY(!c.core.changeNick("annie", From::Dialog));
+    QVERIFY(!c.core.sendPrivateMessage("bob", "hi", From::Dialog));
+    QVERIFY(!c.core.whoIs("bob", From::Dialog));
+    const Line notConnected{"Not connected \x97 the line was not sent", LineKind::Error};
+    QCOMPARE(c.view.lines, (QList<Line>{notConnected, notConnected, notConnected}));
+    QVERIFY(c.view.boxes.isEmpty());
+    QVERIFY(c.view.hidden.isEmpty());
+    QCOMPARE(c.view.nick, QByteArray("ann")); // the own nick unchanged
 }
 
 QTEST_GUILESS_MAIN(TestDialogsCore)

@@ -11,6 +11,7 @@
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
 #include "connectdialog.h"
+#include "exitdialog.h"
 #include "changenickdialog.h"
 #include "privatemessagedialog.h"
 #include "startgamedialog.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -171,6 +173,8 @@ private Q_SLOTS:
     void copyPrecedence();
     void cutTakesInputLineSelection();
     void saveChatBytesAndExtension();
+    void frozenUserSavesAndLeaves();
+    void offerBoxClosedDeclines();
     void saveChatOverwrite_data();
     void saveChatOverwrite();
     void saveChatCannotCreate();
@@ -311,6 +315,7 @@ void TestMainWindow::saveChatBytesAndExtension()
     f.window->appendLine("<ann> caf\xE9 \x80 5", client::LineKind::Chat);
     f.window->appendLine("", client::LineKind::Chat);
     f.window->appendLine("<bob> two\r\nlines", client::LineKind::Error);
+    f.window->appendText(QString::fromUtf8("Not sent: \u4F60"), client::LineKind::Error);
     f.saveAnswer = dir.filePath(QStringLiteral("chat"));
     f.key(f.window->Edit1, Qt::Key_S); // Ctrl+S, while disconnected
     QCOMPARE(f.saves.size(), 1);
@@ -321,10 +326,11 @@ void TestMainWindow::saveChatBytesAndExtension()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("chat"))));
     QFile file(dir.filePath(QStringLiteral("chat.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    // The bytes the lines had on the wire, one line each, CR LF after each.
-    QCOMPARE(file.readAll(), QByteArray("Starts at noon\r\n<ann> caf\xE9 \x80 5\r\n\r\n<bob> two  lines\r\n"));
+    // What the view shows, in UTF-8, one line each, CR LF after each.
+    QCOMPARE(file.readAll(), QByteArray("Starts at noon\r\n<ann> caf\xC3\xA9 \xE2\x82\xAC 5\r\n\r\n<bob> two  lines\r\n"
+                                        "Not sent: \xE4\xBD\xA0\r\n"));
     // The chat view is unchanged.
-    QCOMPARE(f.window->RichEdit1->lines().size(), 4);
+    QCOMPARE(f.window->RichEdit1->lines().size(), 5);
 
     // A name with an extension keeps it; cancelling writes nothing.
     f.saveAnswer = dir.filePath(QStringLiteral("log.text"));
@@ -335,6 +341,57 @@ void TestMainWindow::saveChatBytesAndExtension()
     f.window->SaveChat1->trigger();
     QCOMPARE(f.saves.size(), 3);
     QVERIFY(f.boxes.isEmpty());
+}
+
+// Frozen: the File menu still saves the chat and asks to close; nothing that
+// sends is left.
+void TestMainWindow::frozenUserSavesAndLeaves()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    QVERIFY(f.connectAs({"ann", "bob"}, 1));
+    f.window->showDialog(client::Dialog::PrivateMessage);
+    f.notice(chat::buildFrozen("ann"));
+    QTRY_VERIFY(!f.session->socket().isConnected());
+    QVERIFY(f.window->isEnabled());
+    QVERIFY(f.window->FileMenu->isEnabled());
+    QVERIFY(f.window->SaveChat1->isEnabled());
+    QVERIFY(f.window->Exit1->isEnabled());
+    for (QAction *off : {f.window->Connect1, f.window->Disconnect1, f.window->P1, f.window->Nickname1,
+                         f.window->WhoIs1, f.window->Se1, f.window->Game1, f.window->ModeratorMenu1,
+                         f.window->PrivateMessage1, f.window->SendFile1, f.window->Kick1})
+        QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
+    QVERIFY(!f.window->SpeedButton1->isEnabled());
+    QVERIFY(!f.window->Edit1->isEnabled());
+    QVERIFY(!f.window->ListBox1->isEnabled());
+    QVERIFY(!f.window->privateMessageDialog()->isVisible());
+    QVERIFY(!f.window->privateMessageDialog()->isEnabled());
+
+    f.saveAnswer = dir.filePath(QStringLiteral("frozen"));
+    f.window->SaveChat1->trigger();
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("frozen.txt"))));
+    f.window->Exit1->trigger();
+    QVERIFY(f.window->exitDialog()->isVisible());
+    QVERIFY(f.window->exitDialog()->isEnabled());
+}
+
+// The offer box's own close button (and Esc) count as Ignore: declined.
+void TestMainWindow::offerBoxClosedDeclines()
+{
+    Fixture f;
+    QVERIFY(f.connectAs({"ann", "bob"}, 0));
+    f.window->setMessageBoxHook(nullptr); // the real box this time
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&escape] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            escape.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    escape.start(20);
+    f.notice(chat::buildFileOffered("bob", "notes.txt"));
+    QVERIFY(f.receivedExactly(chat::buildDeclineFile("bob")));
+    QVERIFY(!escape.isActive());
 }
 
 void TestMainWindow::saveChatOverwrite_data()

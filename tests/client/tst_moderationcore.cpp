@@ -166,21 +166,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("as documented") << QByteArray("/moderator");
         QTest::newRow("capitals") << QByteArray("/MODERATOR");
-        QTest::newRow("more text behind") << QByteArray("/moderatorship please");
+        QTest::newRow("more text behind a blank") << QByteArray("/moderator please");
     }
     void moderatorCommand()
     {
         QFETCH(QByteArray, line);
         fake::Client c;
         c.online(users(), Me);
-        c.core.onEnter(line);
+        QVERIFY(c.core.onEnter(line));
         QCOMPARE(c.view.shown, QList<Dialog>{Dialog::ModeratorLogin});
         QVERIFY(c.link.sent.isEmpty());
-        // Moderator mode off: the line is public chat under the own nick.
+        // Moderator mode off: refused where it was typed, sent nowhere.
         c.core.onNotice(chat::buildModeratorOff());
-        c.core.onEnter(line);
+        c.view.lines.clear();
+        QVERIFY(!c.core.onEnter(line));
         QCOMPARE(c.view.shown.size(), 1);
-        QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<cy> ") + line});
+        QVERIFY(c.link.sent.isEmpty());
+        QCOMPARE(c.view.lines, (QList<Line>{{"Moderator mode is off", LineKind::Error}}));
         // Connecting again turns moderator mode on whatever the server's mode.
         c.link.close();
         c.connect("cy");
@@ -201,11 +203,11 @@ private Q_SLOTS:
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
         QCOMPARE(c.view.boxes.size(), 1);
         QVERIFY(c.link.sent.isEmpty());
-        QVERIFY(c.view.lines.isEmpty());
+        QCOMPARE(c.view.lines, (QList<Line>{{"You are now a moderator", LineKind::Info}}));
         // A later ModeratorOn brings a new password to compare with.
         c.core.onNotice(chat::buildModeratorOn("fresh"));
         QCOMPARE(c.state().ModeratorPassword, QByteArray("fresh"));
-        QVERIFY(c.view.lines.isEmpty());
+        QCOMPARE(c.view.lines.size(), 1); // the mode was on: no news
     }
 
     // The role outlives the connection; the items do not.
@@ -260,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(c.link.connected, false);
         QCOMPARE(c.state().UserCount, quint8(0));
         QCOMPARE(c.state().MyIndex, quint8(0));
-        QVERIFY(!c.view.windowDisabled);
+        QVERIFY(!c.view.windowFrozen);
         QVERIFY(c.view.boxes.isEmpty());
         // A kicked user may connect again at once.
         QVERIFY(c.view.enabled.value(Command::ConnectButton));
@@ -289,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(c.view.lines, expected);
         QCOMPARE(c.link.sent, QList<QByteArray>{wire("5" F4 "12")});
         QCOMPARE(c.link.connected, false);
-        QVERIFY(c.view.windowDisabled);
+        QVERIFY(c.view.windowFrozen);
         QCOMPARE(c.state().MyIndex, quint8(Me)); // kept, unlike a kick
         QCOMPARE(c.state().UserCount, quint8(0));
     }
@@ -319,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(c.view.lines.isEmpty());
         QVERIFY(c.link.sent.isEmpty());
         QVERIFY(c.link.connected);
-        QVERIFY(!c.view.windowDisabled);
+        QVERIFY(!c.view.windowFrozen);
         QCOMPARE(c.state().MyIndex, quint8(Me));
     }
 
@@ -362,6 +364,7 @@ private Q_SLOTS:
         c.online(users(), Me);
         // Whatever the moderator mode, and without a password.
         c.core.onNotice(chat::buildModeratorOff());
+        c.view.lines.clear();
         c.core.onNotice(wire("14" F4 "???"));
         QCOMPARE(c.view.lines, (QList<Line>{{"You were set moderator by ???", LineKind::Info}}));
         QCOMPARE(c.state().IsModerator, true);
@@ -375,11 +378,13 @@ private Q_SLOTS:
         fake::Client c;
         c.online(users(), Me, "pw");
         c.core.loginAsModerator("pw");
+        c.view.lines.clear();
         c.core.onNotice(wire("17" F4));
         QCOMPARE(c.state().ModeratorMode, false);
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
-        QVERIFY(c.view.lines.isEmpty());
+        QCOMPARE(c.view.lines, (QList<Line>{{"Moderator mode is off: you are no longer a moderator", LineKind::Info}}));
+        c.view.lines.clear();
         // An open ModeratorToolsDialog still sends.
         c.core.setTopic("still", true);
         QCOMPARE(c.link.sent, QList<QByteArray>{wire("9" F4 "?" A7 "still")});
@@ -389,7 +394,8 @@ private Q_SLOTS:
         QCOMPARE(c.state().ModeratorPassword, wire("new" A7 "pw"));
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
-        QVERIFY(c.view.lines.isEmpty());
+        QCOMPARE(c.view.lines, (QList<Line>{{"Moderator mode is on: type /moderator to become a moderator",
+                                             LineKind::Info}}));
         // And now a kick takes effect.
         c.core.onNotice(chat::buildKicked("Bob", ""));
         QCOMPARE(c.link.connected, false);

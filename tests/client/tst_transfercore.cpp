@@ -7,7 +7,9 @@
 
 #include "catalogue.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,10 +20,23 @@ using client::LineKind;
 
 namespace {
 
-// A core online as "ann" at position 2 with bob and carl, with the fakes.
+// A core online as "ann" at position 2 with bob and carl, with the fakes,
+// and a folder for files to offer.
 struct Client : fake::Client
 {
+    QTemporaryDir dir;
+
     Client() { online({"bob", "carl", "ann"}, 2); }
+
+    // A file of a few bytes in the folder.
+    QString file(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write("data") != 4)
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
 };
 
 fake::Line line(const char *text, LineKind kind)
@@ -45,6 +60,7 @@ private Q_SLOTS:
     void acceptedButFileCannotBeOpened();
     void secondAcceptedWhileSendingRefused();
     void declinedNamesTheRetypedNick();
+    void unsavedFileIsNoDeclinedOffer();
     void senderLinesKeepCurrentColour();
     void senderFailures();
     void savingAReceivedFile_data();
@@ -56,47 +72,79 @@ private Q_SLOTS:
 
 void TestTransferCore::offerChecks_data()
 {
+    // The file field names a file in the test's folder: "notes.txt" and
+    // "backup.tar.gz" are files, "folder" a folder, "locked.txt" a file
+    // nobody may read, "huge.bin" a file of 2 GiB (sparse), "gone.txt" is
+    // not there. In a box "%1" stands for the full path.
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<QByteArray>("nick");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("box");      // empty: no box
     QTest::addColumn<QByteArray>("request");  // empty: nothing sent
+    QTest::addColumn<QByteArray>("line");     // a red line instead of a box
 
-    QTest::newRow("empty file field") << QByteArray("bob") << QString() << QByteArray("Please enter filename")
-                                      << QByteArray();
+    const QByteArray none;
+    QTest::newRow("empty file field") << true << QByteArray("bob") << QString() << QByteArray("Please enter filename")
+                                      << none << none;
     QTest::newRow("empty file field comes first")
-        << QByteArray("nobody") << QString() << QByteArray("Please enter filename") << QByteArray();
-    QTest::newRow("nick not online") << QByteArray("dave") << QStringLiteral("/tmp/a.txt")
-                                     << QByteArray("User  \"dave \" does not exist") << QByteArray();
-    QTest::newRow("empty nick") << QByteArray() << QStringLiteral("/tmp/a.txt")
-                                << QByteArray("User  \" \" does not exist") << QByteArray();
+        << true << QByteArray("nobody") << QString() << QByteArray("Please enter filename") << none << none;
+    QTest::newRow("no such file") << true << QByteArray("bob") << QStringLiteral("gone.txt")
+                                  << QByteArray("File %1 does not exist") << none << none;
+    QTest::newRow("a folder") << true << QByteArray("bob") << QStringLiteral("folder")
+                              << QByteArray("%1 is a folder; choose a file") << none << none;
+    QTest::newRow("unreadable file") << true << QByteArray("bob") << QStringLiteral("locked.txt")
+                                     << QByteArray("File %1 cannot be read") << none << none;
+    QTest::newRow("file too large") << true << QByteArray("bob") << QStringLiteral("huge.bin")
+                                    << QByteArray("File %1 is larger than 2147483647 bytes and cannot be sent") << none
+                                    << none;
+    QTest::newRow("file checked before the nick") << true << QByteArray("dave") << QStringLiteral("gone.txt")
+                                                  << QByteArray("File %1 does not exist") << none << none;
+    QTest::newRow("nick not online") << true << QByteArray("dave") << QStringLiteral("notes.txt")
+                                     << QByteArray("User  \"dave \" does not exist") << none << none;
+    QTest::newRow("empty nick") << true << QByteArray() << QStringLiteral("notes.txt")
+                                << QByteArray("User  \" \" does not exist") << none << none;
+    QTest::newRow("not connected") << false << QByteArray("bob") << QStringLiteral("notes.txt") << none << none
+                                   << QByteArray("Not connected \x97 the line was not sent");
     QTest::newRow("other letter case goes out as typed")
-        << QByteArray("BOB") << QStringLiteral("/home/ann/backup.tar.gz") << QByteArray()
-        << chat::buildOfferFile(2, "BOB", "backup.tar.gz");
-    QTest::newRow("backslash path") << QByteArray("carl") << QStringLiteral("C:\\in\\notes.txt") << QByteArray()
-                                    << chat::buildOfferFile(2, "carl", "notes.txt");
-    QTest::newRow("typed name without folder") << QByteArray("carl") << QStringLiteral("notes.txt") << QByteArray()
-                                               << chat::buildOfferFile(2, "carl", "notes.txt");
+        << true << QByteArray("BOB") << QStringLiteral("backup.tar.gz") << none
+        << chat::buildOfferFile(2, "BOB", "backup.tar.gz") << none;
+    QTest::newRow("backslash path") << true << QByteArray("carl") << QStringLiteral("C:\\in\\notes.txt") << none
+                                    << chat::buildOfferFile(2, "carl", "notes.txt") << none;
 }
 
 void TestTransferCore::offerChecks()
 {
+    QFETCH(bool, connected);
     QFETCH(QByteArray, nick);
     QFETCH(QString, path);
     QFETCH(QByteArray, box);
     QFETCH(QByteArray, request);
+    QFETCH(QByteArray, line);
     Client c;
-    const bool offered = c.core.offerFile(nick, path);
+    c.link.connected = connected;
+    for (const QString &name : {QStringLiteral("notes.txt"), QStringLiteral("backup.tar.gz"),
+                                QStringLiteral("C:\\in\\notes.txt"), QStringLiteral("locked.txt"),
+                                QStringLiteral("huge.bin")})
+        c.file(name);
+    QVERIFY(QDir(c.dir.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QFile::setPermissions(c.dir.filePath(QStringLiteral("locked.txt")), QFileDevice::Permissions()));
+    if (path == QStringLiteral("locked.txt") && QFileInfo(c.dir.filePath(path)).isReadable())
+        QSKIP("this user reads every file");
+    QVERIFY(QFile::resize(c.dir.filePath(QStringLiteral("huge.bin")), qint64(1) << 31));
+    const QString full = path.isEmpty() ? QString() : c.dir.filePath(path);
+    const bool offered = c.core.offerFile(nick, full);
     QCOMPARE(offered, !request.isEmpty());
     if (box.isEmpty()) {
         QVERIFY(c.view.boxes.isEmpty());
     } else {
         QCOMPARE(c.view.boxes.size(), 1);
-        QCOMPARE(c.view.boxes[0].text, box);
-        QCOMPARE(c.view.boxes[0].kind, box.startsWith("Please") ? BoxKind::Information : BoxKind::Plain);
+        QCOMPARE(c.view.boxes[0].text, QByteArray(box).replace("%1", QFile::encodeName(full)));
+        QCOMPARE(c.view.boxes[0].kind, box.startsWith("User") ? BoxKind::Plain : BoxKind::Information);
     }
     if (request.isEmpty()) {
         QVERIFY(c.link.sent.isEmpty());
-        QVERIFY(c.view.lines.isEmpty());
+        const QList<fake::Line> shown = line.isEmpty() ? QList<fake::Line>() : QList<fake::Line>{{line, LineKind::Error}};
+        QCOMPARE(c.view.lines, shown);
         QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open
         return;
     }
@@ -116,6 +164,8 @@ void TestTransferCore::answeringAnOffer_data()
     QTest::newRow("path characters never reach the extension")
         << QByteArray("..\\..\\x.d/evil:run.sh") << QByteArray(".sh") << BoxButton::Ok;
     QTest::newRow("ignored") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::Ignore;
+    QTest::newRow("Esc or closed: declined") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::Cancel;
+    QTest::newRow("no answer at all: declined") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::None;
 }
 
 void TestTransferCore::answeringAnOffer()
@@ -133,7 +183,7 @@ void TestTransferCore::answeringAnOffer()
     QCOMPARE(c.view.boxes[0].text, "Bob wants to send you file " + fileName);
     QCOMPARE(c.view.boxes[0].buttons, BoxButton::Ok | BoxButton::Ignore);
     QVERIFY(c.view.lines.isEmpty());
-    if (answer == BoxButton::Ignore) {
+    if (answer != BoxButton::Ok) {
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("Bob")});
         QCOMPARE(c.transfer.arms, 0);
     } else {
@@ -147,8 +197,8 @@ void TestTransferCore::acceptedSendsTheDialogsFileNow()
 {
     Client c;
     c.transfer.recipient = "bob";
-    c.transfer.filePath = QStringLiteral("/first/pick.bin");
-    c.core.offerFile("bob", c.transfer.filePath);
+    c.transfer.filePath = c.file(QStringLiteral("first.bin"));
+    QVERIFY(c.core.offerFile("bob", c.transfer.filePath));
     // Another file picked in the dialog after the offer, without OK.
     c.transfer.filePath = QStringLiteral("/second/pick.bin");
     c.view.lines.clear();
@@ -209,13 +259,37 @@ void TestTransferCore::secondAcceptedWhileSendingRefused()
 void TestTransferCore::declinedNamesTheRetypedNick()
 {
     Client c;
-    c.core.offerFile("bob", QStringLiteral("/f.bin"));
+    QVERIFY(c.core.offerFile("bob", c.file(QStringLiteral("f.bin"))));
     c.transfer.recipient = "Carl"; // retyped after the offer
     c.view.lines.clear();
     c.link.sent.clear();
     c.core.onNotice(chat::buildFileDeclined());
     QCOMPARE(c.view.lines, QList<fake::Line>{line("User Carl has declined your request", LineKind::Info)});
     QVERIFY(c.link.sent.isEmpty());
+}
+
+// A receiver that lets an accepted file go unsaved declines the offer after
+// the transfer; the sender that has just sent to it says so.
+void TestTransferCore::unsavedFileIsNoDeclinedOffer()
+{
+    Client c;
+    c.transfer.recipient = "bob";
+    c.transfer.filePath = c.file(QStringLiteral("f.bin"));
+    QVERIFY(c.core.offerFile("bob", c.transfer.filePath));
+    c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
+    c.core.onTransferConnect();
+    c.core.onTransferMessageSent();
+    c.transfer.busy = false;
+    c.core.onTransferFinished(true, {});
+    c.view.lines.clear();
+    c.core.onNotice(chat::buildFileDeclined());
+    QCOMPARE(c.view.lines,
+             QList<fake::Line>{line("The file sent to bob was not saved by the receiver", LineKind::Info)});
+    // A new offer turned down before any file went: a declined request again.
+    QVERIFY(c.core.offerFile("bob", c.transfer.filePath));
+    c.view.lines.clear();
+    c.core.onNotice(chat::buildFileDeclined());
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("User bob has declined your request", LineKind::Info)});
 }
 
 void TestTransferCore::senderLinesKeepCurrentColour()
@@ -267,8 +341,12 @@ void TestTransferCore::savingAReceivedFile_data()
 
     QTest::newRow("two extensions") << QByteArray("backup.tar.gz") << QStringLiteral("old")
                                     << QStringLiteral("old.tar.gz") << false << BoxButton::None;
-    QTest::newRow("own extension kept") << QByteArray("notes.txt") << QStringLiteral("report.txt")
-                                        << QStringLiteral("report.txt.txt") << true << BoxButton::None;
+    QTest::newRow("extension typed already") << QByteArray("notes.txt") << QStringLiteral("report.txt")
+                                             << QStringLiteral("report.txt") << false << BoxButton::None;
+    QTest::newRow("extension typed already, file there") << QByteArray("notes.txt") << QStringLiteral("report.txt")
+                                                         << QStringLiteral("report.txt") << true << BoxButton::Yes;
+    QTest::newRow("another extension kept") << QByteArray("notes.txt") << QStringLiteral("report.md")
+                                            << QStringLiteral("report.md.txt") << false << BoxButton::None;
     QTest::newRow("no offer ever: the name as chosen") << QByteArray() << QStringLiteral("plain")
                                                        << QStringLiteral("plain") << false << BoxButton::None;
     QTest::newRow("overwrite yes") << QByteArray("notes.txt") << QStringLiteral("report")
@@ -323,15 +401,21 @@ void TestTransferCore::savingAReceivedFile()
         QVERIFY(c.transfer.saves.isEmpty());
         QCOMPARE(c.transfer.discarded, QStringList{QStringLiteral("/tmp/part-1")});
         QVERIFY(c.view.lines.isEmpty());
+        // The sender of the accepted offer learns it was not kept.
+        QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("bob")});
         return;
     }
+    QVERIFY(c.link.sent.isEmpty());
     QCOMPARE(c.transfer.saves.size(), 1);
     QCOMPARE(c.transfer.saves[0].temp, QStringLiteral("/tmp/part-1"));
     QCOMPARE(c.transfer.saves[0].destination, dir.filePath(written));
     QCOMPARE(c.transfer.saves[0].replace, asked);
     QCOMPARE(c.core.state().ReceivedFilePath, dir.filePath(written));
     QVERIFY(c.transfer.discarded.isEmpty());
-    QCOMPARE(c.view.lines, QList<fake::Line>{line("File Received", LineKind::Info)});
+    // "File Received" names where the file went.
+    QCOMPARE(c.view.unicodeTexts, QStringList{QStringLiteral("File Received: ") + dir.filePath(written)});
+    QCOMPARE(c.view.lines.size(), 1);
+    QCOMPARE(c.view.lines[0].kind, LineKind::Info);
 }
 
 void TestTransferCore::failedSaveKeepsNothing()
@@ -345,6 +429,13 @@ void TestTransferCore::failedSaveKeepsNothing()
     QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
     QVERIFY(c.view.boxes[0].text.startsWith("Cannot create file /nowhere/x"));
     QVERIFY(c.view.lines.isEmpty());
+    QVERIFY(c.link.sent.isEmpty()); // no offer was accepted: nobody to tell
+    // After an accepted offer its sender is told.
+    c.core.onNotice(chat::buildFileOffered("carl", "a.txt"));
+    c.link.sent.clear();
+    c.view.chosen.push_back(QStringLiteral("/nowhere/y"));
+    c.core.onFileArrived(QStringLiteral("/tmp/part-3"), 5);
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("carl")});
 }
 
 void TestTransferCore::arrivalsDuringTheSaveDialogWaitTheirTurn()

@@ -220,7 +220,11 @@ void TestTransferFormat::savedPath_data()
     QTest::addColumn<QString>("saved");
 
     QTest::newRow("tar.gz") << QStringLiteral("/in/old") << QStringLiteral(".tar.gz") << QStringLiteral("/in/old.tar.gz");
-    QTest::newRow("own extension kept") << QStringLiteral("/in/report.txt") << QStringLiteral(".txt") << QStringLiteral("/in/report.txt.txt");
+    QTest::newRow("extension there already") << QStringLiteral("/in/report.txt") << QStringLiteral(".txt") << QStringLiteral("/in/report.txt");
+    QTest::newRow("extension there, other case") << QStringLiteral("/in/REPORT.TXT") << QStringLiteral(".txt") << QStringLiteral("/in/REPORT.TXT");
+    QTest::newRow("another extension kept") << QStringLiteral("/in/report.md") << QStringLiteral(".txt") << QStringLiteral("/in/report.md.txt");
+    QTest::newRow("part of a double extension") << QStringLiteral("/in/old.gz") << QStringLiteral(".tar.gz") << QStringLiteral("/in/old.gz.tar.gz");
+    QTest::newRow("whole double extension") << QStringLiteral("/in/old.tar.gz") << QStringLiteral(".tar.gz") << QStringLiteral("/in/old.tar.gz");
     QTest::newRow("no extension offered") << QStringLiteral("/in/report") << QString() << QStringLiteral("/in/report");
     QTest::newRow("windows path") << QStringLiteral("C:\\in\\report") << QStringLiteral(".txt") << QStringLiteral("C:\\in\\report.txt");
     // Even an extension that was never cut cannot lead elsewhere.

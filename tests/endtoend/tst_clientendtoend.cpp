@@ -206,15 +206,34 @@ private Q_SLOTS:
         QVERIFY(!carl->session->socket().isConnected());
     }
 
-    void unknownNickBoxesDoNotBlock()
+    // Typing mistakes are red lines, not boxes, and the line stays to be
+    // corrected; a "/" line that is no command reaches nobody.
+    void typingMistakesStayInTheInputLine()
     {
         auto dan = makeParticipant(QStringLiteral("Dan"), QStringLiteral("dan"));
+        auto eve = makeParticipant(QStringLiteral("Eve"), QStringLiteral("eve"));
         join(*dan);
         QTRY_COMPARE_WITH_TIMEOUT(dan->list(), QStringList{QStringLiteral("dan")}, 15000);
-        type(*dan, QStringLiteral("/whois nobody"));
-        type(*dan, QStringLiteral("/nick DAN"));
-        QCOMPARE(dan->boxes, (QStringList{QStringLiteral("User nobody does not exist"),
-                                          QStringLiteral("Nick DAN is currently used")}));
+        join(*eve);
+        QTRY_COMPARE_WITH_TIMEOUT(dan->list(), (QStringList{QStringLiteral("dan"), QStringLiteral("eve")}), 15000);
+        for (const QString &line : {QStringLiteral("/whois nobody"), QStringLiteral("/nick DAN"),
+                                    QStringLiteral("/mgs eve secret")}) {
+            dan->window->Edit1->setText(line);
+            QTest::keyClick(dan->window->Edit1, Qt::Key_Return);
+            QCOMPARE(dan->window->Edit1->text(), line);
+        }
+        QCOMPARE(dan->lines().mid(dan->lines().size() - 3),
+                 (QStringList{QStringLiteral("User nobody does not exist"), QStringLiteral("Nick DAN is currently used"),
+                              QString::fromUtf8("Unknown command /mgs \u2014 type /help")}));
+        QVERIFY(dan->boxes.isEmpty());
+        // Corrected, the message goes to eve alone; the room saw nothing.
+        dan->window->Edit1->clear();
+        type(*dan, QStringLiteral("/msg eve secret"));
+        QTRY_VERIFY_WITH_TIMEOUT(eve->hasLine(QStringLiteral("\" secret \"")), 15000);
+        type(*dan, QStringLiteral("//me waves"));
+        QTRY_VERIFY_WITH_TIMEOUT(eve->hasLine(QStringLiteral("<dan> /me waves")), 15000);
+        QVERIFY(!eve->hasLine(QStringLiteral("<dan> /mgs eve secret")));
+        type(*eve, QStringLiteral("/q"));
         type(*dan, QStringLiteral("/q"));
         QVERIFY(!dan->session->socket().isConnected());
     }

@@ -124,15 +124,22 @@ private Q_SLOTS:
 
         // The operator switches moderator mode off and on: every client follows.
         operatorCommand("mode off");
-        for (Participant *p : all)
+        for (Participant *p : all) {
             QTRY_VERIFY_WITH_TIMEOUT(!p->state().ModeratorMode, Timeout);
+            QVERIFY(p->hasLine(QStringLiteral("Moderator mode is off")));
+        }
+        // Off, "/moderator" is refused where it was typed and reaches nobody.
         type(*ann, QStringLiteral("/moderator"));
-        for (Participant *p : all)
-            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("<ann> /moderator")), Timeout);
+        QCOMPARE(ann->window->Edit1->text(), QStringLiteral("/moderator"));
+        QCOMPARE(ann->lines().last(), QStringLiteral("Moderator mode is off"));
         QVERIFY(!ann->window->moderatorLoginDialog()->isVisible());
         operatorCommand("mode on");
-        for (Participant *p : all)
+        for (Participant *p : all) {
             QTRY_VERIFY_WITH_TIMEOUT(p->state().ModeratorMode, Timeout);
+            QVERIFY(p->hasLine(QStringLiteral("Moderator mode is on: type /moderator to become a moderator")));
+        }
+        for (Participant *p : all)
+            QVERIFY(!p->hasLine(QStringLiteral("<ann> /moderator")));
 
         // ann becomes moderator with the password.
         type(*ann, QStringLiteral("/Moderator"));

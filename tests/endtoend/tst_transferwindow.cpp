@@ -198,10 +198,10 @@ private Q_SLOTS:
         f->BitBtn1->click();
         QVERIFY(f->isHidden());
 
-        QTRY_VERIFY_WITH_TIMEOUT(bob.lines().contains(QStringLiteral("File Received")), 15000);
+        const QString saved = dir.filePath(QStringLiteral("saved.tar.gz"));
+        QTRY_VERIFY_WITH_TIMEOUT(bob.lines().contains(QStringLiteral("File Received: ") + saved), 15000);
         QCOMPARE(bob.boxes, QStringList{QStringLiteral("ann wants to send you file holiday.tar.gz")});
         QCOMPARE(bob.saveTitles, QStringList{QStringLiteral("Save Fife As|*.*|")});
-        const QString saved = dir.filePath(QStringLiteral("saved.tar.gz"));
         QCOMPARE(readFile(saved), data);
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
 

@@ -77,15 +77,24 @@ void TestTextCodec::unmappable_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refused"); // what unencodable() names
 
-    QTest::newRow("CJK") << QString::fromUtf8("a\u4E2Db") << QByteArray("a?b");
-    QTest::newRow("Cyrillic word") << QString::fromUtf8("\u043C\u0438\u0440!") << QByteArray("???" "!");
-    QTest::newRow("emoji is one character") << QString::fromUtf8("x\U0001F600y") << QByteArray("x?y");
-    QTest::newRow("lone low surrogate") << (QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")) << QByteArray("a?b");
+    QTest::newRow("CJK") << QString::fromUtf8("a\u4E2Db") << QByteArray("a?b") << QString::fromUtf8("\u4E2D");
+    QTest::newRow("Cyrillic word, repeated letter")
+        << QString::fromUtf8("\u043C\u0438\u0440\u0438?") << QByteArray("?????")
+        << QString::fromUtf8("\u043C\u0438\u0440");
+    QTest::newRow("emoji is one character") << QString::fromUtf8("x\U0001F600y") << QByteArray("x?y")
+                                            << QString::fromUtf8("\U0001F600");
+    QTest::newRow("lone low surrogate") << (QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"))
+                                        << QByteArray("a?b") << QString(QChar(0xDC00));
     QTest::newRow("lone high surrogate inside")
-        << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << QByteArray("a?b");
-    QTest::newRow("lone high surrogate at the end") << (QStringLiteral("ab") + QChar(0xD83D)) << QByteArray("ab?");
-    QTest::newRow("only a high surrogate") << QString(QChar(0xD83D)) << QByteArray("?");
+        << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << QByteArray("a?b") << QString(QChar(0xD800));
+    QTest::newRow("lone high surrogate at the end") << (QStringLiteral("ab") + QChar(0xD83D)) << QByteArray("ab?")
+                                                    << QString(QChar(0xD83D));
+    QTest::newRow("only a high surrogate") << QString(QChar(0xD83D)) << QByteArray("?") << QString(QChar(0xD83D));
+    QTest::newRow("Windows-1252 letters and a real ?")
+        << QString::fromUtf8("\u20AC caf\u00E9 \u201Cok\u201D?") << QByteArray("\x80 caf\xE9 \x93ok\x94?")
+        << QString();
 }
 
 // No character may vanish or become a control byte on its way to the wire.
@@ -93,7 +102,9 @@ void TestTextCodec::unmappable()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, refused);
     QCOMPARE(toWire(text), bytes);
+    QCOMPARE(unencodable(text), refused);
 }
 
 QTEST_APPLESS_MAIN(TestTextCodec)

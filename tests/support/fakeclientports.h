@@ -104,7 +104,8 @@ public:
     QList<Dialog> hidden;
     QList<Box> boxes;
     std::deque<BoxButton> answers; // answers to the next boxes; Ok when empty
-    bool windowDisabled = false;
+    bool windowFrozen = false;
+    QStringList unicodeTexts; // appendText's lines, as given
     int endProgramCalls = 0;
     QList<std::pair<client::Attention, QByteArray>> attentions; // in order
     QByteArray name, nick, host;   // the registration dialog's fields
@@ -118,6 +119,12 @@ public:
     std::function<void()> whileAsking; // runs once, inside the next save dialog
 
     void appendLine(const QByteArray &text, LineKind kind) override { lines.append({text, kind}); }
+    // Kept in `lines` too, as the wire would spell them.
+    void appendText(const QString &text, LineKind kind) override
+    {
+        unicodeTexts.append(text);
+        lines.append({chat::toWire(text), kind});
+    }
     void clearChat() override
     {
         lines.clear();
@@ -155,7 +162,7 @@ public:
         return c;
     }
     void attention(client::Attention what, const QByteArray &text) override { attentions.append({what, text}); }
-    void disableMainWindow() override { windowDisabled = true; }
+    void freezeMainWindow() override { windowFrozen = true; }
     void endProgram() override { ++endProgramCalls; }
     QByteArray ownName() const override { return name; }
     QByteArray ownNick() const override { return nick; }
