@@ -353,7 +353,10 @@ void TestClientWindow::connectAndDisconnectStates()
     QCOMPARE(w.Label2->text(), QString());
     QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("Disconnected"));
     QCOMPARE(w.StatusPanels[1]->text(), QString());
-    QVERIFY(w.RichEdit1->lines().last().startsWith(QStringLiteral("Ends at ")));
+    // The server went away: unlike a disconnect the user asked for, that is said.
+    const QStringList lines = w.RichEdit1->lines();
+    QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
+    QCOMPARE(lines.last(), QStringLiteral("Connection to the server lost"));
     QVERIFY(f.boxes.isEmpty());
 
     // The next connection brings Help back.

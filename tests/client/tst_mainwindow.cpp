@@ -566,8 +566,10 @@ void TestMainWindow::dialogKeys()
     whoIsDialog->Edit1->setFocus();
     whoIsDialog->Edit1->setText(QStringLiteral("nobody"));
     QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Return);
-    QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("User \"nobody \" does not exist"));
+    // Not connected: said in the chat view, the dialog stays with its text.
+    QCOMPARE(f.window->RichEdit1->lines().last(), QString::fromUtf8("Not connected \u2014 the line was not sent"));
+    QVERIFY(whoIsDialog->isVisible());
+    QVERIFY(f.boxes.isEmpty());
     // Esc answers Cancel in WhoIsDialog and PrivateMessageDialog ...
     QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Escape);
     QVERIFY(!whoIsDialog->isVisible());
