@@ -54,13 +54,15 @@ bool ClientCore::checkFileToOffer(const QString &filePath)
 
 bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
 {
-    if (!requireConnected())
-        return false;
+    // The file is checked first, connected or not; the nick only means
+    // something while connected.
     if (filePath.isEmpty()) {
         m_view.messageBox(BoxKind::Information, QByteArray(texts::PleaseEnterFilename), BoxButton::Ok);
         return false;
     }
     if (!checkFileToOffer(filePath))
+        return false;
+    if (!requireConnected())
         return false;
     if (!isOnline(nick)) {
         m_view.messageBox(BoxKind::Plain, texts::offerNoSuchUser(nick), BoxButton::Ok);

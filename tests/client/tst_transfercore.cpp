@@ -103,6 +103,9 @@ void TestTransferCore::offerChecks_data()
                                      << QByteArray("User  \"dave \" does not exist") << none << none;
     QTest::newRow("empty nick") << true << QByteArray() << QStringLiteral("notes.txt")
                                 << QByteArray("User  \" \" does not exist") << none << none;
+    QTest::newRow("not connected: the file is checked all the same")
+        << false << QByteArray("bob") << QStringLiteral("gone.txt") << QByteArray("File %1 does not exist") << none
+        << none;
     QTest::newRow("not connected") << false << QByteArray("bob") << QStringLiteral("notes.txt") << none << none
                                    << QByteArray("Not connected \x97 the line was not sent");
     QTest::newRow("other letter case goes out as typed")

@@ -178,11 +178,15 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob->state().MyIndex, quint8(3), Timeout);
 
-        // ann freezes carl, hidden: carl's window is disabled for good.
+        // ann freezes carl, hidden: whatever sends is off for good in carl's
+        // window; saving the chat and leaving are not.
         setText(moderatorToolsDialog->Edit4, QStringLiteral("carl"));
         moderatorToolsDialog->RadioGroup2Items->button(1)->click();
         moderatorToolsDialog->BitBtn3->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!carl->window->isEnabled(), Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!carl->window->Edit1->isEnabled(), Timeout);
+        QVERIFY(!carl->window->Connect1->isEnabled());
+        QVERIFY(carl->window->SaveChat1->isEnabled());
+        QVERIFY(carl->window->Exit1->isEnabled());
         QVERIFY(carl->hasLine(QStringLiteral("Anda di Frezze oleh ???")));
         QVERIFY(!carl->connected());
         for (Participant *p : {ann.get(), bob.get(), dan.get()})

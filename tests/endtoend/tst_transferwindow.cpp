@@ -124,10 +124,10 @@ private Q_SLOTS:
         f->BitBtn1->click();
         QCOMPARE(w.boxes, QStringList{QStringLiteral("Please enter filename")});
         QVERIFY(f->isVisible());
-        // A nick nobody has: the other box, still open.
+        // A file that is not there: refused before any offer, still open.
         f->Edit2->setText(QStringLiteral("/data/two.txt"));
         f->BitBtn1->click();
-        QCOMPARE(w.boxes.last(), QStringLiteral("User  \"bob \" does not exist"));
+        QCOMPARE(w.boxes.last(), QStringLiteral("File /data/two.txt does not exist"));
         QVERIFY(f->isVisible());
         f->focusFileField();
         QTest::keyClick(f, Qt::Key_Escape);
