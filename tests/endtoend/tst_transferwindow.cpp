@@ -221,6 +221,17 @@ private Q_SLOTS:
         for (const QColor &c : colours)
             QCOMPARE(c, QColor(0x00, 0x00, 0xFF));
         QVERIFY(ann.boxes.isEmpty());
+
+        // bob cancels the save of the next file: ann is told, through the
+        // server, that it was not kept; nothing is written.
+        bob.saveAnswer.clear();
+        const int bobFiles = QDir(dir.path()).entryList(QDir::Files).size();
+        ann.window->showDialog(client::Dialog::SendFile);
+        f->BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ann.lines().contains(QStringLiteral("The file sent to BOB was not saved by the receiver")), 15000);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), bobFiles);
+        QVERIFY(!ann.lines().contains(QStringLiteral("User BOB has declined your request")));
     }
 };
 
