@@ -257,8 +257,10 @@ private Q_SLOTS:
         c.core.onEnter("/score");
         c.core.onEnter("/SCORE");
         QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 0", LineKind::Info}, {"Your Score : 0", LineKind::Info}}));
+        // A whole word: with a blank behind it still the command, never chat.
         c.core.onEnter("/score ");
-        QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<ann> /score ")});
+        QVERIFY(c.link.sent.isEmpty());
+        QCOMPARE(c.view.lines.size(), 3);
         // 8 bits: 255 and one more is 0.
         c.state().Score = 255;
         c.core.onNotice(chat::buildGameStarted(QByteArray(wire("0" A7 "x" E6 "x " B1 "h"))));

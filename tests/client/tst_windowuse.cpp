@@ -158,6 +158,7 @@ private Q_SLOTS:
     void tabCompletesNick();
     void pasteSeveralLines_data();
     void pasteSeveralLines();
+    void pasteWhileDisconnectedIsKept();
     void timestampsShownAndSaved();
     void settingsRoundTrip_data();
     void settingsRoundTrip();
@@ -322,7 +323,9 @@ void TestWindowUse::historyRecall()
 {
     Fixture f;
     f.showActive();
+    QVERIFY(f.connectAs({"ann"}, 0)); // sent lines are emptied, refused ones stay
     QLineEdit *input = f.window->Edit1;
+    input->setFocus();
     for (const char *line : {"first", "second", "third"}) {
         QTest::keyClicks(input, QString::fromLatin1(line));
         QTest::keyClick(input, Qt::Key_Return);
@@ -400,6 +403,19 @@ void TestWindowUse::pasteSeveralLines()
     QCOMPARE(f.received, expected);
     QCOMPARE(f.window->Edit1->text(), inputLine);
     QVERIFY(f.session->socket().isConnected()); // "/q two" was said, not done
+}
+
+// Lines that cannot go (no connection) stay in the input line as one.
+void TestWindowUse::pasteWhileDisconnectedIsKept()
+{
+    Fixture f;
+    f.showActive();
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
+    f.answers = {BoxButton::Yes};
+    f.window->Paste2->trigger(); // the pop-up's Paste works while disconnected
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.window->Edit1->text(), QStringLiteral("one two"));
+    QCOMPARE(f.window->RichEdit1->lines().last(), QString::fromUtf8("Not connected \u2014 the line was not sent"));
 }
 
 void TestWindowUse::timestampsShownAndSaved()
