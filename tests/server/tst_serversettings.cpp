@@ -17,10 +17,14 @@ class TestServerSettings : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+    int m_iniCount = 0;
 
+    // A new file each time: QSettings keeps what it read of a file while its
+    // size and time stamp stay the same, so two texts of one length written
+    // within a second to one path would read as the first.
     QString writeIni(const QByteArray &text)
     {
-        const QString path = dir.filePath(QStringLiteral("chat.ini"));
+        const QString path = dir.filePath(QStringLiteral("chat%1.ini").arg(++m_iniCount));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return {};
