@@ -168,14 +168,19 @@ QByteArray buildCorrectAnswer(int position, QByteArrayView answer)
     return buildMessage(code(RequestCode::CorrectAnswer), {decimal(position), Section, answer});
 }
 
-Read<RequestCode> readRequestCode(QByteArrayView message)
+QByteArray buildModeratorLogin(QByteArrayView password)
+{
+    return buildMessage(code(RequestCode::ModeratorLogin), {password});
+}
+
+Read<RequestCode> readRequestCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
         return Read<RequestCode>::reject("no CodeMark");
     const std::optional<int> c = readCode(message);
     if (!c)
         return Read<RequestCode>::reject("code is not a decimal number");
-    if (!isRequestCode(*c))
+    if (!isRequestCode(*c, framed))
         return Read<RequestCode>::reject("not a request code");
     return RequestCode(*c);
 }
@@ -403,6 +408,14 @@ Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message)
     return CorrectAnswerRequest{charsFrom(message, m + 1)};
 }
 
+Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message)
+{
+    const int m = expectCode(message, code(RequestCode::ModeratorLogin));
+    if (m == 0)
+        return wrongCode<ModeratorLoginRequest>();
+    return ModeratorLoginRequest{charsFrom(message, m + 1)};
+}
+
 // ================================================================= notices
 
 QByteArray buildJoined(QByteArrayView nick)
@@ -521,14 +534,29 @@ QByteArray buildGameBusy()
     return buildMessage(code(NoticeCode::GameBusy));
 }
 
-Read<NoticeCode> readNoticeCode(QByteArrayView message)
+QByteArray buildModeratorGranted()
+{
+    return buildMessage(code(NoticeCode::ModeratorGranted));
+}
+
+QByteArray buildModeratorRefused()
+{
+    return buildMessage(code(NoticeCode::ModeratorRefused));
+}
+
+QByteArray buildNotModerator(RequestCode refused)
+{
+    return buildMessage(code(NoticeCode::NotModerator), {decimal(int(refused))});
+}
+
+Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
         return Read<NoticeCode>::reject("no CodeMark");
     const std::optional<int> c = readCode(message);
     if (!c)
         return Read<NoticeCode>::reject("code is not a decimal number");
-    if (!isNoticeCode(*c))
+    if (!isNoticeCode(*c, framed))
         return Read<NoticeCode>::reject("not a notice code");
     return NoticeCode(*c);
 }
@@ -773,6 +801,31 @@ Read<EmptyNotice> readGameBusy(QByteArrayView message)
     if (expectCode(message, code(NoticeCode::GameBusy)) == 0)
         return wrongCode<EmptyNotice>();
     return EmptyNotice{};
+}
+
+Read<EmptyNotice> readModeratorGranted(QByteArrayView message)
+{
+    if (expectCode(message, code(NoticeCode::ModeratorGranted)) == 0)
+        return wrongCode<EmptyNotice>();
+    return EmptyNotice{};
+}
+
+Read<EmptyNotice> readModeratorRefused(QByteArrayView message)
+{
+    if (expectCode(message, code(NoticeCode::ModeratorRefused)) == 0)
+        return wrongCode<EmptyNotice>();
+    return EmptyNotice{};
+}
+
+Read<NotModeratorNotice> readNotModerator(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::NotModerator));
+    if (m == 0)
+        return wrongCode<NotModeratorNotice>();
+    const std::optional<int> c = parseDecimal(message.sliced(m), 99);
+    if (!c)
+        return Read<NotModeratorNotice>::reject("request code is not a decimal number in 0..99");
+    return NotModeratorNotice{*c};
 }
 
 } // namespace chat

@@ -36,6 +36,9 @@
 //                                                22  payload of request 15
 //                                                23  payload of request 16
 //                                                24  (empty)
+// framed transport only:
+//  25  password                                  25  (empty)   26 (empty)
+//                                                27  code of the refused request
 
 namespace chat {
 
@@ -104,6 +107,7 @@ QByteArray buildAcceptFile(int position, QByteArrayView nick, QByteArrayView add
 QByteArray buildDeclineFile(QByteArrayView nick);
 QByteArray buildStartGame(int position, QByteArrayView answer, QByteArrayView question, QByteArrayView hint);
 QByteArray buildCorrectAnswer(int position, QByteArrayView answer);
+QByteArray buildModeratorLogin(QByteArrayView password);                 // framed only
 
 // Readers (server side). Positions must be decimal and within 0..99.
 struct RegisterRequest { QByteArray nick, name, host; };
@@ -125,9 +129,12 @@ struct DeclineFileRequest { QByteArray nick; };
 // position is not a rejection here: `position` is then empty.
 struct StartGameRequest { std::optional<int> position; QByteArray payload; };
 struct CorrectAnswerRequest { QByteArray payload; };
+// The whole payload, as it came; the server judges it.
+struct ModeratorLoginRequest { QByteArray password; };
 
-// The request code, accepted only when it is one of the catalogue's.
-Read<RequestCode> readRequestCode(QByteArrayView message);
+// The request code, accepted only when it is one of the catalogue's for the
+// transport the message came over (isRequestCode).
+Read<RequestCode> readRequestCode(QByteArrayView message, bool framed = false);
 
 Read<RegisterRequest> readRegister(QByteArrayView message);
 Read<SayRequest> readSay(QByteArrayView message);
@@ -144,6 +151,7 @@ Read<AcceptFileRequest> readAcceptFile(QByteArrayView message);
 Read<DeclineFileRequest> readDeclineFile(QByteArrayView message);
 Read<StartGameRequest> readStartGame(QByteArrayView message);
 Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message);
+Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message);
 
 // ----------------------------------------------------------------- notices
 // Builders (server side).
@@ -168,6 +176,11 @@ QByteArray buildFileDeclined();
 QByteArray buildGameStarted(QByteArrayView startGamePayload);
 QByteArray buildGameWon(QByteArrayView correctAnswerPayload);
 QByteArray buildGameBusy();
+// Framed only: the answers to a moderator login, and the refusal of a request
+// that only a moderator may send (its code in decimal).
+QByteArray buildModeratorGranted();
+QByteArray buildModeratorRefused();
+QByteArray buildNotModerator(RequestCode refused);
 
 // Readers (client side), at the character positions the client uses: the
 // sender of 8 from character 3, the position of 10 from character 4, that of
@@ -198,9 +211,11 @@ struct FileAcceptedNotice { QByteArray nick, address; };
 struct GameStartedNotice { int position; QByteArray answer, question, hint; }; // position 0..99
 struct GameWonNotice { int position; QByteArray answer; };      // position 0..99
 struct EmptyNotice {};
+struct NotModeratorNotice { int request; };                     // a decimal code, 0..99
 
-// The notice code, accepted only when it is one of the catalogue's.
-Read<NoticeCode> readNoticeCode(QByteArrayView message);
+// The notice code, accepted only when it is one of the catalogue's for the
+// transport the message came over (isNoticeCode).
+Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed = false);
 
 Read<JoinedNotice> readJoined(QByteArrayView message);
 Read<ChatLineNotice> readChatLine(QByteArrayView message);
@@ -223,5 +238,8 @@ Read<EmptyNotice> readFileDeclined(QByteArrayView message);
 Read<GameStartedNotice> readGameStarted(QByteArrayView message);
 Read<GameWonNotice> readGameWon(QByteArrayView message);
 Read<EmptyNotice> readGameBusy(QByteArrayView message);
+Read<EmptyNotice> readModeratorGranted(QByteArrayView message);
+Read<EmptyNotice> readModeratorRefused(QByteArrayView message);
+Read<NotModeratorNotice> readNotModerator(QByteArrayView message);
 
 } // namespace chat

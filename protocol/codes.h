@@ -28,6 +28,8 @@ enum class RequestCode : int {
     DeclineFile = 14,
     StartGame = 15,
     CorrectAnswer = 16,
+    // framed transport only (see isRequestCode)
+    ModeratorLogin = 25,
 };
 
 enum class NoticeCode : int {
@@ -52,6 +54,10 @@ enum class NoticeCode : int {
     GameStarted = 22,
     GameWon = 23,
     GameBusy = 24,
+    // framed transport only (see isNoticeCode)
+    ModeratorGranted = 25,
+    ModeratorRefused = 26,
+    NotModerator = 27,
 };
 
 // Ends the decimal code at the start of every message.
@@ -78,14 +84,19 @@ inline constexpr int MaxUsers = 100;
 inline constexpr quint16 DefaultServerPort = 200;
 inline constexpr quint16 DefaultTransferPort = 6711;
 
-inline constexpr bool isRequestCode(int code)
+// Codes above 24 travel on the framed transport only: on the legacy port they
+// stay what they have always been there, codes of no message, so that no
+// legacy program ever sees one. `framed` says which transport the message
+// came over.
+inline constexpr bool isRequestCode(int code, bool framed = false)
 {
-    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16);
+    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && code == 25);
 }
 
-inline constexpr bool isNoticeCode(int code)
+inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
-    return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24);
+    return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
+           || (framed && code >= 25 && code <= 27);
 }
 
 } // namespace chat

@@ -81,4 +81,9 @@ void ServerSocketLink::close(int index)
     m_socket.closeConnection(index);
 }
 
+chat::Transport ServerSocketLink::transport(int index) const
+{
+    return m_socket.transport(index);
+}
+
 } // namespace server

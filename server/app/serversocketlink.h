@@ -29,6 +29,7 @@ public:
     QString hostName() const override;
     void send(int index, const QByteArray &message, int gapMs = 0) override;
     void close(int index) override;
+    chat::Transport transport(int index) const override;
 
     chat::ServerSocket &socket() { return m_socket; }
 

@@ -4,7 +4,10 @@
 #include "serverview.h"
 #include "textcodec.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace server {
@@ -25,6 +28,65 @@ constexpr int WhoIsHostGapMs = 10;
 // away; without a pause a client reads both in one read and loses the Left.
 // (A leaving client used to wait 50 ms before closing, which kept them apart.)
 constexpr int LeftGapMs = 50;
+
+// Moderator logins on the framed transport: after this many wrong passwords
+// a connection's logins are refused for a while, which holds a guesser to a
+// handful of tries a minute.
+constexpr int MaxWrongLogins = 5;
+constexpr qint64 LoginLockoutMs = 60 * 1000;
+// A password longer than this is not one anybody typed.
+constexpr qsizetype MaxLoginPassword = 255;
+// Refusals reach the operator's log at most once a minute per connection.
+constexpr qint64 RefusalLogPeriodMs = 60 * 1000;
+
+// A password as our client sends it: some text, Windows-1252 printable
+// characters only (the client writes "?" for anything else). Control bytes
+// and the five bytes that Windows-1252 leaves undefined are refused.
+bool isPasswordText(QByteArrayView password)
+{
+    if (password.isEmpty() || password.size() > MaxLoginPassword)
+        return false;
+    for (const char c : password) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            return false;
+    }
+    return true;
+}
+
+// Compares in a time that does not depend on where the texts differ.
+bool samePassword(QByteArrayView a, QByteArrayView b)
+{
+    unsigned char diff = a.size() == b.size() ? 0 : 1;
+    const qsizetype n = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char x = i < a.size() ? a[i] : 0;
+        const char y = i < b.size() ? b[i] : 0;
+        diff |= static_cast<unsigned char>(x ^ y);
+    }
+    return diff == 0;
+}
+
+// Requests that only a moderator may send on the framed transport.
+bool needsModerator(chat::RequestCode code)
+{
+    using chat::RequestCode;
+    return code == RequestCode::Kick || code == RequestCode::SetModerator || code == RequestCode::SetTopic
+           || code == RequestCode::Freeze;
+}
+
+QString requestName(chat::RequestCode code)
+{
+    using chat::RequestCode;
+    switch (code) {
+    case RequestCode::Say: return QStringLiteral("Say");
+    case RequestCode::Kick: return QStringLiteral("Kick");
+    case RequestCode::SetModerator: return QStringLiteral("SetModerator");
+    case RequestCode::SetTopic: return QStringLiteral("SetTopic");
+    case RequestCode::Freeze: return QStringLiteral("Freeze");
+    default: return QStringLiteral("request %1").arg(int(code));
+    }
+}
 
 } // namespace
 
@@ -52,6 +114,9 @@ ServerCore::ServerCore(ServerLink &link, ServerView &view, const ServerSettings 
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ServerCore::checkDeadlines);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    m_clock = [started] { return started->elapsed(); };
 }
 
 // ---------------------------------------------------------------- lookups
@@ -96,9 +161,22 @@ QList<UserRow> ServerCore::users() const
     QList<UserRow> rows;
     rows.reserve(m_state.NextSlot);
     const UserTable &t = m_state.Table;
-    for (int slot = 0; slot < m_state.NextSlot; ++slot)
-        rows.append({t.UserNames[slot], t.UserNicks[slot], t.UserHosts[slot]});
+    // The registered users are the first NextSlot live connections.
+    int slot = 0;
+    for (int i = 0; i < m_peers.size() && slot < m_state.NextSlot; ++i) {
+        if (!isLive(i))
+            continue;
+        const Peer &peer = m_peers[i];
+        rows.append({t.UserNames[slot], t.UserNicks[slot], t.UserHosts[slot], peer.moderator,
+                     peer.framed ? chat::Transport::Framed : chat::Transport::Legacy});
+        ++slot;
+    }
     return rows;
+}
+
+bool ServerCore::isModerator(int index) const
+{
+    return index >= 0 && index < m_peers.size() && isLive(index) && m_peers[index].moderator;
 }
 
 bool ServerCore::isActive() const
@@ -109,6 +187,21 @@ bool ServerCore::isActive() const
 QString ServerCore::positionText(int index) const
 {
     return QStringLiteral("position %1").arg(slotOf(index));
+}
+
+// "position 2 (ann)": a registered user's position and nick.
+QString ServerCore::whoText(int index) const
+{
+    if (m_peers[index].state != Peer::State::Registered)
+        return positionText(index);
+    return QStringLiteral("position %1 (%2)").arg(slotOf(index)).arg(printable(nickOf(index)));
+}
+
+// The moderator password travels only to legacy connections, whose clients
+// check it themselves; a framed connection gets an empty field.
+QByteArray ServerCore::passwordFor(int index) const
+{
+    return m_peers[index].framed ? QByteArray() : m_state.ModeratorPassword;
 }
 
 // ---------------------------------------------------------------- sending
@@ -158,10 +251,11 @@ void ServerCore::onConnected(int index)
 
     Peer peer;
     peer.deadline = QDeadlineTimer(m_settings.registrationTimeoutMs);
+    peer.framed = m_link.transport(index) == chat::Transport::Framed;
     m_peers.append(peer);
     const int position = m_state.ConnectionCount;
     m_view.setConnectionCount(position + 1);
-    sendTo(index, chat::buildPosition(position, m_state.ModeratorPassword));
+    sendTo(index, chat::buildPosition(position, passwordFor(index)));
     m_state.ConnectionCount = position + 1;
     log(QStringLiteral("connection opened at position %1; connections: %2").arg(position).arg(position + 1));
     armTimer();
@@ -176,8 +270,8 @@ void ServerCore::onRequest(int index, const QByteArray &message)
         return;
 
     // Codes that are not requests (0, 11, above 16, not decimal, no CodeMark)
-    // are ignored without a word.
-    const auto code = chat::readRequestCode(message);
+    // are ignored without a word; the framed transport has one more.
+    const auto code = chat::readRequestCode(message, peer.framed);
     if (!code)
         return;
 
@@ -332,7 +426,7 @@ void ServerCore::removePeer(int index, const char *how)
     for (int i = index + 1; i < m_peers.size(); ++i) {
         if (!isLive(i))
             continue;
-        sendTo(i, chat::buildPosition(position, m_state.ModeratorPassword));
+        sendTo(i, chat::buildPosition(position, passwordFor(i)));
         ++position;
     }
     m_view.setConnectionCount(m_state.ConnectionCount);
@@ -403,6 +497,8 @@ void ServerCore::handleRead(int index, const chat::Read<Request> &request)
 void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &message)
 {
     using chat::RequestCode;
+    if (needsModerator(code) && m_peers[index].framed && !m_peers[index].moderator)
+        return refuseNonModerator(index, code);
     switch (code) {
     case RequestCode::Say: return handleRead(index, chat::readSay(message));
     case RequestCode::WhoIs: return handleRead(index, chat::readWhoIs(message));
@@ -417,14 +513,23 @@ void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &mess
     case RequestCode::DeclineFile: return handleRead(index, chat::readDeclineFile(message));
     case RequestCode::StartGame: return handleRead(index, chat::readStartGame(message));
     case RequestCode::CorrectAnswer: return handleRead(index, chat::readCorrectAnswer(message));
+    case RequestCode::ModeratorLogin: return handleRead(index, chat::readModeratorLogin(message));
     case RequestCode::Register:
     case RequestCode::Quit:
         return; // handled before the relay
     }
 }
 
-void ServerCore::handle(int, const chat::SayRequest &r)
+void ServerCore::handle(int index, const chat::SayRequest &r)
 {
+    // On the framed transport only a moderator may speak under another name
+    // (the ghost nick); everybody else's line must carry the own nick.
+    const Peer &peer = m_peers[index];
+    if (peer.framed && !peer.moderator) {
+        const QByteArray speaker = "<" + nickOf(index) + "> ";
+        if (!r.payload.startsWith(speaker))
+            return refuseNonModerator(index, chat::RequestCode::Say);
+    }
     toEveryone(chat::buildChatLine(r.payload));
 }
 
@@ -458,9 +563,20 @@ void ServerCore::handle(int index, const chat::KickRequest &r)
     toNick(r.nick, chat::buildKicked(shownAs(index, r.who, chat::HiddenKicker), reason));
 }
 
+// The named user becomes a moderator in the server's eyes too, as it does in
+// its client's: its own requests are relayed from now on.
 void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
 {
-    toNick(r.nick, chat::buildMadeModerator(shownAs(index, r.who, chat::HiddenModerator)));
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    const int target = indexOfSlot(slot);
+    sendTo(target, chat::buildMadeModerator(shownAs(index, r.who, chat::HiddenModerator)));
+    if (m_peers[target].moderator)
+        return;
+    m_peers[target].moderator = true;
+    refreshUsers();
+    log(QStringLiteral("%1 made moderator by %2").arg(whoText(target), whoText(index)));
 }
 
 void ServerCore::handle(int index, const chat::SetTopicRequest &r)
@@ -506,6 +622,75 @@ void ServerCore::handle(int index, const chat::CorrectAnswerRequest &r)
 {
     toEveryone(chat::buildGameWon(withOwnPosition(r.payload, index)));
     m_state.GameRunning = false;
+}
+
+// A framed connection asks to be a moderator. Every login is answered, once:
+// granted only for the right password while moderator mode is on and the
+// connection is not locked out after too many wrong ones.
+void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
+{
+    Peer &peer = m_peers[index];
+    const qint64 now = m_clock();
+    if (peer.loginLockedUntil > now) {
+        // Already logged when the lock began.
+        sendTo(index, chat::buildModeratorRefused());
+        return;
+    }
+    if (!m_state.ModeratorMode) {
+        sendTo(index, chat::buildModeratorRefused());
+        logRefusal(index, QStringLiteral("moderator login refused: moderator mode is off"));
+        return;
+    }
+    if (!isPasswordText(r.password)) {
+        sendTo(index, chat::buildModeratorRefused());
+        logRefusal(index, QStringLiteral("moderator login refused: empty, too long or not Windows-1252 text"));
+        return;
+    }
+    if (!samePassword(r.password, m_state.ModeratorPassword)) {
+        sendTo(index, chat::buildModeratorRefused());
+        if (++peer.wrongLogins < MaxWrongLogins) {
+            logRefusal(index, QStringLiteral("moderator login refused: wrong password"));
+            return;
+        }
+        peer.wrongLogins = 0;
+        peer.loginLockedUntil = now + LoginLockoutMs;
+        log(QStringLiteral("%1: %2 wrong moderator passwords; its logins are refused for %3 s")
+                .arg(whoText(index))
+                .arg(MaxWrongLogins)
+                .arg(LoginLockoutMs / 1000));
+        return;
+    }
+    peer.wrongLogins = 0;
+    sendTo(index, chat::buildModeratorGranted());
+    if (peer.moderator)
+        return;
+    peer.moderator = true;
+    refreshUsers();
+    log(QStringLiteral("%1 logged in as moderator").arg(whoText(index)));
+}
+
+void ServerCore::refuseNonModerator(int index, chat::RequestCode code)
+{
+    sendTo(index, chat::buildNotModerator(code));
+    logRefusal(index, QStringLiteral("%1 refused: not a moderator").arg(requestName(code)));
+}
+
+// A connection that floods refused requests leaves one line a minute, which
+// says how many went unlogged before it.
+void ServerCore::logRefusal(int index, const QString &text)
+{
+    Peer &peer = m_peers[index];
+    const qint64 now = m_clock();
+    if (peer.lastRefusalLogged && now - *peer.lastRefusalLogged < RefusalLogPeriodMs) {
+        ++peer.refusalsUnlogged;
+        return;
+    }
+    QString line = whoText(index) + QStringLiteral(": ") + text;
+    if (peer.refusalsUnlogged > 0)
+        line += QStringLiteral(" (%1 more refusals since the last line)").arg(peer.refusalsUnlogged);
+    peer.lastRefusalLogged = now;
+    peer.refusalsUnlogged = 0;
+    log(line);
 }
 
 // ---------------------------------------------------------------- time-outs
@@ -572,6 +757,7 @@ bool ServerCore::activate(QString *error)
     m_state.GameRunning = false;
     m_state.NextSlot = 0;
     m_state.ModeratorPassword = m_settings.InitialModeratorPassword;
+    m_state.ModeratorMode = true;
     return true;
 }
 
@@ -604,19 +790,37 @@ PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByt
     }
     m_state.ModeratorPassword = newPassword;
     log(QStringLiteral("moderator password changed"));
-    toEveryone(chat::buildModeratorOn(m_state.ModeratorPassword));
+    announceModeratorOn();
     return PasswordResult::Changed;
+}
+
+// Notice 13 to everyone, each with the password its transport may carry; the
+// clients turn moderator mode on with it, and so does the server.
+void ServerCore::announceModeratorOn()
+{
+    m_state.ModeratorMode = true;
+    for (int i = 0; i < m_peers.size(); ++i)
+        if (isLive(i))
+            sendTo(i, chat::buildModeratorOn(passwordFor(i)));
 }
 
 void ServerCore::modeOn()
 {
     log(QStringLiteral("moderator mode on"));
-    toEveryone(chat::buildModeratorOn(m_state.ModeratorPassword));
+    announceModeratorOn();
 }
 
+// Every client drops its moderator role on notice 17; the server forgets its
+// moderators with them.
 void ServerCore::modeOff()
 {
     log(QStringLiteral("moderator mode off"));
+    m_state.ModeratorMode = false;
+    bool changed = false;
+    for (Peer &peer : m_peers)
+        changed = std::exchange(peer.moderator, false) || changed;
+    if (changed)
+        refreshUsers();
     toEveryone(chat::buildModeratorOff());
 }
 

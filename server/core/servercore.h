@@ -11,6 +11,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 namespace server {
 
 class ServerLink;
@@ -29,6 +32,9 @@ struct ServerState
     // The position of the last user who left; sent in notice 10.
     int QuitPosition = 0;
     QByteArray ModeratorPassword;
+    // Moderator mode as the clients were last told: on from Activate, off
+    // after notice 17 until the next notice 13. A moderator login needs it on.
+    bool ModeratorMode = true;
     bool GameRunning = false;
 };
 
@@ -47,6 +53,13 @@ struct ServerState
 //  - a connection that quits, or closes without quitting, is taken out at
 //    once: the users behind it move down one slot and get their new
 //    Position, then the registered users get Left.
+//
+// Moderation depends on the transport. Legacy connections get the moderator
+// password in notices 5 and 13 and check it themselves; their requests are
+// relayed as they come. Framed connections never see the password: they log
+// in (request 25), the server keeps who is a moderator, and it refuses Kick,
+// SetModerator, SetTopic and Freeze from a framed non-moderator, and a Say
+// whose speaker is not the sender's own nick (notice 27 to the sender).
 class ServerCore : public QObject
 {
     Q_OBJECT
@@ -70,6 +83,11 @@ public:
     void modeOff();
 
     const ServerState &state() const { return m_state; }
+    // Whether the server holds the connection at `index` for a moderator.
+    bool isModerator(int index) const;
+    // Milliseconds of a monotonic clock, for the login lock-out and the
+    // refusal log's pace; tests set their own.
+    void setClock(std::function<qint64()> msNow) { m_clock = std::move(msNow); }
     QList<UserRow> users() const;
     bool isActive() const;
 
@@ -88,6 +106,16 @@ private:
         chat::RegisterRequest request; // Pending: the Register that waits
         QList<QByteArray> held;        // Pending: requests sent after it
         qsizetype heldBytes = 0;
+        bool framed = false;
+        bool moderator = false;
+        // Wrong moderator passwords since the last lock-out or granted login,
+        // and the time until which logins are refused.
+        int wrongLogins = 0;
+        qint64 loginLockedUntil = 0;
+        // The refusal log's pace: when its last line for this connection was
+        // written, and how many refusals went unlogged since.
+        std::optional<qint64> lastRefusalLogged;
+        int refusalsUnlogged = 0;
     };
 
     bool isLive(int index) const { return m_peers[index].state != Peer::State::Gone; }
@@ -123,6 +151,14 @@ private:
     void handle(int index, const chat::DeclineFileRequest &r);
     void handle(int index, const chat::StartGameRequest &r);
     void handle(int index, const chat::CorrectAnswerRequest &r);
+    void handle(int index, const chat::ModeratorLoginRequest &r);
+    // A request that only a moderator may send, from a framed connection that
+    // is not one: not relayed, notice 27 to the sender.
+    void refuseNonModerator(int index, chat::RequestCode code);
+    // One line for the operator, at most one per connection per minute.
+    void logRefusal(int index, const QString &text);
+    QByteArray passwordFor(int index) const;
+    void announceModeratorOn();
     QByteArray shownAs(int index, const chat::Identity &who, const char *hidden) const;
     QByteArray withOwnPosition(const QByteArray &payload, int index) const;
 
@@ -132,6 +168,7 @@ private:
     void rejectRequest(int index, const char *reason);
     void log(const QString &text);
     QString positionText(int index) const;
+    QString whoText(int index) const;
 
     ServerLink &m_link;
     ServerView &m_view;
@@ -139,6 +176,7 @@ private:
     ServerState m_state;
     QList<Peer> m_peers; // mirrors the link's connection list, index by index
     QTimer m_timer;
+    std::function<qint64()> m_clock;
 };
 
 // Log text for wire bytes: control characters are shown as \xNN, so that a

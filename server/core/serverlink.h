@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framing.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -31,6 +33,13 @@ public:
     // `gapMs` after the message before it.
     virtual void send(int index, const QByteArray &message, int gapMs = 0) = 0;
     virtual void close(int index) = 0;
+    // The transport connection `index` came in on. The core asks once, when
+    // the connection opens: what it may send and receive depends on it.
+    virtual chat::Transport transport(int index) const
+    {
+        Q_UNUSED(index);
+        return chat::Transport::Legacy;
+    }
 };
 
 } // namespace server

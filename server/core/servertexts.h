@@ -52,6 +52,24 @@ inline QString passwordRefused(PasswordResult why)
 
 // The program's own wording from here on.
 
+inline constexpr QLatin1String ModeratorHeading("Moderator");
+inline constexpr QLatin1String TransportHeading("Transport");
+
+// The moderator column: "yes" when the server made the user a moderator. A
+// legacy client checks the password itself, so for one that the server has
+// not made a moderator the answer is not known.
+inline QString moderatorText(const UserRow &row)
+{
+    if (row.moderator)
+        return QStringLiteral("yes");
+    return row.transport == chat::Transport::Framed ? QStringLiteral("no") : QStringLiteral("unknown");
+}
+
+inline QString transportText(chat::Transport transport)
+{
+    return transport == chat::Transport::Framed ? QStringLiteral("framed") : QStringLiteral("legacy");
+}
+
 inline QString error(const ServerError &e)
 {
     switch (e.kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codes.h"
+#include "framing.h"
 
 #include <QByteArray>
 
@@ -45,12 +46,18 @@ struct UserTable
     }
 };
 
-// One row of the window's three lists.
+// One row of the operator's user table: the three columns the users know,
+// and what the server knows of the connection behind them.
 struct UserRow
 {
     QByteArray name;
     QByteArray nick;
     QByteArray host;
+    // The server made it a moderator (a granted login, or request 8). A legacy
+    // client may also have become one by checking the password itself, which
+    // the server cannot see.
+    bool moderator = false;
+    chat::Transport transport = chat::Transport::Legacy;
     bool operator==(const UserRow &) const = default;
 };
 

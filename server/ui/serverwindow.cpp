@@ -44,9 +44,13 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     Label4 = named(new QLabel(texts::UserNameHeading, this), "Label4");
     Label5 = named(new QLabel(texts::UserNickHeading, this), "Label5");
     Label6 = named(new QLabel(texts::UserHostHeading, this), "Label6");
+    Label7 = named(new QLabel(texts::ModeratorHeading, this), "Label7");
+    Label8 = named(new QLabel(texts::TransportHeading, this), "Label8");
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox2 = named(new QListWidget(this), "ListBox2");
     ListBox3 = named(new QListWidget(this), "ListBox3");
+    ListBox4 = named(new QListWidget(this), "ListBox4");
+    ListBox5 = named(new QListWidget(this), "ListBox5");
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit1->setReadOnly(true);
     Label2 = named(new QLabel(texts::ActiveConnection, this), "Label2");
@@ -63,6 +67,15 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     grid->addWidget(ListBox1, 2, 0);
     grid->addWidget(ListBox2, 2, 1);
     grid->addWidget(ListBox3, 2, 2);
+    // What the server knows of each user's connection, narrow, at the right.
+    grid->addWidget(Label7, 1, 3);
+    grid->addWidget(Label8, 1, 4);
+    grid->addWidget(ListBox4, 2, 3);
+    grid->addWidget(ListBox5, 2, 4);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 3);
+    for (int column = 3; column < 5; ++column)
+        grid->setColumnStretch(column, 1);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Label2);
@@ -178,10 +191,14 @@ void ServerWindow::setUsers(const QList<UserRow> &rows)
     ListBox1->clear();
     ListBox2->clear();
     ListBox3->clear();
+    ListBox4->clear();
+    ListBox5->clear();
     for (const UserRow &row : rows) {
         ListBox1->addItem(chat::fromWire(row.name));
         ListBox2->addItem(chat::fromWire(row.nick));
         ListBox3->addItem(chat::fromWire(row.host));
+        ListBox4->addItem(texts::moderatorText(row));
+        ListBox5->addItem(texts::transportText(row.transport));
     }
 }
 

@@ -18,7 +18,8 @@ class ModeratorPasswordDialog;
 class ModeratorModeDialog;
 class ServerCore;
 
-// The server's main window "Server": the registered users in three lists,
+// The server's main window "Server": the registered users in three lists
+// (with two more beside them: moderator or not, and transport),
 // the connection count, the host name while active, and Activate /
 // Deactivate / Close. Double-clicking "User Nick" opens the password dialog,
 // "User Name" the moderator-mode dialog. Object name "Form1".
@@ -62,9 +63,13 @@ private:
     QLabel *Label4;
     QLabel *Label5;
     QLabel *Label6;
+    QLabel *Label7;
+    QLabel *Label8;
     QListWidget *ListBox1;
     QListWidget *ListBox2;
     QListWidget *ListBox3;
+    QListWidget *ListBox4;
+    QListWidget *ListBox5;
     QLineEdit *Edit1;
     QPushButton *Button1;
     QPushButton *Button2;

@@ -66,6 +66,7 @@ void TestCatalogue::build_data()
     QTest::newRow("15 StartGame, empty hint") << buildStartGame(33, "a", "a", "")
                                               << wire("15" F4 "33" A7 "a" E6 "a" B1);
     QTest::newRow("16 CorrectAnswer") << buildCorrectAnswer(7, "big cat") << wire("16" F4 "7" A7 "big cat");
+    QTest::newRow("25 ModeratorLogin (framed)") << buildModeratorLogin("Mod Pass") << wire("25" F4 "Mod Pass");
 
     // ------------------------------------------------------------- notices
     QTest::newRow("n2 Joined") << buildJoined("Guest3") << wire("2" F4 "Guest3");
@@ -110,6 +111,9 @@ void TestCatalogue::build_data()
         << wire("22" F4 "0" A7 "big cat" E6 "gib tac" B1 "animal");
     QTest::newRow("n23 GameWon") << buildGameWon(wire("7" A7 "big cat")) << wire("23" F4 "7" A7 "big cat");
     QTest::newRow("n24 GameBusy: no payload") << buildGameBusy() << wire("24" F4);
+    QTest::newRow("n25 ModeratorGranted (framed)") << buildModeratorGranted() << wire("25" F4);
+    QTest::newRow("n26 ModeratorRefused (framed)") << buildModeratorRefused() << wire("26" F4);
+    QTest::newRow("n27 NotModerator (framed)") << buildNotModerator(RequestCode::Freeze) << wire("27" F4 "10");
 
     // Requests pass through the server into notices unchanged.
     QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
@@ -137,6 +141,19 @@ void TestCatalogue::codesOfTheCatalogue()
     }
     QCOMPARE(requests, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16}));
     QCOMPARE(notices, (QList<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24}));
+
+    // The framed transport carries a few codes of its own besides.
+    QList<int> framedRequests, framedNotices;
+    for (int c = -5; c <= 30; ++c) {
+        if (isRequestCode(c, true) && !isRequestCode(c))
+            framedRequests << c;
+        if (isNoticeCode(c, true) && !isNoticeCode(c))
+            framedNotices << c;
+        QVERIFY(!isRequestCode(c) || isRequestCode(c, true));
+        QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
+    }
+    QCOMPARE(framedRequests, QList<int>{25});
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -59,6 +59,7 @@ QByteArray fields(const StartGameRequest &r)
     return join({r.position ? num(*r.position) : QByteArray("-"), r.payload});
 }
 QByteArray fields(const CorrectAnswerRequest &r) { return r.payload; }
+QByteArray fields(const ModeratorLoginRequest &r) { return r.password; }
 QByteArray fields(const RequestCode &c) { return num(int(c)); }
 
 QByteArray fields(const JoinedNotice &r) { return r.nick; }
@@ -92,6 +93,7 @@ QByteArray fields(const FileAcceptedNotice &r) { return join({r.nick, r.address}
 QByteArray fields(const GameStartedNotice &r) { return join({num(r.position), r.answer, r.question, r.hint}); }
 QByteArray fields(const GameWonNotice &r) { return join({num(r.position), r.answer}); }
 QByteArray fields(const EmptyNotice &) { return "ok"; }
+QByteArray fields(const NotModeratorNotice &r) { return num(r.request); }
 QByteArray fields(const NoticeCode &c) { return num(int(c)); }
 
 // Total bytes a result holds, to see that a reader returns no more than it
@@ -149,6 +151,7 @@ const std::map<QByteArray, Reader> &readers()
         READER(DeclineFile, 14, true),
         READER(StartGame, 15, true),
         READER(CorrectAnswer, 16, true),
+        READER(ModeratorLogin, 25, true),
         READER(Joined, 2, false),
         READER(ChatLine, 3, false),
         READER(NickList, 4, false),
@@ -170,6 +173,9 @@ const std::map<QByteArray, Reader> &readers()
         READER(GameStarted, 22, false),
         READER(GameWon, 23, false),
         READER(GameBusy, 24, false),
+        READER(ModeratorGranted, 25, false),
+        READER(ModeratorRefused, 26, false),
+        READER(NotModerator, 27, false),
     };
     return all;
 }
@@ -223,6 +229,10 @@ const std::map<QByteArray, QByteArray> &samples()
         {"GameStarted", buildGameStarted(wire("1" A7 "a" E6 "a" B1 "h"))},
         {"GameWon", buildGameWon(wire("1" A7 "a"))},
         {"GameBusy", buildGameBusy()},
+        {"ModeratorLogin", buildModeratorLogin("pw")},
+        {"ModeratorGranted", buildModeratorGranted()},
+        {"ModeratorRefused", buildModeratorRefused()},
+        {"NotModerator", buildNotModerator(RequestCode::Kick)},
     };
     return all;
 }
@@ -293,6 +303,26 @@ void TestReaders::read_data()
     row("notice code -1", "NoticeCode", wire("-1" F4), "reject");
     row("notice code abc", "NoticeCode", wire("abc" F4), "reject");
     row("notice code no mark", "NoticeCode", wire("24"), "reject");
+    // The framed transport's own codes are codes there only.
+    row("framed: request code 25", "FramedRequestCode", wire("25" F4 "pw"), "25");
+    row("framed: request code 16", "FramedRequestCode", wire("16" F4), "16");
+    row("framed: request code 24", "FramedRequestCode", wire("24" F4), "reject");
+    row("framed: request code 26", "FramedRequestCode", wire("26" F4), "reject");
+    row("legacy: request code 25", "RequestCode", wire("25" F4 "pw"), "reject");
+    row("framed: notice code 25", "FramedNoticeCode", wire("25" F4), "25");
+    row("framed: notice code 27", "FramedNoticeCode", wire("27" F4 "7"), "27");
+    row("framed: notice code 24", "FramedNoticeCode", wire("24" F4), "24");
+    row("framed: notice code 18", "FramedNoticeCode", wire("18" F4), "reject");
+    row("legacy: notice code 27", "NoticeCode", wire("27" F4 "7"), "reject");
+
+    row("ModeratorLogin", "ModeratorLogin", wire("25" F4 "Mod Pass"), "Mod Pass");
+    row("ModeratorLogin, empty", "ModeratorLogin", wire("25" F4), "");
+    row("ModeratorLogin, separators kept", "ModeratorLogin", wire("25" F4 "a" F4 A7 "b"), wire("a" F4 A7 "b"));
+    row("ModeratorGranted", "ModeratorGranted", wire("25" F4), "ok");
+    row("ModeratorRefused", "ModeratorRefused", wire("26" F4), "ok");
+    row("NotModerator", "NotModerator", wire("27" F4 "10"), "10");
+    row("NotModerator, no code", "NotModerator", wire("27" F4), "reject");
+    row("NotModerator, not decimal", "NotModerator", wire("27" F4 "7x"), "reject");
 
     // ---------------------------------------------------------- Register
     row("Register", "Register", wire("1" F4 "ann" GR "Ann Lee!pc"), "ann|Ann Lee|pc");
@@ -517,6 +547,10 @@ void TestReaders::read()
         got = describe(readRequestCode(message));
     else if (reader == "NoticeCode")
         got = describe(readNoticeCode(message));
+    else if (reader == "FramedRequestCode")
+        got = describe(readRequestCode(message, true));
+    else if (reader == "FramedNoticeCode")
+        got = describe(readNoticeCode(message, true));
     else
         got = run(reader, message);
     QCOMPARE(got, expected);
@@ -817,6 +851,10 @@ void TestReaders::roundTrip_data()
     row("GameStarted", buildGameStarted(buildStartGame(7, "big cat", "gib tac", "pet").mid(3)), "7|big cat|gib tac|pet");
     row("GameWon", buildGameWon(buildCorrectAnswer(7, "big cat").mid(3)), "7|big cat");
     row("GameBusy", buildGameBusy(), "ok");
+    row("ModeratorLogin", buildModeratorLogin(wire("p" A7 "w")), wire("p" A7 "w"));
+    row("ModeratorGranted", buildModeratorGranted(), "ok");
+    row("ModeratorRefused", buildModeratorRefused(), "ok");
+    row("NotModerator", buildNotModerator(RequestCode::Say), "2");
 }
 
 void TestReaders::roundTrip()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+using chat::Transport;
 using server::PasswordResult;
 using server::ServerCore;
 using server::ServerError;
@@ -34,20 +35,43 @@ private:
     FakeLink link;
     FakeView view;
     std::unique_ptr<ServerCore> core;
+    qint64 nowMs = 0; // the core's clock
 
     void start(server::ServerSettings settings = {})
     {
         link = FakeLink();
         view = FakeView();
+        nowMs = 0;
         core = std::make_unique<ServerCore>(link, view, settings);
+        core->setClock([this] { return nowMs; });
         QVERIFY(core->activate());
     }
     // A connection opens: the socket layer appends it and tells the core.
-    int open()
+    int open(Transport transport = Transport::Legacy)
     {
         const int index = link.connections++;
+        link.transports[index] = transport;
         core->onConnected(index);
         return index;
+    }
+    void join(Transport transport, const char *nick)
+    {
+        const int index = open(transport);
+        core->onRequest(index, wire("1" F4) + nick + GR + "N!h");
+    }
+    // ann (legacy), bob (framed), cid (framed, logged in as moderator) and
+    // dan (legacy) at positions 0 to 3; nothing recorded yet.
+    void mixedRoom()
+    {
+        start();
+        join(Transport::Legacy, "ann");
+        join(Transport::Framed, "bob");
+        join(Transport::Framed, "cid");
+        join(Transport::Legacy, "dan");
+        request(2, wire("25" F4 "mirvok"));
+        QCOMPARE(link.take().last(), (Sent{2, wire("25" F4), 0}));
+        QVERIFY(core->isModerator(2));
+        view.forget();
     }
     void closeConnection(int index)
     {
@@ -499,6 +523,219 @@ private Q_SLOTS:
         core->modeOn();
         core->modeOff();
         QCOMPARE(link.take(), toAll({0, 1}, wire("13" F4 "mirvok")) + toAll({0, 1}, wire("17" F4)));
+    }
+
+    // ------------------------------------------------------------ moderation
+
+    // Who may do what, by transport and role: what every connection gets.
+    void moderationByTransport_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QList<Sent>>("expected");
+
+        const QList<int> all{0, 1, 2, 3};
+        const auto refused = [](int to, const char *code) { return QList<Sent>{{to, wire("27" F4) + code, 0}}; };
+        // Legacy: relayed as ever, whoever sends.
+        QTest::newRow("legacy kick") << 0 << wire("7" F4 "0" A7 "dan" E6 "out") << QList<Sent>{{3, wire("12" F4 "ann" A7 "out"), 0}};
+        QTest::newRow("legacy hidden freeze") << 3 << wire("10" F4 GR A7 "bob") << QList<Sent>{{1, wire("16" F4 E6), 0}};
+        QTest::newRow("legacy topic") << 0 << wire("9" F4 "0" A7 "t") << toAll(all, wire("15" F4 "ann" A7 "t"));
+        QTest::newRow("legacy spoofed say") << 0 << wire("2" F4 "<cid> I am cid") << toAll(all, wire("3" F4 "<cid> I am cid"));
+        QTest::newRow("legacy login is no request there") << 0 << wire("25" F4 "mirvok") << QList<Sent>{};
+        // Framed, not a moderator: refused, one notice to the sender only.
+        QTest::newRow("framed user kick") << 1 << wire("7" F4 "1" A7 "dan" E6 "out") << refused(1, "7");
+        QTest::newRow("framed user hidden kick") << 1 << wire("7" F4 GR A7 "dan" E6 "@") << refused(1, "7");
+        QTest::newRow("framed user kick, malformed") << 1 << wire("7" F4 "x") << refused(1, "7");
+        QTest::newRow("framed user set moderator, own name") << 1 << wire("8" F4 "1" A7 "bob") << refused(1, "8");
+        QTest::newRow("framed user set moderator, forged id") << 1 << wire("8" F4 "2" A7 "dan") << refused(1, "8");
+        QTest::newRow("framed user topic") << 1 << wire("9" F4 "?" A7 "t") << refused(1, "9");
+        QTest::newRow("framed user freeze") << 1 << wire("10" F4 "1" A7 "ann") << refused(1, "10");
+        QTest::newRow("framed user says as himself") << 1 << wire("2" F4 "<bob> hi") << toAll(all, wire("3" F4 "<bob> hi"));
+        QTest::newRow("framed user says nothing") << 1 << wire("2" F4 "<bob> ") << toAll(all, wire("3" F4 "<bob> "));
+        QTest::newRow("framed user spoofs a nick") << 1 << wire("2" F4 "<ann> I am ann") << refused(1, "2");
+        QTest::newRow("framed user spoofs the own nick's case") << 1 << wire("2" F4 "<BOB> hi") << refused(1, "2");
+        QTest::newRow("framed user without the blank") << 1 << wire("2" F4 "<bob>hi") << refused(1, "2");
+        QTest::newRow("framed user without a speaker") << 1 << wire("2" F4 "hi") << refused(1, "2");
+        QTest::newRow("framed user private message") << 1 << wire("4" F4 "1" GR "ann!psst") << QList<Sent>{{0, wire("8" F4 "bob" GR "psst"), 0}};
+        QTest::newRow("framed user wrong login") << 1 << wire("25" F4 "Mirvok") << QList<Sent>{{1, wire("26" F4), 0}};
+        QTest::newRow("framed user right login") << 1 << wire("25" F4 "mirvok") << QList<Sent>{{1, wire("25" F4), 0}};
+        // Framed moderator: relayed, the ghost nick included.
+        QTest::newRow("framed moderator kick") << 2 << wire("7" F4 "2" A7 "dan" E6 "out") << QList<Sent>{{3, wire("12" F4 "cid" A7 "out"), 0}};
+        QTest::newRow("framed moderator hidden topic") << 2 << wire("9" F4 "?" A7 "t") << toAll(all, wire("15" F4 "???" A7 "t"));
+        QTest::newRow("framed moderator freeze") << 2 << wire("10" F4 "2" A7 "ann") << QList<Sent>{{0, wire("16" F4 "cid"), 0}};
+        QTest::newRow("framed moderator makes a moderator") << 2 << wire("8" F4 "2" A7 "BOB") << QList<Sent>{{1, wire("14" F4 "cid"), 0}};
+        QTest::newRow("framed moderator ghost nick") << 2 << wire("2" F4 "<ghost> boo") << toAll(all, wire("3" F4 "<ghost> boo"));
+    }
+
+    void moderationByTransport()
+    {
+        QFETCH(int, from);
+        QFETCH(QByteArray, message);
+        QFETCH(QList<Sent>, expected);
+        mixedRoom();
+        core->onRequest(from, message);
+        QCOMPARE(link.take(), expected);
+        QVERIFY(view.errors.isEmpty());
+        // Nobody was made a moderator on the side, the named user aside.
+        const bool named = message.startsWith(wire("8" F4)) && from == 2;
+        const bool loggedIn = message == wire("25" F4 "mirvok") && from == 1;
+        QCOMPARE(core->isModerator(1), named || loggedIn);
+        QVERIFY(!core->isModerator(0) && !core->isModerator(3));
+    }
+
+    // The password reaches legacy connections only; framed ones get the same
+    // notices with an empty field.
+    void passwordOnlyOnTheLegacyPort()
+    {
+        start();
+        open(Transport::Legacy);
+        open(Transport::Framed);
+        open(Transport::Legacy);
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("5" F4 "0" A7 "mirvok"), 0}, {1, wire("5" F4 "1" A7), 0}, {2, wire("5" F4 "2" A7 "mirvok"), 0}}));
+        core->modeOn();
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("13" F4 "mirvok"), 0}, {1, wire("13" F4), 0}, {2, wire("13" F4 "mirvok"), 0}}));
+        QCOMPARE(core->setPassword("mirvok", "s3cret", "s3cret"), PasswordResult::Changed);
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("13" F4 "s3cret"), 0}, {1, wire("13" F4), 0}, {2, wire("13" F4 "s3cret"), 0}}));
+        // The legacy user ahead leaves: the new Positions keep to the rule.
+        closeConnection(0);
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("5" F4 "0" A7), 0}, {2, wire("5" F4 "1" A7 "s3cret"), 0}}));
+
+        // A room of framed connections alone (the legacy port closed) never
+        // carries the password.
+        start();
+        for (int i = 0; i < 3; ++i)
+            join(Transport::Framed, "u");
+        core->modeOn();
+        core->modeOff();
+        core->modeOn();
+        closeConnection(0);
+        for (const Sent &sent : link.take())
+            QVERIFY2(!sent.bytes.contains("mirvok"), toString(sent));
+    }
+
+    // A moderator made by request 8 keeps the role until moderator mode goes
+    // off; so does a logged-in one. The operator's table shows both.
+    void moderatorsUntilModeOff()
+    {
+        mixedRoom();
+        request(0, wire("8" F4 "0" A7 "bob")); // from the legacy port, as ever
+        QVERIFY(core->isModerator(1));
+        QCOMPARE(view.rows,
+                 (QList<UserRow>{{"N", "ann", "h", false, Transport::Legacy},
+                                 {"N", "bob", "h", true, Transport::Framed},
+                                 {"N", "cid", "h", true, Transport::Framed},
+                                 {"N", "dan", "h", false, Transport::Legacy}}));
+        link.take();
+        request(1, wire("7" F4 "1" A7 "ann" E6 "x"));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("12" F4 "bob" A7 "x"), 0}}));
+
+        // The flag moves with its user when someone ahead leaves.
+        closeConnection(0);
+        QCOMPARE(core->users().at(0), (UserRow{"N", "bob", "h", true, Transport::Framed}));
+
+        core->modeOff();
+        QVERIFY(!core->isModerator(0) && !core->isModerator(1));
+        QVERIFY(!core->state().ModeratorMode);
+        for (const UserRow &row : std::as_const(view.rows))
+            QVERIFY(!row.moderator);
+        link.take();
+        request(0, wire("7" F4 "0" A7 "dan" E6 "x"));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("27" F4 "7"), 0}}));
+        // Logging in needs moderator mode on, like the client's dialog.
+        request(0, wire("25" F4 "mirvok"));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("26" F4), 0}}));
+        QVERIFY(!core->isModerator(0));
+        core->modeOn();
+        QVERIFY(!core->isModerator(0) && !core->isModerator(1)); // notice 13 brings no one back
+        link.take();
+        request(0, wire("25" F4 "mirvok"));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("25" F4), 0}}));
+        QVERIFY(core->isModerator(0));
+        // Deactivating forgets everybody.
+        core->deactivate();
+        QVERIFY(core->activate());
+        join(Transport::Framed, "eve");
+        QVERIFY(!core->isModerator(0));
+    }
+
+    // Five wrong passwords lock a connection's logins for a minute, with one
+    // line for the operator; the right password does not get through then.
+    void wrongPasswordsLockTheConnectionOut()
+    {
+        mixedRoom();
+        for (int i = 0; i < 5; ++i)
+            request(1, wire("25" F4 "guess") + QByteArray::number(i));
+        QCOMPARE(link.take(), toAll({1, 1, 1, 1, 1}, wire("26" F4)));
+        QCOMPARE(view.log.size(), 2); // the first refusal, then the lock
+        QVERIFY(view.log[1].contains(QStringLiteral("position 1 (bob)")));
+        QVERIFY(view.log[1].contains(QStringLiteral("60 s")));
+        nowMs += 59999;
+        request(1, wire("25" F4 "mirvok"));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("26" F4), 0}}));
+        QVERIFY(!core->isModerator(1));
+        QCOMPARE(view.log.size(), 2);
+        // Other connections are not held up.
+        request(2, wire("25" F4 "mirvok"));
+        QCOMPARE(link.take(), (QList<Sent>{{2, wire("25" F4), 0}}));
+        nowMs += 1;
+        request(1, wire("25" F4 "mirvok"));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("25" F4), 0}}));
+        QVERIFY(core->isModerator(1));
+        for (const QString &line : std::as_const(view.log))
+            QVERIFY2(!line.contains(QStringLiteral("mirvok")) && !line.contains(QStringLiteral("guess")), qPrintable(line));
+    }
+
+    void badPasswordsAreRefusedWithoutEffect_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("10 000 bytes") << QByteArray(10000, 'm');
+        QTest::newRow("the password and 9 994 more bytes") << QByteArray("mirvok") + QByteArray(9994, 'k');
+        QTest::newRow("byte undefined in Windows-1252") << QByteArray("mirv\x81k");
+        QTest::newRow("control byte") << QByteArray("mirvok\n");
+        QTest::newRow("NUL") << QByteArray("mirvok\0", 7);
+    }
+
+    void badPasswordsAreRefusedWithoutEffect()
+    {
+        QFETCH(QByteArray, password);
+        mixedRoom();
+        // Even an operator password of such bytes is never matched.
+        QCOMPARE(core->setPassword("mirvok", password, password), PasswordResult::Changed);
+        link.take();
+        for (int i = 0; i < 10; ++i)
+            request(1, wire("25" F4) + password);
+        QCOMPARE(link.take(), toAll(QList<int>(10, 1), wire("26" F4)));
+        QVERIFY(!core->isModerator(1));
+        QCOMPARE(view.log.size(), 2); // the change, then one line for all ten
+        QVERIFY(view.errors.isEmpty());
+        // They did not count as wrong passwords: no lock-out.
+        QCOMPARE(core->setPassword(password, "ok", "ok"), PasswordResult::Changed);
+        request(1, wire("25" F4 "ok"));
+        QCOMPARE(link.take().last(), (Sent{1, wire("25" F4), 0}));
+    }
+
+    // A flood of refused requests: each refused, one log line a minute.
+    void kickFloodLeavesOneLineAMinute()
+    {
+        mixedRoom();
+        for (int i = 0; i < 5000; ++i)
+            request(1, wire("7" F4 "1" A7 "ann" E6 "x"));
+        const QList<Sent> sent = link.take();
+        QCOMPARE(sent.size(), 5000);
+        QCOMPARE(sent.last(), (Sent{1, wire("27" F4 "7"), 0}));
+        QCOMPARE(view.log.size(), 1);
+        QVERIFY(view.log[0].contains(QStringLiteral("Kick")));
+        nowMs += 60000;
+        request(1, wire("2" F4 "<ann> x"));
+        QCOMPARE(view.log.size(), 2);
+        QVERIFY2(view.log[1].contains(QStringLiteral("4999 more")), qPrintable(view.log[1]));
+        // Another connection has a minute of its own.
+        request(2, wire("2" F4 "<cid> fine")); // a moderator: relayed
+        core->modeOff();
+        request(2, wire("9" F4 "2" A7 "t"));
+        QCOMPARE(view.log.size(), 4); // mode off, then cid's first refusal
+        QVERIFY(view.errors.isEmpty());
     }
 
     void logLinesCannotBeForged()

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,11 @@ public:
         closed.append(index);
     }
 
+    chat::Transport transport(int index) const override
+    {
+        return transports.value(index, chat::Transport::Legacy);
+    }
+
     QList<Sent> take() { return std::exchange(sent, {}); }
     void forget()
     {
@@ -78,6 +84,9 @@ public:
     int stops = 0;
     QList<Sent> sent;
     QList<int> closed;
+    // The transport of the connection at each index, as the core will ask
+    // when it opens; legacy unless set.
+    QMap<int, chat::Transport> transports;
     // Called as each send and close happens, before it is recorded, for a
     // caller that must follow them in step with the core.
     std::function<void(int index, const QByteArray &message, int gapMs)> onSend;
