@@ -76,7 +76,7 @@ private:
     // What the server would make of a request the client sent.
     void checkRequest(const QByteArray &request)
     {
-        const auto code = chat::readRequestCode(request);
+        const auto code = chat::readRequestCode(request, m_link.isFramed());
         FUZZ_CHECK(code.ok(), "request with no valid code: " + shown(request));
         std::optional<int> position;
         bool read = true;
@@ -105,6 +105,7 @@ private:
         case R::DeclineFile: read = chat::readDeclineFile(request).ok(); break;
         case R::StartGame: read = chat::readStartGame(request).ok(); break;
         case R::CorrectAnswer: read = chat::readCorrectAnswer(request).ok(); break;
+        case R::ModeratorLogin: read = chat::readModeratorLogin(request).ok(); break;
         }
         // A field typed longer than the 255 bytes a receiver searches may
         // push a separator out of reach; anything shorter must read.

@@ -40,6 +40,11 @@ bool ClientSocketLink::isConnected() const
     return m_socket.isConnected();
 }
 
+bool ClientSocketLink::isFramed() const
+{
+    return m_socket.isConnected() && m_socket.transport() == chat::Transport::Framed;
+}
+
 QByteArray ClientSocketLink::localHostName() const
 {
     return chat::toWire(chat::ClientSocket::localHostName());

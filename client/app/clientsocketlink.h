@@ -35,6 +35,7 @@ public:
     bool isConnected() const override;
     QByteArray localHostName() const override;
     QByteArray localAddress() const override;
+    bool isFramed() const override;
 
 private:
     chat::ClientSocket &m_socket;

@@ -216,6 +216,7 @@ void ClientCore::onConnected()
     m_state.ModeratorMode = true;
     m_state.UserCount = 0;
     m_view.appendLine(texts::startsAt(stamp()), LineKind::Info);
+    resumeModerator();
 }
 
 void ClientCore::onDisconnected()
@@ -323,7 +324,10 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::GameStarted): onGameStarted(message); break;
     case int(N::GameWon): onGameWon(message); break;
     case int(N::GameBusy): onGameBusy(message); break;
-    default: break; // 0, 1, 9, 18, above 24: not ours
+    case int(N::ModeratorGranted): onModeratorGranted(message); break;
+    case int(N::ModeratorRefused): onModeratorRefused(message); break;
+    case int(N::NotModerator): onNotModerator(message); break;
+    default: break; // 0, 1, 9, 18, above 27: not ours
     }
 }
 

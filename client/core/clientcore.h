@@ -221,7 +221,14 @@ private:
     void onTopicSet(const QByteArray &message);
     void onFrozen(const QByteArray &message);
     void onModeratorOff(const QByteArray &message);
+    void onModeratorGranted(const QByteArray &message);
+    void onModeratorRefused(const QByteArray &message);
+    void onNotModerator(const QByteArray &message);
     void setModeratorItems(bool on);
+    // The moderator side of a connection just opened (after the Register): on
+    // the framed transport a moderator logs in again with the password the
+    // server granted before.
+    void resumeModerator();
 
     // word game (game.cpp)
     bool isGameAnswer(const QByteArray &line) const;
@@ -256,6 +263,22 @@ private:
     bool m_closing = false;
     bool m_frozen = false;
     QByteArray m_connectHost;
+
+    // Moderator logins on the framed transport, waiting for the server's
+    // answers in the order they went out; `silent` for one sent again after a
+    // reconnect, whose answer shows nothing.
+    struct PendingLogin
+    {
+        QByteArray password;
+        bool silent = false;
+    };
+    QList<PendingLogin> m_pendingLogins;
+    // The password the server last granted; empty when none or when it was
+    // refused since.
+    QByteArray m_grantedPassword;
+    // The last connection spoke the framed transport: the password dialog
+    // asks the server, never the copy of notices 5 and 13.
+    bool m_framedSession = false;
 
     TransferLink *m_transfer = nullptr;
     bool m_transferConnected = false;

@@ -33,6 +33,9 @@ public:
     virtual QByteArray localHostName() const = 0;
     // The own IPv4 address in dotted decimal, where file transfers arrive.
     virtual QByteArray localAddress() const = 0;
+    // True while the connection speaks the framed transport, where the server
+    // checks the moderator password and its own messages travel.
+    virtual bool isFramed() const { return false; }
 };
 
 } // namespace client

@@ -120,6 +120,9 @@ inline constexpr char NowModerator[] = "You are now a moderator";
 inline constexpr char ModeratorModeOn[] = "Moderator mode is on: type /moderator to become a moderator";
 inline constexpr char ModeratorModeOff[] = "Moderator mode is off";
 inline constexpr char ModeratorModeOffNoLonger[] = "Moderator mode is off: you are no longer a moderator";
+// The framed server refused a moderator's request from a user it does not
+// hold for one (our own wording).
+inline constexpr char OnlyModerators[] = "Only moderators can do that";
 
 // ---- word game
 inline constexpr char MissingFieldRequired[] = "Missing Field Required";

@@ -2,12 +2,17 @@
 // password, the moderators' own), the "/moderator" command of the input line
 // and the notices 12 to 17.
 //
-// The moderator role lives in the client: the server hands every client the
-// moderator password (notices Position and ModeratorOn) and the client checks
-// what its user types against that copy. Being a moderator decides whether the
+// On the legacy port the moderator role lives in the client: the server hands
+// every client the moderator password (notices Position and ModeratorOn) and
+// the client checks what its user types against that copy; the server relays
+// every moderation request without asking who sent it. On the framed
+// transport the password never reaches the client: the password dialog sends
+// what the user typed (request 25) and the server answers granted (notice 25)
+// or refused (26); it keeps who is a moderator and refuses the others'
+// moderation requests (27). Either way being a moderator decides whether the
 // moderator items (Modmenu1, SpeedButton11) are offered and whether a kick or
-// freeze aimed at this client takes effect or only warns. The server relays
-// every moderation request without asking who sent it.
+// freeze aimed at this client takes effect or only warns, and the user sees
+// the same boxes on both transports.
 //
 // Every moderation request carries an identity field that tells the server how
 // to name the acting moderator: the own position ("Known"), "?" ("Unknown",
@@ -38,6 +43,17 @@ void ClientCore::setModeratorItems(bool on)
 
 void ClientCore::loginAsModerator(const QByteArray &password)
 {
+    if (m_framedSession) {
+        // The server decides; its answer does what the check below does.
+        // Without a connection there is nobody to ask.
+        if (m_link.isFramed()) {
+            m_pendingLogins.append({password, false});
+            m_link.send(chat::buildModeratorLogin(password));
+        } else {
+            m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
+        }
+        return;
+    }
     // Letter case counts; the dialog stays open with the typed text otherwise.
     if (password != m_state.ModeratorPassword) {
         m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
@@ -47,6 +63,54 @@ void ClientCore::loginAsModerator(const QByteArray &password)
     setModeratorItems(true);
     m_view.hideDialog(Dialog::ModeratorLogin);
     m_view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
+}
+
+void ClientCore::resumeModerator()
+{
+    m_framedSession = m_link.isFramed();
+    m_pendingLogins.clear();
+    // IsModerator outlives the connection; on the framed transport the new
+    // connection must be told, with what the user typed, without asking.
+    if (!m_framedSession || !m_state.IsModerator || m_grantedPassword.isEmpty())
+        return;
+    m_pendingLogins.append({m_grantedPassword, true});
+    m_link.send(chat::buildModeratorLogin(m_grantedPassword));
+}
+
+void ClientCore::onModeratorGranted(const QByteArray &message)
+{
+    // Only the answer to a login this client sent counts.
+    if (!m_link.isFramed() || !chat::readModeratorGranted(message) || m_pendingLogins.isEmpty())
+        return;
+    const PendingLogin login = m_pendingLogins.takeFirst();
+    m_grantedPassword = login.password;
+    // After a reconnect the role was kept all along and the items stay as
+    // they are, as on the legacy port.
+    if (login.silent)
+        return;
+    m_state.IsModerator = true;
+    setModeratorItems(true);
+    m_view.hideDialog(Dialog::ModeratorLogin);
+}
+
+void ClientCore::onModeratorRefused(const QByteArray &message)
+{
+    if (!m_link.isFramed() || !chat::readModeratorRefused(message) || m_pendingLogins.isEmpty())
+        return;
+    const PendingLogin login = m_pendingLogins.takeFirst();
+    if (login.silent) {
+        // The password changed meanwhile: it is not tried again.
+        m_grantedPassword.clear();
+        return;
+    }
+    m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
+}
+
+void ClientCore::onNotModerator(const QByteArray &message)
+{
+    if (!m_link.isFramed() || !chat::readNotModerator(message))
+        return;
+    m_view.appendLine(QByteArray(texts::OnlyModerators), LineKind::Error);
 }
 
 void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)

@@ -230,6 +230,80 @@ private Q_SLOTS:
         QVERIFY(c.link.sent.isEmpty());
     }
 
+    // On the framed transport the server checks the password; the client
+    // logs in again after a reconnect, silently, with what was granted.
+    void framedModeratorLogsInAgainAfterReconnect()
+    {
+        fake::Client c;
+        c.link.framed = true;
+        c.online(users(), Me, "");
+        c.core.loginAsModerator("pw");
+        c.core.onNotice(chat::buildModeratorGranted());
+        QVERIFY(c.state().IsModerator);
+        QVERIFY(moderatorItemsShown(c.view));
+        c.core.disconnectFromServer();
+        c.link.sent.clear();
+        c.view.hidden.clear();
+        c.connect("cy");
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost"), wire("25" F4 "pw")}));
+        c.core.onNotice(chat::buildModeratorGranted());
+        // As on the legacy port: the role is kept, the items wait for the
+        // next password or notice 14, and nothing is shown.
+        QVERIFY(c.state().IsModerator);
+        QVERIFY(moderatorItemsHidden(c.view));
+        QVERIFY(c.view.boxes.isEmpty());
+        QVERIFY(!c.view.hidden.contains(Dialog::ModeratorLogin));
+
+        // A password changed meanwhile: refused without a word, not tried again.
+        c.core.disconnectFromServer();
+        c.connect("cy");
+        c.core.onNotice(chat::buildModeratorRefused());
+        QVERIFY(c.view.boxes.isEmpty());
+        QVERIFY(c.state().IsModerator);
+        c.core.disconnectFromServer();
+        c.link.sent.clear();
+        c.connect("cy");
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost")});
+    }
+
+    // The framed transport's own notices: answers only to a login this
+    // client sent, and nothing at all over the legacy port.
+    void framedNotices()
+    {
+        fake::Client c;
+        c.link.framed = true;
+        c.online(users(), Me, "");
+        c.core.onNotice(chat::buildModeratorGranted()); // nobody asked
+        QVERIFY(!c.state().IsModerator);
+        c.core.onNotice(chat::buildNotModerator(chat::RequestCode::Kick));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Only moderators can do that", LineKind::Error}}));
+
+        fake::Client legacy;
+        legacy.online(users(), Me, "pw");
+        legacy.core.loginAsModerator("guess");
+        legacy.view.boxes.clear();
+        legacy.core.onNotice(chat::buildModeratorGranted());
+        legacy.core.onNotice(wire("25" F4));
+        legacy.core.onNotice(chat::buildNotModerator(chat::RequestCode::Kick));
+        QVERIFY(!legacy.state().IsModerator);
+        QVERIFY(legacy.view.lines.isEmpty());
+        QVERIFY(legacy.link.sent.isEmpty());
+    }
+
+    // After a framed connection the client holds no password to compare
+    // with: without a connection the dialog refuses everything.
+    void framedLoginWithoutAConnection()
+    {
+        fake::Client c;
+        c.link.framed = true;
+        c.online(users(), Me, "");
+        c.core.disconnectFromServer();
+        c.core.loginAsModerator("");
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].text, QByteArray("Password anda salah"));
+        QVERIFY(!c.state().IsModerator);
+    }
+
     // ------------------------------------------------------------ notices
 
     void kicked_data()

@@ -55,6 +55,56 @@ private Q_SLOTS:
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
     }
 
+    // The same dialog on both transports shows the same: on the legacy port
+    // the client checks the copy of the password, on the framed transport it
+    // asks the server (which the test answers) and never holds the password.
+    void passwordDialogOnBothTransports_data()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("answer"); // the framed server's answer
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("legacy, right") << false << QStringLiteral("sésame") << QByteArray() << true;
+        QTest::newRow("legacy, wrong case") << false << QStringLiteral("Sésame") << QByteArray() << false;
+        QTest::newRow("framed, granted") << true << QStringLiteral("sésame") << chat::buildModeratorGranted() << true;
+        QTest::newRow("framed, refused") << true << QStringLiteral("Sésame") << chat::buildModeratorRefused() << false;
+    }
+
+    void passwordDialogOnBothTransports()
+    {
+        QFETCH(bool, framed);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, granted);
+        fake::Client c;
+        c.link.framed = framed;
+        // A framed server sends no password.
+        c.online({"ann", "bob"}, 0, framed ? QByteArray() : QByteArray("s\xE9same"));
+        client::ModeratorLoginDialog form(c.core);
+        form.show();
+        form.Edit1->setText(typed);
+        form.BitBtn1->click();
+        if (framed) {
+            QCOMPARE(c.link.sent, QList<QByteArray>{wire("25" F4) + chat::toWire(typed)});
+            // Nothing shows until the server answers.
+            QVERIFY(c.view.boxes.isEmpty());
+            QVERIFY(!c.state().IsModerator);
+            c.core.onNotice(answer);
+        } else {
+            QVERIFY(c.link.sent.isEmpty());
+        }
+        QCOMPARE(c.state().IsModerator, granted);
+        if (granted) {
+            QVERIFY(c.view.boxes.isEmpty());
+            QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
+        } else {
+            QCOMPARE(c.view.boxes.size(), 1);
+            QCOMPARE(c.view.boxes[0].text, QByteArray("Password anda salah"));
+            QVERIFY(c.view.hidden.isEmpty());
+            QCOMPARE(form.Edit1->text(), typed);
+        }
+    }
+
     void kickTopicDialog()
     {
         fake::Client c;

@@ -61,6 +61,7 @@ class Link : public client::ClientLink
 public:
     client::ClientCore *core = nullptr;
     bool connected = false;
+    bool framed = false;              // the connection speaks the framed transport
     QList<QByteArray> sent;           // what reached the wire
     QList<QPair<QByteArray, quint16>> connects;
     int closes = 0;
@@ -84,6 +85,7 @@ public:
     bool isConnected() const override { return connected; }
     QByteArray localHostName() const override { return "deskhost"; }
     QByteArray localAddress() const override { return "10.1.2.3"; }
+    bool isFramed() const override { return connected && framed; }
 };
 
 // The windows: records every line, box, dialog and command change; boxes are
