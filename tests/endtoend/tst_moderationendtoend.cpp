@@ -13,6 +13,7 @@
 #include "startgamedialog.h"
 #include "kicktopicdialog.h"
 #include "headlessserver.h"
+#include "rawclient.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -141,17 +142,20 @@ private Q_SLOTS:
         for (Participant *p : all)
             QVERIFY(!p->hasLine(QStringLiteral("<ann> /moderator")));
 
-        // ann becomes moderator with the password.
+        // ann becomes moderator with the password, which the server checks:
+        // on the framed transport no client ever holds it.
+        for (Participant *p : all)
+            QVERIFY(p->state().ModeratorPassword.isEmpty());
         type(*ann, QStringLiteral("/Moderator"));
         client::ModeratorLoginDialog *moderatorLoginDialog = ann->window->moderatorLoginDialog();
         QVERIFY(moderatorLoginDialog->isVisible());
         setText(moderatorLoginDialog->Edit1, QStringLiteral("mod-pass"));
         moderatorLoginDialog->BitBtn1->click();
-        QCOMPARE(ann->boxes, QStringList{QStringLiteral("Password anda salah")});
+        QTRY_COMPARE_WITH_TIMEOUT(ann->boxes, QStringList{QStringLiteral("Password anda salah")}, Timeout);
         QVERIFY(moderatorLoginDialog->isVisible());
         setText(moderatorLoginDialog->Edit1, QStringLiteral("Mod-Pass"));
         moderatorLoginDialog->BitBtn1->click();
-        QVERIFY(!moderatorLoginDialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!moderatorLoginDialog->isVisible(), Timeout);
         QVERIFY(ann->moderatorItemsShown());
         QVERIFY(ann->state().IsModerator);
 
@@ -274,6 +278,130 @@ private Q_SLOTS:
         QCOMPARE(ann->boxes, (QStringList{QStringLiteral("Password anda salah"), QStringLiteral("Enter your status")}));
         QVERIFY(bob->boxes.isEmpty());
         QVERIFY(carl->boxes.isEmpty());
+    }
+
+    // Framed clients that are not moderators cannot kick or speak as
+    // someone else; one that logged in can kick; a legacy client in the same
+    // room gets the password and is relayed as it always was.
+    void framedRightsBesideALegacyClient()
+    {
+        operatorCommand("mode on"); // the test before ends with it off
+        auto eve = makeParticipant(QStringLiteral("Eve"), QStringLiteral("eve"));
+        auto max = makeParticipant(QStringLiteral("Max"), QStringLiteral("max"));
+        auto leo = std::make_unique<Participant>(QStringLiteral("Leo"), QStringLiteral("leo"), server.port());
+        const QList<Participant *> all{eve.get(), max.get(), leo.get()};
+        for (int i = 0; i < all.size(); ++i) {
+            join(*all[i]);
+            QTRY_COMPARE_WITH_TIMEOUT(all[i]->online(), i + 1, Timeout);
+        }
+        for (Participant *p : all)
+            QTRY_COMPARE_WITH_TIMEOUT(p->online(), 3, Timeout);
+        QCOMPARE(eve->session->socket().transport(), chat::Transport::Framed);
+        QCOMPARE(leo->session->socket().transport(), chat::Transport::Legacy);
+        QVERIFY(eve->state().ModeratorPassword.isEmpty());
+        QCOMPARE(leo->state().ModeratorPassword, QByteArray("Mod-Pass"));
+
+        // eve, not a moderator, tries to kick leo from the dialog every user
+        // reaches: refused, leo stays.
+        eve->window->ModeratorMenu1->trigger();
+        client::KickTopicDialog *eveKick = eve->window->kickTopicDialog();
+        setText(eveKick->Edit1, QStringLiteral("leo"));
+        setText(eveKick->Edit3, QStringLiteral("bye"));
+        eveKick->BitBtn1->click();
+        setText(eveKick->Edit2, QStringLiteral("eve rules"));
+        eveKick->BitBtn2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(eve->lines().count(QStringLiteral("Only moderators can do that")), 2, Timeout);
+        // A line after them arrives after them, so nothing else came.
+        type(*eve, QStringLiteral("still here"));
+        for (Participant *p : all)
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("<eve> still here")), Timeout);
+        QVERIFY(leo->connected());
+        QVERIFY(!leo->hasLine(QStringLiteral("Anda di kick oleh eve")));
+        for (Participant *p : all)
+            QVERIFY(!p->hasLine(QStringLiteral("Topic :eve rules")));
+
+        // A framed program that puts another nick in front of its line is
+        // refused too; a legacy one is relayed as ever.
+        RawClient spoofer(RawClient::Wire::Framed);
+        QVERIFY(spoofer.connectTo(server.framedPort()));
+        QVERIFY(spoofer.expect(QByteArrayLiteral("5\xF4" "3\xA7")));
+        spoofer.send(QByteArrayLiteral("1\xF4zed`Zed!raw"));
+        spoofer.send(QByteArrayLiteral("2\xF4<leo> I am leo"));
+        QVERIFY(spoofer.expect(QByteArrayLiteral("4\xF4" "eve\xA7" "max\xA7" "leo\xA7" "zed\xA7")));
+        QVERIFY(spoofer.expect(QByteArrayLiteral("27\xF4" "2")));
+        QVERIFY(server.waitForOutput("(zed): Say refused"));
+        // A flood of kicks from it: each refused, one log line for all of it
+        // (its refused line above already had this minute's), and the room
+        // goes on.
+        QByteArray flood;
+        for (int i = 0; i < 2000; ++i)
+            flood += RawClient::frame(QByteArrayLiteral("7\xF4" "3\xA7" "leo\xE6" "x"));
+        spoofer.sendRaw(flood);
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(spoofer.expect(QByteArrayLiteral("27\xF4" "7")));
+        // The log is in order: once the users are listed, every line of the
+        // flood would be there.
+        qsizetype listed = server.output().size();
+        operatorCommand("users");
+        QVERIFY(server.waitForOutput("users: ", listed));
+        QCOMPARE(server.output().count("(zed): "), 1);
+        type(*leo, QStringLiteral("hello from the old port"));
+        for (Participant *p : all)
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("<leo> hello from the old port")), Timeout);
+        for (Participant *p : all)
+            QVERIFY(!p->hasLine(QStringLiteral("<leo> I am leo")));
+
+        // max logs in and kicks eve.
+        type(*max, QStringLiteral("/moderator"));
+        setText(max->window->moderatorLoginDialog()->Edit1, QStringLiteral("Mod-Pass"));
+        max->window->moderatorLoginDialog()->BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(max->state().IsModerator, Timeout);
+        QVERIFY(max->moderatorItemsShown());
+        const qsizetype from = server.output().size();
+        operatorCommand("users");
+        QVERIFY(server.waitForOutput("eve\tEve\t", from));
+        QVERIFY(server.waitForOutput("moderator: yes\tframed", from));
+        QVERIFY(server.waitForOutput("moderator: no\tframed", from));
+        QVERIFY(server.waitForOutput("moderator: unknown\tlegacy", from));
+        max->window->ModeratorMenu1->trigger();
+        client::KickTopicDialog *maxKick = max->window->kickTopicDialog();
+        setText(maxKick->Edit1, QStringLiteral("eve"));
+        setText(maxKick->Edit3, QStringLiteral("enough"));
+        maxKick->BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!eve->connected(), Timeout);
+        QCOMPARE(linesFrom(*eve, QStringLiteral("Anda di kick oleh max"), 2),
+                 (QStringList{QStringLiteral("Anda di kick oleh max"), QStringLiteral("enough")}));
+
+        // The legacy client checks the password itself, as ever.
+        type(*leo, QStringLiteral("/moderator"));
+        setText(leo->window->moderatorLoginDialog()->Edit1, QStringLiteral("Mod-Pass"));
+        leo->window->moderatorLoginDialog()->BitBtn1->click();
+        QVERIFY(leo->state().IsModerator);
+        QVERIFY(leo->boxes.isEmpty());
+        QVERIFY(max->boxes.isEmpty());
+
+        // A moderator who reconnects is logged in again without a word, and
+        // the server relays its kick at once (leo, a moderator in its own
+        // client, is only warned).
+        type(*max, QStringLiteral("/q"));
+        QVERIFY(!max->connected());
+        // The legacy client takes one read for one message: let it read the
+        // Left before the Joined comes.
+        QTRY_VERIFY_WITH_TIMEOUT(leo->hasLine(QStringLiteral("max has quit")), Timeout);
+        const qsizetype beforeRejoin = server.output().size();
+        join(*max);
+        QTRY_COMPARE_WITH_TIMEOUT(max->online(), 3, Timeout);
+        QVERIFY(server.waitForOutput("(max) logged in as moderator", beforeRejoin));
+        QVERIFY(max->state().IsModerator);
+        setText(maxKick->Edit1, QStringLiteral("leo"));
+        maxKick->BitBtn1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(leo->boxes, QStringList{QStringLiteral("You want to be kicked by max")}, Timeout);
+        QVERIFY(leo->connected());
+        QVERIFY(max->boxes.isEmpty());
+        QVERIFY(!max->hasLine(QStringLiteral("Only moderators can do that")));
+
+        for (Participant *p : {max.get(), leo.get()})
+            type(*p, QStringLiteral("/q"));
     }
 };
 

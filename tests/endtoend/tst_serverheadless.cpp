@@ -32,6 +32,12 @@ private:
     // The transport of the test row that runs; join() takes it unless told.
     RawClient::Wire m_wire = RawClient::Wire::Legacy;
 
+    // The moderator password travels to legacy connections only.
+    static QByteArray passwordOn(RawClient::Wire transport)
+    {
+        return transport == RawClient::Wire::Framed ? QByteArray() : Password;
+    }
+
     quint16 portFor(RawClient::Wire transport) const
     {
         return transport == RawClient::Wire::Framed ? server.framedPort() : server.port();
@@ -63,7 +69,7 @@ private:
         auto client = std::make_unique<RawClient>(transport);
         if (!client->connectTo(portFor(transport)))
             return nullptr;
-        if (!client->expect(wire("5" F4) + QByteArray::number(position) + wire(A7) + Password))
+        if (!client->expect(wire("5" F4) + QByteArray::number(position) + wire(A7) + passwordOn(transport)))
             return nullptr;
         client->send(wire("1" F4) + nick + GR "Name " + nick + "!host-" + nick);
         if (!client->expect(wire("4" F4) + nickList))
@@ -110,7 +116,7 @@ private Q_SLOTS:
         // bob quits: cid moves down to 1, then both hear who left.
         bob->send(wire("5" F4 "1"));
         QVERIFY(bob->waitClosed());
-        QVERIFY(cid->expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(cid->expect(wire("5" F4 "1" A7) + passwordOn(m_wire)));
         QVERIFY(ann->expect(wire("10" F4 "1" A7 "2")));
         QVERIFY(cid->expect(wire("10" F4 "1" A7 "2")));
 
@@ -134,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(ann);
         RawClient junk(m_wire);
         QVERIFY(junk.connectTo(portFor(m_wire)));
-        QVERIFY(junk.expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(junk.expect(wire("5" F4 "1" A7) + passwordOn(m_wire)));
         junk.send(QByteArray(A7).repeated(10 * 1024));
         junk.send(wire("4" F4));
         junk.send(wire("\x00\x01" F4 F4 F4));
@@ -143,10 +149,10 @@ private Q_SLOTS:
         // silent one is closed and bob moves up to position 1.
         RawClient bob(m_wire);
         QVERIFY(bob.connectTo(portFor(m_wire)));
-        QVERIFY(bob.expect(wire("5" F4 "2" A7) + Password));
+        QVERIFY(bob.expect(wire("5" F4 "2" A7) + passwordOn(m_wire)));
         bob.send(wire("1" F4 "bob" GR "Bob!hb"));
         QVERIFY(junk.waitClosed());
-        QVERIFY(bob.expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(bob.expect(wire("5" F4 "1" A7) + passwordOn(m_wire)));
         QVERIFY(bob.expect(wire("4" F4 "ann" A7 "bob" A7)));
         QVERIFY(ann->expect(wire("2" F4 "bob")));
 
@@ -170,10 +176,12 @@ private Q_SLOTS:
         qsizetype from = server.output().size();
         server.command("users");
         QVERIFY(server.waitForOutput("users: 1 registered, 1 connections", from));
-        QVERIFY(server.waitForOutput("0\tann\tName ann\thost-ann", from));
+        QVERIFY(server.waitForOutput("0\tann\tName ann\thost-ann\tmoderator: "
+                                     + QByteArray(m_wire == RawClient::Wire::Framed ? "no\tframed" : "unknown\tlegacy"),
+                                     from));
 
         server.command("mode on");
-        QVERIFY(ann->expect(wire("13" F4) + Password));
+        QVERIFY(ann->expect(wire("13" F4) + passwordOn(m_wire)));
         server.command("mode off");
         QVERIFY(ann->expect(wire("17" F4)));
 
@@ -183,7 +191,7 @@ private Q_SLOTS:
         server.command("password " + Password + " a b");
         QVERIFY(server.waitForOutput(" Password missmatch", from));
         server.command("password " + Password + " Nw7secret Nw7secret");
-        QVERIFY(ann->expect(wire("13" F4 "Nw7secret")));
+        QVERIFY(ann->expect(wire("13" F4) + (m_wire == RawClient::Wire::Framed ? QByteArray() : "Nw7secret")));
         QVERIFY(server.waitForOutput("moderator password changed", from));
 
         server.command("frobnicate");
@@ -237,8 +245,8 @@ private Q_SLOTS:
         // ann leaves: both others move down and hear who left, exactly.
         ann->send(wire("5" F4 "0"));
         QVERIFY(ann->waitClosed());
-        QVERIFY(bob->expect(wire("5" F4 "0" A7) + Password));
-        QVERIFY(cid->expect(wire("5" F4 "1" A7) + Password));
+        QVERIFY(bob->expect(wire("5" F4 "0" A7) + passwordOn(other)));
+        QVERIFY(cid->expect(wire("5" F4 "1" A7) + passwordOn(m_wire)));
         QVERIFY(bob->expect(wire("10" F4 "0" A7 "2")));
         QVERIFY(cid->expect(wire("10" F4 "0" A7 "2")));
         QVERIFY(bob->buffer.isEmpty());

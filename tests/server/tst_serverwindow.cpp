@@ -154,6 +154,39 @@ private Q_SLOTS:
         QCOMPARE(link.stops, 1);
     }
 
+    // Beside the three lists: whether the server holds each user for a
+    // moderator, and the transport each came in on.
+    void moderatorAndTransportColumns()
+    {
+        link = FakeLink();
+        window = std::make_unique<ServerWindow>();
+        core = std::make_unique<ServerCore>(link, *window, server::ServerSettings{});
+        window->setCore(core.get());
+        window->show();
+        QTest::mouseClick(button(window.get(), "Button1"), Qt::LeftButton);
+        link.transports[1] = chat::Transport::Framed;
+        link.transports[2] = chat::Transport::Framed;
+        for (int i = 0; i < 3; ++i) {
+            core->onConnected(link.connections++);
+            core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name!host");
+        }
+        core->onRequest(2, wire("25" F4 "mirvok"));
+        QCOMPARE(label(window.get(), "Label7")->text(), QStringLiteral("Moderator"));
+        QCOMPARE(label(window.get(), "Label8")->text(), QStringLiteral("Transport"));
+        const auto column = [this](const char *name) {
+            QStringList out;
+            for (int i = 0; i < list(name)->count(); ++i)
+                out.append(list(name)->item(i)->text());
+            return out;
+        };
+        QCOMPARE(column("ListBox4"), (QStringList{QStringLiteral("unknown"), QStringLiteral("no"), QStringLiteral("yes")}));
+        QCOMPARE(column("ListBox5"), (QStringList{QStringLiteral("legacy"), QStringLiteral("framed"), QStringLiteral("framed")}));
+        core->modeOff();
+        QCOMPARE(column("ListBox4"), (QStringList{QStringLiteral("unknown"), QStringLiteral("no"), QStringLiteral("no")}));
+        QTest::mouseClick(button(window.get(), "Button2"), Qt::LeftButton);
+        QVERIFY(column("ListBox4").isEmpty() && column("ListBox5").isEmpty());
+    }
+
     void passwordDialog_data()
     {
         QTest::addColumn<QString>("oldPassword");
