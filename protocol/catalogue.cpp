@@ -549,6 +549,11 @@ QByteArray buildNotModerator(RequestCode refused)
     return buildMessage(code(NoticeCode::NotModerator), {decimal(int(refused))});
 }
 
+QByteArray buildOfferAddress(QByteArrayView address)
+{
+    return buildMessage(code(NoticeCode::OfferAddress), {address});
+}
+
 Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
@@ -826,6 +831,14 @@ Read<NotModeratorNotice> readNotModerator(QByteArrayView message)
     if (!c)
         return Read<NotModeratorNotice>::reject("request code is not a decimal number in 0..99");
     return NotModeratorNotice{*c};
+}
+
+Read<OfferAddressNotice> readOfferAddress(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::OfferAddress));
+    if (m == 0)
+        return wrongCode<OfferAddressNotice>();
+    return OfferAddressNotice{charsFrom(message, m + 1)};
 }
 
 } // namespace chat

@@ -181,6 +181,9 @@ QByteArray buildGameBusy();
 QByteArray buildModeratorGranted();
 QByteArray buildModeratorRefused();
 QByteArray buildNotModerator(RequestCode refused);
+// Framed transport only: the dotted IPv4 address the next FileOffered's file
+// will come from.
+QByteArray buildOfferAddress(QByteArrayView address);
 
 // Readers (client side), at the character positions the client uses: the
 // sender of 8 from character 3, the position of 10 from character 4, that of
@@ -210,6 +213,7 @@ struct FileOfferedNotice { QByteArray nick, fileName; };
 struct FileAcceptedNotice { QByteArray nick, address; };
 struct GameStartedNotice { int position; QByteArray answer, question, hint; }; // position 0..99
 struct GameWonNotice { int position; QByteArray answer; };      // position 0..99
+struct OfferAddressNotice { QByteArray address; };              // the whole payload
 struct EmptyNotice {};
 struct NotModeratorNotice { int request; };                     // a decimal code, 0..99
 
@@ -241,5 +245,6 @@ Read<EmptyNotice> readGameBusy(QByteArrayView message);
 Read<EmptyNotice> readModeratorGranted(QByteArrayView message);
 Read<EmptyNotice> readModeratorRefused(QByteArrayView message);
 Read<NotModeratorNotice> readNotModerator(QByteArrayView message);
+Read<OfferAddressNotice> readOfferAddress(QByteArrayView message);
 
 } // namespace chat

@@ -58,6 +58,8 @@ enum class NoticeCode : int {
     ModeratorGranted = 25,
     ModeratorRefused = 26,
     NotModerator = 27,
+    // Framed transport only: where the offer that follows comes from.
+    OfferAddress = 28,
 };
 
 // Ends the decimal code at the start of every message.
@@ -96,7 +98,7 @@ inline constexpr bool isRequestCode(int code, bool framed = false)
 inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
     return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
-           || (framed && code >= 25 && code <= 27);
+           || (framed && code >= 25 && code <= 28);
 }
 
 } // namespace chat

@@ -188,6 +188,14 @@ QString ServerSocket::peerAddress(int index) const
     return m_entries.at(index).peer;
 }
 
+QString ServerSocket::localAddress(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return QString();
+    const QHostAddress local = m_entries.at(index).socket->localAddress();
+    return local.isNull() ? QString() : readableAddress(local);
+}
+
 void ServerSocket::setMaxQueuedBytes(qint64 bytes)
 {
     m_maxQueued = bytes;

@@ -124,6 +124,9 @@ public:
 
     // Peer address of connection `index`, for the operator's eyes.
     QString peerAddress(int index) const;
+    // The own address connection `index` reached, read the same way; empty
+    // for a bad index or a closed connection.
+    QString localAddress(int index) const;
 
     // The bound on each connection's queue, both transports; a connection
     // whose queue would pass it (a peer that stopped reading) is closed.

@@ -2,6 +2,8 @@
 
 #include "servercore.h"
 
+#include <QHostAddress>
+
 namespace server {
 
 ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *parent)
@@ -84,6 +86,23 @@ void ServerSocketLink::close(int index)
 chat::Transport ServerSocketLink::transport(int index) const
 {
     return m_socket.transport(index);
+}
+
+// Only IPv4 addresses: files travel over IPv4.
+static QByteArray dottedIPv4(const QString &address)
+{
+    const QHostAddress a(address);
+    return a.protocol() == QAbstractSocket::IPv4Protocol ? address.toLatin1() : QByteArray();
+}
+
+QByteArray ServerSocketLink::peerAddress(int index) const
+{
+    return dottedIPv4(m_socket.peerAddress(index));
+}
+
+QByteArray ServerSocketLink::localAddress(int index) const
+{
+    return dottedIPv4(m_socket.localAddress(index));
 }
 
 } // namespace server

@@ -30,6 +30,8 @@ public:
     void send(int index, const QByteArray &message, int gapMs = 0) override;
     void close(int index) override;
     chat::Transport transport(int index) const override;
+    QByteArray peerAddress(int index) const override;
+    QByteArray localAddress(int index) const override;
 
     chat::ServerSocket &socket() { return m_socket; }
 

@@ -591,7 +591,22 @@ void ServerCore::handle(int index, const chat::FreezeRequest &r)
 
 void ServerCore::handle(int index, const chat::OfferFileRequest &r)
 {
-    toNick(r.nick, chat::buildFileOffered(nickOf(index), r.fileName));
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    const int to = indexOfSlot(slot);
+    // A framed receiver first learns where the file will come from, so that
+    // its client lets in that address only. An offerer on this machine
+    // (loopback) reaches the receiver from the address the receiver reached
+    // us at.
+    if (m_peers[to].framed) {
+        QByteArray from = m_link.peerAddress(index);
+        if (from.startsWith("127."))
+            from = m_link.localAddress(to);
+        if (!from.isEmpty())
+            sendTo(to, chat::buildOfferAddress(from));
+    }
+    sendTo(to, chat::buildFileOffered(nickOf(index), r.fileName));
 }
 
 void ServerCore::handle(int index, const chat::AcceptFileRequest &r)

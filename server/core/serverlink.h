@@ -40,6 +40,12 @@ public:
         Q_UNUSED(index);
         return chat::Transport::Legacy;
     }
+
+    // For notices of the framed transport only: the IPv4 address connection
+    // `index` comes from and the own IPv4 address it reached, dotted (empty
+    // when not IPv4 or not known).
+    virtual QByteArray peerAddress(int) const { return {}; }
+    virtual QByteArray localAddress(int) const { return {}; }
 };
 
 } // namespace server

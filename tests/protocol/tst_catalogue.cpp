@@ -114,6 +114,7 @@ void TestCatalogue::build_data()
     QTest::newRow("n25 ModeratorGranted (framed)") << buildModeratorGranted() << wire("25" F4);
     QTest::newRow("n26 ModeratorRefused (framed)") << buildModeratorRefused() << wire("26" F4);
     QTest::newRow("n27 NotModerator (framed)") << buildNotModerator(RequestCode::Freeze) << wire("27" F4 "10");
+    QTest::newRow("n28 OfferAddress (framed only)") << buildOfferAddress("10.0.0.7") << wire("28" F4 "10.0.0.7");
 
     // Requests pass through the server into notices unchanged.
     QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
@@ -153,7 +154,7 @@ void TestCatalogue::codesOfTheCatalogue()
         QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
     }
     QCOMPARE(framedRequests, QList<int>{25});
-    QCOMPARE(framedNotices, (QList<int>{25, 26, 27}));
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -90,6 +90,7 @@ QByteArray fields(const FrozenNotice &r)
 }
 QByteArray fields(const FileOfferedNotice &r) { return join({r.nick, r.fileName}); }
 QByteArray fields(const FileAcceptedNotice &r) { return join({r.nick, r.address}); }
+QByteArray fields(const OfferAddressNotice &r) { return r.address; }
 QByteArray fields(const GameStartedNotice &r) { return join({num(r.position), r.answer, r.question, r.hint}); }
 QByteArray fields(const GameWonNotice &r) { return join({num(r.position), r.answer}); }
 QByteArray fields(const EmptyNotice &) { return "ok"; }
@@ -176,6 +177,7 @@ const std::map<QByteArray, Reader> &readers()
         READER(ModeratorGranted, 25, false),
         READER(ModeratorRefused, 26, false),
         READER(NotModerator, 27, false),
+        READER(OfferAddress, 28, false),
     };
     return all;
 }
@@ -233,6 +235,7 @@ const std::map<QByteArray, QByteArray> &samples()
         {"ModeratorGranted", buildModeratorGranted()},
         {"ModeratorRefused", buildModeratorRefused()},
         {"NotModerator", buildNotModerator(RequestCode::Kick)},
+        {"OfferAddress", buildOfferAddress("10.0.0.7")},
     };
     return all;
 }
@@ -299,6 +302,7 @@ void TestReaders::read_data()
     row("notice code 9", "NoticeCode", wire("9" F4), "reject");
     row("notice code 18", "NoticeCode", wire("18" F4), "reject");
     row("notice code 25", "NoticeCode", wire("25" F4), "reject");
+    row("notice code 28 (framed only)", "NoticeCode", wire("28" F4 "1.2.3.4"), "28");
     row("notice code 0", "NoticeCode", wire("0" F4), "reject");
     row("notice code -1", "NoticeCode", wire("-1" F4), "reject");
     row("notice code abc", "NoticeCode", wire("abc" F4), "reject");
@@ -519,6 +523,8 @@ void TestReaders::read_data()
     row("FileOffered, no A7", "FileOffered", wire("19" F4 "ann"), "reject");
     row("FileAccepted", "FileAccepted", wire("20" F4 "bob" A7 "10.0.0.7"), "bob|10.0.0.7");
     row("FileAccepted, no A7", "FileAccepted", wire("20" F4 "bob"), "reject");
+    row("OfferAddress", "OfferAddress", wire("28" F4 "10.0.0.7"), "10.0.0.7");
+    row("OfferAddress, empty", "OfferAddress", wire("28" F4), "");
 
     // ------------------------------------------------------ GameStarted
     row("GameStarted", "GameStarted", wire("22" F4 "3" A7 "big cat" E6 "gib tac" B1 "animal"), "3|big cat|gib tac|animal");
@@ -855,6 +861,7 @@ void TestReaders::roundTrip_data()
     row("ModeratorGranted", buildModeratorGranted(), "ok");
     row("ModeratorRefused", buildModeratorRefused(), "ok");
     row("NotModerator", buildNotModerator(RequestCode::Say), "2");
+    row("OfferAddress", buildOfferAddress("192.168.1.7"), "192.168.1.7");
 }
 
 void TestReaders::roundTrip()

@@ -400,6 +400,37 @@ private Q_SLOTS:
         QVERIFY(view.errors.isEmpty());
     }
 
+    // A framed receiver hears where the offered file will come from just
+    // before the offer; a legacy one hears nothing new.
+    void offerAddressGoesToFramedReceivers_data()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QByteArray>("offererPeer");
+        QTest::addColumn<QList<Sent>>("expected");
+        const Sent offer{1, wire("19" F4 "ann" A7 "f.txt"), 0};
+        QTest::newRow("framed receiver") << true << QByteArray("10.0.0.5")
+                                         << QList<Sent>{{1, wire("28" F4 "10.0.0.5"), 0}, offer};
+        QTest::newRow("offerer on the server's machine: the address the receiver reached")
+            << true << QByteArray("127.0.0.1") << QList<Sent>{{1, wire("28" F4 "192.168.1.2"), 0}, offer};
+        QTest::newRow("offerer address unknown (IPv6)") << true << QByteArray() << QList<Sent>{offer};
+        QTest::newRow("legacy receiver: bytes as ever") << false << QByteArray("10.0.0.5") << QList<Sent>{offer};
+    }
+
+    void offerAddressGoesToFramedReceivers()
+    {
+        QFETCH(bool, framed);
+        QFETCH(QByteArray, offererPeer);
+        QFETCH(QList<Sent>, expected);
+        start();
+        join(Transport::Legacy, "ann");
+        join(framed ? Transport::Framed : Transport::Legacy, "bob");
+        link.take();
+        link.peers = {{0, offererPeer}, {1, "10.0.0.6"}};
+        link.locals = {{0, "127.0.0.1"}, {1, "192.168.1.2"}};
+        core->onRequest(0, wire("12" F4 "0" E6 "BOB" A7 "f.txt"));
+        QCOMPARE(link.take(), expected);
+    }
+
     void nickChangeShowsInTheTable()
     {
         threeUsers();

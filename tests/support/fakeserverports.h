@@ -65,6 +65,8 @@ public:
             onClose(index);
         closed.append(index);
     }
+    QByteArray peerAddress(int index) const override { return peers.value(index); }
+    QByteArray localAddress(int index) const override { return locals.value(index); }
 
     chat::Transport transport(int index) const override
     {
@@ -87,6 +89,8 @@ public:
     // The transport of the connection at each index, as the core will ask
     // when it opens; legacy unless set.
     QMap<int, chat::Transport> transports;
+    QMap<int, QByteArray> peers;       // where each connection comes from
+    QMap<int, QByteArray> locals;      // the own address each one reached
     // Called as each send and close happens, before it is recorded, for a
     // caller that must follow them in step with the core.
     std::function<void(int index, const QByteArray &message, int gapMs)> onSend;
