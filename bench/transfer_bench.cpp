@@ -183,6 +183,7 @@ public:
     ChatView *chatView = nullptr;
     QString chosenPath;
     qint64 lineCount = 0;
+    qint64 progressUpdates = 0;
     bool fileReceived = false;
 
     void appendLine(const QByteArray &text, LineKind kind) override
@@ -201,6 +202,17 @@ public:
         appendLine(chat::toWire(text), kind);
     }
     void clearChat() override {}
+    void setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind) override
+    {
+        ++progressUpdates;
+        if (chatView)
+            chatView->setProgressLine(direction, chat::fromWire(text), kind);
+    }
+    void endProgressLine(TransferDirection direction) override
+    {
+        if (chatView)
+            chatView->endProgressLine(direction);
+    }
     void setOnlineList(const QList<QByteArray> &) override {}
     void setOwnNickLabel(const QByteArray &) override {}
     void setTopicLabel(const QByteArray &) override {}

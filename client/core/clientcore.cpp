@@ -327,7 +327,8 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::ModeratorGranted): onModeratorGranted(message); break;
     case int(N::ModeratorRefused): onModeratorRefused(message); break;
     case int(N::NotModerator): onNotModerator(message); break;
-    default: break; // 0, 1, 9, 18, above 27: not ours
+    case int(N::OfferAddress): onOfferAddress(message); break;
+    default: break; // 0, 1, 9, 18, above 28: not ours
     }
 }
 

@@ -155,17 +155,25 @@ public:
     // there, a file and readable. Returns true when the offer went out and
     // the Send File dialog was closed.
     bool offerFile(const QByteArray &nick, const QString &filePath);
+    // "Cancel Transfer": ends the running transfers, both ways.
+    void cancelTransfers();
     // The sending component: connected, could not connect, a piece has gone
-    // out, the last byte has gone out, the transfer ended.
+    // out (at this rate, -1 while unknown; the line is rewritten in place),
+    // the last byte has gone out, the transfer ended.
     void onTransferConnect();
     void onTransferConnectionFailed(const QString &reason);
-    void onTransferPacketSent(qint64 sentSoFar, qint64 total);
+    void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond = -1);
     void onTransferMessageSent();
     void onTransferFinished(bool ok, const QString &reason);
-    // The receiving component: a whole file waits at `tempPath`; a transfer
-    // broke off; the transfer port could not be opened.
+    // The receiving component: a transfer connection was let in; so much of
+    // its file has arrived; a whole file waits at `tempPath`; a transfer
+    // broke off; an accepted offer's data did not come in time; the transfer
+    // port could not be opened.
+    void onReceiveStarted();
+    void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond);
     void onFileArrived(const QString &tempPath, qint64 size);
     void onReceiveFailed(const QString &reason);
+    void onReceiverDisarmed(const QByteArray &offerer, int seconds);
     void onReceiverListenFailed(quint16 port, const QString &reason);
 
 private:
@@ -242,11 +250,13 @@ private:
     void onFileOffered(const QByteArray &message);
     void onFileAccepted(const QByteArray &message);
     void onFileDeclined(const QByteArray &message);
+    void onOfferAddress(const QByteArray &message);
     void saveArrival(const QString &tempPath);
     // A received file was not kept: its sender learns it as a declined offer.
     void tellNotSaved();
     // Refuses (in a box) a file that cannot be offered.
     bool checkFileToOffer(const QString &filePath);
+    void showTransferRunning();
 
     ClientLink &m_link;
     ClientView &m_view;
@@ -288,6 +298,9 @@ private:
     // The offering nick of the last offer this user accepted, as received:
     // told when its file is not saved.
     QByteArray m_acceptedFrom;
+    bool m_sending = false;    // a file is going out
+    bool m_receiving = false;  // a file is coming in
+    QByteArray m_offerAddress; // from notice 28, for the FileOffered that follows
     bool m_savingArrivals = false;
     QList<QString> m_arrivals; // files that came in while one is being saved
 };

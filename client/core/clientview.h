@@ -58,6 +58,7 @@ enum class Command {
     SendFileItem,          // Se1
     ModeratorMenuItem,     // ModeratorMenu1: the kick and topic dialog
     ModeratorToolsItem,    // Modmenu1: the moderators' own dialog
+    CancelTransferItem,    // CancelTransfer1: ends the running file transfers
     HelpItem,              // Help1
     AboutItem,             // About1
 };
@@ -90,6 +91,10 @@ enum class Attention {
     FileOffer,      // someone offers this user a file
 };
 
+// The two transfers a client can run at once: one file going out, one
+// coming in.
+enum class TransferDirection { Sending, Receiving };
+
 // Kinds of message box: the toolkit's plain box, and message dialogs of the
 // warning, information, confirmation and error types.
 enum class BoxKind { Plain, Warning, Information, Confirmation, Error };
@@ -118,6 +123,13 @@ public:
     // (characters outside Windows-1252, a local file's path): Unicode text.
     virtual void appendText(const QString &text, LineKind kind) = 0;
     virtual void clearChat() = 0;
+    // The progress line of a transfer: the first call after
+    // endProgressLine() adds `text` as a line of `kind`; the next ones
+    // rewrite that same line in place, wherever it stands by then.
+    virtual void setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind) = 0;
+    // The transfer ended: its line stays as it reads, and the next transfer
+    // gets a line of its own.
+    virtual void endProgressLine(TransferDirection direction) = 0;
 
     // The online-users list, whole, in position order.
     virtual void setOnlineList(const QList<QByteArray> &nicks) = 0;

@@ -16,6 +16,11 @@
 // expects, so it cannot carry the answer. The sender that has just sent a
 // file to that user takes the FileDeclined as "not saved by the receiver";
 // a sender of the old protocol shows it as a declined request.
+//
+// On the framed transport the server tells the receiver, just before the
+// offer, the address the file will come from (notice 28): the accepted offer
+// then lets in that address only. Either way an accepted offer waits a limited
+// time for its data.
 
 #include "clientcore.h"
 
@@ -81,6 +86,7 @@ void ClientCore::onFileOffered(const QByteArray &message)
     const auto n = chat::readFileOffered(message);
     if (!n)
         return;
+    const QByteArray fromAddress = std::exchange(m_offerAddress, QByteArray());
     m_state.OfferedFileName = n->fileName;
     m_state.OfferedFileExt = offeredFileExt(n->fileName);
     // Raised before the box, which waits for the user.
@@ -97,7 +103,7 @@ void ClientCore::onFileOffered(const QByteArray &message)
     // The door opens before the answer leaves, so the data cannot come
     // knocking first.
     if (m_transfer)
-        m_transfer->armReceiver();
+        m_transfer->armReceiver(n->nick, fromAddress);
     m_link.send(chat::buildAcceptFile(m_state.MyIndex, n->nick, m_link.localAddress()));
 }
 
@@ -123,6 +129,14 @@ void ClientCore::onFileAccepted(const QByteArray &message)
         return;
     }
     m_fileWentOut = true;
+    m_sending = true;
+    showTransferRunning();
+}
+
+void ClientCore::onOfferAddress(const QByteArray &message)
+{
+    if (const auto n = chat::readOfferAddress(message))
+        m_offerAddress = n->address;
 }
 
 void ClientCore::onFileDeclined(const QByteArray &message)
@@ -137,8 +151,20 @@ void ClientCore::onFileDeclined(const QByteArray &message)
         m_view.appendLine(texts::declined(nick), LineKind::Info);
 }
 
+void ClientCore::cancelTransfers()
+{
+    if (m_transfer)
+        m_transfer->cancelTransfers();
+}
+
+void ClientCore::showTransferRunning()
+{
+    m_view.setCommandEnabled(Command::CancelTransferItem, m_sending || m_receiving);
+}
+
 // The sending component's lines carry no colour of their own: they keep the
-// chat view's current colour.
+// chat view's current colour. Its progress is one line, rewritten as the
+// pieces go out.
 
 void ClientCore::onTransferConnect()
 {
@@ -152,13 +178,16 @@ void ClientCore::onTransferConnectionFailed(const QString &reason)
     m_view.messageBox(BoxKind::Error, "The file could not be sent: " + chat::toWire(reason), BoxButton::Ok);
 }
 
-void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total)
+void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond)
 {
-    m_view.appendLine(progressLine(sentSoFar, total), LineKind::Progress);
+    m_view.setProgressLine(TransferDirection::Sending,
+                           progressLine(TransferDirection::Sending, sentSoFar, total, bytesPerSecond),
+                           LineKind::Progress);
 }
 
 void ClientCore::onTransferMessageSent()
 {
+    m_view.endProgressLine(TransferDirection::Sending);
     m_view.appendLine(QByteArray(texts::FilesSent), LineKind::Progress);
 }
 
@@ -166,14 +195,33 @@ void ClientCore::onTransferFinished(bool ok, const QString &reason)
 {
     // A transfer that got going and then broke off, stalled or was refused
     // says so once; a failed connection has said so already.
+    m_view.endProgressLine(TransferDirection::Sending);
     if (!ok && m_transferConnected)
         m_view.appendLine("The file transfer ended early: " + chat::toWire(reason), LineKind::Error);
     m_transferConnected = false;
+    m_sending = false;
+    showTransferRunning();
+}
+
+void ClientCore::onReceiveStarted()
+{
+    m_receiving = true;
+    showTransferRunning();
+}
+
+void ClientCore::onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond)
+{
+    m_view.setProgressLine(TransferDirection::Receiving,
+                           progressLine(TransferDirection::Receiving, received, total, bytesPerSecond),
+                           LineKind::Info);
 }
 
 void ClientCore::onFileArrived(const QString &tempPath, qint64 size)
 {
     Q_UNUSED(size);
+    m_view.endProgressLine(TransferDirection::Receiving);
+    m_receiving = false;
+    showTransferRunning();
     // Files that arrive while the save dialog is open wait their turn.
     m_arrivals.append(tempPath);
     if (m_savingArrivals)
@@ -230,7 +278,17 @@ void ClientCore::tellNotSaved()
 
 void ClientCore::onReceiveFailed(const QString &reason)
 {
+    m_view.endProgressLine(TransferDirection::Receiving);
+    m_receiving = false;
+    showTransferRunning();
     m_view.appendLine("A file transfer to you failed and nothing was saved: " + chat::toWire(reason), LineKind::Error);
+}
+
+void ClientCore::onReceiverDisarmed(const QByteArray &offerer, int seconds)
+{
+    m_view.appendLine("The file offered by " + offerer + " did not come within " + QByteArray::number(seconds)
+                          + " seconds of accepting it; the offer is closed",
+                      LineKind::Error);
 }
 
 void ClientCore::onReceiverListenFailed(quint16 port, const QString &reason)

@@ -97,6 +97,45 @@ QByteArray progressLine(qint64 sentSoFar, qint64 total)
     return texts::progress(QByteArray::number(sentSoFar), QByteArray::number(total));
 }
 
+QByteArray progressLine(TransferDirection direction, qint64 done, qint64 total, qint64 bytesPerSecond)
+{
+    QByteArray line = direction == TransferDirection::Sending
+        ? progressLine(done, total)
+        : QByteArray::number(done) + " bytes  of " + QByteArray::number(total) + " bytes  received";
+    if (bytesPerSecond >= 0)
+        line += ", " + rateText(bytesPerSecond);
+    return line;
+}
+
+QByteArray rateText(qint64 bytesPerSecond)
+{
+    if (bytesPerSecond < 1024)
+        return QByteArray::number(bytesPerSecond) + " B/s";
+    if (bytesPerSecond < 1024 * 1024)
+        return QByteArray::number(double(bytesPerSecond) / 1024, 'f', 1) + " KiB/s";
+    return QByteArray::number(double(bytesPerSecond) / (1024 * 1024), 'f', 1) + " MiB/s";
+}
+
+void ProgressMeter::start(qint64 nowMs)
+{
+    m_startMs = nowMs;
+    m_lastShownMs = -1;
+}
+
+bool ProgressMeter::isDue(qint64 nowMs, qint64 done, qint64 total)
+{
+    if (m_lastShownMs >= 0 && done < total && nowMs - m_lastShownMs < IntervalMs)
+        return false;
+    m_lastShownMs = nowMs;
+    return true;
+}
+
+qint64 ProgressMeter::bytesPerSecond(qint64 nowMs, qint64 done) const
+{
+    const qint64 elapsed = nowMs - m_startMs;
+    return elapsed > 0 ? done * 1000 / elapsed : -1;
+}
+
 QByteArray offerFileName(QByteArrayView path)
 {
     // The backwards search starts at the next-to-last character.

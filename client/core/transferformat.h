@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clientview.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -65,6 +67,32 @@ bool isTransferReply(QByteArrayView bytes);
 
 // "16383 bytes  of 40000 bytes  sent": two spaces before "of" and "sent".
 QByteArray progressLine(qint64 sentSoFar, qint64 total);
+
+// The one progress line a transfer keeps rewriting: the counts as above,
+// "sent" or "received", then the rate when it is known (bytesPerSecond >= 0):
+// "16383 bytes  of 40000 bytes  received, 1.5 MiB/s".
+QByteArray progressLine(TransferDirection direction, qint64 done, qint64 total, qint64 bytesPerSecond);
+// "812 B/s", "4.0 KiB/s", "11.3 MiB/s".
+QByteArray rateText(qint64 bytesPerSecond);
+
+// Paces a progress line and measures the rate, on a clock in milliseconds
+// that the caller reads: a line is due for the first figure, for the last
+// (done == total) and otherwise at most every IntervalMs, so that a transfer
+// of thousands of pieces rewrites its line a few times a second.
+class ProgressMeter
+{
+public:
+    static constexpr qint64 IntervalMs = 250;
+
+    void start(qint64 nowMs);
+    bool isDue(qint64 nowMs, qint64 done, qint64 total);
+    // Average since start(); -1 before any time has passed.
+    qint64 bytesPerSecond(qint64 nowMs, qint64 done) const;
+
+private:
+    qint64 m_startMs = 0;
+    qint64 m_lastShownMs = -1;
+};
 
 // The name an offer carries for the file at `path`: the text after the last
 // backslash or slash, where the search starts at the next-to-last character

@@ -12,7 +12,7 @@ namespace client {
 // with TransferController; tests record.
 //
 // The outcome of a send and every arrival come back to the core as
-// ClientCore::onTransfer...() / onFileArrived() / onReceiveFailed().
+// ClientCore::onTransfer...() / onReceive...() / onFileArrived().
 class TransferLink
 {
 public:
@@ -30,9 +30,15 @@ public:
     virtual bool isSending() const = 0;
     virtual QString sendError() const = 0;
 
-    // Lets the next incoming transfer connection in: an offer this user
-    // accepted waits for its data.
-    virtual void armReceiver() = 0;
+    // Lets one incoming transfer connection in: the offer this user accepted
+    // from `offerer` waits for its data, for a limited time, and only from
+    // `fromAddress` (dotted IPv4) when that is known; from anywhere when it
+    // is empty.
+    virtual void armReceiver(const QByteArray &offerer, const QByteArray &fromAddress) = 0;
+
+    // Ends the running transfers, both ways, at once: nothing of a partly
+    // received file is kept, and the peer sees its connection close.
+    virtual void cancelTransfers() = 0;
 
     // Moves a received file from its temporary place to `destination`. An
     // existing file is replaced only when `replaceExisting`; false, with the

@@ -94,10 +94,14 @@ FileReceiver::FileReceiver(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
     , m_idleTimer(new QTimer(this))
+    , m_armTimer(new QTimer(this))
+    , m_floor(this, [this](qint64 moved) { fail(m_floor.reason(moved)); })
     , m_tempFolder(QDir::tempPath())
 {
     m_idleTimer->setSingleShot(true);
     connect(m_idleTimer, &QTimer::timeout, this, &FileReceiver::onIdleTimeout);
+    m_armTimer->setSingleShot(true);
+    connect(m_armTimer, &QTimer::timeout, this, &FileReceiver::onArmTimeout);
     connect(m_server, &QTcpServer::newConnection, this, &FileReceiver::onNewConnection);
 }
 
@@ -138,18 +142,72 @@ void FileReceiver::setIdleTimeout(int ms)
     m_idleTimeoutMs = ms;
 }
 
+void FileReceiver::arm(const QHostAddress &from, const QByteArray &offerer)
+{
+    m_arms.append(Arm{from, offerer, QDeadlineTimer(m_armTimeoutMs)});
+    startArmTimer();
+}
+
+void FileReceiver::disarm()
+{
+    m_arms.clear();
+    m_armTimer->stop();
+}
+
+void FileReceiver::startArmTimer()
+{
+    if (m_arms.isEmpty()) {
+        m_armTimer->stop();
+        return;
+    }
+    qint64 next = m_arms.first().deadline.remainingTime();
+    for (const Arm &a : std::as_const(m_arms))
+        next = qMin(next, a.deadline.remainingTime());
+    m_armTimer->start(int(qMax<qint64>(0, next)));
+}
+
+void FileReceiver::onArmTimeout()
+{
+    QList<QByteArray> expired;
+    for (qsizetype i = 0; i < m_arms.size();) {
+        if (m_arms.at(i).deadline.hasExpired()) {
+            expired.append(m_arms.takeAt(i).offerer);
+        } else {
+            ++i;
+        }
+    }
+    startArmTimer();
+    for (const QByteArray &offerer : std::as_const(expired))
+        Q_EMIT armExpired(offerer);
+}
+
+// The first arm that lets `peer` in, used up. All loopback addresses are this
+// machine: a sender on it may leave from any of them.
+bool FileReceiver::takeArm(const QHostAddress &peer)
+{
+    for (qsizetype i = 0; i < m_arms.size(); ++i) {
+        const QHostAddress &from = m_arms.at(i).from;
+        if (from.isNull() || (from.isLoopback() && peer.isLoopback())
+            || from.isEqual(peer, QHostAddress::TolerantConversion)) {
+            m_arms.removeAt(i);
+            startArmTimer();
+            return true;
+        }
+    }
+    return false;
+}
+
 void FileReceiver::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        if (!m_armed || m_socket) {
+        if (m_socket || !takeArm(socket->peerAddress())) {
             // Not asked for: shut it before reading anything.
             socket->abort();
             socket->deleteLater();
             Q_EMIT connectionRefused();
             continue;
         }
-        m_armed = false;
         m_socket = socket;
         m_socket->setReadBufferSize(SocketReadBufferSize);
         m_header.clear();
@@ -159,6 +217,7 @@ void FileReceiver::onNewConnection()
         connect(m_socket, &QTcpSocket::readyRead, this, &FileReceiver::onReadyRead);
         connect(m_socket, &QTcpSocket::disconnected, this, &FileReceiver::onDisconnected);
         m_idleTimer->start(m_idleTimeoutMs);
+        m_floor.start();
         Q_EMIT transferStarted();
         // Bytes may already be waiting.
         if (m_socket == socket && m_socket->bytesAvailable() > 0)
@@ -174,14 +233,16 @@ void FileReceiver::onReadyRead()
         m_idleTimer->start(m_idleTimeoutMs);
     if (!m_headerDone && !readHeader())
         return;
-    if (m_headerDone)
-        readData();
+    if (m_headerDone && readData())
+        Q_EMIT progress(m_received, m_size);
 }
 
 bool FileReceiver::readHeader()
 {
     const qint64 room = MaxHeaderLength - m_header.size();
-    m_header += m_socket->read(room);
+    const QByteArray got = m_socket->read(room);
+    m_floor.add(got.size());
+    m_header += got;
     const TransferHeader h = parseTransferHeader(m_header);
     if (h.state == TransferHeader::State::Invalid) {
         fail(h.error);
@@ -200,10 +261,8 @@ bool FileReceiver::readHeader()
     // Whatever came after the header in the same read is the first data.
     const QByteArray tail = m_header.mid(h.headerLength, m_size);
     m_header.clear();
-    if (!tail.isEmpty() && m_file->write(tail) != tail.size()) {
-        fail(QStringLiteral("Cannot write the received file: %1").arg(m_file->errorString()));
+    if (!writeData(tail.constData(), tail.size()))
         return false;
-    }
     m_received = tail.size();
     if (m_received == m_size) {
         complete();
@@ -221,17 +280,40 @@ bool FileReceiver::readData()
         const qint64 got = m_socket->read(m_chunk.data(), want);
         if (got <= 0)
             break;
-        if (m_file->write(m_chunk.constData(), got) != got) {
-            fail(QStringLiteral("Cannot write the received file: %1").arg(m_file->errorString()));
+        m_floor.add(got);
+        if (!writeData(m_chunk.constData(), got))
             return false;
-        }
         m_received += got;
     }
     if (m_socket && m_received == m_size) {
         complete();
         return false;
     }
+    return m_socket != nullptr;
+}
+
+bool FileReceiver::writeFully(QIODevice &file, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const qint64 wrote = file.write(data, size);
+        if (wrote <= 0) {
+            *error = file.errorString();
+            return false;
+        }
+        // A short write reported no error; the next one says why.
+        data += wrote;
+        size -= wrote;
+    }
     return true;
+}
+
+bool FileReceiver::writeData(const char *data, qint64 size)
+{
+    QString error;
+    if (writeFully(*m_file, data, size, &error))
+        return true;
+    fail(QStringLiteral("Cannot write the received file: %1").arg(error));
+    return false;
 }
 
 void FileReceiver::complete()
@@ -250,6 +332,7 @@ void FileReceiver::complete()
     // Out at once, so the reply is not lost if the program quits next.
     m_socket->flush();
     dropSocket(true);
+    Q_EMIT progress(size, size);
     Q_EMIT fileArrived(path, size);
 }
 
@@ -271,6 +354,12 @@ void FileReceiver::onIdleTimeout()
         fail(QStringLiteral("Nothing arrived for %1 seconds; the transfer was dropped").arg(m_idleTimeoutMs / 1000));
 }
 
+void FileReceiver::cancel()
+{
+    if (m_socket)
+        fail(QStringLiteral("The transfer was cancelled"));
+}
+
 void FileReceiver::fail(const QString &reason)
 {
     m_file.reset(); // removes the partial file
@@ -282,6 +371,7 @@ void FileReceiver::fail(const QString &reason)
 void FileReceiver::dropSocket(bool graceful)
 {
     m_idleTimer->stop();
+    m_floor.stop();
     if (!m_socket)
         return;
     QTcpSocket *socket = m_socket;

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "ratefloor.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class QIODevice;
 class QTcpServer;
 class QTcpSocket;
 class QTemporaryFile;
@@ -19,15 +24,18 @@ namespace client {
 // connection (see transferformat.h), streaming the data into a temporary
 // file, then answers with item 5.
 //
-// Only a transfer this user asked for gets in: a connection is served only
-// while the receiver is armed (an accepted offer waits for its data), one at
-// a time, and arming is used up by the connection it lets in. Any other
-// connection is closed at once, before a byte of it is read.
+// Only a transfer this user asked for gets in: each accepted offer arms the
+// receiver once, for at most armTimeout (60 s), and from one address when the
+// offer said where it comes from; a connection is served only when an arm
+// matches it, one at a time, and uses that arm up. Any other connection is
+// closed at once, before a byte of it is read. An arm that runs out gives
+// armExpired(offerer).
 //
 // A complete file is handed over as fileArrived(tempPath, size); the caller
 // then owns that file and must either saveReceivedFile() it or discard() it.
-// A transfer that breaks off, announces a bad size or stalls leaves nothing
-// behind and gives transferFailed(reason).
+// A transfer that breaks off, announces a bad size, stalls (nothing for 60 s),
+// crawls (below 4 KiB/s over 60 s), cannot be written or is cancelled leaves
+// nothing behind and gives transferFailed(reason).
 class FileReceiver : public QObject
 {
     Q_OBJECT
@@ -43,11 +51,18 @@ public:
     quint16 serverPort() const;
     QString errorString() const { return m_error; }
 
-    // Lets the next transfer connection in; disarm() shuts the door again.
-    void arm() { m_armed = true; }
-    void disarm() { m_armed = false; }
-    bool isArmed() const { return m_armed; }
+    // Lets one transfer connection in, from `from` when it is not null (any
+    // address of this machine counts as one: a loopback address lets in any
+    // loopback address), for armTimeout; `offerer` names the offer in
+    // armExpired(). disarm() shuts the door on every arm.
+    void arm(const QHostAddress &from = QHostAddress(), const QByteArray &offerer = QByteArray());
+    void disarm();
+    bool isArmed() const { return !m_arms.isEmpty(); }
+    void setArmTimeout(int ms) { m_armTimeoutMs = ms; }
+    int armTimeout() const { return m_armTimeoutMs; }
     bool isReceiving() const { return m_socket != nullptr; }
+    // Ends the running transfer at once, as a failure: the partial file goes.
+    void cancel();
     // Data bytes of the running transfer that are already on disk.
     qint64 bytesReceived() const { return m_received; }
 
@@ -58,6 +73,14 @@ public:
 
     // A transfer that delivers nothing for this long is dropped (60 s).
     void setIdleTimeout(int ms);
+    // A transfer that delivers less than `bytesPerSecond` on average over a
+    // window of `windowMs` is dropped (4096 bytes a second over 60 s).
+    void setRateFloor(qint64 bytesPerSecond, int windowMs) { m_floor.setFloor(bytesPerSecond, windowMs); }
+
+    // Writes all of `data` to `file`. A short write (a disk that fills up
+    // halfway through) is followed up until the system names its reason, so
+    // that `error` says "No space left on device" rather than nothing.
+    static bool writeFully(QIODevice &file, const char *data, qint64 size, QString *error);
 
     // Moves a received file into place: a rename where it can, else a copy
     // and a removal of the temporary file. An existing destination is only
@@ -71,6 +94,11 @@ public:
 
 Q_SIGNALS:
     void transferStarted();
+    // Data bytes of the running transfer on disk so far, of `size`: from the
+    // end of the header on, after every read, and for the whole file just
+    // before fileArrived().
+    void progress(qint64 received, qint64 size);
+    void armExpired(const QByteArray &offerer);
     void fileArrived(const QString &tempFilePath, qint64 size);
     void transferFailed(const QString &reason);
     // An unasked-for connection was closed unread.
@@ -81,6 +109,10 @@ private:
     void onReadyRead();
     void onDisconnected();
     void onIdleTimeout();
+    void onArmTimeout();
+    bool takeArm(const QHostAddress &peer);
+    void startArmTimer();
+    bool writeData(const char *data, qint64 size);
     bool readHeader();
     bool readData();
     void complete();
@@ -90,16 +122,25 @@ private:
     QTcpServer *m_server = nullptr;
     QTcpSocket *m_socket = nullptr;
     QTimer *m_idleTimer = nullptr;
+    QTimer *m_armTimer = nullptr;
+    RateFloor m_floor;
+    struct Arm
+    {
+        QHostAddress from;
+        QByteArray offerer;
+        QDeadlineTimer deadline;
+    };
+    QList<Arm> m_arms;
     std::unique_ptr<QTemporaryFile> m_file;
     QByteArray m_header;     // items 1 to 3 while they come in
     QByteArray m_chunk;      // reused buffer between socket and file
     bool m_headerDone = false;
     qint64 m_size = 0;
     qint64 m_received = 0;
-    bool m_armed = false;
     QString m_tempFolder;
     QString m_error;
     int m_idleTimeoutMs = 60000;
+    int m_armTimeoutMs = 60000;
 };
 
 } // namespace client

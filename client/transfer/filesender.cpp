@@ -20,6 +20,7 @@ constexpr qint64 MaxBufferedBytes = 4 * TransferPieceSize;
 FileSender::FileSender(QObject *parent)
     : QObject(parent)
     , m_idleTimer(new QTimer(this))
+    , m_floor(this, [this](qint64 moved) { finish(false, m_floor.reason(moved)); })
 {
     m_idleTimer->setSingleShot(true);
     connect(m_idleTimer, &QTimer::timeout, this, &FileSender::onIdleTimeout);
@@ -91,6 +92,7 @@ void FileSender::onConnected()
         return;
     m_state = State::Sending;
     m_idleTimer->start(m_idleTimeoutMs);
+    m_floor.start();
     QTcpSocket *socket = m_socket;
     Q_EMIT connected();
     if (m_socket != socket || m_state != State::Sending)
@@ -119,6 +121,7 @@ void FileSender::onBytesWritten(qint64 bytes)
     if (m_state != State::Sending)
         return;
     m_idleTimer->start(m_idleTimeoutMs);
+    m_floor.add(bytes);
     m_written += bytes;
     const qint64 dataWritten = qMax<qint64>(0, m_written - m_headerLength);
 
@@ -136,6 +139,7 @@ void FileSender::onBytesWritten(qint64 bytes)
 
     if (m_written >= m_headerLength && m_reported == m_total) {
         m_state = State::WaitingReply;
+        m_floor.stop();
         m_file.close();
         Q_EMIT messageSent();
         if (m_socket == socket && m_state == State::WaitingReply)
@@ -209,6 +213,7 @@ void FileSender::onIdleTimeout()
 void FileSender::finish(bool ok, const QString &reason)
 {
     m_idleTimer->stop();
+    m_floor.stop();
     m_file.close();
     m_state = State::Idle;
     m_error = reason;

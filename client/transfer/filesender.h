@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ratefloor.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QObject>
@@ -27,7 +29,7 @@ namespace client {
 //   finished(true, {})              the reply came back
 // or, when the connection cannot be made:
 //   connectionFailed(reason), then finished(false, reason)
-// or, when it breaks, stalls or is cancelled later:
+// or, when it breaks, stalls, crawls or is cancelled later:
 //   finished(false, reason)
 // finished() always comes last and the sender is idle again when it comes.
 class FileSender : public QObject
@@ -56,6 +58,11 @@ public:
 
     // A transfer in which nothing moves for this long is dropped (60 s).
     void setIdleTimeout(int ms);
+    // A transfer whose data goes out slower than `bytesPerSecond` on average
+    // over a window of `windowMs` is dropped (4096 bytes a second over 60 s):
+    // a receiver that reads a byte now and then cannot hold the one sending
+    // slot for ever.
+    void setRateFloor(qint64 bytesPerSecond, int windowMs) { m_floor.setFloor(bytesPerSecond, windowMs); }
 
 Q_SIGNALS:
     void connected();
@@ -80,6 +87,7 @@ private:
     State m_state = State::Idle;
     QTcpSocket *m_socket = nullptr;
     QTimer *m_idleTimer = nullptr;
+    RateFloor m_floor;
     QFile m_file;
     QByteArray m_piece;
     QByteArray m_reply;

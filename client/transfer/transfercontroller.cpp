@@ -16,14 +16,33 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
     , m_sender(new FileSender(this))
     , m_receiver(new FileReceiver(this))
 {
-    connect(m_sender, &FileSender::connected, this, [this] { m_core.onTransferConnect(); });
+    m_clock.start();
+    connect(m_sender, &FileSender::connected, this, [this] {
+        m_sendMeter.start(m_clock.elapsed());
+        m_core.onTransferConnect();
+    });
     connect(m_sender, &FileSender::connectionFailed, this,
             [this](const QString &reason) { m_core.onTransferConnectionFailed(reason); });
-    connect(m_sender, &FileSender::packetSent, this,
-            [this](qint64 sent, qint64 total) { m_core.onTransferPacketSent(sent, total); });
+    connect(m_sender, &FileSender::packetSent, this, [this](qint64 sent, qint64 total) {
+        const qint64 now = m_clock.elapsed();
+        if (m_sendMeter.isDue(now, sent, total))
+            m_core.onTransferPacketSent(sent, total, m_sendMeter.bytesPerSecond(now, sent));
+    });
     connect(m_sender, &FileSender::messageSent, this, [this] { m_core.onTransferMessageSent(); });
     connect(m_sender, &FileSender::finished, this,
             [this](bool ok, const QString &reason) { m_core.onTransferFinished(ok, reason); });
+    connect(m_receiver, &FileReceiver::transferStarted, this, [this] {
+        m_receiveMeter.start(m_clock.elapsed());
+        m_core.onReceiveStarted();
+    });
+    connect(m_receiver, &FileReceiver::progress, this, [this](qint64 received, qint64 size) {
+        const qint64 now = m_clock.elapsed();
+        if (size > 0 && m_receiveMeter.isDue(now, received, size))
+            m_core.onReceiveProgress(received, size, m_receiveMeter.bytesPerSecond(now, received));
+    });
+    connect(m_receiver, &FileReceiver::armExpired, this, [this](const QByteArray &offerer) {
+        m_core.onReceiverDisarmed(offerer, m_receiver->armTimeout() / 1000);
+    });
     connect(m_receiver, &FileReceiver::fileArrived, this,
             [this](const QString &tempPath, qint64 size) { m_core.onFileArrived(tempPath, size); });
     connect(m_receiver, &FileReceiver::transferFailed, this,
@@ -81,12 +100,22 @@ QString TransferController::sendError() const
     return m_sender->errorString();
 }
 
-void TransferController::armReceiver()
+void TransferController::armReceiver(const QByteArray &offerer, const QByteArray &fromAddress)
 {
     const QFileInfo folder(m_lastSaveFolder);
     const bool useLast = !m_lastSaveFolder.isEmpty() && folder.isDir() && folder.isWritable();
     m_receiver->setTemporaryFolder(useLast ? m_lastSaveFolder : QDir::tempPath());
-    m_receiver->arm();
+    // An address that does not read as one lets in nobody rather than anybody.
+    QHostAddress from;
+    if (!fromAddress.isEmpty() && !from.setAddress(chat::fromWire(fromAddress)))
+        from = QHostAddress(QHostAddress::Broadcast);
+    m_receiver->arm(from, offerer);
+}
+
+void TransferController::cancelTransfers()
+{
+    m_sender->abort();
+    m_receiver->cancel();
 }
 
 bool TransferController::saveReceivedFile(const QString &tempPath, const QString &destination,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "codes.h"
+#include "transferformat.h"
 #include "transferlink.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -23,6 +25,9 @@ class FileSender;
 // folder of the last save when that folder can still be written to, so that
 // the usual save (into the same folder again) is a rename, not a copy of the
 // whole file; else in the system's temporary folder.
+//
+// Progress reaches the core paced (ProgressMeter): a few times a second and
+// once at the end, with the rate so far, for one line rewritten in place.
 class TransferController : public QObject, public TransferLink
 {
     Q_OBJECT
@@ -54,7 +59,8 @@ public:
     bool startSending(const QByteArray &host, const QString &path) override;
     bool isSending() const override;
     QString sendError() const override;
-    void armReceiver() override;
+    void armReceiver(const QByteArray &offerer, const QByteArray &fromAddress) override;
+    void cancelTransfers() override;
     bool saveReceivedFile(const QString &tempPath, const QString &destination, bool replaceExisting,
                           QString *error) override;
     void discardReceivedFile(const QString &tempPath) override;
@@ -65,6 +71,9 @@ private:
     FileReceiver *m_receiver;
     quint16 m_peerPort = chat::DefaultTransferPort;
     QString m_lastSaveFolder;
+    QElapsedTimer m_clock;
+    ProgressMeter m_sendMeter;
+    ProgressMeter m_receiveMeter;
     std::function<QByteArray()> m_offerRecipient;
     std::function<QString()> m_offerFilePath;
 };

@@ -153,10 +153,55 @@ void ChatView::clearLines()
     m_highlighted = QList<bool>();
     m_currentColour = QColor();
     m_written = 0;
+    m_progressLines = {-1, -1};
     clear();
     m_linesBelow = false;
     updateMark();
     Q_EMIT changed();
+}
+
+void ChatView::setProgressLine(TransferDirection direction, const QString &text, LineKind kind)
+{
+    qsizetype &line = m_progressLines[std::size_t(direction)];
+    qsizetype &prefix = m_progressPrefix[std::size_t(direction)];
+    if (line < 0 || line >= lineCount()) {
+        appendLine(text, kind);
+        line = lineCount() - 1;
+        prefix = lineAt(line).size() - text.size();
+        return;
+    }
+    replaceLine(line, lineAt(line).left(prefix) + text);
+}
+
+void ChatView::endProgressLine(TransferDirection direction)
+{
+    m_progressLines[std::size_t(direction)] = -1;
+}
+
+void ChatView::replaceLine(qsizetype index, const QString &text)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    const qsizetype start = index == 0 ? 0 : m_ends.at(index - 1);
+    const qsizetype oldLength = m_ends.at(index) - start;
+    m_text.replace(start, oldLength, text);
+    const qsizetype delta = text.size() - oldLength;
+    for (qsizetype i = index; i < m_ends.size(); ++i)
+        m_ends[i] += delta;
+    if (index >= m_written)
+        return; // the next flush draws it as it reads now
+    // Lines and document blocks stand one to one.
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (breaksBlock(c))
+            c = u' ';
+    }
+    QTextCursor cursor(document()->findBlockByNumber(int(index)));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    if (m_colours.at(index).isValid())
+        format.setForeground(m_colours.at(index));
+    cursor.insertText(shown, format);
 }
 
 void ChatView::flush()

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
+
 class QToolButton;
 
 namespace client {
@@ -31,9 +33,8 @@ namespace client {
 // Lines are recorded at once in a compact store (one text buffer, one end
 // offset and one colour per line), which lines() and saving read. The text
 // document follows in batches: the first line after a quiet spell is drawn on
-// the next turn of the event loop, while lines that keep coming (a file
-// transfer adds one per 16 KiB piece, tens of thousands in a few seconds) are
-// gathered for up to FlushIntervalMs and written in one edit block, with each
+// the next turn of the event loop, while lines that keep coming (a busy
+// room, a long paste, thousands in a few seconds) are gathered for up to FlushIntervalMs and written in one edit block, with each
 // run of same-coloured lines inserted as one text. That keeps the view's cost
 // far below the rate at which the lines arrive.
 class ChatView : public QPlainTextEdit
@@ -64,6 +65,14 @@ public:
     // text colour.
     QList<QColor> colours() const { return m_colours; }
     void clearLines();
+
+    // A transfer's progress line (one per direction): the first call adds
+    // it as a line of `kind`, later ones rewrite it where it stands, in its
+    // colour and with the time it began at, until endProgressLine().
+    void setProgressLine(TransferDirection direction, const QString &text, LineKind kind);
+    void endProgressLine(TransferDirection direction);
+    // Rewrites line `index` in place, keeping its colour.
+    void replaceLine(qsizetype index, const QString &text);
 
     // Writes the lines still waiting into the document now.
     void flush();
@@ -96,6 +105,8 @@ private:
     qsizetype m_written = 0;   // lines already in the document
     QTimer m_flushTimer;
     QElapsedTimer m_sinceFlush;
+    std::array<qsizetype, 2> m_progressLines{-1, -1}; // by TransferDirection
+    std::array<qsizetype, 2> m_progressPrefix{0, 0};  // its time, when shown
 };
 
 } // namespace client

@@ -294,6 +294,10 @@ void MainWindow::createMenus()
     Se1 = item(ToolsMenu, "Se1", "Send &File", QKeySequence(Qt::CTRL | Qt::Key_F));
     ModeratorMenu1 = item(ToolsMenu, "ModeratorMenu1", "&Moderator Menu", QKeySequence(Qt::CTRL | Qt::Key_M));
     Modmenu1 = item(ToolsMenu, "Modmenu1", "Moderator Menu", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    // Enabled while a file goes out or comes in.
+    CancelTransfer1 = ToolsMenu->addAction(tr("&Cancel Transfer"));
+    CancelTransfer1->setObjectName(QStringLiteral("CancelTransfer1"));
+    CancelTransfer1->setEnabled(false);
 
     // Settings of the user's own, remembered between runs.
     ToolsMenu->addSeparator();
@@ -378,6 +382,7 @@ void MainWindow::wireCommands()
     opens(SpeedButton12, &QToolButton::clicked, Dialog::SendFile);
     opens(Se1, &QAction::triggered, Dialog::SendFile);
     opens(About1, &QAction::triggered, Dialog::About);
+    connect(CancelTransfer1, &QAction::triggered, this, [this] { m_core.cancelTransfers(); });
 
     connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
     // Tab completes the nicks the online list shows.
@@ -604,6 +609,16 @@ void MainWindow::clearChat()
     RichEdit1->clearLines();
 }
 
+void MainWindow::setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind)
+{
+    RichEdit1->setProgressLine(direction, chat::fromWire(text), kind);
+}
+
+void MainWindow::endProgressLine(TransferDirection direction)
+{
+    RichEdit1->endProgressLine(direction);
+}
+
 void MainWindow::setOnlineList(const QList<QByteArray> &nicks)
 {
     ListBox1->clear();
@@ -668,6 +683,7 @@ QAction *MainWindow::action(Command c) const
     case Command::SendFileItem: return Se1;
     case Command::ModeratorMenuItem: return ModeratorMenu1;
     case Command::ModeratorToolsItem: return Modmenu1;
+    case Command::CancelTransferItem: return CancelTransfer1;
     case Command::HelpItem: return Help1;
     case Command::AboutItem: return About1;
     default: return nullptr;

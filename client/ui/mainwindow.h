@@ -130,6 +130,7 @@ public:
     QAction *Modmenu1;
     QAction *Timestamps1;     // "Show Times": each new line begins with its time
     QAction *Notifications1;  // "Desktop Notifications" through the tray
+    QAction *CancelTransfer1; // ends the running file transfers
     QAction *Help1;
     QAction *About1;
 
@@ -165,6 +166,8 @@ public:
     void appendLine(const QByteArray &text, LineKind kind) override;
     void appendText(const QString &text, LineKind kind) override;
     void clearChat() override;
+    void setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind) override;
+    void endProgressLine(TransferDirection direction) override;
     void setOnlineList(const QList<QByteArray> &nicks) override;
     void setOwnNickLabel(const QByteArray &nick) override;
     void setTopicLabel(const QByteArray &topic) override;

@@ -12,8 +12,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 using namespace client;
 
@@ -52,10 +58,13 @@ struct RawPeer
     QTcpSocket socket;
     QByteArray received;
 
-    explicit RawPeer(quint16 port)
+    explicit RawPeer(quint16 port, const QHostAddress &from = QHostAddress())
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { received += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!from.isNull())
+            socket.bind(from);
+        socket.connectToHost(from.isNull() || from.isLoopback() ? QHostAddress(QHostAddress::LocalHost) : from,
+                             port);
     }
     bool waitConnected() { return socket.waitForConnected(10000); }
     bool closedByPeer()
@@ -82,6 +91,14 @@ private Q_SLOTS:
     void badHeaderEndsTransfer_data();
     void badHeaderEndsTransfer();
     void stalledTransferDropped();
+    void acceptedOfferDisarmedAfterItsTime();
+    void onlyTheOfferersAddressGetsIn_data();
+    void onlyTheOfferersAddressGetsIn();
+    void crawlingTransferDropped_data();
+    void crawlingTransferDropped();
+    void writeErrorsNameTheirCause();
+    void cancelLeavesNothing_data();
+    void cancelLeavesNothing();
 
     // The sender against a raw receiver.
     void senderStreamsItems_data();
@@ -143,6 +160,7 @@ void TestFileTransfer::receiverTakesFile()
     receiver.arm();
     QSignalSpy arrived(&receiver, &FileReceiver::fileArrived);
     QSignalSpy failed(&receiver, &FileReceiver::transferFailed);
+    QSignalSpy progress(&receiver, &FileReceiver::progress);
 
     RawPeer peer(receiver.serverPort());
     QVERIFY(peer.waitConnected());
@@ -166,6 +184,8 @@ void TestFileTransfer::receiverTakesFile()
     QCOMPARE(arrived.at(0).at(1).toLongLong(), qint64(data.size()));
     QCOMPARE(readFile(path), data);
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_tempFolder).absoluteFilePath());
+    // The last figure is the whole file, given before it is handed over.
+    QCOMPARE(progress.last(), (QList<QVariant>{qint64(data.size()), qint64(data.size())}));
     // Item 5, and nothing else.
     QTRY_COMPARE_WITH_TIMEOUT(peer.received, transferReply(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(peer.closedByPeer(), 10000);
@@ -314,6 +334,228 @@ void TestFileTransfer::stalledTransferDropped()
     peer.socket.write(QByteArray("0000        10abc"));
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(peer.closedByPeer(), 10000);
+    QCOMPARE(filesIn(m_tempFolder), QStringList());
+}
+
+// An accepted offer waits a limited time for its connection; then the door
+// shuts, with one signal naming the offer, and a late sender is refused.
+void TestFileTransfer::acceptedOfferDisarmedAfterItsTime()
+{
+    FileReceiver receiver;
+    receiver.setTemporaryFolder(m_tempFolder);
+    receiver.setArmTimeout(200);
+    QVERIFY(receiver.listen(QHostAddress::LocalHost, 0));
+    QSignalSpy expired(&receiver, &FileReceiver::armExpired);
+    QSignalSpy refused(&receiver, &FileReceiver::connectionRefused);
+    receiver.arm(QHostAddress(), "bob");
+    QTest::qWait(100);
+    receiver.arm(QHostAddress(), "carl"); // runs out 100 ms later
+    QTRY_COMPARE_WITH_TIMEOUT(expired.size(), 1, 5000);
+    QCOMPARE(expired.at(0).at(0).toByteArray(), QByteArray("bob"));
+    QVERIFY(receiver.isArmed());
+    QTRY_COMPARE_WITH_TIMEOUT(expired.size(), 2, 5000);
+    QCOMPARE(expired.at(1).at(0).toByteArray(), QByteArray("carl"));
+    QVERIFY(!receiver.isArmed());
+
+    RawPeer late(receiver.serverPort());
+    QVERIFY(late.waitConnected());
+    late.socket.write(QByteArray("0000         5hello"));
+    QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(late.closedByPeer(), 10000);
+    QCOMPARE(expired.size(), 2);
+    QCOMPARE(filesIn(m_tempFolder), QStringList());
+}
+
+void TestFileTransfer::onlyTheOfferersAddressGetsIn_data()
+{
+    QTest::addColumn<QString>("armedFor"); // empty: no address known
+    QTest::addColumn<QString>("from");     // where the connection comes from
+    QTest::addColumn<bool>("admitted");
+
+    QTest::newRow("no address known: anyone, in time") << QString() << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("the offerer's address") << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("this machine is one host: any loopback address")
+        << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.5") << true;
+    QTest::newRow("another host") << QStringLiteral("10.9.9.9") << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("another host, IPv4 in IPv6 form") << QStringLiteral("::ffff:10.9.9.9")
+                                                      << QStringLiteral("127.0.0.1") << false;
+}
+
+// The intruder is closed unread and does not use up the arm: the offerer
+// still gets in.
+void TestFileTransfer::onlyTheOfferersAddressGetsIn()
+{
+    QFETCH(QString, armedFor);
+    QFETCH(QString, from);
+    QFETCH(bool, admitted);
+
+    FileReceiver receiver;
+    receiver.setTemporaryFolder(m_tempFolder);
+    QVERIFY(receiver.listen(QHostAddress::Any, 0));
+    QSignalSpy refused(&receiver, &FileReceiver::connectionRefused);
+    QSignalSpy arrived(&receiver, &FileReceiver::fileArrived);
+    receiver.arm(armedFor.isEmpty() ? QHostAddress() : QHostAddress(armedFor), "bob");
+
+    RawPeer peer(receiver.serverPort(), QHostAddress(from));
+    QVERIFY(peer.waitConnected());
+    peer.socket.write(QByteArray("0000         5hello"));
+    if (admitted) {
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 1, 10000);
+        QCOMPARE(refused.size(), 0);
+        QVERIFY(FileReceiver::discard(arrived.at(0).at(0).toString()));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.closedByPeer(), 10000);
+    QCOMPARE(peer.received, QByteArray());
+    QVERIFY(receiver.isArmed());
+    QCOMPARE(arrived.size(), 0);
+    QCOMPARE(filesIn(m_tempFolder), QStringList());
+}
+
+void TestFileTransfer::crawlingTransferDropped_data()
+{
+    QTest::addColumn<bool>("sending"); // the sender's floor, else the receiver's
+    QTest::newRow("a sender that trickles") << false;
+    QTest::newRow("a receiver that does not read") << true;
+}
+
+// Each byte comes well within the idle time-out, so only the rate floor
+// (scaled down here) ends the transfer; nothing of it is kept.
+void TestFileTransfer::crawlingTransferDropped()
+{
+    QFETCH(bool, sending);
+    if (!sending) {
+        FileReceiver receiver;
+        receiver.setTemporaryFolder(m_tempFolder);
+        receiver.setIdleTimeout(10000);
+        receiver.setRateFloor(1000, 400);
+        QVERIFY(receiver.listen(QHostAddress::LocalHost, 0));
+        receiver.arm();
+        QSignalSpy failed(&receiver, &FileReceiver::transferFailed);
+        RawPeer peer(receiver.serverPort());
+        QVERIFY(peer.waitConnected());
+        peer.socket.write(QByteArray("0000      1000abc"));
+        QTimer trickle;
+        connect(&trickle, &QTimer::timeout, &peer.socket, [&peer] { peer.socket.write("x"); });
+        trickle.start(20);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("slower than 1000 bytes a second")),
+                 qPrintable(failed.at(0).at(0).toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.closedByPeer(), 10000);
+        QCOMPARE(filesIn(m_tempFolder), QStringList());
+        return;
+    }
+    // A peer that takes the connection and never reads: once the system's
+    // buffers are full nothing more leaves.
+    const QString path = m_work + QStringLiteral("/big.bin");
+    QVERIFY(writeFile(path, randomBytes(32 * 1024 * 1024, 9)));
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
+    FileSender sender;
+    sender.setIdleTimeout(10000);
+    sender.setRateFloor(512 * 1024 * 1024, 300);
+    QSignalSpy finished(&sender, &FileSender::finished);
+    QVERIFY(sender.send(QStringLiteral("127.0.0.1"), raw.serverPort(), path));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY2(finished.at(0).at(1).toString().contains(QStringLiteral("slower than")),
+             qPrintable(finished.at(0).at(1).toString()));
+    QVERIFY(!sender.isBusy());
+}
+
+// A disk that fills up halfway through a write takes part of it and reports
+// no error; the receiver follows up, so that the reason is named.
+void TestFileTransfer::writeErrorsNameTheirCause()
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("no /dev/full here");
+    const QByteArray chunk(64 * 1024, 'x');
+    QString error;
+    QVERIFY(!FileReceiver::writeFully(full, chunk.constData(), chunk.size(), &error));
+    QCOMPARE(error, QStringLiteral("No space left on device"));
+
+#ifdef Q_OS_LINUX
+    // A file-size limit on this process stands in for a disk that fills up:
+    // the write that crosses it is cut short with no error, the next fails.
+    struct Limit
+    {
+        rlimit old{};
+        void (*oldHandler)(int) = nullptr;
+        Limit()
+        {
+            getrlimit(RLIMIT_FSIZE, &old);
+            oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{100000, old.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~Limit()
+        {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+    };
+    FileReceiver receiver;
+    receiver.setTemporaryFolder(m_tempFolder);
+    QVERIFY(receiver.listen(QHostAddress::LocalHost, 0));
+    receiver.arm();
+    QSignalSpy failed(&receiver, &FileReceiver::transferFailed);
+    QSignalSpy arrived(&receiver, &FileReceiver::fileArrived);
+    RawPeer peer(receiver.serverPort());
+    QVERIFY(peer.waitConnected());
+    {
+        const Limit limit;
+        peer.socket.write(QByteArray("0000    300000") + randomBytes(300000, 8));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    }
+    const QString reason = failed.at(0).at(0).toString();
+    QVERIFY2(reason.endsWith(QStringLiteral(": File too large")), qPrintable(reason));
+    QCOMPARE(arrived.size(), 0);
+    QCOMPARE(filesIn(m_tempFolder), QStringList());
+#endif
+}
+
+void TestFileTransfer::cancelLeavesNothing_data()
+{
+    QTest::addColumn<bool>("bySender");
+    QTest::newRow("the receiver cancels") << false;
+    QTest::newRow("the sender cancels") << true;
+}
+
+// Cancelled halfway, from either end: the partial file goes, and the other
+// side sees its transfer end early (the stream has no word for "cancelled";
+// the connection closes).
+void TestFileTransfer::cancelLeavesNothing()
+{
+    QFETCH(bool, bySender);
+    const QString source = m_work + QStringLiteral("/c.bin");
+    QVERIFY(writeFile(source, randomBytes(8 * 1024 * 1024, 10)));
+    FileReceiver receiver;
+    receiver.setTemporaryFolder(m_tempFolder);
+    QVERIFY(receiver.listen(QHostAddress::LocalHost, 0));
+    receiver.arm();
+    QSignalSpy failed(&receiver, &FileReceiver::transferFailed);
+    QSignalSpy arrived(&receiver, &FileReceiver::fileArrived);
+    FileSender sender;
+    QSignalSpy finished(&sender, &FileSender::finished);
+    bool cancelled = false;
+    connect(&receiver, &FileReceiver::progress, this, [&](qint64 received) {
+        if (cancelled || received == 0)
+            return;
+        cancelled = true;
+        if (bySender)
+            sender.abort();
+        else
+            receiver.cancel();
+    });
+    QVERIFY(sender.send(QStringLiteral("127.0.0.1"), receiver.serverPort(), source));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(arrived.size(), 0);
+    QVERIFY(!receiver.isReceiving());
+    QVERIFY(!sender.isBusy());
     QCOMPARE(filesIn(m_tempFolder), QStringList());
 }
 

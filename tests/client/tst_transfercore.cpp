@@ -15,6 +15,7 @@
 
 using client::BoxButton;
 using client::BoxKind;
+using client::Command;
 using client::Dialog;
 using client::LineKind;
 
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void declinedNamesTheRetypedNick();
     void unsavedFileIsNoDeclinedOffer();
     void senderLinesKeepCurrentColour();
+    void offerAddressArmsForThatAddressOnly();
+    void receiverProgressIsOneLine();
+    void cancelWhileATransferRuns();
     void senderFailures();
     void savingAReceivedFile_data();
     void savingAReceivedFile();
@@ -190,9 +194,10 @@ void TestTransferCore::answeringAnOffer()
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("Bob")});
         QCOMPARE(c.transfer.arms, 0);
     } else {
-        // The receiver lets the data in, and the own address goes back.
+        // The receiver lets the data in (from anywhere: no address was
+        // given), and the own address goes back.
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildAcceptFile(2, "Bob", "10.1.2.3")});
-        QCOMPARE(c.transfer.arms, 1);
+        QCOMPARE(c.transfer.armedFor, (QList<QPair<QByteArray, QByteArray>>{{"Bob", QByteArray()}}));
     }
 }
 
@@ -295,24 +300,101 @@ void TestTransferCore::unsavedFileIsNoDeclinedOffer()
     QCOMPARE(c.view.lines, QList<fake::Line>{line("User bob has declined your request", LineKind::Info)});
 }
 
+// The progress is one line, rewritten as the pieces go out, with the rate
+// once it is known; a chat line that comes in between stays where it is.
 void TestTransferCore::senderLinesKeepCurrentColour()
 {
     Client c;
     c.core.onTransferConnect();
     c.core.onTransferPacketSent(16383, 40000);
-    c.core.onTransferPacketSent(32766, 40000);
-    c.core.onTransferPacketSent(40000, 40000);
+    QCOMPARE(c.view.lines.last(), line("16383 bytes  of 40000 bytes  sent", LineKind::Progress));
+    c.core.onNotice(chat::buildChatLine("<bob> hi"));
+    c.core.onTransferPacketSent(32766, 40000, 2048);
+    c.core.onTransferPacketSent(40000, 40000, 5 * 1024 * 1024 + 300 * 1024);
     c.core.onTransferMessageSent();
     c.core.onTransferFinished(true, {});
     const QList<fake::Line> expected{
         line("connected", LineKind::Progress),
-        line("16383 bytes  of 40000 bytes  sent", LineKind::Progress),
-        line("32766 bytes  of 40000 bytes  sent", LineKind::Progress),
-        line("40000 bytes  of 40000 bytes  sent", LineKind::Progress),
+        line("40000 bytes  of 40000 bytes  sent, 5.3 MiB/s", LineKind::Progress),
+        line("<bob> hi", LineKind::Chat),
         line("Files Sent", LineKind::Progress),
     };
     QCOMPARE(c.view.lines, expected);
+    QCOMPARE(c.view.progressUpdates, 3);
     QVERIFY(c.view.boxes.isEmpty());
+    // The next transfer has a line of its own.
+    c.core.onTransferPacketSent(10, 20, 100);
+    QCOMPARE(c.view.lines.size(), 5);
+    QCOMPARE(c.view.lines.last().text, QByteArray("10 bytes  of 20 bytes  sent, 100 B/s"));
+}
+
+// On the framed transport notice 28 comes just before the offer and says
+// where its file will come from; the accepted offer lets in that address
+// only. It serves that one offer: the next one, without a notice 28 (or on
+// the legacy port), is let in from anywhere, for a time.
+void TestTransferCore::offerAddressArmsForThatAddressOnly()
+{
+    Client c;
+    c.core.onNotice(chat::buildOfferAddress("192.168.1.7"));
+    c.core.onNotice(chat::buildFileOffered("bob", "a.txt"));
+    c.core.onNotice(chat::buildFileOffered("carl", "b.txt"));
+    c.view.answers = {BoxButton::Ignore};
+    c.core.onNotice(chat::buildOfferAddress("192.168.1.8"));
+    c.core.onNotice(chat::buildFileOffered("carl", "c.txt")); // declined: the address goes with it
+    c.core.onNotice(chat::buildFileOffered("bob", "d.txt"));
+    QCOMPARE(c.transfer.armedFor,
+             (QList<QPair<QByteArray, QByteArray>>{{"bob", "192.168.1.7"}, {"carl", QByteArray()}, {"bob", QByteArray()}}));
+    QVERIFY(c.view.lines.isEmpty());
+
+    // An accepted offer whose file does not come is closed, with one line.
+    c.core.onReceiverDisarmed("bob", 60);
+    QCOMPARE(c.view.lines.size(), 1);
+    QCOMPARE(c.view.lines[0].kind, LineKind::Error);
+    QVERIFY(c.view.lines[0].text.contains("bob"));
+    QVERIFY(c.view.lines[0].text.contains("60 seconds"));
+}
+
+void TestTransferCore::receiverProgressIsOneLine()
+{
+    Client c;
+    c.core.onReceiveStarted();
+    QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true);
+    c.core.onReceiveProgress(0, 3000000, -1);
+    c.core.onNotice(chat::buildChatLine("<bob> here it comes"));
+    c.core.onReceiveProgress(1500000, 3000000, 750 * 1024);
+    QCOMPARE(c.view.lines,
+             (QList<fake::Line>{line("1500000 bytes  of 3000000 bytes  received, 750.0 KiB/s", LineKind::Info),
+                                line("<bob> here it comes", LineKind::Chat)}));
+    c.view.chosen.push_back(QString()); // the save dialog cancelled
+    c.core.onFileArrived(QStringLiteral("/tmp/part-9"), 3000000);
+    QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), false);
+    // A later transfer that fails takes a fresh line and says why.
+    c.core.onReceiveStarted();
+    c.core.onReceiveProgress(10, 100, -1);
+    c.core.onReceiveFailed(QStringLiteral("The connection closed after 10 of 100 bytes"));
+    QCOMPARE(c.view.lines.size(), 4);
+    QCOMPARE(c.view.lines[2].text, QByteArray("10 bytes  of 100 bytes  received"));
+    QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), false);
+}
+
+// "Cancel Transfer" is there while a file goes out or comes in, and asks the
+// components to end both.
+void TestTransferCore::cancelWhileATransferRuns()
+{
+    Client c;
+    c.transfer.recipient = "bob";
+    c.transfer.filePath = QStringLiteral("/f.bin");
+    c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
+    QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true);
+    c.core.onReceiveStarted();
+    c.core.cancelTransfers();
+    QCOMPARE(c.transfer.cancels, 1);
+    // What the components answer: the send ended, the receive failed.
+    c.transfer.busy = false;
+    c.core.onTransferFinished(false, QStringLiteral("The transfer was cancelled"));
+    QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true); // the file coming in still runs
+    c.core.onReceiveFailed(QStringLiteral("The transfer was cancelled"));
+    QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), false);
 }
 
 void TestTransferCore::senderFailures()

@@ -23,6 +23,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include <memory>
@@ -205,17 +206,24 @@ private Q_SLOTS:
         QCOMPARE(readFile(saved), data);
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
 
+        // The receiver's progress: one line, ending at the whole size.
+        const QStringList got = bob.lines();
+        QCOMPARE(got.filter(QStringLiteral(" received")).size(), 1);
+        QVERIFY2(got.filter(QStringLiteral(" received")).first().startsWith(
+                     QStringLiteral("100000 bytes  of 100000 bytes  received")),
+                 qPrintable(got.join(u'|')));
+
         QTRY_VERIFY_WITH_TIMEOUT(ann.lines().contains(QStringLiteral("Files Sent")), 10000);
         const QStringList sent = ann.lines().mid(annBefore);
-        QStringList expected{QStringLiteral("Waiting for user BOB to acknowledge"),
-                             QStringLiteral("Request acknowledge, sending file"), QStringLiteral("connected")};
-        for (qint64 at = 16383;; at += 16383) {
-            expected.append(QStringLiteral("%1 bytes  of 100000 bytes  sent").arg(qMin<qint64>(at, 100000)));
-            if (at >= 100000)
-                break;
-        }
-        expected.append(QStringLiteral("Files Sent"));
-        QCOMPARE(sent, expected);
+        QCOMPARE(sent.size(), 5);
+        QCOMPARE(sent.mid(0, 3), (QStringList{QStringLiteral("Waiting for user BOB to acknowledge"),
+                                              QStringLiteral("Request acknowledge, sending file"),
+                                              QStringLiteral("connected")}));
+        // One progress line, rewritten piece by piece, with the rate.
+        QVERIFY2(sent[3].startsWith(QStringLiteral("100000 bytes  of 100000 bytes  sent")), qPrintable(sent[3]));
+        QCOMPARE(sent[4], QStringLiteral("Files Sent"));
+        QVERIFY(!ann.window->CancelTransfer1->isEnabled());
+        QVERIFY(!bob.window->CancelTransfer1->isEnabled());
         // The sending component's lines keep the blue of the line before.
         const QList<QColor> colours = ann.window->RichEdit1->colours().mid(annBefore);
         for (const QColor &c : colours)
@@ -232,6 +240,80 @@ private Q_SLOTS:
             ann.lines().contains(QStringLiteral("The file sent to BOB was not saved by the receiver")), 15000);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), bobFiles);
         QVERIFY(!ann.lines().contains(QStringLiteral("User BOB has declined your request")));
+    }
+
+    // Cancel Transfer, halfway: nothing is kept on the receiving side, and
+    // each side says its transfer ended.
+    void cancelFromTheMenu()
+    {
+        QVERIFY2(server.start(), "chatserver --headless did not start");
+        Window ann(options(server.port()));
+        Window bob(options(server.port()));
+        ann.transfer()->setPeerPort(bob.transfer()->listeningPort());
+        join(ann, QStringLiteral("ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, 10000);
+        join(bob, QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.window->ListBox1->count(), 2, 10000);
+
+        const QString source = dir.filePath(QStringLiteral("big.bin"));
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(64 * 1024 * 1024));
+        }
+        QTemporaryDir incoming;
+        QVERIFY(incoming.isValid());
+        bob.transfer()->receiver().setTemporaryFolder(incoming.path());
+        // Cancelled from the receiver's menu once its first bytes are in.
+        bool cancelled = false;
+        connect(&bob.transfer()->receiver(), &client::FileReceiver::progress, this, [&](qint64 received) {
+            if (cancelled || received == 0)
+                return;
+            cancelled = true;
+            QVERIFY(bob.window->CancelTransfer1->isEnabled());
+            bob.window->CancelTransfer1->trigger();
+        });
+        client::SendFileDialog *f = ann.window->sendFileDialog();
+        f->Edit1->setText(QStringLiteral("bob"));
+        f->Edit2->setText(source);
+        f->BitBtn1->click();
+
+        QTRY_VERIFY2_WITH_TIMEOUT(!ann.lines().filter(QStringLiteral("The file transfer ended early")).isEmpty(),
+                                  qPrintable(ann.lines().join(u'|') + u'#' + bob.lines().join(u'|') + u'#' + bob.boxes.join(u'|')),
+                                  15000);
+        QVERIFY(cancelled);
+        QCOMPARE(bob.lines().filter(QStringLiteral("nothing was saved: The transfer was cancelled")).size(), 1);
+        QVERIFY(bob.saveTitles.isEmpty());
+        QCOMPARE(QDir(incoming.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QTRY_VERIFY(!ann.window->CancelTransfer1->isEnabled());
+        QVERIFY(!bob.window->CancelTransfer1->isEnabled());
+    }
+
+    // The chat view rewrites a progress line where it stands, in its colour,
+    // after lines that came since; a new transfer gets a new line.
+    void progressLineRewrittenInPlace()
+    {
+        client::ChatView view;
+        view.appendLine(QStringLiteral("Request acknowledge, sending file"), client::LineKind::Info);
+        view.setProgressLine(client::TransferDirection::Sending, QStringLiteral("1 bytes  of 3 bytes  sent"),
+                             client::LineKind::Progress);
+        view.appendLine(QStringLiteral("<bob> hi"), client::LineKind::Chat);
+        view.flush();
+        view.setProgressLine(client::TransferDirection::Sending, QStringLiteral("3 bytes  of 3 bytes  sent"),
+                             client::LineKind::Progress);
+        view.endProgressLine(client::TransferDirection::Sending);
+        view.setProgressLine(client::TransferDirection::Receiving, QStringLiteral("0 bytes  of 9 bytes  received"),
+                             client::LineKind::Info);
+        const QStringList expected{QStringLiteral("Request acknowledge, sending file"),
+                                   QStringLiteral("3 bytes  of 3 bytes  sent"), QStringLiteral("<bob> hi"),
+                                   QStringLiteral("0 bytes  of 9 bytes  received")};
+        QCOMPARE(view.lines(), expected);
+        view.flush();
+        QCOMPARE(view.toPlainText(), expected.join(u'\n'));
+        QCOMPARE(view.colours().at(1), QColor(0x00, 0x00, 0xFF)); // the blue of the line before
+        const QTextBlock block = view.document()->findBlockByNumber(1);
+        QCOMPARE(block.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x00, 0xFF));
     }
 };
 

@@ -130,8 +130,24 @@ public:
     void clearChat() override
     {
         lines.clear();
+        progressLines = {-1, -1};
         ++clears;
     }
+    // As the chat view does it: a progress line is rewritten where it stands.
+    std::array<qsizetype, 2> progressLines{-1, -1};
+    int progressUpdates = 0;
+    void setProgressLine(client::TransferDirection d, const QByteArray &text, LineKind kind) override
+    {
+        ++progressUpdates;
+        qsizetype &at = progressLines[std::size_t(d)];
+        if (at < 0 || at >= lines.size()) {
+            lines.append({text, kind});
+            at = lines.size() - 1;
+        } else {
+            lines[at].text = text;
+        }
+    }
+    void endProgressLine(client::TransferDirection d) override { progressLines[std::size_t(d)] = -1; }
     void setOnlineList(const QList<QByteArray> &nicks) override { list = nicks; }
     void setOwnNickLabel(const QByteArray &n) override { nickLabel = n; }
     void setTopicLabel(const QByteArray &t) override { topic = t; }
@@ -191,6 +207,8 @@ public:
     bool canOpen = true;           // the next send's file opens
     QList<QPair<QByteArray, QString>> starts; // host, path
     int arms = 0;
+    QList<QPair<QByteArray, QByteArray>> armedFor; // offerer, address
+    int cancels = 0;
     struct Save
     {
         QString temp, destination;
@@ -212,7 +230,12 @@ public:
     }
     bool isSending() const override { return busy; }
     QString sendError() const override { return QStringLiteral("Cannot open file ") + filePath; }
-    void armReceiver() override { ++arms; }
+    void armReceiver(const QByteArray &offerer, const QByteArray &from) override
+    {
+        ++arms;
+        armedFor.append({offerer, from});
+    }
+    void cancelTransfers() override { ++cancels; }
     bool saveReceivedFile(const QString &temp, const QString &destination, bool replace, QString *error) override
     {
         saves.append({temp, destination, replace});
