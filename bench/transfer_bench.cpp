@@ -7,9 +7,9 @@
 // client's whole transfer engine) and a small view of the benchmark's own. The
 // offer and its acceptance go straight into the two cores, as the server would
 // hand them over; the file itself travels between the two clients as it always
-// does. The sender's lines (one per piece of 16 383 bytes) go into a real chat
-// view, the widget the main window shows them in, since what that view costs
-// is part of the figure; that is the one widget the benchmark needs. The
+// does. The sender's progress (one line, rewritten a few times a second) goes
+// into a real chat view, the widget the main window shows it in, since what
+// that view costs is part of the figure; that is the one widget the benchmark needs. The
 // receiver's save question is answered by the benchmark and the file moved
 // into place. It prints the figures, and as its last line:
 //

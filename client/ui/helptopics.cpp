@@ -98,13 +98,16 @@ QList<HelpTopic> makeTopics()
               "everybody is told who won, and the winner's score goes up by one; <b>/score</b> shows yours.</p>"
               "<p>Only one game runs at a time: while one runs, a new puzzle is refused. At most 10 words, "
               "each of at most 100 letters.</p>"),
-        topic(10, "Sending files", "send file;file transfer;accept;decline;port 6711;Ctrl+F",
+        topic(10, "Sending files", "send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F",
               "<h2>Send File</h2>"
               "<p>Type the nick of the receiver, choose the file with <b>Browse...</b> (or double-click the "
               "file field) and press OK. The receiver is asked whether to accept.</p>"
               "<p>When the offer is accepted, the file goes straight from your computer to the receiver's "
-              "over TCP port 6711; the chat shows how it goes. The receiver chooses where to save it, and the "
-              "offered file's extension is added to the name.</p>"
+              "over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. "
+              "The receiver chooses where to save it, and the offered file's extension is added to the name.</p>"
+              "<p><b>Cancel Transfer</b> (Tools menu) ends a running transfer on either side; nothing of the "
+              "file is kept. An accepted file that does not start within 60 seconds, or that moves slower "
+              "than 4 KiB a second, is dropped.</p>"
               "<p>A firewall that blocks port 6711 on the receiving computer stops the transfer.</p>"),
         topic(12, "Moderation", "moderator;kick;topic;freeze;password;ghost nick;Ctrl+Alt+M",
               "<h2>Moderation</h2>"
