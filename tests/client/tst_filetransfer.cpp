@@ -447,9 +447,14 @@ void TestFileTransfer::crawlingTransferDropped()
         return;
     }
     // A peer that takes the connection and never reads: once the system's
-    // buffers are full nothing more leaves.
+    // buffers are full (tens of MiB on loopback) nothing more leaves. The file
+    // is far larger than they are, and sparse.
     const QString path = m_work + QStringLiteral("/big.bin");
-    QVERIFY(writeFile(path, randomBytes(32 * 1024 * 1024, 9)));
+    {
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(512) * 1024 * 1024));
+    }
     QTcpServer raw;
     QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
     FileSender sender;

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void parseBytewise_data();
     void parseBytewise();
     void progressLines();
+    void progressPacing();
     void offerName_data();
     void offerName();
     void offeredExt_data();
@@ -161,6 +162,27 @@ void TestTransferFormat::progressLines()
         "40000 bytes  of 40000 bytes  sent",
     };
     QCOMPARE(lines, expected);
+
+    // The line that is rewritten in place: rate appended once known, units
+    // switching at 1024.
+    using D = TransferDirection;
+    QCOMPARE(progressLine(D::Sending, 16383, 40000, -1), QByteArray("16383 bytes  of 40000 bytes  sent"));
+    QCOMPARE(progressLine(D::Receiving, 0, 7, 1023), QByteArray("0 bytes  of 7 bytes  received, 1023 B/s"));
+    QCOMPARE(progressLine(D::Sending, 1, 2, 1024), QByteArray("1 bytes  of 2 bytes  sent, 1.0 KiB/s"));
+    QCOMPARE(rateText(3 * 1024 * 1024 / 2), QByteArray("1.5 MiB/s"));
+}
+
+// First figure, then at most every IntervalMs, and always the last one.
+void TestTransferFormat::progressPacing()
+{
+    ProgressMeter meter;
+    meter.start(1000);
+    QVERIFY(meter.isDue(1000, 10, 100));
+    QCOMPARE(meter.bytesPerSecond(1000, 10), qint64(-1)); // no time has passed
+    QVERIFY(!meter.isDue(1000 + ProgressMeter::IntervalMs - 1, 20, 100));
+    QVERIFY(meter.isDue(1000 + ProgressMeter::IntervalMs, 30, 100));
+    QVERIFY(meter.isDue(1000 + ProgressMeter::IntervalMs + 1, 100, 100));
+    QCOMPARE(meter.bytesPerSecond(3000, 100), qint64(50));
 }
 
 void TestTransferFormat::offerName_data()
