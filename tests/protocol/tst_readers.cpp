@@ -302,7 +302,6 @@ void TestReaders::read_data()
     row("notice code 9", "NoticeCode", wire("9" F4), "reject");
     row("notice code 18", "NoticeCode", wire("18" F4), "reject");
     row("notice code 25", "NoticeCode", wire("25" F4), "reject");
-    row("notice code 28 (framed only)", "NoticeCode", wire("28" F4 "1.2.3.4"), "28");
     row("notice code 0", "NoticeCode", wire("0" F4), "reject");
     row("notice code -1", "NoticeCode", wire("-1" F4), "reject");
     row("notice code abc", "NoticeCode", wire("abc" F4), "reject");
@@ -315,6 +314,9 @@ void TestReaders::read_data()
     row("legacy: request code 25", "RequestCode", wire("25" F4 "pw"), "reject");
     row("framed: notice code 25", "FramedNoticeCode", wire("25" F4), "25");
     row("framed: notice code 27", "FramedNoticeCode", wire("27" F4 "7"), "27");
+    row("framed: notice code 28", "FramedNoticeCode", wire("28" F4 "1.2.3.4"), "28");
+    row("framed: notice code 29", "FramedNoticeCode", wire("29" F4), "reject");
+    row("legacy: notice code 28", "NoticeCode", wire("28" F4 "1.2.3.4"), "reject");
     row("framed: notice code 24", "FramedNoticeCode", wire("24" F4), "24");
     row("framed: notice code 18", "FramedNoticeCode", wire("18" F4), "reject");
     row("legacy: notice code 27", "NoticeCode", wire("27" F4 "7"), "reject");
