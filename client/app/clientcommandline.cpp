@@ -1,6 +1,7 @@
 #include "clientcommandline.h"
 
 #include "codes.h"
+#include "languagechoice.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -52,9 +53,14 @@ ClientCommandLine::ClientCommandLine(const QString &program)
                                 "place and size and the view's settings (default: "
                                 "~/.config/lanchat/chatclient.ini)."),
                  QStringLiteral("FILE"))
+    , m_language(QStringLiteral("language"),
+                 QStringLiteral("Language of the windows: %1 (C: the texts as written in the program; default: "
+                                "the system's language, C where there is no translation for it).")
+                     .arg(chat::language::choices().join(QStringLiteral(", "))),
+                 QStringLiteral("LANG"))
 {
     m_parser.setApplicationDescription(QStringLiteral("LAN chat client"));
-    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings});
+    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings, m_language});
 }
 
 void ClientCommandLine::fail(const QString &message) const
@@ -121,6 +127,14 @@ std::optional<ClientOptions> ClientCommandLine::parse(int &argc, char **argv, in
     options.serverPortGiven = m_parser.isSet(m_serverPort);
     options.rememberSettings = true;
     options.settingsFile = m_parser.value(m_settings);
+    if (m_parser.isSet(m_language)) {
+        options.language = m_parser.value(m_language);
+        if (!chat::language::isChoice(options.language)) {
+            fail(QStringLiteral("--language takes one of %1, not '%2'")
+                     .arg(chat::language::choices().join(QStringLiteral(", ")), options.language));
+            return std::nullopt;
+        }
+    }
     *exitCode = 0;
     return options;
 }

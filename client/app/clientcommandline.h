@@ -15,6 +15,7 @@ namespace client {
 //   [--server-port N] [--framed-port N] [--legacy]
 //   [--transfer-port N] [--transfer-address A]
 //   [--name TEXT] [--nick TEXT] [--host HOST] [--connect] [--settings FILE]
+//   [--language C|en|id]
 //
 // The options let several clients run on one machine and let scripts start a
 // ready client: --name, --nick and --host fill the registration dialog and
@@ -52,6 +53,7 @@ private:
     QCommandLineOption m_host;
     QCommandLineOption m_connect;
     QCommandLineOption m_settings;
+    QCommandLineOption m_language;
 };
 
 } // namespace client

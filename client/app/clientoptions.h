@@ -38,6 +38,9 @@ struct ClientOptions
     // location). The program does; sessions built by tests do not.
     bool rememberSettings = false;
     QString settingsFile;
+    // The language of the texts: "C" (as written in the program), "en", "id";
+    // empty: the system's (chat::language::install).
+    QString language;
 };
 
 } // namespace client

@@ -3,12 +3,14 @@
 //   chatclient [--server-port N] [--transfer-port N] [--transfer-address A]
 //              [--name TEXT] [--nick TEXT] [--host HOST] [--connect]
 //              [--settings FILE]
+//              [--language C|en|id]
 //
 // See ClientCommandLine for the options; ClientSession puts the client
 // together and keeps what the user had last time (ClientSettings).
 
 #include "clientcommandline.h"
 #include "clientsession.h"
+#include "languagechoice.h"
 
 #include <QApplication>
 
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chatclient"));
     QApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
+    chat::language::install(QStringLiteral("chatclient"), options->language);
 
     client::ClientSession session(*options);
     session.show();

@@ -6,6 +6,7 @@
 #include "serversocketlink.h"
 
 #include "codes.h"
+#include "languagechoice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -55,14 +56,14 @@ int runHeadless(const server::ServerSettings &settings)
 
     QString error;
     if (!core.activate(&error)) {
-        printError(QStringLiteral("cannot listen: %1").arg(error));
+        printError(QCoreApplication::translate("ServerMain", "cannot listen: %1").arg(error));
         return 1;
     }
     console.announceListening();
 
     server::SignalWatcher signals;
     if (!signals.isValid())
-        printError(QStringLiteral("cannot watch SIGINT and SIGTERM"));
+        printError(QCoreApplication::translate("ServerMain", "cannot watch SIGINT and SIGTERM"));
     QObject::connect(&signals, &server::SignalWatcher::terminationRequested, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     QObject::connect(&console, &server::ServerConsole::quitRequested, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
     console.startReading(0);
@@ -130,11 +131,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("INI file to read the settings from (default: the per-user one, or the system-wide one when there is none)."),
                                     QStringLiteral("FILE"));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("Language of the window and the console: %1 (C: the texts as written in the program; "
+                       "default: the system's language, C where there is no translation for it).")
+            .arg(chat::language::choices().join(QStringLiteral(", "))),
+        QStringLiteral("LANG"));
     parser.addOption(headless);
     parser.addOption(port);
     parser.addOption(framedPort);
     parser.addOption(noLegacy);
     parser.addOption(config);
+    parser.addOption(language);
     parser.process(*app);
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -168,6 +176,15 @@ int main(int argc, char *argv[])
         printError(QStringLiteral("--headless must come before \"--\""));
         return 2;
     }
+
+    // The command line and its errors stay in the source language; from here
+    // on the operator reads the program's language.
+    if (parser.isSet(language) && !chat::language::isChoice(parser.value(language))) {
+        printError(QStringLiteral("--language takes one of %1, not '%2'")
+                       .arg(chat::language::choices().join(QStringLiteral(", ")), parser.value(language)));
+        return 2;
+    }
+    chat::language::install(QStringLiteral("chatserver"), parser.value(language));
 
     QString error;
     auto settings = server::ServerSettings::load(parser.value(config), &error);

@@ -97,7 +97,7 @@ void ServerConsole::handleLine(const QByteArray &line)
         m_core->setPassword(wire(words[1]), wire(words[2]), wire(words[3]));
     } else if (command == "activate" && words.size() == 1) {
         if (m_core->isActive())
-            printLine(QStringLiteral("already listening on port %1").arg(m_link->port() ? m_link->port() : m_link->framedPort()));
+            printLine(tr("already listening on port %1").arg(m_link->port() ? m_link->port() : m_link->framedPort()));
         else if (m_core->activate())
             announceListening();
     } else if (command == "deactivate" && words.size() == 1) {
@@ -112,7 +112,8 @@ void ServerConsole::handleLine(const QByteArray &line)
 void ServerConsole::announceListening()
 {
     // Scripts wait for the first line; it names the legacy port as it always
-    // has, and the framed transport's port follows.
+    // has, and the framed transport's port follows. Scripts read both, so
+    // they stay in these words in every language.
     if (!m_link)
         return;
     if (m_link->port() != 0)
@@ -123,14 +124,13 @@ void ServerConsole::announceListening()
 
 void ServerConsole::printUsage()
 {
-    printLine(QStringLiteral(
-        "usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit"));
+    printLine(tr("usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit"));
 }
 
 void ServerConsole::printUsers()
 {
     const QList<UserRow> rows = m_core->users();
-    printLine(QStringLiteral("users: %1 registered, %2 connections")
+    printLine(tr("users: %1 registered, %2 connections")
                   .arg(rows.size())
                   .arg(m_core->state().ConnectionCount));
     for (int slot = 0; slot < rows.size(); ++slot) {
@@ -151,7 +151,7 @@ void ServerConsole::setHostName(const QString &) {}
 
 void ServerConsole::reportError(const ServerError &error)
 {
-    printLine(QStringLiteral("error: ") + texts::error(error));
+    printLine(tr("error: %1").arg(texts::error(error)));
 }
 
 void ServerConsole::reportPasswordRefused(PasswordResult why)
@@ -178,7 +178,7 @@ void ServerConsole::printLine(const QString &text)
         return;
     }
     if (m_droppedLines > 0 && m_pendingOutput.isEmpty()) {
-        m_pendingOutput += QByteArray::number(m_droppedLines) + " log lines dropped: output was not read\n";
+        m_pendingOutput += tr("%1 log lines dropped: output was not read").arg(m_droppedLines).toLocal8Bit() + '\n';
         m_droppedLines = 0;
     }
     m_pendingOutput += bytes;

@@ -14,7 +14,7 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
     m_socket.setMaxQueueDelayMs(settings.maxQueueDelayMs);
     m_socket.setConnectionRateLimit(settings.connectionRateLimit, settings.connectionRateWindowMs);
     connect(&m_socket, &chat::ServerSocket::connectionRejected, this, [this](int index, const QString &reason) {
-        Q_EMIT rejected(QStringLiteral("position %1 (%2) closed: %3")
+        Q_EMIT rejected(tr("position %1 (%2) closed: %3")
                             .arg(index)
                             .arg(m_socket.peerAddress(index), reason));
     });

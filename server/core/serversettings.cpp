@@ -2,6 +2,7 @@
 
 #include "textcodec.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -19,7 +20,7 @@ bool readNumber(const QSettings &ini, const char *key, qint64 min, qint64 max, q
     bool ok = false;
     const qint64 number = ini.value(name).toString().trimmed().toLongLong(&ok);
     if (!ok || number < min || number > max) {
-        *error = QStringLiteral("setting %1 must be a whole number from %2 to %3").arg(name).arg(min).arg(max);
+        *error = QCoreApplication::translate("ServerSettings", "setting %1 must be a whole number from %2 to %3").arg(name).arg(min).arg(max);
         return false;
     }
     *value = number;
@@ -53,13 +54,13 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
         // named must exist.
         const QFileInfo info(configFile);
         if (!info.isFile() || !info.isReadable()) {
-            *error = QStringLiteral("cannot read configuration file %1").arg(configFile);
+            *error = QCoreApplication::translate("ServerSettings", "cannot read configuration file %1").arg(configFile);
             return std::nullopt;
         }
         ini.emplace(configFile, QSettings::IniFormat);
     }
     if (ini->status() != QSettings::NoError) {
-        *error = QStringLiteral("configuration file %1 is not a valid INI file").arg(ini->fileName());
+        *error = QCoreApplication::translate("ServerSettings", "configuration file %1 is not a valid INI file").arg(ini->fileName());
         return std::nullopt;
     }
 
@@ -95,7 +96,7 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
         else if (value == QLatin1String("false") || value == QLatin1String("0"))
             s.legacyPort = false;
         else {
-            *error = QStringLiteral("setting LegacyPort must be true or false");
+            *error = QCoreApplication::translate("ServerSettings", "setting LegacyPort must be true or false");
             return std::nullopt;
         }
     }

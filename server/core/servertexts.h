@@ -3,46 +3,66 @@
 #include "codes.h"
 #include "serverview.h"
 
-#include <QLatin1String>
+#include <QCoreApplication>
 #include <QString>
+
+#include <algorithm>
 
 // Every text the server program shows its operator, in one place: the
 // window's captions and boxes, and the console's error lines.
+//
+// The words written here are the source language. Each is shown through
+// QCoreApplication::translate in the context "ServerTexts", so the program's
+// translation (translations/chatserver_*.ts), when one is installed, words it
+// instead; lupdate finds them by their QT_TRANSLATE_NOOP marks.
 namespace server::texts {
 
+inline constexpr char Context[] = "ServerTexts";
+
+// A text as the operator sees it: QString(text) is its words in the language
+// the program runs in.
+struct Text
+{
+    const char *source;
+    QString translated() const { return QCoreApplication::translate(Context, source); }
+    operator QString() const { return translated(); }
+};
+
 // Kept word for word, typos and spacing included, as users know them: do not
-// correct them.
-inline constexpr QLatin1String WindowTitle("Server");
-inline constexpr QLatin1String Heading("Server");
-inline constexpr QLatin1String UserNameHeading("User Name");
-inline constexpr QLatin1String UserNickHeading("User Nick");
-inline constexpr QLatin1String UserHostHeading("User Local Host");
-inline constexpr QLatin1String ActiveConnection("Active Connection");
-inline constexpr QLatin1String NoConnectionsYet("0 ");
-inline constexpr QLatin1String ConnectionCountSuffix("  Connection(S)");
-inline constexpr QLatin1String Activate("&Activate");
-inline constexpr QLatin1String Deactivate("&Deactivate");
-inline constexpr QLatin1String Close("&Close");
+// correct them (the translations word them anew).
+inline constexpr Text WindowTitle{QT_TRANSLATE_NOOP("ServerTexts", "Server")};
+inline constexpr Text Heading{QT_TRANSLATE_NOOP("ServerTexts", "Server")};
+inline constexpr Text UserNameHeading{QT_TRANSLATE_NOOP("ServerTexts", "User Name")};
+inline constexpr Text UserNickHeading{QT_TRANSLATE_NOOP("ServerTexts", "User Nick")};
+inline constexpr Text UserHostHeading{QT_TRANSLATE_NOOP("ServerTexts", "User Local Host")};
+inline constexpr Text ActiveConnection{QT_TRANSLATE_NOOP("ServerTexts", "Active Connection")};
+inline constexpr Text NoConnectionsYet{QT_TRANSLATE_NOOP("ServerTexts", "0 ")};
+inline constexpr Text Activate{QT_TRANSLATE_NOOP("ServerTexts", "&Activate")};
+inline constexpr Text Deactivate{QT_TRANSLATE_NOOP("ServerTexts", "&Deactivate")};
+inline constexpr Text Close{QT_TRANSLATE_NOOP("ServerTexts", "&Close")};
 
-inline constexpr QLatin1String PasswordDialogTitle("Password");
-inline constexpr QLatin1String SetPasswordHeading("Set Password For Moderator");
-inline constexpr QLatin1String OldPassword("Old Password");
-inline constexpr QLatin1String NewPassword("New Password");
-inline constexpr QLatin1String RepeatNewPassword("Re-enter New Password");
-inline constexpr QLatin1String ConfirmPassword("Button1");
-inline constexpr QLatin1String ClosePasswordDialog("Button2");
-inline constexpr QLatin1String WrongOldPassword("Password Salah");
-inline constexpr QLatin1String PasswordMismatch(" Password missmatch");
+inline constexpr Text PasswordDialogTitle{QT_TRANSLATE_NOOP("ServerTexts", "Password")};
+inline constexpr Text SetPasswordHeading{QT_TRANSLATE_NOOP("ServerTexts", "Set Password For Moderator")};
+inline constexpr Text OldPassword{QT_TRANSLATE_NOOP("ServerTexts", "Old Password")};
+inline constexpr Text NewPassword{QT_TRANSLATE_NOOP("ServerTexts", "New Password")};
+inline constexpr Text RepeatNewPassword{QT_TRANSLATE_NOOP("ServerTexts", "Re-enter New Password")};
+// The password dialog's two buttons: the first sets the new password, the
+// second closes the dialog.
+inline constexpr Text ConfirmPassword{QT_TRANSLATE_NOOP("ServerTexts", "Button1")};
+inline constexpr Text ClosePasswordDialog{QT_TRANSLATE_NOOP("ServerTexts", "Button2")};
+inline constexpr Text WrongOldPassword{QT_TRANSLATE_NOOP("ServerTexts", "Password Salah")};
+inline constexpr Text PasswordMismatch{QT_TRANSLATE_NOOP("ServerTexts", " Password missmatch")};
 
-inline constexpr QLatin1String ModeDialogTitle("Form3");
-inline constexpr QLatin1String SetModeratorMode("Set Moderator Mode ");
-inline constexpr QLatin1String ModeOn("On");
-inline constexpr QLatin1String ModeOff("Off");
+inline constexpr Text ModeDialogTitle{QT_TRANSLATE_NOOP("ServerTexts", "Form3")};
+inline constexpr Text SetModeratorMode{QT_TRANSLATE_NOOP("ServerTexts", "Set Moderator Mode ")};
+inline constexpr Text ModeOn{QT_TRANSLATE_NOOP("ServerTexts", "On")};
+inline constexpr Text ModeOff{QT_TRANSLATE_NOOP("ServerTexts", "Off")};
 
-// "12  Connection(S)".
+// "12  Connection(S)". A translation words the number's plural forms.
 inline QString connectionCount(int count)
 {
-    return QString::number(count) + ConnectionCountSuffix;
+    const int n = std::max(count, 0);
+    return QCoreApplication::translate("ServerTexts", "%n  Connection(S)", nullptr, n);
 }
 
 inline QString passwordRefused(PasswordResult why)
@@ -76,9 +96,10 @@ inline QString error(const ServerError &e)
     case ServerError::Kind::ListenFailed:
         return e.detail;
     case ServerError::Kind::ConnectionRefused:
-        return QStringLiteral("Connection refused: all %1 places are taken").arg(chat::MaxUsers);
+        return QCoreApplication::translate("ServerTexts", "Connection refused: all %1 places are taken").arg(chat::MaxUsers);
     case ServerError::Kind::RequestDropped:
-        return QStringLiteral("Request from position %1 dropped: %2").arg(QString::number(e.position), e.detail);
+        return QCoreApplication::translate("ServerTexts", "Request from position %1 dropped: %2")
+            .arg(QString::number(e.position), e.detail);
     }
     return e.detail;
 }
@@ -88,7 +109,8 @@ inline QString error(const ServerError &e)
 inline QString withMoreErrors(const QString &first, int more)
 {
     return first
-           + (more == 1 ? QStringLiteral(" (1 more error)") : QStringLiteral(" (%1 more errors)").arg(more));
+           + (more == 1 ? QCoreApplication::translate("ServerTexts", " (1 more error)")
+                        : QCoreApplication::translate("ServerTexts", " (%1 more errors)").arg(more));
 }
 
 } // namespace server::texts

@@ -16,7 +16,7 @@ ModeratorPasswordDialog::ModeratorPasswordDialog(QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(texts::PasswordDialogTitle);
 
-    const auto label = [this](const char *name, QLatin1String text) {
+    const auto label = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         return l;

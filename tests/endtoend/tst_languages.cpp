@@ -1,0 +1,119 @@
+// The language switch of both programs: the texts as written in the program
+// (C), and the English and Indonesian translations embedded in them, chosen
+// by --language or, without it, from the system's language.
+
+#include "headlessserver.h"
+#include "languagechoice.h"
+
+#include "moderatorpassworddialog.h"
+#include "serverview.h"
+#include "servertexts.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList args(std::initializer_list<const char *> words)
+{
+    QStringList list;
+    for (const char *word : words)
+        list.append(QString::fromLatin1(word));
+    return list;
+}
+
+} // namespace
+
+class TestLanguages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::system());
+        chat::language::install(QStringLiteral("chatserver"), QStringLiteral("C"));
+    }
+
+    // A language given outright, or the one the locale asks for: the
+    // translation in use and a text of the window, the box and the console.
+    void serverTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("C") << "C" << "id_ID" << "C" << "Button1" << "Password Salah" << "1  Connection(S)";
+        QTest::newRow("en") << "en" << "id_ID" << "en" << "Change" << "Wrong password" << "1 connection";
+        QTest::newRow("id") << "id" << "en_GB" << "id" << "Ubah" << "Kata sandi salah" << "1 koneksi";
+        QTest::newRow("locale id") << "" << "id_ID" << "id" << "Ubah" << "Kata sandi salah" << "1 koneksi";
+        QTest::newRow("locale en_GB") << "" << "en_GB" << "en" << "Change" << "Wrong password" << "1 connection";
+        QTest::newRow("locale C") << "" << "C" << "C" << "Button1" << "Password Salah" << "1  Connection(S)";
+        QTest::newRow("locale without translation")
+            << "" << "fr_FR" << "C" << "Button1" << "Password Salah" << "1  Connection(S)";
+    }
+
+    void serverTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, inUse);
+        QFETCH(QString, button);
+        QFETCH(QString, refused);
+        QFETCH(QString, count);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(chat::language::install(QStringLiteral("chatserver"), language), inUse);
+
+        server::ModeratorPasswordDialog dialog;
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("Button1"))->text(), button);
+        QCOMPARE(server::texts::passwordRefused(server::PasswordResult::WrongOld), refused);
+        QCOMPARE(server::texts::connectionCount(1), count);
+    }
+
+    // The program itself: --language, the system's language, and the port
+    // lines that scripts read, the same in every language.
+    void serverProgram_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("systemLanguage");
+        QTest::addColumn<QByteArray>("usage");
+        QTest::newRow("--language id") << args({"--language", "id"}) << "" << QByteArray("pemakaian: users");
+        QTest::newRow("--language en") << args({"--language", "en"}) << "id" << QByteArray("usage: users");
+        QTest::newRow("--language C over the system's")
+            << args({"--language", "C"}) << "id" << QByteArray("usage: users");
+        QTest::newRow("the system's") << QStringList{} << "id" << QByteArray("pemakaian: users");
+    }
+
+    void serverProgram()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, systemLanguage);
+        QFETCH(QByteArray, usage);
+        HeadlessServer server{{{QStringLiteral("LANGUAGE"), systemLanguage},
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform")}}};
+        QVERIFY(server.start(arguments));
+        const qsizetype from = server.output().size();
+        server.command("no-such-command");
+        QVERIFY(server.waitForOutput(usage, from));
+        QVERIFY(server.stop());
+    }
+
+    void badLanguage()
+    {
+        QProcess server;
+        server.start(QStringLiteral(CHATSERVER_PATH), {QStringLiteral("--headless"), QStringLiteral("--port"),
+                                                      QStringLiteral("0"), QStringLiteral("--language"),
+                                                      QStringLiteral("xx")});
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitCode(), 2);
+        QVERIFY(server.readAllStandardError().contains("--language takes one of C, en, id, not 'xx'"));
+    }
+};
+
+QTEST_MAIN(TestLanguages)
+#include "tst_languages.moc"

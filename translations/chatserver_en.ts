@@ -1,0 +1,224 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ServerMain</name>
+    <message>
+        <source>cannot listen: %1</source>
+        <translation>cannot listen: %1</translation>
+    </message>
+    <message>
+        <source>cannot watch SIGINT and SIGTERM</source>
+        <translation>cannot watch SIGINT and SIGTERM</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettings</name>
+    <message>
+        <source>setting %1 must be a whole number from %2 to %3</source>
+        <translation>setting %1 must be a whole number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>cannot read configuration file %1</source>
+        <translation>cannot read configuration file %1</translation>
+    </message>
+    <message>
+        <source>configuration file %1 is not a valid INI file</source>
+        <translation>configuration file %1 is not a valid INI file</translation>
+    </message>
+    <message>
+        <source>setting LegacyPort must be true or false</source>
+        <translation>setting LegacyPort must be true or false</translation>
+    </message>
+</context>
+<context>
+    <name>ServerTexts</name>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>User Nick</source>
+        <translation>Nickname</translation>
+    </message>
+    <message>
+        <source>User Local Host</source>
+        <translation>Local host</translation>
+    </message>
+    <message>
+        <source>Active Connection</source>
+        <translation>Active connections:</translation>
+    </message>
+    <message>
+        <source>0 </source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>&amp;Activate</source>
+        <translation>&amp;Activate</translation>
+    </message>
+    <message>
+        <source>&amp;Deactivate</source>
+        <translation>&amp;Deactivate</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Moderator Password</translation>
+    </message>
+    <message>
+        <source>Set Password For Moderator</source>
+        <translation>Set the moderator password</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Old password</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Re-enter New Password</source>
+        <translation>Repeat the new password</translation>
+    </message>
+    <message>
+        <source>Button1</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Button2</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Password Salah</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source> Password missmatch</source>
+        <translation>The new passwords do not match</translation>
+    </message>
+    <message>
+        <source>Form3</source>
+        <translation>Moderator Mode</translation>
+    </message>
+    <message>
+        <source>Set Moderator Mode </source>
+        <translation>Set moderator mode:</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Connection refused: all %1 places are taken</source>
+        <translation>Connection refused: all %1 places are taken</translation>
+    </message>
+    <message>
+        <source>Request from position %1 dropped: %2</source>
+        <translation>Request from position %1 dropped: %2</translation>
+    </message>
+    <message>
+        <source> (1 more error)</source>
+        <translation> (1 more error)</translation>
+    </message>
+    <message>
+        <source> (%1 more errors)</source>
+        <translation> (%1 more errors)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n  Connection(S)</source>
+        <translation>
+            <numerusform>%n connection</numerusform>
+            <numerusform>%n connections</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>server::ServerConsole</name>
+    <message>
+        <source>already listening on port %1</source>
+        <translation>already listening on port %1</translation>
+    </message>
+    <message>
+        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit</source>
+        <translation>usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit</translation>
+    </message>
+    <message>
+        <source>users: %1 registered, %2 connections</source>
+        <translation>users: %1 registered, %2 connections</translation>
+    </message>
+    <message>
+        <source>error: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>%1 log lines dropped: output was not read</source>
+        <translation>%1 log lines dropped: output was not read</translation>
+    </message>
+</context>
+<context>
+    <name>server::ServerSocketLink</name>
+    <message>
+        <source>position %1 (%2) closed: %3</source>
+        <translation>position %1 (%2) closed: %3</translation>
+    </message>
+</context>
+</TS>

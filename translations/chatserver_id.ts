@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="id">
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Batal</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ya</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Tidak</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Tutup</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ya</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Tidak</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Tutup</translation>
+    </message>
+</context>
+<context>
+    <name>ServerMain</name>
+    <message>
+        <source>cannot listen: %1</source>
+        <translation>tidak dapat menunggu koneksi: %1</translation>
+    </message>
+    <message>
+        <source>cannot watch SIGINT and SIGTERM</source>
+        <translation>tidak dapat memantau SIGINT dan SIGTERM</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettings</name>
+    <message>
+        <source>setting %1 must be a whole number from %2 to %3</source>
+        <translation>pengaturan %1 harus bilangan bulat dari %2 sampai %3</translation>
+    </message>
+    <message>
+        <source>cannot read configuration file %1</source>
+        <translation>tidak dapat membaca berkas konfigurasi %1</translation>
+    </message>
+    <message>
+        <source>configuration file %1 is not a valid INI file</source>
+        <translation>berkas konfigurasi %1 bukan berkas INI yang sah</translation>
+    </message>
+    <message>
+        <source>setting LegacyPort must be true or false</source>
+        <translation>pengaturan LegacyPort harus true atau false</translation>
+    </message>
+</context>
+<context>
+    <name>ServerTexts</name>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nama Pengguna</translation>
+    </message>
+    <message>
+        <source>User Nick</source>
+        <translation>Nick Pengguna</translation>
+    </message>
+    <message>
+        <source>User Local Host</source>
+        <translation>Host Lokal Pengguna</translation>
+    </message>
+    <message>
+        <source>Active Connection</source>
+        <translation>Koneksi aktif:</translation>
+    </message>
+    <message>
+        <source>0 </source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>&amp;Activate</source>
+        <translation>&amp;Aktifkan</translation>
+    </message>
+    <message>
+        <source>&amp;Deactivate</source>
+        <translation>&amp;Nonaktifkan</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Tutup</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kata Sandi Moderator</translation>
+    </message>
+    <message>
+        <source>Set Password For Moderator</source>
+        <translation>Atur kata sandi moderator</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Kata sandi lama</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Kata sandi baru</translation>
+    </message>
+    <message>
+        <source>Re-enter New Password</source>
+        <translation>Ulangi kata sandi baru</translation>
+    </message>
+    <message>
+        <source>Button1</source>
+        <translation>Ubah</translation>
+    </message>
+    <message>
+        <source>Button2</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>Password Salah</source>
+        <translation>Kata sandi salah</translation>
+    </message>
+    <message>
+        <source> Password missmatch</source>
+        <translation>Kata sandi baru tidak sama</translation>
+    </message>
+    <message>
+        <source>Form3</source>
+        <translation>Mode Moderator</translation>
+    </message>
+    <message>
+        <source>Set Moderator Mode </source>
+        <translation>Atur mode moderator:</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Aktif</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Nonaktif</translation>
+    </message>
+    <message>
+        <source>Connection refused: all %1 places are taken</source>
+        <translation>Koneksi ditolak: semua %1 tempat sudah terisi</translation>
+    </message>
+    <message>
+        <source>Request from position %1 dropped: %2</source>
+        <translation>Permintaan dari posisi %1 dibuang: %2</translation>
+    </message>
+    <message>
+        <source> (1 more error)</source>
+        <translation> (1 kesalahan lagi)</translation>
+    </message>
+    <message>
+        <source> (%1 more errors)</source>
+        <translation> (%1 kesalahan lagi)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n  Connection(S)</source>
+        <translation>
+            <numerusform>%n koneksi</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>server::ServerConsole</name>
+    <message>
+        <source>already listening on port %1</source>
+        <translation>sudah menunggu koneksi di port %1</translation>
+    </message>
+    <message>
+        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit</source>
+        <translation>pemakaian: users | mode on | mode off | password LAMA BARU ULANGI | activate | deactivate | quit</translation>
+    </message>
+    <message>
+        <source>users: %1 registered, %2 connections</source>
+        <translation>pengguna: %1 terdaftar, %2 koneksi</translation>
+    </message>
+    <message>
+        <source>error: %1</source>
+        <translation>kesalahan: %1</translation>
+    </message>
+    <message>
+        <source>%1 log lines dropped: output was not read</source>
+        <translation>%1 baris log dibuang: keluaran tidak dibaca</translation>
+    </message>
+</context>
+<context>
+    <name>server::ServerSocketLink</name>
+    <message>
+        <source>position %1 (%2) closed: %3</source>
+        <translation>posisi %1 (%2) ditutup: %3</translation>
+    </message>
+</context>
+</TS>
