@@ -254,7 +254,7 @@ bool FileReceiver::readHeader()
     m_size = h.size;
     m_file = std::make_unique<QTemporaryFile>(m_tempFolder + QStringLiteral("/chat-transfer-XXXXXX.part"));
     if (!m_file->open()) {
-        fail(QStringLiteral("Cannot create a temporary file in %1: %2").arg(m_tempFolder, m_file->errorString()));
+        fail(tr("Cannot create a temporary file in %1: %2").arg(m_tempFolder, m_file->errorString()));
         return false;
     }
     m_headerDone = true;
@@ -312,14 +312,14 @@ bool FileReceiver::writeData(const char *data, qint64 size)
     QString error;
     if (writeFully(*m_file, data, size, &error))
         return true;
-    fail(QStringLiteral("Cannot write the received file: %1").arg(error));
+    fail(tr("Cannot write the received file: %1").arg(error));
     return false;
 }
 
 void FileReceiver::complete()
 {
     if (!m_file->flush()) {
-        fail(QStringLiteral("Cannot write the received file: %1").arg(m_file->errorString()));
+        fail(tr("Cannot write the received file: %1").arg(m_file->errorString()));
         return;
     }
     m_file->setAutoRemove(false);
@@ -343,7 +343,7 @@ void FileReceiver::onDisconnected()
     // What came with the close is still to be taken.
     onReadyRead();
     if (m_socket)
-        fail(QStringLiteral("The connection closed after %1 of %2 bytes; the partial file was dropped")
+        fail(tr("The connection closed after %1 of %2 bytes; the partial file was dropped")
                  .arg(m_received)
                  .arg(m_headerDone ? QString::number(m_size) : QStringLiteral("?")));
 }
@@ -351,13 +351,13 @@ void FileReceiver::onDisconnected()
 void FileReceiver::onIdleTimeout()
 {
     if (m_socket)
-        fail(QStringLiteral("Nothing arrived for %1 seconds; the transfer was dropped").arg(m_idleTimeoutMs / 1000));
+        fail(tr("Nothing arrived for %1 seconds; the transfer was dropped").arg(m_idleTimeoutMs / 1000));
 }
 
 void FileReceiver::cancel()
 {
     if (m_socket)
-        fail(QStringLiteral("The transfer was cancelled"));
+        fail(tr("The transfer was cancelled"));
 }
 
 void FileReceiver::fail(const QString &reason)
@@ -388,17 +388,17 @@ bool FileReceiver::saveReceivedFile(const QString &tempPath, const QString &dest
     QString &why = error ? *error : scratch;
     why.clear();
     if (!QFileInfo::exists(tempPath)) {
-        why = QStringLiteral("The received file %1 is gone").arg(tempPath);
+        why = tr("The received file %1 is gone").arg(tempPath);
         return false;
     }
     const QFileInfo dest(destinationPath);
     const bool exists = dest.exists() || dest.isSymLink();
     if (exists && !replaceExisting) {
-        why = QStringLiteral("%1 already exists").arg(destinationPath);
+        why = tr("%1 already exists").arg(destinationPath);
         return false;
     }
     if (exists && dest.isDir()) {
-        why = QStringLiteral("%1 is a folder").arg(destinationPath);
+        why = tr("%1 is a folder").arg(destinationPath);
         return false;
     }
     const QFileDevice::Permissions permissions = exists ? dest.permissions() : newFilePermissions();

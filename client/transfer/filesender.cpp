@@ -42,19 +42,19 @@ void FileSender::setIdleTimeout(int ms)
 bool FileSender::send(const QString &host, quint16 port, const QString &filePath)
 {
     if (isBusy()) {
-        m_error = QStringLiteral("A file is already being sent");
+        m_error = tr("A file is already being sent");
         return false;
     }
     m_file.setFileName(filePath);
     // Unbuffered: each piece goes from the file straight into our one buffer.
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_error = QStringLiteral("Cannot open file %1").arg(filePath);
+        m_error = tr("Cannot open file %1").arg(filePath);
         return false;
     }
     const qint64 size = m_file.size();
     if (size > MaxTransferSize) {
         m_file.close();
-        m_error = QStringLiteral("File %1 is larger than 2147483647 bytes and cannot be sent").arg(filePath);
+        m_error = tr("File %1 is larger than 2147483647 bytes and cannot be sent").arg(filePath);
         return false;
     }
 
@@ -83,7 +83,7 @@ bool FileSender::send(const QString &host, quint16 port, const QString &filePath
 void FileSender::abort()
 {
     if (isBusy())
-        finish(false, QStringLiteral("The transfer was cancelled"));
+        finish(false, tr("The transfer was cancelled"));
 }
 
 void FileSender::onConnected()
@@ -108,7 +108,7 @@ void FileSender::fillSocket()
         m_piece.resize(want);
         const qint64 got = m_file.read(m_piece.data(), want);
         if (got != want) {
-            finish(false, QStringLiteral("Cannot read file %1").arg(m_file.fileName()));
+            finish(false, tr("Cannot read file %1").arg(m_file.fileName()));
             return;
         }
         m_socket->write(m_piece.constData(), want);
@@ -168,7 +168,7 @@ void FileSender::checkReply()
     if (isTransferReply(m_reply))
         finish(true, {});
     else
-        finish(false, QStringLiteral("The receiver answered with an unexpected reply"));
+        finish(false, tr("The receiver answered with an unexpected reply"));
 }
 
 void FileSender::onErrorOccurred()
@@ -191,7 +191,7 @@ void FileSender::onDisconnected()
         if (m_socket->bytesAvailable() > 0)
             onReadyRead();
         if (isBusy())
-            finish(false, QStringLiteral("The receiver closed the connection before the file was acknowledged"));
+            finish(false, tr("The receiver closed the connection before the file was acknowledged"));
     }
 }
 
@@ -200,14 +200,14 @@ void FileSender::onIdleTimeout()
     if (!isBusy())
         return;
     if (m_state == State::Connecting) {
-        const QString reason = QStringLiteral("The connection timed out");
+        const QString reason = tr("The connection timed out");
         QTcpSocket *socket = m_socket;
         Q_EMIT connectionFailed(reason);
         if (m_socket == socket && m_state == State::Connecting)
             finish(false, reason);
         return;
     }
-    finish(false, QStringLiteral("The transfer stalled for %1 seconds and was dropped").arg(m_idleTimeoutMs / 1000));
+    finish(false, tr("The transfer stalled for %1 seconds and was dropped").arg(m_idleTimeoutMs / 1000));
 }
 
 void FileSender::finish(bool ok, const QString &reason)

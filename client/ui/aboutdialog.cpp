@@ -37,7 +37,7 @@ QLabel *caption(const char *text, QWidget *parent)
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setModal(false);
 
     Panel1 = new QFrame(this);
@@ -52,7 +52,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     ProgramIcon->setPixmap(picture(this, "network-workgroup", QStyle::SP_DriveNetIcon, QSize(96, 96)));
 
     ProductNameCaption = caption("Product Name", Panel1);
-    ProductName = new QLabel(QStringLiteral("Zem Chatting Program"), Panel1);
+    ProductName = new QLabel(tr("Zem Chatting Program"), Panel1);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont big = ProductName->font();
     big.setPixelSize(16);
@@ -65,15 +65,15 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     Image1->setFixedSize(33, 33);
     Image1->setPixmap(picture(this, "avatar-default", QStyle::SP_ComputerIcon, QSize(32, 32)));
     CopyrightCaption = caption("Rights", Panel1);
-    Copyright = new QLabel(QStringLiteral("Free to use and to share on your own network."), Panel1);
+    Copyright = new QLabel(tr("Free to use and to share on your own network."), Panel1);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     Copyright->setWordWrap(true);
     CommentsCaption = caption("Author", Panel1);
-    Comments = new QLabel(QStringLiteral("Written by the Zem Chatting developers."), Panel1);
+    Comments = new QLabel(tr("Written by the Zem Chatting developers."), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(tr("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
 

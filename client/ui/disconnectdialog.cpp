@@ -5,7 +5,7 @@
 namespace client {
 
 DisconnectDialog::DisconnectDialog(ClientCore &core, QWidget *parent)
-    : ConfirmDialog(QStringLiteral("Form3"), QStringLiteral("Disconnect"), QStringLiteral("Disconnect?"), parent),
+    : ConfirmDialog(QStringLiteral("Form3"), tr("Disconnect"), tr("Disconnect?"), parent),
       m_core(core)
 {
 }

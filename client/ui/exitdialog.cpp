@@ -5,7 +5,7 @@
 namespace client {
 
 ExitDialog::ExitDialog(ClientCore &core, QWidget *parent)
-    : ConfirmDialog(QStringLiteral("Form4"), QStringLiteral("Close"), QStringLiteral("Are You Sure?"), parent),
+    : ConfirmDialog(QStringLiteral("Form4"), tr("Close"), tr("Are You Sure?"), parent),
       m_core(core)
 {
 }

@@ -34,7 +34,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), m_helpFile(startupHelpFile())
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Zem Chatting Help"));
+    setWindowTitle(tr("Zem Chatting Help"));
     resize(640, 420);
 
     m_notice = new QLabel(this);
@@ -56,7 +56,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     auto *indexPage = new QWidget(m_tabs);
     m_search = new QLineEdit(indexPage);
     m_search->setObjectName(QStringLiteral("HelpSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Type a word to find"));
+    m_search->setPlaceholderText(tr("Type a word to find"));
     m_search->setClearButtonEnabled(true);
     m_index = new QListWidget(indexPage);
     m_index->setObjectName(QStringLiteral("HelpIndex"));
@@ -64,8 +64,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     indexLayout->setContentsMargins(0, 0, 0, 0);
     indexLayout->addWidget(m_search);
     indexLayout->addWidget(m_index);
-    m_tabs->addTab(m_contents, QStringLiteral("Contents"));
-    m_tabs->addTab(indexPage, QStringLiteral("Index"));
+    m_tabs->addTab(m_contents, tr("Contents"));
+    m_tabs->addTab(indexPage, tr("Index"));
 
     m_page = new QTextBrowser(this);
     m_page->setObjectName(QStringLiteral("HelpPage"));
@@ -197,7 +197,7 @@ void HelpWindow::checkHelpFile()
         m_notice->clear();
         return;
     }
-    m_notice->setText(QStringLiteral("Cannot find the help file %1. The built-in help is shown instead.")
+    m_notice->setText(tr("Cannot find the help file %1. The built-in help is shown instead.")
                           .arg(m_helpFile));
     m_notice->show();
 }

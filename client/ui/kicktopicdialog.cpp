@@ -20,7 +20,8 @@ namespace {
 
 QPushButton *okButton(QWidget *parent, const char *name)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), parent);
+    auto *b =
+        new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), KickTopicDialog::tr("OK"), parent);
     b->setObjectName(QString::fromLatin1(name));
     // Two OK buttons: Enter in a box must not pick one of them by guess.
     b->setAutoDefault(false);
@@ -32,18 +33,18 @@ QPushButton *okButton(QWidget *parent, const char *name)
 KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("Moderator Menu"));
+    setWindowTitle(tr("Moderator Menu"));
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("Moderator Menu"), this);
+    Label1 = new QLabel(tr("Moderator Menu"), this);
     QFont heading = Label1->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     Label1->setFont(heading);
     Label1->setAlignment(Qt::AlignCenter);
-    Label2 = new QLabel(QStringLiteral("Kick User"), this);
-    Label3 = new QLabel(QStringLiteral("Reason :"), this);
-    Label4 = new QLabel(QStringLiteral("Set Topic"), this);
+    Label2 = new QLabel(tr("Kick User"), this);
+    Label3 = new QLabel(tr("Reason :"), this);
+    Label4 = new QLabel(tr("Set Topic"), this);
     Edit1 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
@@ -52,7 +53,7 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     Edit3->setObjectName(QStringLiteral("Edit3"));
     BitBtn1 = okButton(this, "BitBtn1");
     BitBtn2 = okButton(this, "BitBtn2");
-    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this);
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setAutoDefault(false);
 

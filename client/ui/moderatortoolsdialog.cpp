@@ -29,7 +29,8 @@ QLineEdit *edit(QWidget *parent, const char *name)
 
 QPushButton *okButton(QWidget *parent, const char *name)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), parent);
+    auto *b = new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), ModeratorToolsDialog::tr("OK"),
+                              parent);
     b->setObjectName(QString::fromLatin1(name));
     // Five OK buttons: Enter in a box must not pick one of them by guess.
     b->setAutoDefault(false);
@@ -40,12 +41,13 @@ QPushButton *okButton(QWidget *parent, const char *name)
 // selected at first.
 QGroupBox *statusGroup(QWidget *parent, const char *name, QButtonGroup *&items)
 {
-    auto *box = new QGroupBox(QStringLiteral("Status"), parent);
+    auto *box = new QGroupBox(ModeratorToolsDialog::tr("Status"), parent);
     box->setObjectName(QString::fromLatin1(name));
     items = new QButtonGroup(box);
     items->setExclusive(true);
     auto *layout = new QVBoxLayout(box);
-    const QString captions[] = {QStringLiteral("Known"), QStringLiteral("Unknown"), QStringLiteral("Totally Unknown")};
+    const QString captions[] = {ModeratorToolsDialog::tr("Known"), ModeratorToolsDialog::tr("Unknown"),
+                                ModeratorToolsDialog::tr("Totally Unknown")};
     for (int i = 0; i < 3; ++i) {
         auto *radio = new QRadioButton(captions[i], box);
         items->addButton(radio, i);
@@ -56,7 +58,7 @@ QGroupBox *statusGroup(QWidget *parent, const char *name, QButtonGroup *&items)
 
 QCheckBox *unknownBox(QWidget *parent, const char *name)
 {
-    auto *c = new QCheckBox(QStringLiteral("Unknown "), parent);
+    auto *c = new QCheckBox(ModeratorToolsDialog::tr("Unknown "), parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
@@ -71,10 +73,10 @@ QGroupBox *group(QWidget *parent)
 ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form11"));
-    setWindowTitle(QStringLiteral("Moderator Menu"));
+    setWindowTitle(tr("Moderator Menu"));
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("Moderator Menu"), this);
+    Label1 = new QLabel(tr("Moderator Menu"), this);
     QFont heading = Label1->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
@@ -83,9 +85,9 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
 
     // kick
     QGroupBox *kick = group(this);
-    Label2 = new QLabel(QStringLiteral("Kick User "), kick);
+    Label2 = new QLabel(tr("Kick User "), kick);
     Edit1 = edit(kick, "Edit1");
-    Label3 = new QLabel(QStringLiteral("Reason"), kick);
+    Label3 = new QLabel(tr("Reason"), kick);
     Edit2 = edit(kick, "Edit2");
     RadioGroup1 = statusGroup(kick, "RadioGroup1", RadioGroup1Items);
     BitBtn1 = okButton(kick, "BitBtn1");
@@ -99,8 +101,8 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
 
     // set moderator
     QGroupBox *moderator = group(this);
-    Label4 = new QLabel(QStringLiteral("Set Moderator To"), moderator);
-    Label5 = new QLabel(QStringLiteral("Nick"), moderator);
+    Label4 = new QLabel(tr("Set Moderator To"), moderator);
+    Label5 = new QLabel(tr("Nick"), moderator);
     Edit3 = edit(moderator, "Edit3");
     CheckBox2 = unknownBox(moderator, "CheckBox2");
     BitBtn2 = okButton(moderator, "BitBtn2");
@@ -113,8 +115,8 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
 
     // freeze
     QGroupBox *freeze = group(this);
-    Label6 = new QLabel(QStringLiteral("Freeze User"), freeze);
-    Label7 = new QLabel(QStringLiteral("Nick"), freeze);
+    Label6 = new QLabel(tr("Freeze User"), freeze);
+    Label7 = new QLabel(tr("Nick"), freeze);
     Edit4 = edit(freeze, "Edit4");
     RadioGroup2 = statusGroup(freeze, "RadioGroup2", RadioGroup2Items);
     BitBtn3 = okButton(freeze, "BitBtn3");
@@ -127,7 +129,7 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
 
     // set topic
     QGroupBox *topic = group(this);
-    Label8 = new QLabel(QStringLiteral("Set Topic"), topic);
+    Label8 = new QLabel(tr("Set Topic"), topic);
     Edit5 = edit(topic, "Edit5");
     CheckBox4 = unknownBox(topic, "CheckBox4");
     BitBtn4 = okButton(topic, "BitBtn4");
@@ -139,7 +141,7 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
 
     // ghost nick
     QGroupBox *ghost = group(this);
-    Label9 = new QLabel(QStringLiteral("Ghost Nick"), ghost);
+    Label9 = new QLabel(tr("Ghost Nick"), ghost);
     Edit6 = edit(ghost, "Edit6");
     BitBtn6 = okButton(ghost, "BitBtn6");
     auto *ghostLayout = new QGridLayout(ghost);
@@ -147,7 +149,7 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     ghostLayout->addWidget(Edit6, 0, 1);
     ghostLayout->addWidget(BitBtn6, 0, 2);
 
-    BitBtn5 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this);
+    BitBtn5 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setAutoDefault(false);
 

@@ -22,7 +22,7 @@ NickDialog::NickDialog(ClientCore &core, const Look &look, QWidget *parent) : QD
     Label1->setAlignment(Qt::AlignCenter);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtn2 = new QPushButton(style()->standardIcon(look.closeIcon), look.closeText, this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));

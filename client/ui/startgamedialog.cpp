@@ -17,18 +17,18 @@ namespace client {
 StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("Game"));
+    setWindowTitle(tr("Game"));
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("Mystery Words :"), this);
-    Label2 = new QLabel(QStringLiteral("Hint:"), this);
+    Label1 = new QLabel(tr("Mystery Words :"), this);
+    Label2 = new QLabel(tr("Hint:"), this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit1->setMinimumWidth(220);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn1->setDefault(true);
