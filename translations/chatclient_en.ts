@@ -71,6 +71,21 @@
     </message>
 </context>
 <context>
+    <name>client::ChangeNickDialog</name>
+    <message>
+        <source>Change Nickname</source>
+        <translation>Change Nickname</translation>
+    </message>
+    <message>
+        <source>Enter New Nickname</source>
+        <translation>Enter a new nickname</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>client::ChatView</name>
     <message>
         <source>New lines below</source>
@@ -93,6 +108,34 @@
     <message>
         <source>host or host:port</source>
         <translation>host or host:port</translation>
+    </message>
+    <message>
+        <source>Connection and Registration</source>
+        <translation>Connect and Register</translation>
+    </message>
+    <message>
+        <source>Enter Your Name :</source>
+        <translation>Your name:</translation>
+    </message>
+    <message>
+        <source>NickName :</source>
+        <translation>Nickname:</translation>
+    </message>
+    <message>
+        <source>(14 Character Max)</source>
+        <translation>(14 characters at most)</translation>
+    </message>
+    <message>
+        <source>Host Name :</source>
+        <translation>Server host:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -271,6 +314,146 @@
         <source>A file is offered</source>
         <translation>A file is offered</translation>
     </message>
+    <message>
+        <source>Client</source>
+        <translation>Chat Client</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Change Nickname</source>
+        <translation>Change Nickname</translation>
+    </message>
+    <message>
+        <source>Private Message</source>
+        <translation>Private Message</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Word Game</translation>
+    </message>
+    <message>
+        <source>Who Is</source>
+        <translation>Who Is</translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation>Send File</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Topic :</source>
+        <translation>Topic:</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Nick</translation>
+    </message>
+    <message>
+        <source>Online Users</source>
+        <translation>Online Users</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>&amp;Save Chat</source>
+        <translation>&amp;Save Chat</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>Private &amp;Message</source>
+        <translation>Private &amp;Message</translation>
+    </message>
+    <message>
+        <source>&amp;Nickname</source>
+        <translation>&amp;Nickname</translation>
+    </message>
+    <message>
+        <source>&amp;WhoIs</source>
+        <translation>&amp;Who Is</translation>
+    </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>Send &amp;File</source>
+        <translation>Send &amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Moderator Menu</source>
+        <translation>&amp;Moderator Menu</translation>
+    </message>
+    <message>
+        <source>Moderator Menu</source>
+        <translation>Moderator Menu</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kick</translation>
+    </message>
 </context>
 <context>
     <name>client::ModeratorLoginDialog</name>
@@ -362,6 +545,60 @@
     </message>
 </context>
 <context>
+    <name>client::PrivateMessageDialog</name>
+    <message>
+        <source>Private Message</source>
+        <translation>Private Message</translation>
+    </message>
+    <message>
+        <source>Private Message To:</source>
+        <translation>Private message to:</translation>
+    </message>
+    <message>
+        <source>Message :</source>
+        <translation>Message:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>client::SendFileDialog</name>
+    <message>
+        <source>Send File</source>
+        <translation>Send File</translation>
+    </message>
+    <message>
+        <source>Sending File To</source>
+        <translation>Send the file to</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Nick</translation>
+    </message>
+    <message>
+        <source>File Name :</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>client::StartGameDialog</name>
     <message>
         <source>Game</source>
@@ -378,6 +615,21 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>client::WhoIsDialog</name>
+    <message>
+        <source>Who Is?</source>
+        <translation>Who Is?</translation>
+    </message>
+    <message>
+        <source>Who Is ?</source>
+        <translation>Who is?</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -71,6 +71,21 @@
     </message>
 </context>
 <context>
+    <name>client::ChangeNickDialog</name>
+    <message>
+        <source>Change Nickname</source>
+        <translation>Ganti Nick</translation>
+    </message>
+    <message>
+        <source>Enter New Nickname</source>
+        <translation>Masukkan nick baru</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Batal</translation>
+    </message>
+</context>
+<context>
     <name>client::ChatView</name>
     <message>
         <source>New lines below</source>
@@ -93,6 +108,34 @@
     <message>
         <source>host or host:port</source>
         <translation>host atau host:port</translation>
+    </message>
+    <message>
+        <source>Connection and Registration</source>
+        <translation>Koneksi dan Pendaftaran</translation>
+    </message>
+    <message>
+        <source>Enter Your Name :</source>
+        <translation>Nama anda:</translation>
+    </message>
+    <message>
+        <source>NickName :</source>
+        <translation>Nick:</translation>
+    </message>
+    <message>
+        <source>(14 Character Max)</source>
+        <translation>(paling banyak 14 karakter)</translation>
+    </message>
+    <message>
+        <source>Host Name :</source>
+        <translation>Host server:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
     </message>
 </context>
 <context>
@@ -271,6 +314,146 @@
         <source>A file is offered</source>
         <translation>Ada tawaran berkas</translation>
     </message>
+    <message>
+        <source>Client</source>
+        <translation>Klien Obrolan</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Hubungkan</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Putuskan</translation>
+    </message>
+    <message>
+        <source>Change Nickname</source>
+        <translation>Ganti Nick</translation>
+    </message>
+    <message>
+        <source>Private Message</source>
+        <translation>Pesan Pribadi</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Permainan Kata</translation>
+    </message>
+    <message>
+        <source>Who Is</source>
+        <translation>Identitas Pengguna</translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation>Kirim Berkas</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Potong</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Salin</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Tempel</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Bantuan</translation>
+    </message>
+    <message>
+        <source>Topic :</source>
+        <translation>Topik:</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Nick</translation>
+    </message>
+    <message>
+        <source>Online Users</source>
+        <translation>Pengguna Daring</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Berkas</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Hubungkan</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Putuskan</translation>
+    </message>
+    <message>
+        <source>&amp;Save Chat</source>
+        <translation>&amp;Simpan Obrolan</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Keluar</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Sunting</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Potong</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Salin</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Tempel</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Alat</translation>
+    </message>
+    <message>
+        <source>Private &amp;Message</source>
+        <translation>Pesan &amp;Pribadi</translation>
+    </message>
+    <message>
+        <source>&amp;Nickname</source>
+        <translation>Ganti &amp;Nick</translation>
+    </message>
+    <message>
+        <source>&amp;WhoIs</source>
+        <translation>&amp;Identitas Pengguna</translation>
+    </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>Permainan &amp;Kata</translation>
+    </message>
+    <message>
+        <source>Send &amp;File</source>
+        <translation>Kirim &amp;Berkas</translation>
+    </message>
+    <message>
+        <source>&amp;Moderator Menu</source>
+        <translation>Menu &amp;Moderator</translation>
+    </message>
+    <message>
+        <source>Moderator Menu</source>
+        <translation>Menu Moderator</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Ban&amp;tuan</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Tentang</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Keluarkan</translation>
+    </message>
 </context>
 <context>
     <name>client::ModeratorLoginDialog</name>
@@ -362,6 +545,60 @@
     </message>
 </context>
 <context>
+    <name>client::PrivateMessageDialog</name>
+    <message>
+        <source>Private Message</source>
+        <translation>Pesan Pribadi</translation>
+    </message>
+    <message>
+        <source>Private Message To:</source>
+        <translation>Pesan pribadi untuk:</translation>
+    </message>
+    <message>
+        <source>Message :</source>
+        <translation>Pesan:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+</context>
+<context>
+    <name>client::SendFileDialog</name>
+    <message>
+        <source>Send File</source>
+        <translation>Kirim Berkas</translation>
+    </message>
+    <message>
+        <source>Sending File To</source>
+        <translation>Kirim berkas ke</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Nick</translation>
+    </message>
+    <message>
+        <source>File Name :</source>
+        <translation>Nama berkas:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Telusuri...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+</context>
+<context>
     <name>client::StartGameDialog</name>
     <message>
         <source>Game</source>
@@ -378,6 +615,21 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+</context>
+<context>
+    <name>client::WhoIsDialog</name>
+    <message>
+        <source>Who Is?</source>
+        <translation>Identitas Pengguna</translation>
+    </message>
+    <message>
+        <source>Who Is ?</source>
+        <translation>Siapa dia?</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -10,8 +10,8 @@ namespace client {
 
 ChangeNickDialog::ChangeNickDialog(ClientCore &core, QWidget *parent)
     : NickDialog(core,
-                 {"Form5", QStringLiteral("Change Nickname"), QSize(203, 132), QStringLiteral("Enter New Nickname"),
-                  QStyle::SP_DialogAbortButton, QStringLiteral("Abort")},
+                 {"Form5", tr("Change Nickname"), QSize(203, 132), tr("Enter New Nickname"),
+                  QStyle::SP_DialogAbortButton, tr("Abort")},
                  parent)
 {
 }

@@ -19,16 +19,16 @@ namespace client {
 ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Connection and Registration"));
+    setWindowTitle(tr("Connection and Registration"));
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("Enter Your Name :"), this);
-    Label2 = new QLabel(QStringLiteral("NickName :"), this);
-    Label3 = new QLabel(QStringLiteral("(14 Character Max)"), this);
+    Label1 = new QLabel(tr("Enter Your Name :"), this);
+    Label2 = new QLabel(tr("NickName :"), this);
+    Label3 = new QLabel(tr("(14 Character Max)"), this);
     QFont small = Label3->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     Label3->setFont(small);
-    Label4 = new QLabel(QStringLiteral("Host Name :"), this);
+    Label4 = new QLabel(tr("Host Name :"), this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
@@ -43,8 +43,8 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
         if (text.size() <= ClientCore::MaxNickLength)
             Edit2->setMaxLength(ClientCore::MaxNickLength);
     });
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn1->setDefault(true);

@@ -68,7 +68,7 @@ QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap
 MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Client"));
+    setWindowTitle(tr("Client"));
 
     createControls();
     createMenus();
@@ -119,19 +119,23 @@ void MainWindow::createControls()
         QStyle::StandardPixmap glyph;
     };
     const ButtonSpec specs[] = {
-        {&SpeedButton1, "SpeedButton1", 0, "Connect", "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
-        {&SpeedButton2, "SpeedButton2", 0, "Disconnect", "network-offline-symbolic", QStyle::SP_MediaStop},
-        {&SpeedButton3, "SpeedButton3", 24, "Change Nickname", "document-edit-symbolic",
+        {&SpeedButton1, "SpeedButton1", 0, QT_TR_NOOP("Connect"), "network-transmit-receive-symbolic",
+         QStyle::SP_MediaPlay},
+        {&SpeedButton2, "SpeedButton2", 0, QT_TR_NOOP("Disconnect"), "network-offline-symbolic", QStyle::SP_MediaStop},
+        {&SpeedButton3, "SpeedButton3", 24, QT_TR_NOOP("Change Nickname"), "document-edit-symbolic",
          QStyle::SP_FileDialogDetailedView},
-        {&SpeedButton10, "SpeedButton10", 0, "Private Message", "mail-message-new-symbolic",
+        {&SpeedButton10, "SpeedButton10", 0, QT_TR_NOOP("Private Message"), "mail-message-new-symbolic",
          QStyle::SP_MessageBoxInformation},
-        {&SpeedButton4, "SpeedButton4", 0, "Game", "applications-games-symbolic", QStyle::SP_DialogHelpButton},
-        {&SpeedButton5, "SpeedButton5", 0, "Who Is", "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
-        {&SpeedButton12, "SpeedButton12", 0, "Send File", "document-send-symbolic", QStyle::SP_ArrowUp},
-        {&SpeedButton6, "SpeedButton6", 42, "Cut", "edit-cut-symbolic", QStyle::SP_TrashIcon},
-        {&SpeedButton7, "SpeedButton7", 0, "Copy", "edit-copy-symbolic", QStyle::SP_FileIcon},
-        {&SpeedButton9, "SpeedButton9", 0, "Paste", "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
-        {&SpeedButton8, "SpeedButton8", -1, "Help", "help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton},
+        {&SpeedButton4, "SpeedButton4", 0, QT_TR_NOOP("Game"), "applications-games-symbolic",
+         QStyle::SP_DialogHelpButton},
+        {&SpeedButton5, "SpeedButton5", 0, QT_TR_NOOP("Who Is"), "avatar-default-symbolic",
+         QStyle::SP_FileDialogInfoView},
+        {&SpeedButton12, "SpeedButton12", 0, QT_TR_NOOP("Send File"), "document-send-symbolic", QStyle::SP_ArrowUp},
+        {&SpeedButton6, "SpeedButton6", 42, QT_TR_NOOP("Cut"), "edit-cut-symbolic", QStyle::SP_TrashIcon},
+        {&SpeedButton7, "SpeedButton7", 0, QT_TR_NOOP("Copy"), "edit-copy-symbolic", QStyle::SP_FileIcon},
+        {&SpeedButton9, "SpeedButton9", 0, QT_TR_NOOP("Paste"), "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
+        {&SpeedButton8, "SpeedButton8", -1, QT_TR_NOOP("Help"), "help-browser-symbolic",
+         QStyle::SP_TitleBarContextHelpButton},
     };
     auto *toolbar = new QHBoxLayout(Panel1);
     toolbar->setContentsMargins(2, 2, 2, 2);
@@ -142,8 +146,8 @@ void MainWindow::createControls()
         b->setFixedSize(23, 22);
         b->setAutoRaise(true);
         b->setIcon(themedIcon(this, s.themeIcon, s.glyph));
-        b->setAccessibleName(QString::fromLatin1(s.hint));
-        b->setStatusTip(QString::fromLatin1(s.hint));
+        b->setAccessibleName(tr(s.hint));
+        b->setStatusTip(tr(s.hint));
         if (s.gapBefore < 0)
             toolbar->addStretch(1); // Help stands at the far end
         else if (s.gapBefore > 0)
@@ -160,7 +164,7 @@ void MainWindow::createControls()
     SpeedButton1->setCheckable(true);
     SpeedButton2->setCheckable(true);
 
-    label4 = new QLabel(QStringLiteral("Topic :"), central);
+    label4 = new QLabel(tr("Topic :"), central);
     label4->setObjectName(QStringLiteral("label4"));
     Label5 = new QLabel(central);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -177,10 +181,10 @@ void MainWindow::createControls()
     SpeedButton11->setAutoRaise(true);
     SpeedButton11->setIcon(themedIcon(this, "dialog-password-symbolic", QStyle::SP_ComputerIcon));
 
-    Label2 = new QLabel(QStringLiteral("Nick"), central);
+    Label2 = new QLabel(tr("Nick"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label1 = new QLabel(QStringLiteral("Online Users"), central);
+    Label1 = new QLabel(tr("Online Users"), central);
     Label1->setObjectName(QStringLiteral("Label1"));
 
     RichEdit1 = new ChatView(central);
@@ -267,33 +271,34 @@ void MainWindow::createMenus()
     setMenuBar(MainMenu1);
 
     auto item = [this](QMenu *menu, const char *name, const char *caption, const QKeySequence &keys) {
-        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        QAction *a = menu->addAction(tr(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(keys);
         return a;
     };
 
-    FileMenu = MainMenu1->addMenu(QStringLiteral("&File"));
-    Connect1 = item(FileMenu, "Connect1", "&Connect", QKeySequence(Qt::CTRL | Qt::Key_O));
-    Disconnect1 = item(FileMenu, "Disconnect1", "&Disconnect", QKeySequence(Qt::CTRL | Qt::Key_D));
+    FileMenu = MainMenu1->addMenu(tr("&File"));
+    Connect1 = item(FileMenu, "Connect1", QT_TR_NOOP("&Connect"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Disconnect1 = item(FileMenu, "Disconnect1", QT_TR_NOOP("&Disconnect"), QKeySequence(Qt::CTRL | Qt::Key_D));
     FileMenu->addSeparator();
-    SaveChat1 = item(FileMenu, "SaveChat1", "&Save Chat", QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveChat1 = item(FileMenu, "SaveChat1", QT_TR_NOOP("&Save Chat"), QKeySequence(Qt::CTRL | Qt::Key_S));
     FileMenu->addSeparator();
-    Exit1 = item(FileMenu, "Exit1", "E&xit", QKeySequence());
+    Exit1 = item(FileMenu, "Exit1", QT_TR_NOOP("E&xit"), QKeySequence());
 
-    EditMenu = MainMenu1->addMenu(QStringLiteral("&Edit"));
-    Cut1 = item(EditMenu, "Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy1 = item(EditMenu, "Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = item(EditMenu, "Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditMenu = MainMenu1->addMenu(tr("&Edit"));
+    Cut1 = item(EditMenu, "Cut1", QT_TR_NOOP("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = item(EditMenu, "Copy1", QT_TR_NOOP("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = item(EditMenu, "Paste1", QT_TR_NOOP("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
 
-    ToolsMenu = MainMenu1->addMenu(QStringLiteral("&Tools"));
-    P1 = item(ToolsMenu, "P1", "Private &Message", QKeySequence(Qt::CTRL | Qt::Key_M));
-    Nickname1 = item(ToolsMenu, "Nickname1", "&Nickname", QKeySequence(Qt::CTRL | Qt::Key_N));
-    WhoIs1 = item(ToolsMenu, "WhoIs1", "&WhoIs", QKeySequence(Qt::CTRL | Qt::Key_W));
-    Game1 = item(ToolsMenu, "Game1", "&Game", QKeySequence(Qt::CTRL | Qt::Key_G));
-    Se1 = item(ToolsMenu, "Se1", "Send &File", QKeySequence(Qt::CTRL | Qt::Key_F));
-    ModeratorMenu1 = item(ToolsMenu, "ModeratorMenu1", "&Moderator Menu", QKeySequence(Qt::CTRL | Qt::Key_M));
-    Modmenu1 = item(ToolsMenu, "Modmenu1", "Moderator Menu", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    ToolsMenu = MainMenu1->addMenu(tr("&Tools"));
+    P1 = item(ToolsMenu, "P1", QT_TR_NOOP("Private &Message"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    Nickname1 = item(ToolsMenu, "Nickname1", QT_TR_NOOP("&Nickname"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    WhoIs1 = item(ToolsMenu, "WhoIs1", QT_TR_NOOP("&WhoIs"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    Game1 = item(ToolsMenu, "Game1", QT_TR_NOOP("&Game"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    Se1 = item(ToolsMenu, "Se1", QT_TR_NOOP("Send &File"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    ModeratorMenu1 = item(ToolsMenu, "ModeratorMenu1", QT_TR_NOOP("&Moderator Menu"),
+                          QKeySequence(Qt::CTRL | Qt::Key_M));
+    Modmenu1 = item(ToolsMenu, "Modmenu1", QT_TR_NOOP("Moderator Menu"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
     // Enabled while a file goes out or comes in.
     CancelTransfer1 = ToolsMenu->addAction(tr("&Cancel Transfer"));
     CancelTransfer1->setObjectName(QStringLiteral("CancelTransfer1"));
@@ -310,16 +315,16 @@ void MainWindow::createMenus()
     // Offered only where the desktop has a tray to show them.
     Notifications1->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
 
-    Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
+    Help1 = MainMenu1->addAction(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    About1 = MainMenu1->addAction(QStringLiteral("About"));
+    About1 = MainMenu1->addAction(tr("About"));
     About1->setObjectName(QStringLiteral("About1"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Cut2 = item(PopupMenu1, "Cut2", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy2 = item(PopupMenu1, "Copy2", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste2 = item(PopupMenu1, "Paste2", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_P));
+    Cut2 = item(PopupMenu1, "Cut2", QT_TR_NOOP("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy2 = item(PopupMenu1, "Copy2", QT_TR_NOOP("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste2 = item(PopupMenu1, "Paste2", QT_TR_NOOP("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_P));
     // The pop-up menu's keys work in the whole window at all times and are
     // looked up before the main menu's. Ctrl+X and Ctrl+C therefore belong to
     // the pop-up alone, and Ctrl+M to "Private Message", the first of its two
@@ -330,10 +335,10 @@ void MainWindow::createMenus()
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PrivateMessage1 = item(PopupMenu2, "PrivateMessage1", "Private Message", QKeySequence());
-    WhoIs2 = item(PopupMenu2, "WhoIs2", "Who Is", QKeySequence());
-    SendFile1 = item(PopupMenu2, "SendFile1", "Send File", QKeySequence());
-    Kick1 = item(PopupMenu2, "Kick1", "Kick", QKeySequence());
+    PrivateMessage1 = item(PopupMenu2, "PrivateMessage1", QT_TR_NOOP("Private Message"), QKeySequence());
+    WhoIs2 = item(PopupMenu2, "WhoIs2", QT_TR_NOOP("Who Is"), QKeySequence());
+    SendFile1 = item(PopupMenu2, "SendFile1", QT_TR_NOOP("Send File"), QKeySequence());
+    Kick1 = item(PopupMenu2, "Kick1", QT_TR_NOOP("Kick"), QKeySequence());
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(at)); });
 }
@@ -513,7 +518,7 @@ void MainWindow::setTrayNotifications(bool on)
     if (on && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(themedIcon(this, "user-available-symbolic", QStyle::SP_ComputerIcon), this);
         m_tray->setObjectName(QStringLiteral("TrayIcon"));
-        m_tray->setToolTip(QStringLiteral("Client"));
+        m_tray->setToolTip(tr("Client"));
         // A click on the icon or its message brings the window back.
         auto bringBack = [this] {
             showNormal();
@@ -555,7 +560,7 @@ void MainWindow::attention(Attention what, const QByteArray &text)
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(UnreadCounter::title(QStringLiteral("Client"), m_unread.count()));
+    setWindowTitle(UnreadCounter::title(tr("Client"), m_unread.count()));
 }
 
 void MainWindow::changeEvent(QEvent *event)

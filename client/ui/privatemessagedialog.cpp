@@ -17,20 +17,20 @@ namespace client {
 PrivateMessageDialog::PrivateMessageDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral("Private Message"));
+    setWindowTitle(tr("Private Message"));
     setModal(false);
     setMinimumSize(281, 148);
 
-    Label1 = new QLabel(QStringLiteral("Private Message To:"), this);
-    Label2 = new QLabel(QStringLiteral("Message :"), this);
+    Label1 = new QLabel(tr("Private Message To:"), this);
+    Label2 = new QLabel(tr("Message :"), this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn1->setDefault(true);

@@ -19,34 +19,34 @@ namespace client {
 SendFileDialog::SendFileDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form12"));
-    setWindowTitle(QStringLiteral("Send File"));
+    setWindowTitle(tr("Send File"));
     setModal(false);
     resize(240, 228);
 
-    Label1 = new QLabel(QStringLiteral("Sending File To"), this);
+    Label1 = new QLabel(tr("Sending File To"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont large = Label1->font();
     large.setPointSizeF(large.pointSizeF() * 1.5);
     large.setBold(true);
     Label1->setFont(large);
-    Label2 = new QLabel(QStringLiteral("Nick"), this);
+    Label2 = new QLabel(tr("Nick"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Label2->setBuddy(Edit1);
-    Label3 = new QLabel(QStringLiteral("File Name :"), this);
+    Label3 = new QLabel(tr("File Name :"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Label3->setBuddy(Edit2);
     Edit2->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("&Browse..."), this);
+    Button1 = new QPushButton(tr("&Browse..."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
 

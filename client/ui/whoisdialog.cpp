@@ -9,8 +9,8 @@ namespace client {
 
 WhoIsDialog::WhoIsDialog(ClientCore &core, QWidget *parent)
     : NickDialog(core,
-                 {"Form8", QStringLiteral("Who Is?"), QSize(211, 148), QStringLiteral("Who Is ?"),
-                  QStyle::SP_DialogCancelButton, QStringLiteral("Cancel")},
+                 {"Form8", tr("Who Is?"), QSize(211, 148), tr("Who Is ?"),
+                  QStyle::SP_DialogCancelButton, tr("Cancel")},
                  parent)
 {
 }
