@@ -215,10 +215,77 @@
     </message>
 </context>
 <context>
+    <name>server::ServerCore</name>
+    <message>
+        <source>position %1</source>
+        <translation>position %1</translation>
+    </message>
+    <message>
+        <source>connection opened at position %1; connections: %2</source>
+        <translation>connection opened at position %1; connections: %2</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>second Register from %1 ignored</source>
+        <translation>second Register from %1 ignored</translation>
+    </message>
+    <message>
+        <source>registered at position %1: nick %2, name %3, host %4</source>
+        <translation>registered at position %1: nick %2, name %3, host %4</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>quit</translation>
+    </message>
+    <message>
+        <source>position %1 %2; connections: %3</source>
+        <translation>position %1 %2; connections: %3</translation>
+    </message>
+    <message>
+        <source>position %1 is now known as %2</source>
+        <translation>position %1 is now known as %2</translation>
+    </message>
+    <message>
+        <source>closing the connection at %1: %2</source>
+        <translation>closing the connection at %1: %2</translation>
+    </message>
+    <message>
+        <source>registration time-out: no Register within %1 ms</source>
+        <translation>registration time-out: no Register within %1 ms</translation>
+    </message>
+    <message>
+        <source>registration grace: it held up a Register behind it for %1 ms</source>
+        <translation>registration grace: it held up a Register behind it for %1 ms</translation>
+    </message>
+    <message>
+        <source>deactivated</source>
+        <translation>deactivated</translation>
+    </message>
+    <message>
+        <source>moderator password changed</source>
+        <translation>moderator password changed</translation>
+    </message>
+    <message>
+        <source>moderator mode on</source>
+        <translation>moderator mode on</translation>
+    </message>
+    <message>
+        <source>moderator mode off</source>
+        <translation>moderator mode off</translation>
+    </message>
+</context>
+<context>
     <name>server::ServerSocketLink</name>
     <message>
         <source>position %1 (%2) closed: %3</source>
         <translation>position %1 (%2) closed: %3</translation>
+    </message>
+    <message>
+        <source>connection from %1 refused: %2</source>
+        <translation>connection from %1 refused: %2</translation>
     </message>
 </context>
 </TS>

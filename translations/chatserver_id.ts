@@ -214,10 +214,77 @@
     </message>
 </context>
 <context>
+    <name>server::ServerCore</name>
+    <message>
+        <source>position %1</source>
+        <translation>posisi %1</translation>
+    </message>
+    <message>
+        <source>connection opened at position %1; connections: %2</source>
+        <translation>koneksi dibuka di posisi %1; koneksi: %2</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>tertutup</translation>
+    </message>
+    <message>
+        <source>second Register from %1 ignored</source>
+        <translation>Register kedua dari %1 diabaikan</translation>
+    </message>
+    <message>
+        <source>registered at position %1: nick %2, name %3, host %4</source>
+        <translation>terdaftar di posisi %1: nick %2, nama %3, host %4</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>keluar</translation>
+    </message>
+    <message>
+        <source>position %1 %2; connections: %3</source>
+        <translation>posisi %1 %2; koneksi: %3</translation>
+    </message>
+    <message>
+        <source>position %1 is now known as %2</source>
+        <translation>posisi %1 sekarang bernama %2</translation>
+    </message>
+    <message>
+        <source>closing the connection at %1: %2</source>
+        <translation>menutup koneksi di %1: %2</translation>
+    </message>
+    <message>
+        <source>registration time-out: no Register within %1 ms</source>
+        <translation>batas waktu pendaftaran: tidak ada Register dalam %1 ms</translation>
+    </message>
+    <message>
+        <source>registration grace: it held up a Register behind it for %1 ms</source>
+        <translation>tenggang pendaftaran: koneksi ini menahan Register di belakangnya selama %1 ms</translation>
+    </message>
+    <message>
+        <source>deactivated</source>
+        <translation>dinonaktifkan</translation>
+    </message>
+    <message>
+        <source>moderator password changed</source>
+        <translation>kata sandi moderator diganti</translation>
+    </message>
+    <message>
+        <source>moderator mode on</source>
+        <translation>mode moderator aktif</translation>
+    </message>
+    <message>
+        <source>moderator mode off</source>
+        <translation>mode moderator nonaktif</translation>
+    </message>
+</context>
+<context>
     <name>server::ServerSocketLink</name>
     <message>
         <source>position %1 (%2) closed: %3</source>
         <translation>posisi %1 (%2) ditutup: %3</translation>
+    </message>
+    <message>
+        <source>connection from %1 refused: %2</source>
+        <translation>koneksi dari %1 ditolak: %2</translation>
     </message>
 </context>
 </TS>

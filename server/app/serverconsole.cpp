@@ -135,7 +135,7 @@ void ServerConsole::printUsers()
                   .arg(m_core->state().ConnectionCount));
     for (int slot = 0; slot < rows.size(); ++slot) {
         const UserRow &row = rows[slot];
-        printLine(QStringLiteral("%1\t%2\t%3\t%4\tmoderator: %5\t%6")
+        printLine(tr("%1\t%2\t%3\t%4\tmoderator: %5\t%6")
                       .arg(slot)
                       .arg(printable(row.nick), printable(row.name), printable(row.host),
                            texts::moderatorText(row), texts::transportText(row.transport)));

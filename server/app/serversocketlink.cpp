@@ -20,7 +20,7 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
     });
     connect(&m_socket, &chat::ServerSocket::connectionRefused, this,
             [this](const QString &address, const QString &reason) {
-                Q_EMIT rejected(QStringLiteral("connection from %1 refused: %2").arg(address, reason));
+                Q_EMIT rejected(tr("connection from %1 refused: %2").arg(address, reason));
             });
 }
 

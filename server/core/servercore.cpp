@@ -84,7 +84,7 @@ QString requestName(chat::RequestCode code)
     case RequestCode::SetModerator: return QStringLiteral("SetModerator");
     case RequestCode::SetTopic: return QStringLiteral("SetTopic");
     case RequestCode::Freeze: return QStringLiteral("Freeze");
-    default: return QStringLiteral("request %1").arg(int(code));
+    default: return ServerCore::tr("request %1").arg(int(code));
     }
 }
 
@@ -186,7 +186,7 @@ bool ServerCore::isActive() const
 
 QString ServerCore::positionText(int index) const
 {
-    return QStringLiteral("position %1").arg(slotOf(index));
+    return tr("position %1").arg(slotOf(index));
 }
 
 // "position 2 (ann)": a registered user's position and nick.
@@ -194,7 +194,7 @@ QString ServerCore::whoText(int index) const
 {
     if (m_peers[index].state != Peer::State::Registered)
         return positionText(index);
-    return QStringLiteral("position %1 (%2)").arg(slotOf(index)).arg(printable(nickOf(index)));
+    return tr("position %1 (%2)").arg(slotOf(index)).arg(printable(nickOf(index)));
 }
 
 // The moderator password travels only to legacy connections, whose clients
@@ -257,7 +257,7 @@ void ServerCore::onConnected(int index)
     m_view.setConnectionCount(position + 1);
     sendTo(index, chat::buildPosition(position, passwordFor(index)));
     m_state.ConnectionCount = position + 1;
-    log(QStringLiteral("connection opened at position %1; connections: %2").arg(position).arg(position + 1));
+    log(tr("connection opened at position %1; connections: %2").arg(position).arg(position + 1));
     armTimer();
 }
 
@@ -307,7 +307,7 @@ void ServerCore::onClosed(int index)
     if (index < 0 || index >= m_peers.size())
         return;
     if (isLive(index))
-        removePeer(index, "closed");
+        removePeer(index, QT_TR_NOOP("closed"));
     m_peers.removeAt(index);
     armTimer();
 }
@@ -318,7 +318,7 @@ void ServerCore::handleRegister(int index, const QByteArray &message)
 {
     Peer &peer = m_peers[index];
     if (peer.state != Peer::State::Waiting) {
-        log(QStringLiteral("second Register from %1 ignored").arg(positionText(index)));
+        log(tr("second Register from %1 ignored").arg(positionText(index)));
         return;
     }
     const auto request = chat::readRegister(message);
@@ -356,7 +356,7 @@ void ServerCore::registerAt(int index, const chat::RegisterRequest &request)
     peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     m_state.NextSlot = slot + 1;
     refreshUsers();
-    log(QStringLiteral("registered at position %1: nick %2, name %3, host %4")
+    log(tr("registered at position %1: nick %2, name %3, host %4")
             .arg(slot)
             .arg(printable(nick), printable(request.name), printable(request.host)));
 
@@ -394,7 +394,7 @@ void ServerCore::handleQuit(int index, const QByteArray &message)
         rejectRequest(index, request.reason());
         return;
     }
-    removePeer(index, "quit");
+    removePeer(index, QT_TR_NOOP("quit"));
     // The client closes as well; closing here keeps the table and the
     // connection list the same even if it does not.
     m_link.close(index);
@@ -438,9 +438,9 @@ void ServerCore::removePeer(int index, const char *how)
         if (m_state.NextSlot == 0)
             m_state.GameRunning = false;
     }
-    log(QStringLiteral("position %1 %2; connections: %3")
+    log(tr("position %1 %2; connections: %3")
             .arg(slot)
-            .arg(QString::fromLatin1(how))
+            .arg(tr(how))
             .arg(m_state.ConnectionCount));
 
     // A waiting Register may have been waiting for this one.
@@ -553,7 +553,7 @@ void ServerCore::handle(int index, const chat::ChangeNickRequest &r)
     const int slot = slotOf(index);
     m_state.Table.UserNicks[slot] = r.nick;
     refreshUsers();
-    log(QStringLiteral("position %1 is now known as %2").arg(slot).arg(printable(r.nick)));
+    log(tr("position %1 is now known as %2").arg(slot).arg(printable(r.nick)));
     toRegistered(chat::buildNickChanged(slot, r.nick));
 }
 
@@ -576,7 +576,7 @@ void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
         return;
     m_peers[target].moderator = true;
     refreshUsers();
-    log(QStringLiteral("%1 made moderator by %2").arg(whoText(target), whoText(index)));
+    log(tr("%1 made moderator by %2").arg(whoText(target), whoText(index)));
 }
 
 void ServerCore::handle(int index, const chat::SetTopicRequest &r)
@@ -653,23 +653,23 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
     }
     if (!m_state.ModeratorMode) {
         sendTo(index, chat::buildModeratorRefused());
-        logRefusal(index, QStringLiteral("moderator login refused: moderator mode is off"));
+        logRefusal(index, tr("moderator login refused: moderator mode is off"));
         return;
     }
     if (!isPasswordText(r.password)) {
         sendTo(index, chat::buildModeratorRefused());
-        logRefusal(index, QStringLiteral("moderator login refused: empty, too long or not Windows-1252 text"));
+        logRefusal(index, tr("moderator login refused: empty, too long or not Windows-1252 text"));
         return;
     }
     if (!samePassword(r.password, m_state.ModeratorPassword)) {
         sendTo(index, chat::buildModeratorRefused());
         if (++peer.wrongLogins < MaxWrongLogins) {
-            logRefusal(index, QStringLiteral("moderator login refused: wrong password"));
+            logRefusal(index, tr("moderator login refused: wrong password"));
             return;
         }
         peer.wrongLogins = 0;
         peer.loginLockedUntil = now + LoginLockoutMs;
-        log(QStringLiteral("%1: %2 wrong moderator passwords; its logins are refused for %3 s")
+        log(tr("%1: %2 wrong moderator passwords; its logins are refused for %3 s")
                 .arg(whoText(index))
                 .arg(MaxWrongLogins)
                 .arg(LoginLockoutMs / 1000));
@@ -681,13 +681,13 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
         return;
     peer.moderator = true;
     refreshUsers();
-    log(QStringLiteral("%1 logged in as moderator").arg(whoText(index)));
+    log(tr("%1 logged in as moderator").arg(whoText(index)));
 }
 
 void ServerCore::refuseNonModerator(int index, chat::RequestCode code)
 {
     sendTo(index, chat::buildNotModerator(code));
-    logRefusal(index, QStringLiteral("%1 refused: not a moderator").arg(requestName(code)));
+    logRefusal(index, tr("%1 refused: not a moderator").arg(requestName(code)));
 }
 
 // A connection that floods refused requests leaves one line a minute, which
@@ -702,7 +702,7 @@ void ServerCore::logRefusal(int index, const QString &text)
     }
     QString line = whoText(index) + QStringLiteral(": ") + text;
     if (peer.refusalsUnlogged > 0)
-        line += QStringLiteral(" (%1 more refusals since the last line)").arg(peer.refusalsUnlogged);
+        line += tr(" (%1 more refusals since the last line)").arg(peer.refusalsUnlogged);
     peer.lastRefusalLogged = now;
     peer.refusalsUnlogged = 0;
     log(line);
@@ -713,7 +713,7 @@ void ServerCore::logRefusal(int index, const QString &text)
 void ServerCore::requestClose(int index, const QString &why)
 {
     m_peers[index].closeRequested = true;
-    log(QStringLiteral("closing the connection at %1: %2").arg(positionText(index), why));
+    log(tr("closing the connection at %1: %2").arg(positionText(index), why));
     m_link.close(index);
 }
 
@@ -724,14 +724,12 @@ void ServerCore::checkDeadlines()
         if (peer.state == Peer::State::Gone || peer.closeRequested || !peer.deadline.hasExpired())
             continue;
         if (peer.state == Peer::State::Waiting) {
-            requestClose(i, QStringLiteral("registration time-out: no Register within %1 ms")
-                                .arg(m_settings.registrationTimeoutMs));
+            requestClose(i, tr("registration time-out: no Register within %1 ms").arg(m_settings.registrationTimeoutMs));
         } else if (peer.state == Peer::State::Pending) {
             peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
             for (int j = 0; j < i; ++j) {
                 if (m_peers[j].state == Peer::State::Waiting && !m_peers[j].closeRequested)
-                    requestClose(j, QStringLiteral("registration grace: it held up a Register behind it "
-                                                   "for %1 ms")
+                    requestClose(j, tr("registration grace: it held up a Register behind it for %1 ms")
                                         .arg(m_settings.registrationGraceMs));
             }
         }
@@ -789,7 +787,7 @@ void ServerCore::deactivate()
     m_view.clearConnectionCount();
     m_state.ConnectionCount = 0;
     m_state.GameRunning = false;
-    log(QStringLiteral("deactivated"));
+    log(tr("deactivated"));
 }
 
 PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
@@ -804,7 +802,7 @@ PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByt
         return PasswordResult::Mismatch;
     }
     m_state.ModeratorPassword = newPassword;
-    log(QStringLiteral("moderator password changed"));
+    log(tr("moderator password changed"));
     announceModeratorOn();
     return PasswordResult::Changed;
 }
@@ -821,7 +819,7 @@ void ServerCore::announceModeratorOn()
 
 void ServerCore::modeOn()
 {
-    log(QStringLiteral("moderator mode on"));
+    log(tr("moderator mode on"));
     announceModeratorOn();
 }
 
@@ -829,7 +827,7 @@ void ServerCore::modeOn()
 // moderators with them.
 void ServerCore::modeOff()
 {
-    log(QStringLiteral("moderator mode off"));
+    log(tr("moderator mode off"));
     m_state.ModeratorMode = false;
     bool changed = false;
     for (Peer &peer : m_peers)

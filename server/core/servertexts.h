@@ -72,8 +72,8 @@ inline QString passwordRefused(PasswordResult why)
 
 // The program's own wording from here on.
 
-inline constexpr QLatin1String ModeratorHeading("Moderator");
-inline constexpr QLatin1String TransportHeading("Transport");
+inline constexpr Text ModeratorHeading{QT_TRANSLATE_NOOP("ServerTexts", "Moderator")};
+inline constexpr Text TransportHeading{QT_TRANSLATE_NOOP("ServerTexts", "Transport")};
 
 // The moderator column: "yes" when the server made the user a moderator. A
 // legacy client checks the password itself, so for one that the server has
@@ -81,10 +81,13 @@ inline constexpr QLatin1String TransportHeading("Transport");
 inline QString moderatorText(const UserRow &row)
 {
     if (row.moderator)
-        return QStringLiteral("yes");
-    return row.transport == chat::Transport::Framed ? QStringLiteral("no") : QStringLiteral("unknown");
+        return QCoreApplication::translate("ServerTexts", "yes");
+    return row.transport == chat::Transport::Framed ? QCoreApplication::translate("ServerTexts", "no")
+                                                    : QCoreApplication::translate("ServerTexts", "unknown");
 }
 
+// The transports' names, as the options and the client's status bar name
+// them, in every language.
 inline QString transportText(chat::Transport transport)
 {
     return transport == chat::Transport::Framed ? QStringLiteral("framed") : QStringLiteral("legacy");
