@@ -2,6 +2,576 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id">
 <context>
+    <name>ClientTexts</name>
+    <message>
+        <source>Message %1 from the server dropped: %2</source>
+        <translation>Pesan %1 dari server dibuang: %2</translation>
+    </message>
+    <message>
+        <source>Could not reach the server %1: the port after &quot;:&quot; must be a number from 1 to 65535</source>
+        <translation>Server %1 tidak dapat dihubungi: port setelah &quot;:&quot; harus berupa angka dari 1 sampai 65535</translation>
+    </message>
+    <message>
+        <source>Could not reach the server: no host name given</source>
+        <translation>Server tidak dapat dihubungi: nama host tidak diisi</translation>
+    </message>
+    <message>
+        <source>Could not reach the server %1: %2</source>
+        <translation>Server %1 tidak dapat dihubungi: %2</translation>
+    </message>
+    <message>
+        <source>Zem Chatting</source>
+        <translation>Zem Chatting</translation>
+    </message>
+    <message>
+        <source>Required field missing</source>
+        <translation>Isian wajib belum diisi</translation>
+    </message>
+    <message>
+        <source>Connected to</source>
+        <translation>Terhubung ke</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Terputus</translation>
+    </message>
+    <message>
+        <source>Disconnected from server</source>
+        <translation>Terputus dari server</translation>
+    </message>
+    <message>
+        <source>Starts at %1</source>
+        <translation>Dimulai pukul %1</translation>
+    </message>
+    <message>
+        <source>Ends at %1</source>
+        <translation>Berakhir pukul %1</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 tanggal %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; bukan bilangan bulat yang sah</translation>
+    </message>
+    <message>
+        <source>Name and nick can hold only Windows-1252 characters (Western European letters)</source>
+        <translation>Nama dan nick hanya boleh berisi karakter Windows-1252 (huruf Eropa Barat)</translation>
+    </message>
+    <message>
+        <source>Connection to the server lost</source>
+        <translation>Koneksi ke server terputus</translation>
+    </message>
+    <message>
+        <source>Your nick was taken; you are now %1</source>
+        <translation>Nick anda sudah dipakai; sekarang anda %1</translation>
+    </message>
+    <message>
+        <source>Not connected — the line was not sent</source>
+        <translation>Tidak terhubung — baris tidak dikirim</translation>
+    </message>
+    <message>
+        <source>Not sent: the chat cannot carry %1 (Windows-1252 characters only)</source>
+        <translation>Tidak dikirim: obrolan tidak dapat membawa %1 (hanya karakter Windows-1252)</translation>
+    </message>
+    <message>
+        <source>%1 has join the chatroom</source>
+        <translation>%1 masuk ke ruang obrolan</translation>
+    </message>
+    <message>
+        <source>Nama User : %1</source>
+        <translation>Nama pengguna: %1</translation>
+    </message>
+    <message>
+        <source>Local Host : %1</source>
+        <translation>Host lokal: %1</translation>
+    </message>
+    <message>
+        <source>Private Message From %1</source>
+        <translation>Pesan pribadi dari %1</translation>
+    </message>
+    <message>
+        <source>&quot; %1 &quot;</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 has quit</source>
+        <translation>%1 telah keluar</translation>
+    </message>
+    <message>
+        <source>%1 is now known as &quot; %2 &quot;</source>
+        <translation>%1 sekarang bernama &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>You have to put character ! after nickname</source>
+        <translation>Tulis karakter ! tepat setelah nick</translation>
+    </message>
+    <message>
+        <source>Keyboard commands :</source>
+        <translation>Perintah papan ketik:</translation>
+    </message>
+    <message>
+        <source>/nick nick_baru (Change nick)</source>
+        <translation>/nick nick_baru (ganti nick)</translation>
+    </message>
+    <message>
+        <source>/pm nick_dituju! pesan (Private message)</source>
+        <translation>/pm nick_tujuan! pesan (pesan pribadi)</translation>
+    </message>
+    <message>
+        <source>/whois nick (User Identity)</source>
+        <translation>/whois nick (identitas pengguna)</translation>
+    </message>
+    <message>
+        <source>/game (Activate Word Game)</source>
+        <translation>/game (mulai permainan kata)</translation>
+    </message>
+    <message>
+        <source>/moderator (Accesing password window)*</source>
+        <translation>/moderator (buka jendela kata sandi moderator)*</translation>
+    </message>
+    <message>
+        <source>/score (Check your score)</source>
+        <translation>/score (lihat skor anda)</translation>
+    </message>
+    <message>
+        <source>/q (Quit)</source>
+        <translation>/q (keluar)</translation>
+    </message>
+    <message>
+        <source>/msg nick message (Private message)</source>
+        <translation>/msg nick pesan (pesan pribadi)</translation>
+    </message>
+    <message>
+        <source>//text (Send a line that starts with /)</source>
+        <translation>//teks (kirim baris yang diawali /)</translation>
+    </message>
+    <message>
+        <source>Unknown command %1 — type /help</source>
+        <translation>Perintah %1 tidak dikenal — ketik /help</translation>
+    </message>
+    <message>
+        <source>A nick has 1 to 15 characters</source>
+        <translation>Nick terdiri dari 1 sampai 15 karakter</translation>
+    </message>
+    <message>
+        <source>Nick %1 is currently used</source>
+        <translation>Nick %1 sedang dipakai</translation>
+    </message>
+    <message>
+        <source>Nick &quot; %1 &quot; is currently used</source>
+        <translation>Nick &quot;%1&quot; sedang dipakai</translation>
+    </message>
+    <message>
+        <source>Nick %1 does not exist</source>
+        <translation>Nick %1 tidak ada</translation>
+    </message>
+    <message>
+        <source>Nick  &quot;%1 &quot; does not exist</source>
+        <translation>Nick &quot;%1&quot; tidak ada</translation>
+    </message>
+    <message>
+        <source>User %1 does not exist</source>
+        <translation>Pengguna %1 tidak ada</translation>
+    </message>
+    <message>
+        <source>User &quot;%1 &quot; does not exist</source>
+        <translation>Pengguna &quot;%1&quot; tidak ada</translation>
+    </message>
+    <message>
+        <source>Message Sent to %1</source>
+        <translation>Pesan terkirim ke %1</translation>
+    </message>
+    <message>
+        <source>Save Chat </source>
+        <translation>Simpan Obrolan</translation>
+    </message>
+    <message>
+        <source>OK to overwrite %1</source>
+        <translation>Timpa %1?</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>Tidak dapat membuat berkas %1</translation>
+    </message>
+    <message>
+        <source>Password anda salah</source>
+        <translation>Kata sandi anda salah</translation>
+    </message>
+    <message>
+        <source>Enter your status</source>
+        <translation>Pilih status anda</translation>
+    </message>
+    <message>
+        <source>User &quot;%1&quot; does not exist</source>
+        <translation>Pengguna &quot;%1&quot; tidak ada</translation>
+    </message>
+    <message>
+        <source>Nick &quot;%1&quot; does not exist</source>
+        <translation>Nick &quot;%1&quot; tidak ada</translation>
+    </message>
+    <message>
+        <source>Tidak ada nick %1</source>
+        <translation>Tidak ada nick %1</translation>
+    </message>
+    <message>
+        <source>You want to be kicked by %1</source>
+        <translation>Anda akan dikeluarkan oleh %1</translation>
+    </message>
+    <message>
+        <source>Anda di kick oleh %1</source>
+        <translation>Anda dikeluarkan oleh %1</translation>
+    </message>
+    <message>
+        <source>You want to be frozen by %1</source>
+        <translation>Anda akan dibekukan oleh %1</translation>
+    </message>
+    <message>
+        <source>Anda di Frezze oleh %1</source>
+        <translation>Anda dibekukan oleh %1</translation>
+    </message>
+    <message>
+        <source>You were set moderator by %1</source>
+        <translation>%1 menjadikan anda moderator</translation>
+    </message>
+    <message>
+        <source>Topic :%1</source>
+        <translation>Topik: %1</translation>
+    </message>
+    <message>
+        <source>Set by :%1</source>
+        <translation>Diatur oleh: %1</translation>
+    </message>
+    <message>
+        <source>You are now a moderator</source>
+        <translation>Anda sekarang moderator</translation>
+    </message>
+    <message>
+        <source>Moderator mode is on: type /moderator to become a moderator</source>
+        <translation>Mode moderator aktif: ketik /moderator untuk menjadi moderator</translation>
+    </message>
+    <message>
+        <source>Moderator mode is off</source>
+        <translation>Mode moderator nonaktif</translation>
+    </message>
+    <message>
+        <source>Moderator mode is off: you are no longer a moderator</source>
+        <translation>Mode moderator nonaktif: anda bukan moderator lagi</translation>
+    </message>
+    <message>
+        <source>Missing Field Required</source>
+        <translation>Isian wajib belum diisi</translation>
+    </message>
+    <message>
+        <source>Word Game Started</source>
+        <translation>Permainan kata dimulai</translation>
+    </message>
+    <message>
+        <source>Question : </source>
+        <translation>Pertanyaan:</translation>
+    </message>
+    <message>
+        <source>Hint : %1</source>
+        <translation>Petunjuk: %1</translation>
+    </message>
+    <message>
+        <source>by : %1</source>
+        <translation>oleh: %1</translation>
+    </message>
+    <message>
+        <source>Correct Answer : %1</source>
+        <translation>Jawaban benar: %1</translation>
+    </message>
+    <message>
+        <source>Winner : %1</source>
+        <translation>Pemenang: %1</translation>
+    </message>
+    <message>
+        <source>Sorry, another Word Game is in session,</source>
+        <translation>Maaf, permainan kata lain sedang berjalan,</translation>
+    </message>
+    <message>
+        <source>please try again later...</source>
+        <translation>silakan coba lagi nanti.</translation>
+    </message>
+    <message>
+        <source>Your Score : %1</source>
+        <translation>Skor anda: %1</translation>
+    </message>
+    <message>
+        <source>Please enter filename</source>
+        <translation>Silakan isi nama berkas</translation>
+    </message>
+    <message>
+        <source>User  &quot;%1 &quot; does not exist</source>
+        <translation>Pengguna &quot;%1&quot; tidak ada</translation>
+    </message>
+    <message>
+        <source>Waiting for user %1 to acknowledge</source>
+        <translation>Menunggu %1 menerima</translation>
+    </message>
+    <message>
+        <source>%1 wants to send you file %2</source>
+        <translation>%1 ingin mengirim berkas %2 kepada anda</translation>
+    </message>
+    <message>
+        <source>Request acknowledge, sending file</source>
+        <translation>Permintaan diterima, mengirim berkas</translation>
+    </message>
+    <message>
+        <source>User %1 has declined your request</source>
+        <translation>%1 menolak permintaan anda</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>terhubung</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>Koneksi gagal</translation>
+    </message>
+    <message>
+        <source>Files Sent</source>
+        <translation>Berkas terkirim</translation>
+    </message>
+    <message>
+        <source>Save Fife As</source>
+        <translation>Simpan Berkas Sebagai</translation>
+    </message>
+    <message>
+        <source>File Received</source>
+        <translation>Berkas diterima</translation>
+    </message>
+    <message>
+        <source>File Received: %1</source>
+        <translation>Berkas diterima: %1</translation>
+    </message>
+    <message>
+        <source>File %1 does not exist</source>
+        <translation>Berkas %1 tidak ada</translation>
+    </message>
+    <message>
+        <source>%1 is a folder; choose a file</source>
+        <translation>%1 adalah folder; pilih sebuah berkas</translation>
+    </message>
+    <message>
+        <source>File %1 cannot be read</source>
+        <translation>Berkas %1 tidak dapat dibaca</translation>
+    </message>
+    <message>
+        <source>File %1 is larger than 2147483647 bytes and cannot be sent</source>
+        <translation>Berkas %1 lebih besar dari 2147483647 byte dan tidak dapat dikirim</translation>
+    </message>
+    <message>
+        <source>The file sent to %1 was not saved by the receiver</source>
+        <translation>Berkas yang dikirim ke %1 tidak disimpan oleh penerima</translation>
+    </message>
+    <message>
+        <source>%1 bytes  of %2 bytes  sent</source>
+        <translation>%1 dari %2 byte terkirim</translation>
+    </message>
+    <message>
+        <source>%1 accepted a file, but another file is still being sent. Offer it again when that transfer has ended.</source>
+        <translation>%1 menerima sebuah berkas, tetapi berkas lain masih sedang dikirim. Tawarkan lagi setelah pengiriman itu selesai.</translation>
+    </message>
+    <message>
+        <source>The file could not be sent: %1</source>
+        <translation>Berkas tidak dapat dikirim: %1</translation>
+    </message>
+    <message>
+        <source>The file transfer ended early: %1</source>
+        <translation>Pengiriman berkas berakhir sebelum selesai: %1</translation>
+    </message>
+    <message>
+        <source>A file transfer to you failed and nothing was saved: %1</source>
+        <translation>Pengiriman berkas kepada anda gagal dan tidak ada yang disimpan: %1</translation>
+    </message>
+    <message>
+        <source>Files cannot be received: port %1 cannot be opened (%2)</source>
+        <translation>Berkas tidak dapat diterima: port %1 tidak dapat dibuka (%2)</translation>
+    </message>
+    <message>
+        <source>Too many mystery words: at most %1 words</source>
+        <translation>Terlalu banyak kata rahasia: paling banyak %1 kata</translation>
+    </message>
+    <message>
+        <source>A mystery word is too long: at most %1 characters a word</source>
+        <translation>Sebuah kata rahasia terlalu panjang: paling banyak %1 karakter per kata</translation>
+    </message>
+    <message>
+        <source>The mystery words are too long: at most %1 characters</source>
+        <translation>Kata rahasia terlalu panjang: paling banyak %1 karakter</translation>
+    </message>
+    <message>
+        <source>The mystery words may not contain the characters %1 and %2</source>
+        <translation>Kata rahasia tidak boleh berisi karakter %1 dan %2</translation>
+    </message>
+    <message>
+        <source>The mystery words are too long for the game: at most %1 characters</source>
+        <translation>Kata rahasia terlalu panjang untuk permainan: paling banyak %1 karakter</translation>
+    </message>
+    <message>
+        <source>The sender name length is not a decimal number</source>
+        <translation>Panjang nama pengirim bukan bilangan desimal</translation>
+    </message>
+    <message>
+        <source>The file size is not a decimal number</source>
+        <translation>Ukuran berkas bukan bilangan desimal</translation>
+    </message>
+    <message>
+        <source>The file size is larger than 2147483647 bytes</source>
+        <translation>Ukuran berkas lebih besar dari 2147483647 byte</translation>
+    </message>
+</context>
+<context>
+    <name>HelpTopics</name>
+    <message>
+        <source>Welcome to Zem Chatting</source>
+        <translation>Selamat datang di Zem Chatting</translation>
+    </message>
+    <message>
+        <source>start;overview;welcome;server;connect</source>
+        <translation>mulai;ikhtisar;selamat datang;server;hubungkan</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Welcome to Zem Chatting&lt;/h2&gt;&lt;p&gt;Zem Chatting is a chat program for a local network. One person runs the chat server; everybody else runs this client and connects to it.&lt;/p&gt;&lt;ol&gt;&lt;li&gt;Press &lt;b&gt;Connect&lt;/b&gt; (File menu, Ctrl+O, or the first toolbar button).&lt;/li&gt;&lt;li&gt;Type your name, a nickname and the server&apos;s host name or address, then press OK.&lt;/li&gt;&lt;li&gt;Type in the line under the chat and press Enter to talk to everybody.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;The list on the right shows who is online. Right-click a nick there for private messages, who-is queries and sending files.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Selamat datang di Zem Chatting&lt;/h2&gt;&lt;p&gt;Zem Chatting adalah program obrolan untuk jaringan lokal. Satu orang menjalankan server obrolan; semua orang lain menjalankan klien ini dan terhubung ke server itu.&lt;/p&gt;&lt;ol&gt;&lt;li&gt;Tekan &lt;b&gt;Hubungkan&lt;/b&gt; (menu Berkas, Ctrl+O, atau tombol pertama di bilah alat).&lt;/li&gt;&lt;li&gt;Ketik nama anda, sebuah nick dan nama host atau alamat server, lalu tekan OK.&lt;/li&gt;&lt;li&gt;Ketik di baris di bawah obrolan dan tekan Enter untuk berbicara kepada semua orang.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Daftar di sebelah kanan menunjukkan siapa yang sedang daring. Klik kanan sebuah nick di sana untuk pesan pribadi, identitas pengguna, dan pengiriman berkas.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Connecting to a server</source>
+        <translation>Terhubung ke server</translation>
+    </message>
+    <message>
+        <source>connect;registration;name;nickname;host;Required field missing</source>
+        <translation>hubungkan;pendaftaran;nama;nick;host;Isian wajib belum diisi</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Connection and Registration&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Enter Your Name&lt;/b&gt;: your real name; others see it when they ask who you are.&lt;/p&gt;&lt;p&gt;&lt;b&gt;NickName&lt;/b&gt;: the name shown in the chat, at most 15 characters.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Host Name&lt;/b&gt;: the computer that runs the chat server, by name or by address such as 192.168.1.10.&lt;/p&gt;&lt;p&gt;Name and nickname must not be empty, or the box &lt;i&gt;Required field missing&lt;/i&gt; appears. If the server cannot be reached, a red line in the chat says why.&lt;/p&gt;&lt;p&gt;To leave, use &lt;b&gt;Disconnect&lt;/b&gt; (Ctrl+D); to end the program, &lt;b&gt;Exit&lt;/b&gt;.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Koneksi dan Pendaftaran&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Nama anda&lt;/b&gt;: nama asli anda; orang lain melihatnya ketika mereka bertanya siapa anda.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Nick&lt;/b&gt;: nama yang tampil di obrolan, paling banyak 15 karakter.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Host server&lt;/b&gt;: komputer yang menjalankan server obrolan, dengan nama atau dengan alamat seperti 192.168.1.10.&lt;/p&gt;&lt;p&gt;Nama dan nick tidak boleh kosong; jika kosong, muncul kotak &lt;i&gt;Isian wajib belum diisi&lt;/i&gt;. Jika server tidak dapat dihubungi, sebuah baris merah di obrolan menyebutkan sebabnya.&lt;/p&gt;&lt;p&gt;Untuk pergi, pakai &lt;b&gt;Putuskan&lt;/b&gt; (Ctrl+D); untuk mengakhiri program, &lt;b&gt;Keluar&lt;/b&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The input line and its commands</source>
+        <translation>Baris masukan dan perintahnya</translation>
+    </message>
+    <message>
+        <source>input line;commands;/nick;/pm;/msg;/whois;/game;/score;/q;/help;/moderator;chat</source>
+        <translation>baris masukan;perintah;/nick;/pm;/msg;/whois;/game;/score;/q;/help;/moderator;obrolan</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;The input line&lt;/h2&gt;&lt;p&gt;Type a line and press Enter: everybody in the chat sees it after your nick. A line that starts with a command word does something else instead:&lt;/p&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/nick&lt;/b&gt; &lt;i&gt;newnick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;change your nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/pm&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;! &lt;i&gt;message&lt;/i&gt;&lt;/td&gt;&lt;td&gt;private message; note the &lt;b&gt;!&lt;/b&gt; right after the nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/msg&lt;/b&gt; &lt;i&gt;nick message&lt;/i&gt;&lt;/td&gt;&lt;td&gt;private message, the same without the &lt;b&gt;!&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/whois&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;show the name and computer behind a nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/game&lt;/b&gt;&lt;/td&gt;&lt;td&gt;open the word game dialog&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/score&lt;/b&gt;&lt;/td&gt;&lt;td&gt;show how many games you have won since you connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/moderator&lt;/b&gt;&lt;/td&gt;&lt;td&gt;ask for the moderator password&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/help&lt;/b&gt;&lt;/td&gt;&lt;td&gt;list these commands in the chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/q&lt;/b&gt;&lt;/td&gt;&lt;td&gt;leave the server&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Command words may be typed in any letter case and stand alone: &lt;b&gt;/quiet&lt;/b&gt; is no &lt;b&gt;/q&lt;/b&gt;. A line that starts with &lt;b&gt;/&lt;/b&gt; but no command is not sent (a red line says so); to send a line that starts with &lt;b&gt;/&lt;/b&gt;, type two: &lt;b&gt;//&lt;/b&gt;. Nicks are matched without regard to the letters&apos; case, but are sent as you type them.&lt;/p&gt;&lt;p&gt;A line that cannot be sent (no connection, a mistyped command, an unknown nick, characters outside Windows-1252) stays in the input line for you to correct.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Baris masukan&lt;/h2&gt;&lt;p&gt;Ketik sebuah baris dan tekan Enter: semua orang di obrolan melihatnya setelah nick anda. Baris yang diawali kata perintah melakukan hal lain:&lt;/p&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/nick&lt;/b&gt; &lt;i&gt;nickbaru&lt;/i&gt;&lt;/td&gt;&lt;td&gt;ganti nick anda&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/pm&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;! &lt;i&gt;pesan&lt;/i&gt;&lt;/td&gt;&lt;td&gt;pesan pribadi; perhatikan tanda &lt;b&gt;!&lt;/b&gt; tepat setelah nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/msg&lt;/b&gt; &lt;i&gt;nick pesan&lt;/i&gt;&lt;/td&gt;&lt;td&gt;pesan pribadi, sama saja tanpa tanda &lt;b&gt;!&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/whois&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;tampilkan nama dan komputer di balik sebuah nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/game&lt;/b&gt;&lt;/td&gt;&lt;td&gt;buka dialog permainan kata&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/score&lt;/b&gt;&lt;/td&gt;&lt;td&gt;tampilkan berapa permainan yang anda menangkan sejak terhubung&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/moderator&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minta kata sandi moderator&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/help&lt;/b&gt;&lt;/td&gt;&lt;td&gt;tampilkan daftar perintah ini di obrolan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/q&lt;/b&gt;&lt;/td&gt;&lt;td&gt;keluar dari server&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Kata perintah boleh diketik dengan huruf besar atau kecil dan harus berdiri sendiri: &lt;b&gt;/quiet&lt;/b&gt; bukan &lt;b&gt;/q&lt;/b&gt;. Baris yang diawali &lt;b&gt;/&lt;/b&gt; tetapi bukan perintah tidak dikirim (sebuah baris merah memberitahukannya); untuk mengirim baris yang diawali &lt;b&gt;/&lt;/b&gt;, ketik dua: &lt;b&gt;//&lt;/b&gt;. Nick dicocokkan tanpa membedakan huruf besar dan kecil, tetapi dikirim seperti yang anda ketik.&lt;/p&gt;&lt;p&gt;Baris yang tidak dapat dikirim (tidak ada koneksi, perintah salah ketik, nick yang tidak dikenal, karakter di luar Windows-1252) tetap ada di baris masukan agar dapat anda perbaiki.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The online users list</source>
+        <translation>Daftar pengguna daring</translation>
+    </message>
+    <message>
+        <source>online users;list;right click;pop-up menu;double-click;kick;send file</source>
+        <translation>pengguna daring;daftar;klik kanan;menu sembul;klik ganda;keluarkan;kirim berkas</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Online Users&lt;/h2&gt;&lt;p&gt;The list shows the nick of every user on the server, in the order they came.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Double-click&lt;/b&gt; a nick to write a private message to that user.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Right-click&lt;/b&gt; for the pop-up menu:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Private Message&lt;/b&gt;: the message dialog with the nick filled in.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Who Is&lt;/b&gt;: asks the server at once who the selected user is; the answer appears in the chat in magenta.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Send File&lt;/b&gt;: the Send File dialog with the nick filled in.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kick&lt;/b&gt;: the moderator menu with the nick filled in.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Select a nick first: with nothing selected these commands fill nothing in and send nothing.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Pengguna Daring&lt;/h2&gt;&lt;p&gt;Daftar ini menunjukkan nick setiap pengguna di server, menurut urutan kedatangan.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Klik ganda&lt;/b&gt; sebuah nick untuk menulis pesan pribadi kepada pengguna itu.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Klik kanan&lt;/b&gt; untuk menu sembul:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Pesan Pribadi&lt;/b&gt;: dialog pesan dengan nick sudah terisi.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Identitas Pengguna&lt;/b&gt;: langsung menanyakan kepada server siapa pengguna yang dipilih; jawabannya muncul di obrolan dengan warna magenta.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kirim Berkas&lt;/b&gt;: dialog Kirim Berkas dengan nick sudah terisi.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Keluarkan&lt;/b&gt;: menu moderator dengan nick sudah terisi.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Pilih sebuah nick terlebih dahulu: tanpa pilihan, perintah ini tidak mengisi dan tidak mengirim apa pun.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Changing your nickname</source>
+        <translation>Mengganti nick anda</translation>
+    </message>
+    <message>
+        <source>nickname;change nick;is currently used;Ctrl+N</source>
+        <translation>nick;ganti nick;sedang dipakai;Ctrl+N</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Change Nickname&lt;/h2&gt;&lt;p&gt;Type the new nickname and press OK (or Enter). Everybody sees &lt;i&gt;old is now known as &quot; new &quot;&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;A nickname already used by somebody online, your own included, is refused with the box &lt;i&gt;is currently used&lt;/i&gt;; letters are compared without regard to case, so &lt;i&gt;Bob&lt;/i&gt; and &lt;i&gt;bob&lt;/i&gt; are the same nick. Abort closes the dialog.&lt;/p&gt;&lt;p&gt;The same can be done with &lt;b&gt;/nick&lt;/b&gt; &lt;i&gt;newnick&lt;/i&gt; in the input line.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Ganti Nick&lt;/h2&gt;&lt;p&gt;Ketik nick baru dan tekan OK (atau Enter). Semua orang melihat &lt;i&gt;lama sekarang bernama &quot;baru&quot;&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;Nick yang sudah dipakai oleh seseorang yang daring, termasuk anda sendiri, ditolak dengan kotak &lt;i&gt;sedang dipakai&lt;/i&gt;; huruf dibandingkan tanpa membedakan besar dan kecil, jadi &lt;i&gt;Bob&lt;/i&gt; dan &lt;i&gt;bob&lt;/i&gt; adalah nick yang sama. Batal menutup dialog.&lt;/p&gt;&lt;p&gt;Hal yang sama dapat dilakukan dengan &lt;b&gt;/nick&lt;/b&gt; &lt;i&gt;nickbaru&lt;/i&gt; di baris masukan.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Private messages</source>
+        <translation>Pesan pribadi</translation>
+    </message>
+    <message>
+        <source>private message;pm;does not exist;Ctrl+M</source>
+        <translation>pesan pribadi;pm;tidak ada;Ctrl+M</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Private Message&lt;/h2&gt;&lt;p&gt;Type the nick of an online user and the message, then press OK. Only that user sees it; your chat shows &lt;i&gt;Message Sent to&lt;/i&gt; and the nick in crimson.&lt;/p&gt;&lt;p&gt;A nick that is not online gives the box &lt;i&gt;does not exist&lt;/i&gt; and nothing is sent.&lt;/p&gt;&lt;p&gt;Quicker: double-click the nick in the online list, or type &lt;b&gt;/pm&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;! &lt;i&gt;message&lt;/i&gt;.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Pesan Pribadi&lt;/h2&gt;&lt;p&gt;Ketik nick seorang pengguna yang daring dan pesannya, lalu tekan OK. Hanya pengguna itu yang melihatnya; obrolan anda menampilkan &lt;i&gt;Pesan terkirim ke&lt;/i&gt; dan nick itu dengan warna merah tua.&lt;/p&gt;&lt;p&gt;Nick yang tidak daring memunculkan kotak &lt;i&gt;tidak ada&lt;/i&gt; dan tidak ada yang dikirim.&lt;/p&gt;&lt;p&gt;Lebih cepat: klik ganda nick di daftar pengguna daring, atau ketik &lt;b&gt;/pm&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;! &lt;i&gt;pesan&lt;/i&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Who is behind a nick</source>
+        <translation>Siapa di balik sebuah nick</translation>
+    </message>
+    <message>
+        <source>who is;whois;name;host;does not exist;Ctrl+W</source>
+        <translation>identitas pengguna;whois;nama;host;tidak ada;Ctrl+W</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Who Is?&lt;/h2&gt;&lt;p&gt;Type a nick and press OK. The server answers with the user&apos;s name (&lt;i&gt;Nama User&lt;/i&gt;) and computer (&lt;i&gt;Local Host&lt;/i&gt;), shown in the chat in magenta.&lt;/p&gt;&lt;p&gt;A nick that is not online gives the box &lt;i&gt;does not exist&lt;/i&gt;. From the online list&apos;s pop-up menu, &lt;b&gt;Who Is&lt;/b&gt; asks at once without this dialog.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Identitas Pengguna&lt;/h2&gt;&lt;p&gt;Ketik sebuah nick dan tekan OK. Server menjawab dengan nama pengguna (&lt;i&gt;Nama pengguna&lt;/i&gt;) dan komputernya (&lt;i&gt;Host lokal&lt;/i&gt;), ditampilkan di obrolan dengan warna magenta.&lt;/p&gt;&lt;p&gt;Nick yang tidak daring memunculkan kotak &lt;i&gt;tidak ada&lt;/i&gt;. Dari menu sembul daftar pengguna daring, &lt;b&gt;Identitas Pengguna&lt;/b&gt; langsung bertanya tanpa dialog ini.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The word game</source>
+        <translation>Permainan kata</translation>
+    </message>
+    <message>
+        <source>game;word game;mystery words;hint;score;answer;Ctrl+G</source>
+        <translation>permainan;permainan kata;kata rahasia;petunjuk;skor;jawaban;Ctrl+G</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;The word game&lt;/h2&gt;&lt;p&gt;Anybody can pose a puzzle: open &lt;b&gt;Game&lt;/b&gt; (Ctrl+G or &lt;b&gt;/game&lt;/b&gt;), type one or more mystery words and a hint, and press OK. Everybody sees the letters of each word shuffled, with your hint.&lt;/p&gt;&lt;p&gt;To answer, type the words in the input line and press Enter. The first correct answer wins, everybody is told who won, and the winner&apos;s score goes up by one; &lt;b&gt;/score&lt;/b&gt; shows yours.&lt;/p&gt;&lt;p&gt;Only one game runs at a time: while one runs, a new puzzle is refused. At most 10 words, each of at most 100 letters.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Permainan kata&lt;/h2&gt;&lt;p&gt;Siapa pun dapat memberi teka-teki: buka &lt;b&gt;Permainan Kata&lt;/b&gt; (Ctrl+G atau &lt;b&gt;/game&lt;/b&gt;), ketik satu kata rahasia atau lebih beserta petunjuknya, lalu tekan OK. Semua orang melihat huruf setiap kata diacak, bersama petunjuk anda.&lt;/p&gt;&lt;p&gt;Untuk menjawab, ketik kata-katanya di baris masukan dan tekan Enter. Jawaban benar yang pertama menang, semua orang diberi tahu siapa pemenangnya, dan skor pemenang bertambah satu; &lt;b&gt;/score&lt;/b&gt; menampilkan skor anda.&lt;/p&gt;&lt;p&gt;Hanya satu permainan berjalan pada satu waktu: selama satu permainan berjalan, teka-teki baru ditolak. Paling banyak 10 kata, masing-masing paling banyak 100 huruf.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Sending files</source>
+        <translation>Mengirim berkas</translation>
+    </message>
+    <message>
+        <source>send file;file transfer;accept;decline;port 6711;Ctrl+F</source>
+        <translation>kirim berkas;pengiriman berkas;terima;tolak;port 6711;Ctrl+F</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; the chat shows how it goes. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Kirim Berkas&lt;/h2&gt;&lt;p&gt;Ketik nick penerima, pilih berkas dengan &lt;b&gt;Telusuri...&lt;/b&gt; (atau klik ganda kolom berkas) dan tekan OK. Penerima ditanya apakah ia mau menerima.&lt;/p&gt;&lt;p&gt;Jika tawaran diterima, berkas langsung dikirim dari komputer anda ke komputer penerima melalui port TCP 6711; obrolan menampilkan jalannya pengiriman. Penerima memilih tempat menyimpannya, dan ekstensi berkas yang ditawarkan ditambahkan ke namanya.&lt;/p&gt;&lt;p&gt;Firewall yang memblokir port 6711 di komputer penerima menghentikan pengiriman.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Moderation</source>
+        <translation>Moderasi</translation>
+    </message>
+    <message>
+        <source>moderator;kick;topic;freeze;password;ghost nick;Ctrl+Alt+M</source>
+        <translation>moderator;keluarkan;topik;bekukan;kata sandi;nick samaran;Ctrl+Alt+M</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Moderator Menu&lt;/b&gt; (Tools menu) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets a second &lt;b&gt;Moderator Menu&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Moderasi&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Menu Moderator&lt;/b&gt; (menu Alat) memungkinkan setiap pengguna yang terhubung mengeluarkan seorang pengguna, dengan alasan, dan mengatur topik yang tampil di atas obrolan.&lt;/p&gt;&lt;p&gt;Untuk menjadi moderator, ketik &lt;b&gt;/moderator&lt;/b&gt; selama mode moderator server aktif, lalu masukkan kata sandi moderator. Seorang moderator mendapat &lt;b&gt;Menu Moderator&lt;/b&gt; kedua (Ctrl+Alt+M, atau tombol di kanan topik) yang juga dapat membekukan pengguna, menjadikan pengguna lain moderator, bertindak dengan identitas tersembunyi, dan memakai nick samaran.&lt;/p&gt;&lt;p&gt;Seorang moderator tidak dapat dikeluarkan atau dibekukan: percobaannya hanya memunculkan peringatan.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Menus, toolbar and keys</source>
+        <translation>Menu, bilah alat dan tombol</translation>
+    </message>
+    <message>
+        <source>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat</source>
+        <translation>tombol;pintasan;menu;bilah alat;papan klip;potong;salin;tempel;simpan obrolan</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Menu, bilah alat dan tombol&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Hubungkan / Putuskan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Simpan Obrolan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;potong, salin, tempel (selalu tersedia)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;tempel, selama terhubung&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Pesan Pribadi&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Ganti Nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Identitas Pengguna&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Permainan Kata&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Kirim Berkas&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;bantuan tentang jendela atau kolom tempat anda berada&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Salin&lt;/b&gt; mengambil teks yang dipilih di baris masukan, atau jika tidak ada, teks yang dipilih di obrolan. &lt;b&gt;Potong&lt;/b&gt; dan &lt;b&gt;Tempel&lt;/b&gt; bekerja pada baris masukan. Klik kanan jendela untuk ketiga perintah yang sama.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Saving the chat</source>
+        <translation>Menyimpan obrolan</translation>
+    </message>
+    <message>
+        <source>save chat;transcript;txt;overwrite;Cannot create file</source>
+        <translation>simpan obrolan;transkrip;txt;timpa;Tidak dapat membuat berkas</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;OK to overwrite&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file uses the Windows-1252 character set and Windows line ends, as the chat itself does on the network.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Simpan Obrolan&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Berkas, Simpan Obrolan&lt;/b&gt; (Ctrl+S) menulis obrolan sebagai berkas teks biasa, satu baris obrolan per baris, tanpa warna. Nama yang diketik tanpa ekstensi mendapat &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;Berkas yang sudah ada hanya diganti setelah anda menjawab Ya pada &lt;i&gt;Timpa ...?&lt;/i&gt;. Jika berkas tidak dapat ditulis, &lt;i&gt;Tidak dapat membuat berkas&lt;/i&gt; memberitahukannya dan tidak ada yang hilang.&lt;/p&gt;&lt;p&gt;Berkas memakai himpunan karakter Windows-1252 dan akhir baris Windows, seperti obrolan itu sendiri di jaringan.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>QGnomeTheme</name>
     <message>
         <source>&amp;OK</source>

@@ -116,7 +116,8 @@ void ClientCore::reportRejection(const char *reason, QByteArrayView message)
     const QByteArrayView why(reason);
     if (why.startsWith("position") || why.startsWith("count")) {
         const int m = chat::markPosition(message);
-        numberError("Message " + chat::chars(message, 1, m - 1) + " from the server dropped: " + why.toByteArray());
+        numberError(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Message %1 from the server dropped: %2"),
+                                    {chat::chars(message, 1, m - 1), why}));
     }
 }
 
@@ -174,13 +175,16 @@ void ClientCore::connectToServer(bool encodable)
     const std::optional<ServerAddress> address = readHostField(host, m_serverPort);
     if (!address) {
         m_connecting = false;
-        m_view.appendLine("Could not reach the server " + host + ": the port after \":\" must be a number from 1 to 65535",
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server %1: the port "
+                                                                           "after \":\" must be a number from 1 to 65535"),
+                                          {host}),
                           LineKind::Error);
         return;
     }
     if (address->host.isEmpty()) {
         m_connecting = false;
-        m_view.appendLine(bytes("Could not reach the server: no host name given"), LineKind::Error);
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server: no host name given")),
+                          LineKind::Error);
         return;
     }
     // A pending attempt is dropped by the link before the new one starts, so
@@ -202,7 +206,9 @@ void ClientCore::onSocketError(const QString &reason)
     if (!m_connecting)
         return;
     m_connecting = false;
-    m_view.appendLine("Could not reach the server " + m_connectHost + ": " + chat::toWire(reason), LineKind::Error);
+    m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server %1: %2"),
+                                      {m_connectHost, chat::toWire(reason)}),
+                      LineKind::Error);
 }
 
 void ClientCore::onConnected()

@@ -117,8 +117,10 @@ void ClientCore::onFileAccepted(const QByteArray &message)
         return;
     if (m_transfer->isSending()) {
         m_view.messageBox(BoxKind::Error,
-                          n->nick + " accepted a file, but another file is still being sent. "
-                                    "Offer it again when that transfer has ended.",
+                          texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 accepted a file, but another file is "
+                                                                           "still being sent. Offer it again when that "
+                                                                           "transfer has ended."),
+                                          {n->nick}),
                           BoxButton::Ok);
         return;
     }
@@ -175,7 +177,10 @@ void ClientCore::onTransferConnect()
 void ClientCore::onTransferConnectionFailed(const QString &reason)
 {
     m_view.appendLine(QByteArray(texts::ConnectionFailed), LineKind::Progress);
-    m_view.messageBox(BoxKind::Error, "The file could not be sent: " + chat::toWire(reason), BoxButton::Ok);
+    m_view.messageBox(BoxKind::Error,
+                      texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "The file could not be sent: %1"),
+                                      {chat::toWire(reason)}),
+                      BoxButton::Ok);
 }
 
 void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond)
@@ -197,7 +202,9 @@ void ClientCore::onTransferFinished(bool ok, const QString &reason)
     // says so once; a failed connection has said so already.
     m_view.endProgressLine(TransferDirection::Sending);
     if (!ok && m_transferConnected)
-        m_view.appendLine("The file transfer ended early: " + chat::toWire(reason), LineKind::Error);
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "The file transfer ended early: %1"),
+                                          {chat::toWire(reason)}),
+                          LineKind::Error);
     m_transferConnected = false;
     m_sending = false;
     showTransferRunning();
@@ -236,7 +243,7 @@ void ClientCore::saveArrival(const QString &tempPath)
 {
     if (!m_transfer)
         return;
-    const QString chosen = m_view.askSaveFileName(QString::fromLatin1(texts::SaveFileTitle),
+    const QString chosen = m_view.askSaveFileName(texts::SaveFileTitle.translated(),
                                                   QString::fromLatin1(texts::SaveFileFilter), QString());
     if (chosen.isEmpty()) {
         m_transfer->discardReceivedFile(tempPath);
@@ -281,7 +288,10 @@ void ClientCore::onReceiveFailed(const QString &reason)
     m_view.endProgressLine(TransferDirection::Receiving);
     m_receiving = false;
     showTransferRunning();
-    m_view.appendLine("A file transfer to you failed and nothing was saved: " + chat::toWire(reason), LineKind::Error);
+    m_view.appendLine(
+        texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "A file transfer to you failed and nothing was saved: %1"),
+                        {chat::toWire(reason)}),
+        LineKind::Error);
 }
 
 void ClientCore::onReceiverDisarmed(const QByteArray &offerer, int seconds)
@@ -293,9 +303,10 @@ void ClientCore::onReceiverDisarmed(const QByteArray &offerer, int seconds)
 
 void ClientCore::onReceiverListenFailed(quint16 port, const QString &reason)
 {
-    m_view.appendLine("Files cannot be received: port " + QByteArray::number(port) + " cannot be opened ("
-                          + chat::toWire(reason) + ")",
-                      LineKind::Error);
+    m_view.appendLine(
+        texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Files cannot be received: port %1 cannot be opened (%2)"),
+                        {QByteArray::number(port), chat::toWire(reason)}),
+        LineKind::Error);
 }
 
 } // namespace client

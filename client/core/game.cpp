@@ -27,20 +27,26 @@ QByteArray limitText(Scrambler::Limit limit, int positionDigits)
     using L = Scrambler::Limit;
     switch (limit) {
     case L::TooManyWords:
-        return "Too many mystery words: at most " + chat::decimal(Scrambler::MaxWords) + " words";
+        return texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Too many mystery words: at most %1 words"),
+                               {chat::decimal(Scrambler::MaxWords)});
     case L::WordTooLong:
-        return "A mystery word is too long: at most " + chat::decimal(Scrambler::MaxWordLength)
-               + " characters a word";
+        return texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "A mystery word is too long: at most %1 characters a word"),
+                               {chat::decimal(Scrambler::MaxWordLength)});
     case L::TextTooLong:
-        return "The mystery words are too long: at most " + chat::decimal(Scrambler::MaxTextLength)
-               + " characters";
+        return texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "The mystery words are too long: at most %1 characters"),
+                               {chat::decimal(Scrambler::MaxTextLength)});
     case L::SeparatorInText:
-        return QByteArray("The mystery words may not contain the characters \xE6 and \xB1");
+        // The two separators, as the wire's own bytes.
+        return texts::wireText(
+            QT_TRANSLATE_NOOP("ClientTexts", "The mystery words may not contain the characters %1 and %2"),
+            {"\xE6", "\xB1"});
     case L::NoticeTooLong: {
         // "22" CodeMark position 0xA7 answer 0xE6 question 0xB1, the question
         // one character longer than the answer.
         const int most = (chat::MaxSeparatorPosition - 7 - positionDigits) / 2;
-        return "The mystery words are too long for the game: at most " + chat::decimal(most) + " characters";
+        return texts::wireText(
+            QT_TRANSLATE_NOOP("ClientTexts", "The mystery words are too long for the game: at most %1 characters"),
+            {chat::decimal(most)});
     }
     case L::None: break;
     }

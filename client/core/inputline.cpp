@@ -135,9 +135,9 @@ bool ClientCore::moderatorCommand()
 void ClientCore::helpCommand()
 {
     for (const char *text : texts::HelpLines)
-        m_view.appendLine(QByteArray(text), LineKind::Info);
+        m_view.appendLine(texts::wireText(text), LineKind::Info);
     for (const char *text : texts::MoreHelpLines)
-        m_view.appendLine(QByteArray(text), LineKind::Info);
+        m_view.appendLine(texts::wireText(text), LineKind::Info);
 }
 
 } // namespace client

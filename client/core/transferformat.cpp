@@ -46,7 +46,7 @@ TransferHeader parseTransferHeader(QByteArrayView bytes)
     const qsizetype lengthBytes = qMin<qsizetype>(bytes.size(), TransferNameLengthSize);
     for (qsizetype i = 0; i < lengthBytes; ++i) {
         if (!isDigit(bytes[i]))
-            return invalid(QStringLiteral("The sender name length is not a decimal number"));
+            return invalid(texts::translated(QT_TRANSLATE_NOOP("ClientTexts", "The sender name length is not a decimal number")));
         h.nameLength = h.nameLength * 10 + (bytes[i] - '0');
     }
     if (lengthBytes < TransferNameLengthSize) {
@@ -70,16 +70,16 @@ TransferHeader parseTransferHeader(QByteArrayView bytes)
         if (c == ' ' && !seenDigit)
             continue;
         if (!isDigit(c))
-            return invalid(QStringLiteral("The file size is not a decimal number"));
+            return invalid(texts::translated(QT_TRANSLATE_NOOP("ClientTexts", "The file size is not a decimal number")));
         seenDigit = true;
         size = size * 10 + (c - '0');
         if (size > MaxTransferSize)
-            return invalid(QStringLiteral("The file size is larger than 2147483647 bytes"));
+            return invalid(texts::translated(QT_TRANSLATE_NOOP("ClientTexts", "The file size is larger than 2147483647 bytes")));
     }
     if (available < sizeEnd)
         return h;
     if (!seenDigit)
-        return invalid(QStringLiteral("The file size is not a decimal number"));
+        return invalid(texts::translated(QT_TRANSLATE_NOOP("ClientTexts", "The file size is not a decimal number")));
 
     h.size = size;
     h.headerLength = sizeEnd;

@@ -91,7 +91,7 @@ void ClientCore::onListWhoIs(const QList<int> &selectedLines)
 
 void ClientCore::onSaveChat(const QStringList &lines)
 {
-    QString path = m_view.askSaveFileName(QString::fromLatin1(texts::SaveChatTitle),
+    QString path = m_view.askSaveFileName(texts::SaveChatTitle.translated(),
                                           QString::fromLatin1(texts::SaveChatFilter),
                                           QString::fromLatin1(texts::SaveChatSuffix));
     if (path.isEmpty())

@@ -16,7 +16,8 @@ struct HelpTopic
     QString html;     // the page
 };
 
-// Every topic, in the order of the contents.
-const QList<HelpTopic> &helpTopics();
+// Every topic, in the order of the contents, in the language the program
+// runs in.
+QList<HelpTopic> helpTopics();
 
 } // namespace client

@@ -48,7 +48,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_tabs = new QTabWidget(this);
     m_contents = new QListWidget(m_tabs);
     m_contents->setObjectName(QStringLiteral("HelpContents"));
-    const QList<HelpTopic> &topics = helpTopics();
+    const QList<HelpTopic> topics = helpTopics();
     for (qsizetype i = 0; i < topics.size(); ++i) {
         auto *item = new QListWidgetItem(topics[i].title, m_contents);
         item->setData(TopicRole, int(i));
@@ -130,7 +130,7 @@ QString HelpWindow::notice() const
 
 bool HelpWindow::showContext(int context)
 {
-    const QList<HelpTopic> &topics = helpTopics();
+    const QList<HelpTopic> topics = helpTopics();
     for (qsizetype i = 0; i < topics.size(); ++i) {
         if (context != 0 && topics[i].context == context) {
             checkHelpFile();
@@ -154,7 +154,7 @@ void HelpWindow::showFinder()
 
 void HelpWindow::showTopic(int topic)
 {
-    const QList<HelpTopic> &topics = helpTopics();
+    const QList<HelpTopic> topics = helpTopics();
     if (topic < 0 || topic >= topics.size())
         return;
     m_current = topic;
@@ -169,7 +169,7 @@ void HelpWindow::fillIndex(const QString &filter)
     m_index->clear();
     const QString wanted = filter.trimmed();
     QList<std::pair<QString, int>> entries;
-    const QList<HelpTopic> &topics = helpTopics();
+    const QList<HelpTopic> topics = helpTopics();
     for (qsizetype i = 0; i < topics.size(); ++i) {
         const HelpTopic &t = topics[i];
         const bool pageMatches = !wanted.isEmpty() && (t.title.contains(wanted, Qt::CaseInsensitive)

@@ -764,7 +764,7 @@ BoxButton MainWindow::askUser(BoxKind kind, const QString &text, BoxButtons butt
 BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons)
 {
     QMessageBox box(this);
-    box.setWindowTitle(QString::fromLatin1(texts::ProgramTitle));
+    box.setWindowTitle(texts::ProgramTitle.translated());
     box.setText(text);
     switch (kind) {
     case BoxKind::Plain: box.setIcon(QMessageBox::NoIcon); break;

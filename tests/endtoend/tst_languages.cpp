@@ -5,6 +5,11 @@
 #include "headlessserver.h"
 #include "languagechoice.h"
 
+#include "clientcommandline.h"
+#include "clientsession.h"
+#include "clienttexts.h"
+#include "connectdialog.h"
+#include "mainwindow.h"
 #include "moderatorpassworddialog.h"
 #include "serverview.h"
 #include "servertexts.h"
@@ -14,6 +19,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -101,6 +108,70 @@ private Q_SLOTS:
         server.command("no-such-command");
         QVERIFY(server.waitForOutput(usage, from));
         QVERIFY(server.stop());
+    }
+
+    // The client's core words its lines as wire text, with the nick's bytes
+    // put in as they are (never read as a place holder); its windows and Qt's
+    // own buttons follow.
+    void clientTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("kicked");
+        QTest::addColumn<QString>("connectTitle");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("C") << "C" << QByteArray("Anda di kick oleh b%2\xe9") << "Connection and Registration" << "&Yes";
+        QTest::newRow("en") << "en" << QByteArray("You were kicked by b%2\xe9") << "Connect and Register" << "&Yes";
+        QTest::newRow("id") << "id" << QByteArray("Anda dikeluarkan oleh b%2\xe9") << "Koneksi dan Pendaftaran"
+                            << "&Ya";
+    }
+
+    void clientTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, kicked);
+        QFETCH(QString, connectTitle);
+        QFETCH(QString, yes);
+        QCOMPARE(chat::language::install(QStringLiteral("chatclient"), language), language);
+
+        QCOMPARE(client::texts::kickedBy(QByteArray("b%2\xe9")), kicked);
+        client::ClientOptions options;
+        options.transferPort = 0;
+        options.transferAddress = QStringLiteral("127.0.0.1");
+        client::ClientSession session(options);
+        QCOMPARE(session.window().connectDialog()->windowTitle(), connectTitle);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+    }
+
+    void clientCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("none") << QStringList{} << true << "";
+        QTest::newRow("id") << args({"--language", "id"}) << true << "id";
+        QTest::newRow("C") << args({"--language=C"}) << true << "C";
+        QTest::newRow("unknown") << args({"--language", "de"}) << false << "";
+    }
+
+    void clientCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, runs);
+        QFETCH(QString, language);
+        QList<QByteArray> bytes{"chatclient"};
+        for (const QString &a : std::as_const(arguments))
+            bytes.append(a.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        int argc = int(argv.size());
+        int exitCode = -1;
+        client::ClientCommandLine commandLine(QStringLiteral("chatclient"));
+        const std::optional<client::ClientOptions> options = commandLine.parse(argc, argv.data(), &exitCode);
+        QCOMPARE(options.has_value(), runs);
+        QCOMPARE(exitCode, runs ? 0 : 1);
+        if (runs)
+            QCOMPARE(options->language, language);
     }
 
     void badLanguage()
