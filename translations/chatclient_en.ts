@@ -423,6 +423,10 @@
         <source>The file size is larger than 2147483647 bytes</source>
         <translation>The file size is larger than 2147483647 bytes</translation>
     </message>
+    <message>
+        <source>Only moderators can do that</source>
+        <translation>Only moderators can do that</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -638,6 +642,22 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>Product name</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Rights</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Author</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,10 @@
         <source>The file size is larger than 2147483647 bytes</source>
         <translation>Ukuran berkas lebih besar dari 2147483647 byte</translation>
     </message>
+    <message>
+        <source>Only moderators can do that</source>
+        <translation>Hanya moderator yang dapat melakukannya</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -638,6 +642,22 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>Nama produk</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versi</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Hak</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Pembuat</translation>
     </message>
 </context>
 <context>

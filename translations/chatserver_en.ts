@@ -190,6 +190,26 @@
             <numerusform>%n connections</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Moderator</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerConsole</name>
@@ -212,6 +232,10 @@
     <message>
         <source>%1 log lines dropped: output was not read</source>
         <translation>%1 log lines dropped: output was not read</translation>
+    </message>
+    <message>
+        <source>%1	%2	%3	%4	moderator: %5	%6</source>
+        <translation>%1	%2	%3	%4	moderator: %5	%6</translation>
     </message>
 </context>
 <context>
@@ -275,6 +299,46 @@
     <message>
         <source>moderator mode off</source>
         <translation>moderator mode off</translation>
+    </message>
+    <message>
+        <source>request %1</source>
+        <translation>request %1</translation>
+    </message>
+    <message>
+        <source>position %1 (%2)</source>
+        <translation>position %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 made moderator by %2</source>
+        <translation>%1 made moderator by %2</translation>
+    </message>
+    <message>
+        <source>moderator login refused: moderator mode is off</source>
+        <translation>moderator login refused: moderator mode is off</translation>
+    </message>
+    <message>
+        <source>moderator login refused: empty, too long or not Windows-1252 text</source>
+        <translation>moderator login refused: empty, too long or not Windows-1252 text</translation>
+    </message>
+    <message>
+        <source>moderator login refused: wrong password</source>
+        <translation>moderator login refused: wrong password</translation>
+    </message>
+    <message>
+        <source>%1: %2 wrong moderator passwords; its logins are refused for %3 s</source>
+        <translation>%1: %2 wrong moderator passwords; its logins are refused for %3 s</translation>
+    </message>
+    <message>
+        <source>%1 logged in as moderator</source>
+        <translation>%1 logged in as moderator</translation>
+    </message>
+    <message>
+        <source>%1 refused: not a moderator</source>
+        <translation>%1 refused: not a moderator</translation>
+    </message>
+    <message>
+        <source> (%1 more refusals since the last line)</source>
+        <translation> (%1 more refusals since the last line)</translation>
     </message>
 </context>
 <context>

@@ -189,6 +189,26 @@
             <numerusform>%n koneksi</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Moderator</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transportasi</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ya</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>tidak</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>tidak diketahui</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerConsole</name>
@@ -211,6 +231,10 @@
     <message>
         <source>%1 log lines dropped: output was not read</source>
         <translation>%1 baris log dibuang: keluaran tidak dibaca</translation>
+    </message>
+    <message>
+        <source>%1	%2	%3	%4	moderator: %5	%6</source>
+        <translation>%1	%2	%3	%4	moderator: %5	%6</translation>
     </message>
 </context>
 <context>
@@ -274,6 +298,46 @@
     <message>
         <source>moderator mode off</source>
         <translation>mode moderator nonaktif</translation>
+    </message>
+    <message>
+        <source>request %1</source>
+        <translation>permintaan %1</translation>
+    </message>
+    <message>
+        <source>position %1 (%2)</source>
+        <translation>posisi %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 made moderator by %2</source>
+        <translation>%1 dijadikan moderator oleh %2</translation>
+    </message>
+    <message>
+        <source>moderator login refused: moderator mode is off</source>
+        <translation>masuk sebagai moderator ditolak: mode moderator nonaktif</translation>
+    </message>
+    <message>
+        <source>moderator login refused: empty, too long or not Windows-1252 text</source>
+        <translation>masuk sebagai moderator ditolak: kosong, terlalu panjang, atau bukan teks Windows-1252</translation>
+    </message>
+    <message>
+        <source>moderator login refused: wrong password</source>
+        <translation>masuk sebagai moderator ditolak: kata sandi salah</translation>
+    </message>
+    <message>
+        <source>%1: %2 wrong moderator passwords; its logins are refused for %3 s</source>
+        <translation>%1: %2 kali kata sandi moderator salah; upaya masuknya ditolak selama %3 detik</translation>
+    </message>
+    <message>
+        <source>%1 logged in as moderator</source>
+        <translation>%1 masuk sebagai moderator</translation>
+    </message>
+    <message>
+        <source>%1 refused: not a moderator</source>
+        <translation>%1 ditolak: bukan moderator</translation>
+    </message>
+    <message>
+        <source> (%1 more refusals since the last line)</source>
+        <translation> (%1 penolakan lagi sejak baris terakhir)</translation>
     </message>
 </context>
 <context>

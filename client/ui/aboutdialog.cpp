@@ -23,9 +23,9 @@ QPixmap picture(const QWidget *widget, const char *themeIcon, QStyle::StandardPi
     return icon.pixmap(size);
 }
 
-QLabel *caption(const char *text, QWidget *parent)
+QLabel *caption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    auto *label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -51,24 +51,24 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     ProgramIcon->setAlignment(Qt::AlignCenter);
     ProgramIcon->setPixmap(picture(this, "network-workgroup", QStyle::SP_DriveNetIcon, QSize(96, 96)));
 
-    ProductNameCaption = caption("Product Name", Panel1);
+    ProductNameCaption = caption(tr("Product Name"), Panel1);
     ProductName = new QLabel(tr("Zem Chatting Program"), Panel1);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont big = ProductName->font();
     big.setPixelSize(16);
     ProductName->setFont(big);
-    VersionCaption = caption("Version", Panel1);
+    VersionCaption = caption(tr("Version"), Panel1);
     Version = new QLabel(QStringLiteral("1.1"), Panel1);
     Version->setObjectName(QStringLiteral("Version"));
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(33, 33);
     Image1->setPixmap(picture(this, "avatar-default", QStyle::SP_ComputerIcon, QSize(32, 32)));
-    CopyrightCaption = caption("Rights", Panel1);
+    CopyrightCaption = caption(tr("Rights"), Panel1);
     Copyright = new QLabel(tr("Free to use and to share on your own network."), Panel1);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     Copyright->setWordWrap(true);
-    CommentsCaption = caption("Author", Panel1);
+    CommentsCaption = caption(tr("Author"), Panel1);
     Comments = new QLabel(tr("Written by the Zem Chatting developers."), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
