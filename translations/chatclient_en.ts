@@ -427,6 +427,10 @@
         <source>Only moderators can do that</source>
         <translation>Only moderators can do that</translation>
     </message>
+    <message>
+        <source>The file offered by %1 did not come within %2 seconds of accepting it; the offer is closed</source>
+        <translation>The file offered by %1 did not come within %2 seconds of accepting it; the offer is closed</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -531,14 +535,6 @@
         <translation>Sending files</translation>
     </message>
     <message>
-        <source>send file;file transfer;accept;decline;port 6711;Ctrl+F</source>
-        <translation>send file;file transfer;accept;decline;port 6711;Ctrl+F</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; the chat shows how it goes. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; the chat shows how it goes. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Moderation</source>
         <translation>Moderation</translation>
     </message>
@@ -573,6 +569,14 @@
     <message>
         <source>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;OK to overwrite&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file uses the Windows-1252 character set and Windows line ends, as the chat itself does on the network.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;Overwrite ...?&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create the file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file uses the Windows-1252 character set and Windows line ends, as the chat itself does on the network.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F</source>
+        <translation>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -779,6 +783,10 @@
     <message>
         <source>%1 is a folder</source>
         <translation>%1 is a folder</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled</source>
+        <translation>The transfer was cancelled</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1051,10 @@
     <message>
         <source>Kick</source>
         <translation>Kick</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel Transfer</source>
+        <translation>&amp;Cancel Transfer</translation>
     </message>
 </context>
 <context>

@@ -427,6 +427,10 @@
         <source>Only moderators can do that</source>
         <translation>Hanya moderator yang dapat melakukannya</translation>
     </message>
+    <message>
+        <source>The file offered by %1 did not come within %2 seconds of accepting it; the offer is closed</source>
+        <translation>Berkas yang ditawarkan oleh %1 tidak datang dalam %2 detik setelah diterima; tawaran ditutup</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -531,14 +535,6 @@
         <translation>Mengirim berkas</translation>
     </message>
     <message>
-        <source>send file;file transfer;accept;decline;port 6711;Ctrl+F</source>
-        <translation>kirim berkas;pengiriman berkas;terima;tolak;port 6711;Ctrl+F</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; the chat shows how it goes. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Kirim Berkas&lt;/h2&gt;&lt;p&gt;Ketik nick penerima, pilih berkas dengan &lt;b&gt;Telusuri...&lt;/b&gt; (atau klik ganda kolom berkas) dan tekan OK. Penerima ditanya apakah ia mau menerima.&lt;/p&gt;&lt;p&gt;Jika tawaran diterima, berkas langsung dikirim dari komputer anda ke komputer penerima melalui port TCP 6711; obrolan menampilkan jalannya pengiriman. Penerima memilih tempat menyimpannya, dan ekstensi berkas yang ditawarkan ditambahkan ke namanya.&lt;/p&gt;&lt;p&gt;Firewall yang memblokir port 6711 di komputer penerima menghentikan pengiriman.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Moderation</source>
         <translation>Moderasi</translation>
     </message>
@@ -573,6 +569,14 @@
     <message>
         <source>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;OK to overwrite&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file uses the Windows-1252 character set and Windows line ends, as the chat itself does on the network.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Simpan Obrolan&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Berkas, Simpan Obrolan&lt;/b&gt; (Ctrl+S) menulis obrolan sebagai berkas teks biasa, satu baris obrolan per baris, tanpa warna. Nama yang diketik tanpa ekstensi mendapat &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;Berkas yang sudah ada hanya diganti setelah anda menjawab Ya pada &lt;i&gt;Timpa ...?&lt;/i&gt;. Jika berkas tidak dapat ditulis, &lt;i&gt;Tidak dapat membuat berkas&lt;/i&gt; memberitahukannya dan tidak ada yang hilang.&lt;/p&gt;&lt;p&gt;Berkas memakai himpunan karakter Windows-1252 dan akhir baris Windows, seperti obrolan itu sendiri di jaringan.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F</source>
+        <translation>kirim berkas;pengiriman berkas;terima;tolak;batalkan pengiriman;port 6711;Ctrl+F</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Kirim Berkas&lt;/h2&gt;&lt;p&gt;Ketik nick penerima, pilih berkas dengan &lt;b&gt;Telusuri...&lt;/b&gt; (atau klik ganda kolom berkas) dan tekan OK. Penerima ditanya apakah ia mau menerima.&lt;/p&gt;&lt;p&gt;Jika tawaran diterima, berkas langsung dikirim dari komputer anda ke komputer penerima melalui port TCP 6711; satu baris di obrolan menampilkan sejauh mana dan secepat apa pengirimannya, di kedua sisi. Penerima memilih tempat menyimpannya, dan ekstensi berkas yang ditawarkan ditambahkan ke namanya.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Batalkan Pengiriman&lt;/b&gt; (menu Alat) menghentikan pengiriman yang sedang berjalan di kedua sisi; tidak ada bagian berkas yang disimpan. Berkas yang sudah diterima tetapi tidak mulai dalam 60 detik, atau bergerak lebih lambat dari 4 KiB per detik, dibatalkan.&lt;/p&gt;&lt;p&gt;Firewall yang memblokir port 6711 di komputer penerima menghentikan pengiriman.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -779,6 +783,10 @@
     <message>
         <source>%1 is a folder</source>
         <translation>%1 adalah folder</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled</source>
+        <translation>Pengiriman dibatalkan</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1051,10 @@
     <message>
         <source>Kick</source>
         <translation>Keluarkan</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel Transfer</source>
+        <translation>Bata<translation>&amp;Batalkan Pengiriman</translation>amp;lkan Pengiriman</translation>
     </message>
 </context>
 <context>

@@ -296,8 +296,9 @@ void ClientCore::onReceiveFailed(const QString &reason)
 
 void ClientCore::onReceiverDisarmed(const QByteArray &offerer, int seconds)
 {
-    m_view.appendLine("The file offered by " + offerer + " did not come within " + QByteArray::number(seconds)
-                          + " seconds of accepting it; the offer is closed",
+    m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "The file offered by %1 did not come within %2 "
+                                                                       "seconds of accepting it; the offer is closed"),
+                                      {offerer, QByteArray::number(seconds)}),
                       LineKind::Error);
 }
 
