@@ -1054,7 +1054,7 @@
     </message>
     <message>
         <source>&amp;Cancel Transfer</source>
-        <translation>Bata<translation>&amp;Batalkan Pengiriman</translation>amp;lkan Pengiriman</translation>
+        <translation>Bata&amp;lkan Pengiriman</translation>
     </message>
 </context>
 <context>
