@@ -34,6 +34,16 @@ bool needsWindows(int argc, char *argv[])
     return true;
 }
 
+// Whether a window can be opened at all: without a display Qt would abort
+// before the command line is even read.
+bool hasDisplay()
+{
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return false;
+}
+
 void printError(const QString &text)
 {
     const QByteArray bytes = QStringLiteral("chatserver: %1\n").arg(text).toLocal8Bit();
@@ -91,7 +101,7 @@ int runWindow(const server::ServerSettings &settings)
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> app;
-    if (needsWindows(argc, argv))
+    if (needsWindows(argc, argv) && hasDisplay())
         app = std::make_unique<QApplication>(argc, argv);
     else {
         // Without windows nothing needs the GLib main loop; Qt's own event
@@ -170,6 +180,10 @@ int main(int argc, char *argv[])
     if (framedNumber != 0 && framedNumber == portNumber) {
         printError(QStringLiteral("--framed-port must differ from --port"));
         return 2;
+    }
+    if (!parser.isSet(headless) && !qobject_cast<QApplication *>(app.get())) {
+        printError(QStringLiteral("no display to open the window on: set DISPLAY, or start with --headless"));
+        return 1;
     }
     if (parser.isSet(headless) && qobject_cast<QApplication *>(app.get())) {
         // Reached only when --headless follows "--"; there is no such use.

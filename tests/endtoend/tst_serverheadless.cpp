@@ -385,6 +385,8 @@ private Q_SLOTS:
         QTest::newRow("missing config") << QStringList{QStringLiteral("--headless"), QStringLiteral("--config"),
                                                        QStringLiteral("/nonexistent/chat.ini")}
                                         << 2 << QByteArray("/nonexistent/chat.ini");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 1 << QByteArray("bogus");
+        QTest::newRow("window without a display") << QStringList{} << 1 << QByteArray("--headless");
     }
 
     void helpAndVersionNeedNoDisplay()
@@ -393,7 +395,10 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, output);
         QProcess p;
-        p.setProcessEnvironment(server.environment());
+        QProcessEnvironment env = server.environment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(CHATSERVER_PATH), arguments);
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), exitCode);
