@@ -45,20 +45,20 @@ mkfifo "$WORK/server.in"
 "$SERVER" --headless --port 0 --config "$WORK/server.ini" <"$WORK/server.in" >"$WORK/server.log" 2>&1 &
 SERVER_PID=$!
 exec 3>"$WORK/server.in" # keeps the server's standard input open
-PORT=""
-for _ in $(seq 100); do
-    PORT="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n 1)"
-    [ -n "$PORT" ] && break
-    sleep 0.1
-done
+# Waits up to 10 s for the log line "<what> on port N" and prints N.
+port_after() {
+    local port=""
+    for _ in $(seq 100); do
+        port="$(sed -n "s/.*$1 on port \([0-9]*\).*/\1/p" "$WORK/server.log" | head -n 1)"
+        [ -n "$port" ] && break
+        sleep 0.1
+    done
+    echo "$port"
+}
+PORT="$(port_after listening)"
 [ -n "$PORT" ] || { echo "the server did not start:" >&2; cat "$WORK/server.log" >&2; exit 1; }
 # Its framed port is free-picked too, so the clients are told it.
-FRAMED_PORT=""
-for _ in $(seq 20); do
-    FRAMED_PORT="$(sed -n 's/.*framed transport on port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -n 1)"
-    [ -n "$FRAMED_PORT" ] && break
-    sleep 0.1
-done
+FRAMED_PORT="$(port_after "framed transport")"
 [ -n "$FRAMED_PORT" ] || { echo "the server has no framed port:" >&2; cat "$WORK/server.log" >&2; exit 1; }
 echo "server on port $PORT, framed transport on port $FRAMED_PORT"
 
