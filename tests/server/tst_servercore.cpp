@@ -641,7 +641,7 @@ private Q_SLOTS:
         core->modeOn();
         closeConnection(0);
         for (const Sent &sent : link.take())
-            QVERIFY2(!sent.bytes.contains("mirvok"), toString(sent));
+            QVERIFY2(!sent.bytes.contains("mirvok"), sent.bytes.toHex(' ').constData());
     }
 
     // A moderator made by request 8 keeps the role until moderator mode goes
