@@ -155,13 +155,20 @@ qint64 SendQueue::queuedBytes() const
     return m_queuedBytes + m_inFlight;
 }
 
-qint64 SendQueue::oldestWaitMs() const
+// When the oldest message not yet written out was queued, or -1 for none.
+qint64 SendQueue::oldestQueuedAtMs() const
 {
     qint64 since = m_inFlight > 0 ? m_inFlightSinceMs : -1;
     if (since < 0 && !m_items.empty())
         since = m_items.front().queuedAtMs;
     if (since < 0 && !m_batch.isEmpty())
         since = m_batchSinceMs;
+    return since;
+}
+
+qint64 SendQueue::oldestWaitMs() const
+{
+    const qint64 since = oldestQueuedAtMs();
     if (since < 0)
         return 0;
     return std::max<qint64>(m_clock.elapsed() - since, 0);
@@ -187,11 +194,7 @@ void SendQueue::flushNow()
         clear();
         return;
     }
-    qint64 since = m_inFlight > 0 ? m_inFlightSinceMs : -1;
-    if (since < 0 && !m_items.empty())
-        since = m_items.front().queuedAtMs;
-    if (since < 0 && !m_batch.isEmpty())
-        since = m_batchSinceMs;
+    const qint64 since = oldestQueuedAtMs();
     QByteArray rest = std::exchange(m_batch, QByteArray());
     for (const Item &item : m_items)
         rest += item.bytes;

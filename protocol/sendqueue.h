@@ -98,6 +98,7 @@ Q_SIGNALS:
 
 private:
     qint64 stampMs() const;
+    qint64 oldestQueuedAtMs() const;
     void pump();
     void pumpPaced();
     void pumpFramed();
