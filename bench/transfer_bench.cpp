@@ -138,6 +138,19 @@ QByteArray lastLine(const QByteArray &output)
     return lines.isEmpty() ? QByteArray() : lines.last();
 }
 
+// The port a receiving child announced, from its first whole line that
+// starts with "port="; empty while none has arrived.
+QByteArray portLine(const QByteArray &output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    // The last piece is a line still on its way.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i).startsWith("port="))
+            return lines.at(i).mid(5).trimmed();
+    }
+    return QByteArray();
+}
+
 quint16 freePort()
 {
     QTcpServer probe;
@@ -378,16 +391,20 @@ TransferRun runTransfer(const QString &source, const QString &chosen, bool withV
     QProcess receiver;
     receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     receiver.start(self, {QStringLiteral("receive"), QFileInfo(source).fileName(), chosen});
+    // The receiver says what its view shows (the offer's box) as well as its
+    // port: wait for the whole "port=" line, wherever it comes.
     QByteArray out;
-    while (!out.contains('\n') && receiver.waitForReadyRead(30000))
+    QByteArray port = portLine(out);
+    while (port.isEmpty() && receiver.waitForReadyRead(30000)) {
         out += receiver.readAllStandardOutput();
-    if (!out.startsWith("port=")) {
+        port = portLine(out);
+    }
+    if (port.isEmpty()) {
         std::fprintf(stderr, "receiver did not start: %s\n", out.constData());
         receiver.kill();
         receiver.waitForFinished();
         return run;
     }
-    const QByteArray port = out.mid(5).trimmed();
 
     QProcess sender;
     sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
