@@ -961,18 +961,6 @@
         <translation>Help</translation>
     </message>
     <message>
-        <source>Topic :</source>
-        <translation>Topic:</translation>
-    </message>
-    <message>
-        <source>Nick</source>
-        <translation>Nick</translation>
-    </message>
-    <message>
-        <source>Online Users</source>
-        <translation>Online Users</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;File</translation>
     </message>
@@ -1055,6 +1043,18 @@
     <message>
         <source>&amp;Cancel Transfer</source>
         <translation>&amp;Cancel Transfer</translation>
+    </message>
+    <message>
+        <source>Topic :</source>
+        <translation>Topic:</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Nick</translation>
+    </message>
+    <message>
+        <source>Online Users</source>
+        <translation>Online Users</translation>
     </message>
 </context>
 <context>

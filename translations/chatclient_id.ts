@@ -961,18 +961,6 @@
         <translation>Bantuan</translation>
     </message>
     <message>
-        <source>Topic :</source>
-        <translation>Topik:</translation>
-    </message>
-    <message>
-        <source>Nick</source>
-        <translation>Nick</translation>
-    </message>
-    <message>
-        <source>Online Users</source>
-        <translation>Pengguna Daring</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;Berkas</translation>
     </message>
@@ -1055,6 +1043,18 @@
     <message>
         <source>&amp;Cancel Transfer</source>
         <translation>Bata&amp;lkan Pengiriman</translation>
+    </message>
+    <message>
+        <source>Topic :</source>
+        <translation>Topik:</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Nick</translation>
+    </message>
+    <message>
+        <source>Online Users</source>
+        <translation>Pengguna Daring</translation>
     </message>
 </context>
 <context>

@@ -31,27 +31,33 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace client {
 
 namespace {
 
 // A picture from the desktop's icon theme (Adwaita where the desktop names
-// none), or the style's own picture where the theme lacks it.
-QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap fallback)
+// none), or the style's own glyph where the theme lacks it.
+struct Picture
+{
+    const char *themeIcon = nullptr; // none: the control has no picture
+    QStyle::StandardPixmap glyph = QStyle::SP_CustomBase;
+};
+
+QIcon themedIcon(const QWidget *widget, const Picture &picture)
 {
     static const bool themeChosen = [] {
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
@@ -59,11 +65,161 @@ QIcon themedIcon(const QWidget *widget, const char *name, QStyle::StandardPixmap
         return true;
     }();
     Q_UNUSED(themeChosen);
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
-    return icon.isNull() ? widget->style()->standardIcon(fallback) : icon;
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(picture.themeIcon));
+    return icon.isNull() ? widget->style()->standardIcon(picture.glyph) : icon;
 }
 
+// The commands' pictures; a command shown in several places shows the same.
+constexpr Picture ConnectPicture{"network-transmit-receive-symbolic", QStyle::SP_MediaPlay};
+constexpr Picture DisconnectPicture{"network-offline-symbolic", QStyle::SP_MediaStop};
+constexpr Picture SaveChatPicture{"document-save-as-symbolic", QStyle::SP_DialogSaveButton};
+constexpr Picture ExitPicture{"application-exit-symbolic", QStyle::SP_DialogCloseButton};
+constexpr Picture ChangeNickPicture{"document-edit-symbolic", QStyle::SP_FileDialogDetailedView};
+constexpr Picture PrivateMessagePicture{"mail-message-new-symbolic", QStyle::SP_MessageBoxInformation};
+constexpr Picture GamePicture{"applications-games-symbolic", QStyle::SP_DialogHelpButton};
+constexpr Picture WhoIsPicture{"avatar-default-symbolic", QStyle::SP_FileDialogInfoView};
+constexpr Picture SendFilePicture{"document-send-symbolic", QStyle::SP_ArrowUp};
+constexpr Picture CutPicture{"edit-cut-symbolic", QStyle::SP_TrashIcon};
+constexpr Picture CopyPicture{"edit-copy-symbolic", QStyle::SP_FileIcon};
+constexpr Picture PastePicture{"edit-paste-symbolic", QStyle::SP_DialogApplyButton};
+constexpr Picture HelpPicture{"help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton};
+constexpr Picture ModeratorPicture{"dialog-password-symbolic", QStyle::SP_ComputerIcon};
+constexpr Picture KickPicture{"action-unavailable-symbolic", QStyle::SP_BrowserStop};
+constexpr Picture OnlinePicture{"system-users-symbolic", QStyle::SP_DriveNetIcon};
+constexpr Picture TrayPicture{"user-available-symbolic", QStyle::SP_ComputerIcon};
+
+// Where a command's control stands: a toolbar button, the button beside the
+// topic, or an item of a menu (the menu bar's own items, the input line's and
+// chat view's pop-up menu, the online list's pop-up menu).
+enum class Place { Toolbar, TopicRow, FileMenu, EditMenu, ToolsMenu, MenuBar, EditPopup, ListPopup };
+
+// How a command's control looks and behaves beyond its row's plain fields.
+enum Trait {
+    Toggle = 0x1,          // a button that stays down, or a menu item with a check mark
+    NoToolTip = 0x2,       // a button whose hint is not shown as a tool tip
+    SeparatorBefore = 0x4, // a menu item after a line
+    ShownKeyOnly = 0x8,    // a menu item that shows its key, which the pop-up menu takes
+    StartsDisabled = 0x10, // enabled only once the core says so
+    SmallGap = 0x20,       // toolbar groups: room before the button
+    LargeGap = 0x40,
+    FarEnd = 0x80,         // a button at the toolbar's far end
+};
+
 } // namespace
+
+// One row per control of a command: where it stands, its object name, its
+// caption (the menu item's text, the button's hint), its keys and picture,
+// the Command the core names it by, the member that holds it, and what it
+// does: a slot, or the dialog it opens.
+struct MainWindow::CommandRow
+{
+    Place place;
+    const char *name;
+    const char *caption = nullptr;
+    const char *keys = nullptr; // QKeySequence's portable text
+    Picture picture = {};
+    std::optional<Command> command = {};
+    QToolButton *MainWindow::*button = nullptr;
+    QAction *MainWindow::*item = nullptr;
+    void (MainWindow::*slot)() = nullptr;
+    std::optional<Dialog> opens = {};
+    unsigned traits = 0;
+};
+
+const MainWindow::CommandTable &MainWindow::commandTable()
+{
+    using C = Command;
+    using D = Dialog;
+    using W = MainWindow;
+    // In the order the controls stand; a menu's items in the menu's order.
+    // The captions are the window's own texts (its translation context).
+    static const CommandTable rows = {
+        // The toolbar.
+        {Place::Toolbar, "SpeedButton1", QT_TRANSLATE_NOOP("client::MainWindow", "Connect"), {}, ConnectPicture, C::ConnectButton,
+         &W::SpeedButton1, {}, &W::SpeedButton1Click, {}, Toggle},
+        {Place::Toolbar, "SpeedButton2", QT_TRANSLATE_NOOP("client::MainWindow", "Disconnect"), {}, DisconnectPicture, C::DisconnectButton,
+         &W::SpeedButton2, {}, &W::SpeedButton2Click, {}, Toggle},
+        {Place::Toolbar, "SpeedButton3", QT_TRANSLATE_NOOP("client::MainWindow", "Change Nickname"), {}, ChangeNickPicture, C::ChangeNickButton,
+         &W::SpeedButton3, {}, {}, D::ChangeNick, SmallGap},
+        {Place::Toolbar, "SpeedButton10", QT_TRANSLATE_NOOP("client::MainWindow", "Private Message"), {}, PrivateMessagePicture,
+         C::PrivateMessageButton, &W::SpeedButton10, {}, {}, D::PrivateMessage},
+        {Place::Toolbar, "SpeedButton4", QT_TRANSLATE_NOOP("client::MainWindow", "Game"), {}, GamePicture, C::GameButton, &W::SpeedButton4, {}, {},
+         D::StartGame},
+        {Place::Toolbar, "SpeedButton5", QT_TRANSLATE_NOOP("client::MainWindow", "Who Is"), {}, WhoIsPicture, C::WhoIsButton, &W::SpeedButton5, {},
+         {}, D::WhoIs},
+        {Place::Toolbar, "SpeedButton12", QT_TRANSLATE_NOOP("client::MainWindow", "Send File"), {}, SendFilePicture, C::SendFileButton,
+         &W::SpeedButton12, {}, {}, D::SendFile},
+        {Place::Toolbar, "SpeedButton6", QT_TRANSLATE_NOOP("client::MainWindow", "Cut"), {}, CutPicture, C::CutButton, &W::SpeedButton6, {},
+         &W::Cut1Click, {}, LargeGap},
+        {Place::Toolbar, "SpeedButton7", QT_TRANSLATE_NOOP("client::MainWindow", "Copy"), {}, CopyPicture, C::CopyButton, &W::SpeedButton7, {},
+         &W::Copy1Click},
+        {Place::Toolbar, "SpeedButton9", QT_TRANSLATE_NOOP("client::MainWindow", "Paste"), {}, PastePicture, C::PasteButton, &W::SpeedButton9, {},
+         &W::Paste1Click},
+        {Place::Toolbar, "SpeedButton8", QT_TRANSLATE_NOOP("client::MainWindow", "Help"), {}, HelpPicture, C::HelpButton, &W::SpeedButton8, {},
+         &W::SpeedButton8Click, {}, FarEnd | NoToolTip},
+        // Beside the topic: the moderators' own dialog.
+        {Place::TopicRow, "SpeedButton11", {}, {}, ModeratorPicture, C::ModeratorToolsButton, &W::SpeedButton11, {},
+         {}, D::ModeratorTools},
+
+        // The menu bar.
+        {Place::FileMenu, "Connect1", QT_TRANSLATE_NOOP("client::MainWindow", "&Connect"), "Ctrl+O", ConnectPicture, C::ConnectItem, {},
+         &W::Connect1, &W::Connect1Click},
+        {Place::FileMenu, "Disconnect1", QT_TRANSLATE_NOOP("client::MainWindow", "&Disconnect"), "Ctrl+D", DisconnectPicture, C::DisconnectItem,
+         {}, &W::Disconnect1, &W::Disconnect1Click},
+        {Place::FileMenu, "SaveChat1", QT_TRANSLATE_NOOP("client::MainWindow", "&Save Chat"), "Ctrl+S", SaveChatPicture, C::SaveChatItem, {},
+         &W::SaveChat1, &W::SaveChat1Click, {}, SeparatorBefore},
+        {Place::FileMenu, "Exit1", QT_TRANSLATE_NOOP("client::MainWindow", "E&xit"), {}, ExitPicture, C::ExitItem, {}, &W::Exit1, &W::Exit1Click,
+         {}, SeparatorBefore},
+        {Place::EditMenu, "Cut1", QT_TRANSLATE_NOOP("client::MainWindow", "Cu&t"), "Ctrl+X", CutPicture, C::CutItem, {}, &W::Cut1, &W::Cut1Click,
+         {}, ShownKeyOnly},
+        {Place::EditMenu, "Copy1", QT_TRANSLATE_NOOP("client::MainWindow", "&Copy"), "Ctrl+C", CopyPicture, C::CopyItem, {}, &W::Copy1,
+         &W::Copy1Click, {}, ShownKeyOnly},
+        {Place::EditMenu, "Paste1", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+V", PastePicture, C::PasteItem, {}, &W::Paste1,
+         &W::Paste1Click},
+        {Place::ToolsMenu, "P1", QT_TRANSLATE_NOOP("client::MainWindow", "Private &Message"), "Ctrl+M", PrivateMessagePicture,
+         C::PrivateMessageItem, {}, &W::P1, {}, D::PrivateMessage},
+        {Place::ToolsMenu, "Nickname1", QT_TRANSLATE_NOOP("client::MainWindow", "&Nickname"), "Ctrl+N", ChangeNickPicture, C::ChangeNickItem, {},
+         &W::Nickname1, {}, D::ChangeNick},
+        {Place::ToolsMenu, "WhoIs1", QT_TRANSLATE_NOOP("client::MainWindow", "&WhoIs"), "Ctrl+W", WhoIsPicture, C::WhoIsItem, {}, &W::WhoIs1, {},
+         D::WhoIs},
+        {Place::ToolsMenu, "Game1", QT_TRANSLATE_NOOP("client::MainWindow", "&Game"), "Ctrl+G", GamePicture, C::GameItem, {}, &W::Game1, {},
+         D::StartGame},
+        {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+F", SendFilePicture, C::SendFileItem, {}, &W::Se1,
+         {}, D::SendFile},
+        // Ctrl+M belongs to "Private Message", the first of the two items.
+        {Place::ToolsMenu, "ModeratorMenu1", QT_TRANSLATE_NOOP("client::MainWindow", "&Moderator Menu"), "Ctrl+M", ModeratorPicture,
+         C::ModeratorMenuItem, {}, &W::ModeratorMenu1, {}, D::KickTopic, ShownKeyOnly},
+        {Place::ToolsMenu, "Modmenu1", QT_TRANSLATE_NOOP("client::MainWindow", "Moderator Menu"), "Ctrl+Alt+M", ModeratorPicture,
+         C::ModeratorToolsItem, {}, &W::Modmenu1, {}, D::ModeratorTools},
+        // Enabled while a file goes out or comes in.
+        {Place::ToolsMenu, "CancelTransfer1", QT_TRANSLATE_NOOP("client::MainWindow", "&Cancel Transfer"), {}, {}, C::CancelTransferItem, {},
+         &W::CancelTransfer1, &W::CancelTransfer1Click, {}, StartsDisabled},
+        // Settings of the user's own, remembered between runs.
+        {Place::ToolsMenu, "Timestamps1", QT_TRANSLATE_NOOP("client::MainWindow", "Show &Times"), {}, {}, {}, {}, &W::Timestamps1,
+         &W::Timestamps1Click, {}, SeparatorBefore | Toggle},
+        {Place::ToolsMenu, "Notifications1", QT_TRANSLATE_NOOP("client::MainWindow", "Desktop N&otifications"), {}, {}, {}, {},
+         &W::Notifications1, &W::Notifications1Click, {}, Toggle},
+        {Place::MenuBar, "Help1", QT_TRANSLATE_NOOP("client::MainWindow", "&Help"), {}, {}, C::HelpItem, {}, &W::Help1, &W::Help1Click},
+        {Place::MenuBar, "About1", QT_TRANSLATE_NOOP("client::MainWindow", "About"), {}, {}, C::AboutItem, {}, &W::About1, {}, D::About},
+
+        // The pop-up menu of the input line and the chat view. Its keys work
+        // in the whole window at all times and are looked up before the main
+        // menu's: Ctrl+X and Ctrl+C belong to it alone.
+        {Place::EditPopup, "Cut2", QT_TRANSLATE_NOOP("client::MainWindow", "Cu&t"), "Ctrl+X", CutPicture, {}, {}, &W::Cut2, &W::Cut1Click},
+        {Place::EditPopup, "Copy2", QT_TRANSLATE_NOOP("client::MainWindow", "&Copy"), "Ctrl+C", CopyPicture, {}, {}, &W::Copy2, &W::Copy1Click},
+        {Place::EditPopup, "Paste2", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+P", PastePicture, {}, {}, &W::Paste2,
+         &W::Paste1Click},
+
+        // The online list's pop-up menu: the selected user's commands.
+        {Place::ListPopup, "PrivateMessage1", QT_TRANSLATE_NOOP("client::MainWindow", "Private Message"), {}, PrivateMessagePicture, {}, {},
+         &W::PrivateMessage1, &W::PrivateMessage1Click},
+        {Place::ListPopup, "WhoIs2", QT_TRANSLATE_NOOP("client::MainWindow", "Who Is"), {}, WhoIsPicture, {}, {}, &W::WhoIs2, &W::WhoIs2Click},
+        {Place::ListPopup, "SendFile1", QT_TRANSLATE_NOOP("client::MainWindow", "Send File"), {}, SendFilePicture, {}, {}, &W::SendFile1,
+         &W::SendFile1Click},
+        {Place::ListPopup, "Kick1", QT_TRANSLATE_NOOP("client::MainWindow", "Kick"), {}, KickPicture, {}, {}, &W::Kick1, &W::Kick1Click},
+    };
+    return rows;
+}
 
 MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent), m_core(core)
 {
@@ -87,8 +243,8 @@ MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent),
     m_sendFileDialog = new SendFileDialog(m_core, this);
     m_aboutDialog = new AboutDialog(this);
 
-    wireCommands();
-    wireMainWindowCommands();
+    wireControls();
+    wireHelp();
 
     // The size the window always had, centred; it may grow to full screen.
     resize(QSize(615, 420).expandedTo(minimumSizeHint()));
@@ -101,68 +257,18 @@ void MainWindow::createControls()
 {
     // Everything sits in layouts: the chat view and the online list take
     // whatever room the window gains, the input line spans the chat view,
-    // and the rows keep the order and the captions they always had.
+    // and the rows keep the order and the captions they always had. The
+    // commands' buttons come from the table of commands.
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("CentralWidget"));
     setCentralWidget(central);
 
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-
-    struct ButtonSpec
-    {
-        QToolButton **button;
-        const char *name;
-        int gapBefore; // room before the button, in pixels: the toolbar's groups
-        const char *hint;
-        const char *themeIcon;
-        QStyle::StandardPixmap glyph;
-    };
-    const ButtonSpec specs[] = {
-        {&SpeedButton1, "SpeedButton1", 0, QT_TR_NOOP("Connect"), "network-transmit-receive-symbolic",
-         QStyle::SP_MediaPlay},
-        {&SpeedButton2, "SpeedButton2", 0, QT_TR_NOOP("Disconnect"), "network-offline-symbolic", QStyle::SP_MediaStop},
-        {&SpeedButton3, "SpeedButton3", 24, QT_TR_NOOP("Change Nickname"), "document-edit-symbolic",
-         QStyle::SP_FileDialogDetailedView},
-        {&SpeedButton10, "SpeedButton10", 0, QT_TR_NOOP("Private Message"), "mail-message-new-symbolic",
-         QStyle::SP_MessageBoxInformation},
-        {&SpeedButton4, "SpeedButton4", 0, QT_TR_NOOP("Game"), "applications-games-symbolic",
-         QStyle::SP_DialogHelpButton},
-        {&SpeedButton5, "SpeedButton5", 0, QT_TR_NOOP("Who Is"), "avatar-default-symbolic",
-         QStyle::SP_FileDialogInfoView},
-        {&SpeedButton12, "SpeedButton12", 0, QT_TR_NOOP("Send File"), "document-send-symbolic", QStyle::SP_ArrowUp},
-        {&SpeedButton6, "SpeedButton6", 42, QT_TR_NOOP("Cut"), "edit-cut-symbolic", QStyle::SP_TrashIcon},
-        {&SpeedButton7, "SpeedButton7", 0, QT_TR_NOOP("Copy"), "edit-copy-symbolic", QStyle::SP_FileIcon},
-        {&SpeedButton9, "SpeedButton9", 0, QT_TR_NOOP("Paste"), "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
-        {&SpeedButton8, "SpeedButton8", -1, QT_TR_NOOP("Help"), "help-browser-symbolic",
-         QStyle::SP_TitleBarContextHelpButton},
-    };
     auto *toolbar = new QHBoxLayout(Panel1);
     toolbar->setContentsMargins(2, 2, 2, 2);
     toolbar->setSpacing(1);
-    for (const ButtonSpec &s : specs) {
-        auto *b = new QToolButton(Panel1);
-        b->setObjectName(QString::fromLatin1(s.name));
-        b->setFixedSize(23, 22);
-        b->setAutoRaise(true);
-        b->setIcon(themedIcon(this, s.themeIcon, s.glyph));
-        b->setAccessibleName(tr(s.hint));
-        b->setStatusTip(tr(s.hint));
-        if (s.gapBefore < 0)
-            toolbar->addStretch(1); // Help stands at the far end
-        else if (s.gapBefore > 0)
-            toolbar->addSpacing(s.gapBefore);
-        toolbar->addWidget(b);
-        *s.button = b;
-    }
-    // Every button shows its hint as a tool tip, except "Help".
-    for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton10, SpeedButton4, SpeedButton5,
-                           SpeedButton12, SpeedButton6, SpeedButton7, SpeedButton9})
-        b->setToolTip(b->accessibleName());
-    // Connect and Disconnect are the toggle buttons of one group; each click
-    // that leaves one down opens its dialog and raises it again.
-    SpeedButton1->setCheckable(true);
-    SpeedButton2->setCheckable(true);
+    createButtons(int(Place::Toolbar), Panel1, toolbar);
 
     label4 = new QLabel(tr("Topic :"), central);
     label4->setObjectName(QStringLiteral("label4"));
@@ -174,12 +280,9 @@ void MainWindow::createControls()
     // A long topic or nick is cut at the window's edge instead of widening it.
     Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    SpeedButton11 = new QToolButton(central);
-    SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
-    SpeedButton11->setFixedSize(23, 22);
-    SpeedButton11->setAutoRaise(true);
-    SpeedButton11->setIcon(themedIcon(this, "dialog-password-symbolic", QStyle::SP_ComputerIcon));
+    auto *topicRow = new QHBoxLayout;
+    topicRow->addWidget(Label5, 1);
+    createButtons(int(Place::TopicRow), central, topicRow);
 
     Label2 = new QLabel(tr("Nick"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -193,13 +296,7 @@ void MainWindow::createControls()
     RichEdit1->setMinimumSize(200, 100);
     RichEdit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    ListBox1 = new QListWidget(central);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->setMinimumSize(113, 100);
-    ListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ListBox1 = new OnlineList(central);
 
     // The picture sits under the online list, beside the input line, where
     // it covers no nick.
@@ -207,8 +304,7 @@ void MainWindow::createControls()
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFixedSize(24, 16);
     Image2->setAlignment(Qt::AlignCenter);
-    Image2->setPixmap(themedIcon(this, "system-users-symbolic", QStyle::SP_DriveNetIcon)
-                          .pixmap(QSize(16, 16), devicePixelRatioF()));
+    Image2->setPixmap(themedIcon(this, OnlinePicture).pixmap(QSize(16, 16), devicePixelRatioF()));
 
     m_inputLine = new InputLineEdit(central);
     Edit1 = m_inputLine;
@@ -220,9 +316,6 @@ void MainWindow::createControls()
     body->setHorizontalSpacing(24);
     body->setVerticalSpacing(4);
     body->addWidget(label4, 0, 0, 1, 2);
-    auto *topicRow = new QHBoxLayout;
-    topicRow->addWidget(Label5, 1);
-    topicRow->addWidget(SpeedButton11);
     body->addLayout(topicRow, 1, 0, 1, 2);
     body->addWidget(Label2, 2, 0);
     body->addWidget(Label1, 2, 1);
@@ -241,27 +334,47 @@ void MainWindow::createControls()
     root->addWidget(Panel1);
     root->addLayout(body, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    // Each panel is at least as wide as it always was and as wide as its
-    // text needs (the date whole); the host panel takes the rest.
-    const int minimumWidths[3] = {80, 200, 50};
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(minimumWidths[i]);
-        StatusBar1->addWidget(panel, i == 1 ? 1 : 0);
-        StatusPanels[i] = panel;
-    }
-    StatusPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // Which transport the connection speaks, "framed" or "legacy".
-    TransportPanel = new QLabel(StatusBar1);
-    TransportPanel->setObjectName(QStringLiteral("TransportPanel"));
-    TransportPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    TransportPanel->setMinimumWidth(60);
-    StatusBar1->addWidget(TransportPanel);
+    StatusBar1 = new StatusBar(this);
+    StatusPanels = StatusBar1->panels();
+    TransportPanel = StatusBar1->transportPanel();
     setStatusBar(StatusBar1);
+}
+
+void MainWindow::createButtons(int place, QWidget *parent, QHBoxLayout *row)
+{
+    for (const CommandRow &r : commandTable()) {
+        if (int(r.place) != place)
+            continue;
+        auto *b = new QToolButton(parent);
+        b->setObjectName(QString::fromLatin1(r.name));
+        b->setFixedSize(23, 22);
+        b->setAutoRaise(true);
+        b->setIcon(themedIcon(this, r.picture));
+        if (r.caption) {
+            b->setAccessibleName(tr(r.caption));
+            b->setStatusTip(tr(r.caption));
+            if (!(r.traits & NoToolTip))
+                b->setToolTip(tr(r.caption));
+        }
+        // Connect and Disconnect are the toggle buttons of one group; each
+        // click that leaves one down opens its dialog and raises it again.
+        b->setCheckable(r.traits & Toggle);
+        if (r.traits & FarEnd)
+            row->addStretch(1);
+        else if (r.traits & SmallGap)
+            row->addSpacing(24);
+        else if (r.traits & LargeGap)
+            row->addSpacing(42);
+        row->addWidget(b);
+        if (r.button)
+            this->*r.button = b;
+        if (r.command)
+            m_buttons[size_t(*r.command)] = b;
+        if (r.slot)
+            connect(b, &QToolButton::clicked, this, r.slot);
+        else if (r.opens)
+            connect(b, &QToolButton::clicked, this, [this, d = *r.opens] { showDialog(d); });
+    }
 }
 
 void MainWindow::createMenus()
@@ -269,156 +382,119 @@ void MainWindow::createMenus()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(MainMenu1);
-
-    auto item = [this](QMenu *menu, const char *name, const char *caption, const QKeySequence &keys) {
-        QAction *a = menu->addAction(tr(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
-        return a;
-    };
-
     FileMenu = MainMenu1->addMenu(tr("&File"));
-    Connect1 = item(FileMenu, "Connect1", QT_TR_NOOP("&Connect"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    Disconnect1 = item(FileMenu, "Disconnect1", QT_TR_NOOP("&Disconnect"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    FileMenu->addSeparator();
-    SaveChat1 = item(FileMenu, "SaveChat1", QT_TR_NOOP("&Save Chat"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileMenu->addSeparator();
-    Exit1 = item(FileMenu, "Exit1", QT_TR_NOOP("E&xit"), QKeySequence());
-
     EditMenu = MainMenu1->addMenu(tr("&Edit"));
-    Cut1 = item(EditMenu, "Cut1", QT_TR_NOOP("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy1 = item(EditMenu, "Copy1", QT_TR_NOOP("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = item(EditMenu, "Paste1", QT_TR_NOOP("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-
     ToolsMenu = MainMenu1->addMenu(tr("&Tools"));
-    P1 = item(ToolsMenu, "P1", QT_TR_NOOP("Private &Message"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    Nickname1 = item(ToolsMenu, "Nickname1", QT_TR_NOOP("&Nickname"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    WhoIs1 = item(ToolsMenu, "WhoIs1", QT_TR_NOOP("&WhoIs"), QKeySequence(Qt::CTRL | Qt::Key_W));
-    Game1 = item(ToolsMenu, "Game1", QT_TR_NOOP("&Game"), QKeySequence(Qt::CTRL | Qt::Key_G));
-    Se1 = item(ToolsMenu, "Se1", QT_TR_NOOP("Send &File"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    ModeratorMenu1 = item(ToolsMenu, "ModeratorMenu1", QT_TR_NOOP("&Moderator Menu"),
-                          QKeySequence(Qt::CTRL | Qt::Key_M));
-    Modmenu1 = item(ToolsMenu, "Modmenu1", QT_TR_NOOP("Moderator Menu"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
-    // Enabled while a file goes out or comes in.
-    CancelTransfer1 = ToolsMenu->addAction(tr("&Cancel Transfer"));
-    CancelTransfer1->setObjectName(QStringLiteral("CancelTransfer1"));
-    CancelTransfer1->setEnabled(false);
-
-    // Settings of the user's own, remembered between runs.
-    ToolsMenu->addSeparator();
-    Timestamps1 = ToolsMenu->addAction(tr("Show &Times"));
-    Timestamps1->setObjectName(QStringLiteral("Timestamps1"));
-    Timestamps1->setCheckable(true);
-    Notifications1 = ToolsMenu->addAction(tr("Desktop N&otifications"));
-    Notifications1->setObjectName(QStringLiteral("Notifications1"));
-    Notifications1->setCheckable(true);
-    // Offered only where the desktop has a tray to show them.
-    Notifications1->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
-
-    Help1 = MainMenu1->addAction(tr("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    About1 = MainMenu1->addAction(tr("About"));
-    About1->setObjectName(QStringLiteral("About1"));
-
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Cut2 = item(PopupMenu1, "Cut2", QT_TR_NOOP("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy2 = item(PopupMenu1, "Copy2", QT_TR_NOOP("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste2 = item(PopupMenu1, "Paste2", QT_TR_NOOP("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    // The pop-up menu's keys work in the whole window at all times and are
-    // looked up before the main menu's. Ctrl+X and Ctrl+C therefore belong to
-    // the pop-up alone, and Ctrl+M to "Private Message", the first of its two
-    // items: the main menu shows those keys but does not take them.
-    addActions({Cut2, Copy2, Paste2});
-    for (QAction *shown : {Cut1, Copy1, ModeratorMenu1})
-        shown->setShortcutContext(Qt::WidgetShortcut);
-
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PrivateMessage1 = item(PopupMenu2, "PrivateMessage1", QT_TR_NOOP("Private Message"), QKeySequence());
-    WhoIs2 = item(PopupMenu2, "WhoIs2", QT_TR_NOOP("Who Is"), QKeySequence());
-    SendFile1 = item(PopupMenu2, "SendFile1", QT_TR_NOOP("Send File"), QKeySequence());
-    Kick1 = item(PopupMenu2, "Kick1", QT_TR_NOOP("Kick"), QKeySequence());
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(at)); });
+    ListBox1->setMenu(PopupMenu2);
+
+    // Menu items start enabled, as the toolkit creates them.
+    m_itemEnabled.fill(true);
+    for (const CommandRow &r : commandTable()) {
+        QMenu *menu = nullptr;
+        switch (r.place) {
+        case Place::Toolbar:
+        case Place::TopicRow: continue;
+        case Place::MenuBar: break;
+        case Place::FileMenu: menu = FileMenu; break;
+        case Place::EditMenu: menu = EditMenu; break;
+        case Place::ToolsMenu: menu = ToolsMenu; break;
+        case Place::EditPopup: menu = PopupMenu1; break;
+        case Place::ListPopup: menu = PopupMenu2; break;
+        }
+        if (menu && (r.traits & SeparatorBefore))
+            menu->addSeparator();
+        QAction *a = menu ? menu->addAction(tr(r.caption)) : MainMenu1->addAction(tr(r.caption));
+        a->setObjectName(QString::fromLatin1(r.name));
+        if (r.keys) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(r.keys), QKeySequence::PortableText));
+            m_keyedItems.append(a);
+        }
+        // The main menu shows these keys but does not take them.
+        if (r.traits & ShownKeyOnly)
+            a->setShortcutContext(Qt::WidgetShortcut);
+        if (r.picture.themeIcon)
+            a->setIcon(themedIcon(this, r.picture));
+        a->setCheckable(r.traits & Toggle);
+        if (r.traits & StartsDisabled)
+            a->setEnabled(false);
+        // The pop-up menu's keys work in the whole window.
+        if (r.place == Place::EditPopup)
+            addAction(a);
+        if (r.item)
+            this->*r.item = a;
+        if (r.command)
+            m_items[size_t(*r.command)] = a;
+        if (r.slot)
+            connect(a, &QAction::triggered, this, r.slot);
+        else if (r.opens)
+            connect(a, &QAction::triggered, this, [this, d = *r.opens] { showDialog(d); });
+    }
+    // Offered only where the desktop has a tray to show them.
+    Notifications1->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-void MainWindow::wireCommands()
+void MainWindow::wireControls()
 {
-    connect(SpeedButton1, &QToolButton::clicked, this, &MainWindow::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &MainWindow::SpeedButton2Click);
-    connect(Connect1, &QAction::triggered, this, &MainWindow::Connect1Click);
-    connect(Disconnect1, &QAction::triggered, this, &MainWindow::Disconnect1Click);
-    connect(Exit1, &QAction::triggered, this, &MainWindow::Exit1Click);
-
-    for (QAction *a : {Cut1, Cut2})
-        connect(a, &QAction::triggered, this, &MainWindow::Cut1Click);
-    for (QAction *a : {Copy1, Copy2})
-        connect(a, &QAction::triggered, this, &MainWindow::Copy1Click);
-    for (QAction *a : {Paste1, Paste2})
-        connect(a, &QAction::triggered, this, &MainWindow::Paste1Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &MainWindow::Cut1Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &MainWindow::Copy1Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &MainWindow::Paste1Click);
-
-    // Commands that open a dialog.
-    auto opens = [this](auto *sender, auto signal, Dialog d) {
-        connect(sender, signal, this, [this, d] { showDialog(d); });
-    };
-    opens(SpeedButton3, &QToolButton::clicked, Dialog::ChangeNick);
-    opens(Nickname1, &QAction::triggered, Dialog::ChangeNick);
-    opens(SpeedButton10, &QToolButton::clicked, Dialog::PrivateMessage);
-    opens(P1, &QAction::triggered, Dialog::PrivateMessage);
-    opens(SpeedButton4, &QToolButton::clicked, Dialog::StartGame);
-    opens(Game1, &QAction::triggered, Dialog::StartGame);
-    opens(SpeedButton5, &QToolButton::clicked, Dialog::WhoIs);
-    opens(WhoIs1, &QAction::triggered, Dialog::WhoIs);
-    opens(ModeratorMenu1, &QAction::triggered, Dialog::KickTopic);
-    // Kick1 puts the selected user's nick into KickTopicDialog's kick box first.
-    connect(Kick1, &QAction::triggered, this, [this] {
-        QList<int> lines;
-        for (const QModelIndex &index : ListBox1->selectionModel()->selectedRows())
-            lines.append(index.row());
-        m_kickTopicDialog->fillKickNick(lines);
-        showDialog(Dialog::KickTopic);
-    });
-    opens(Modmenu1, &QAction::triggered, Dialog::ModeratorTools);
-    opens(SpeedButton11, &QToolButton::clicked, Dialog::ModeratorTools);
-    opens(SpeedButton12, &QToolButton::clicked, Dialog::SendFile);
-    opens(Se1, &QAction::triggered, Dialog::SendFile);
-    opens(About1, &QAction::triggered, Dialog::About);
-    connect(CancelTransfer1, &QAction::triggered, this, [this] { m_core.cancelTransfers(); });
+    // The online list: a double-click anywhere in it opens a private
+    // message to the user clicked.
+    connect(ListBox1, &OnlineList::doubleClicked, this, &MainWindow::ListBox1DblClick);
 
     connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
     // Tab completes the nicks the online list shows.
-    m_inputLine->setNickSource([this] {
-        QStringList nicks;
-        for (int row = 0; row < ListBox1->count(); ++row)
-            nicks.append(ListBox1->item(row)->text());
-        return nicks;
-    });
+    m_inputLine->setNickSource([this] { return ListBox1->nicks(); });
     connect(m_inputLine, &InputLineEdit::linesPasted, this, &MainWindow::pasteLines);
-    connect(Timestamps1, &QAction::triggered, this, [this](bool on) {
-        setTimestamps(on);
-        Q_EMIT settingsChanged();
-    });
-    connect(Notifications1, &QAction::triggered, this, [this](bool on) {
-        setTrayNotifications(on);
-        Q_EMIT settingsChanged();
-    });
     connect(RichEdit1, &ChatView::changed, this, &MainWindow::RichEdit1Change);
+
+    // The keys of the menus come before the controls' own: Ctrl+V pastes
+    // only through "&Paste", Ctrl+C copies by the window's rule.
+    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(RichEdit1),
+                             static_cast<QWidget *>(ListBox1)})
+        control->installEventFilter(this);
 }
 
-// ------------------------------------------------------------ handlers
+void MainWindow::wireHelp()
+{
+    // Help: the help window, the help contexts and F1 in each window.
+    m_helpWindow = new HelpWindow(this);
+    constexpr int InputLineHelpContext = 1;
+    constexpr int OnlineListHelpContext = 14;
+    HelpWindow::setContext(Edit1, InputLineHelpContext);
+    HelpWindow::setContext(ListBox1, OnlineListHelpContext);
+    HelpWindow::setContext(m_connectDialog, ConnectDialog::HelpContext);
+    HelpWindow::setContext(m_changeNickDialog, ChangeNickDialog::HelpContext);
+    HelpWindow::setContext(m_privateMessageDialog, PrivateMessageDialog::HelpContext);
+    HelpWindow::setContext(m_startGameDialog, StartGameDialog::HelpContext);
+    HelpWindow::setContext(m_whoIsDialog, WhoIsDialog::HelpContext);
+    HelpWindow::setContext(m_kickTopicDialog, KickTopicDialog::HelpContext);
+    HelpWindow::setContext(m_sendFileDialog, SendFileDialog::HelpContext);
+    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_connectDialog),
+                            static_cast<QWidget *>(m_changeNickDialog), static_cast<QWidget *>(m_privateMessageDialog),
+                            static_cast<QWidget *>(m_startGameDialog), static_cast<QWidget *>(m_whoIsDialog),
+                            static_cast<QWidget *>(m_kickTopicDialog), static_cast<QWidget *>(m_sendFileDialog)}) {
+        auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+        f1->setObjectName(QStringLiteral("HelpKey"));
+        connect(f1, &QShortcut::activated, this, [this, window] { contextHelp(window); });
+    }
+    // The online list's pop-up menu shares the list's topic.
+    connect(ListBox1, &OnlineList::menuHelpRequested, this,
+            [this] { m_helpWindow->showContext(HelpWindow::contextOf(ListBox1)); });
+}
+
+// What the commands do.
+
 
 void MainWindow::Connect1Click()
 {
     showDialog(Dialog::Connect);
 }
 
-void MainWindow::SpeedButton1Click(bool down)
+void MainWindow::SpeedButton1Click()
 {
-    if (!down)
+    if (!SpeedButton1->isChecked())
         return;
     showDialog(Dialog::Connect);
     SpeedButton1->setChecked(false);
@@ -429,9 +505,9 @@ void MainWindow::Disconnect1Click()
     showDialog(Dialog::Disconnect);
 }
 
-void MainWindow::SpeedButton2Click(bool down)
+void MainWindow::SpeedButton2Click()
 {
-    if (!down)
+    if (!SpeedButton2->isChecked())
         return;
     showDialog(Dialog::Disconnect);
     SpeedButton2->setChecked(false);
@@ -440,6 +516,23 @@ void MainWindow::SpeedButton2Click(bool down)
 void MainWindow::Exit1Click()
 {
     showDialog(Dialog::Exit);
+}
+
+void MainWindow::CancelTransfer1Click()
+{
+    m_core.cancelTransfers();
+}
+
+void MainWindow::Timestamps1Click()
+{
+    setTimestamps(Timestamps1->isChecked());
+    Q_EMIT settingsChanged();
+}
+
+void MainWindow::Notifications1Click()
+{
+    setTrayNotifications(Notifications1->isChecked());
+    Q_EMIT settingsChanged();
 }
 
 void MainWindow::Cut1Click()
@@ -516,7 +609,7 @@ void MainWindow::setTrayNotifications(bool on)
 {
     Notifications1->setChecked(on);
     if (on && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(themedIcon(this, "user-available-symbolic", QStyle::SP_ComputerIcon), this);
+        m_tray = new QSystemTrayIcon(themedIcon(this, TrayPicture), this);
         m_tray->setObjectName(QStringLiteral("TrayIcon"));
         m_tray->setToolTip(tr("Client"));
         // A click on the icon or its message brings the window back.
@@ -594,7 +687,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     PopupMenu1->popup(event->globalPos());
 }
 
-// ------------------------------------------------------------ ClientView
+// What the core asks of the window.
 
 void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 {
@@ -626,9 +719,10 @@ void MainWindow::endProgressLine(TransferDirection direction)
 
 void MainWindow::setOnlineList(const QList<QByteArray> &nicks)
 {
-    ListBox1->clear();
+    QStringList shown;
     for (const QByteArray &nick : nicks)
-        ListBox1->addItem(chat::fromWire(nick));
+        shown.append(chat::fromWire(nick));
+    ListBox1->setNicks(shown);
 }
 
 void MainWindow::setOwnNickLabel(const QByteArray &nick)
@@ -643,56 +737,22 @@ void MainWindow::setTopicLabel(const QByteArray &topic)
 
 void MainWindow::setTransportPanel(const QString &text)
 {
-    TransportPanel->setText(text);
+    StatusBar1->setTransport(text);
 }
 
 void MainWindow::setStatusPanel(int panel, const QByteArray &text)
 {
-    if (panel >= 0 && panel < int(StatusPanels.size()))
-        StatusPanels[panel]->setText(chat::fromWire(text));
+    StatusBar1->setPanel(panel, chat::fromWire(text));
 }
 
 QToolButton *MainWindow::button(Command c) const
 {
-    switch (c) {
-    case Command::ConnectButton: return SpeedButton1;
-    case Command::DisconnectButton: return SpeedButton2;
-    case Command::ChangeNickButton: return SpeedButton3;
-    case Command::GameButton: return SpeedButton4;
-    case Command::WhoIsButton: return SpeedButton5;
-    case Command::CutButton: return SpeedButton6;
-    case Command::CopyButton: return SpeedButton7;
-    case Command::HelpButton: return SpeedButton8;
-    case Command::PasteButton: return SpeedButton9;
-    case Command::PrivateMessageButton: return SpeedButton10;
-    case Command::ModeratorToolsButton: return SpeedButton11;
-    case Command::SendFileButton: return SpeedButton12;
-    default: return nullptr;
-    }
+    return m_buttons[size_t(c)];
 }
 
 QAction *MainWindow::action(Command c) const
 {
-    switch (c) {
-    case Command::ConnectItem: return Connect1;
-    case Command::DisconnectItem: return Disconnect1;
-    case Command::SaveChatItem: return SaveChat1;
-    case Command::ExitItem: return Exit1;
-    case Command::CutItem: return Cut1;
-    case Command::CopyItem: return Copy1;
-    case Command::PasteItem: return Paste1;
-    case Command::PrivateMessageItem: return P1;
-    case Command::ChangeNickItem: return Nickname1;
-    case Command::WhoIsItem: return WhoIs1;
-    case Command::GameItem: return Game1;
-    case Command::SendFileItem: return Se1;
-    case Command::ModeratorMenuItem: return ModeratorMenu1;
-    case Command::ModeratorToolsItem: return Modmenu1;
-    case Command::CancelTransferItem: return CancelTransfer1;
-    case Command::HelpItem: return Help1;
-    case Command::AboutItem: return About1;
-    default: return nullptr;
-    }
+    return m_items[size_t(c)];
 }
 
 void MainWindow::setCommandEnabled(Command command, bool enabled)
@@ -881,97 +941,6 @@ QString MainWindow::offerFilePath() const
     return m_sendFileDialog->Edit2->text();
 }
 
-// ------------------------------------------------------------ main window commands
-
-void MainWindow::wireMainWindowCommands()
-{
-    // Menu items start enabled, as the toolkit creates them.
-    m_itemEnabled.fill(true);
-
-    // The menu items' pictures, from the same theme as the toolbar's.
-    struct ItemIcon
-    {
-        QAction *item;
-        const char *themeIcon;
-        QStyle::StandardPixmap glyph;
-    };
-    const ItemIcon icons[] = {
-        {Connect1, "network-transmit-receive-symbolic", QStyle::SP_MediaPlay},
-        {Disconnect1, "network-offline-symbolic", QStyle::SP_MediaStop},
-        {SaveChat1, "document-save-as-symbolic", QStyle::SP_DialogSaveButton},
-        {Exit1, "application-exit-symbolic", QStyle::SP_DialogCloseButton},
-        {Cut1, "edit-cut-symbolic", QStyle::SP_TrashIcon},
-        {Cut2, "edit-cut-symbolic", QStyle::SP_TrashIcon},
-        {Copy1, "edit-copy-symbolic", QStyle::SP_FileIcon},
-        {Copy2, "edit-copy-symbolic", QStyle::SP_FileIcon},
-        {Paste1, "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
-        {Paste2, "edit-paste-symbolic", QStyle::SP_DialogApplyButton},
-        {P1, "mail-message-new-symbolic", QStyle::SP_MessageBoxInformation},
-        {PrivateMessage1, "mail-message-new-symbolic", QStyle::SP_MessageBoxInformation},
-        {Nickname1, "document-edit-symbolic", QStyle::SP_FileDialogDetailedView},
-        {WhoIs1, "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
-        {WhoIs2, "avatar-default-symbolic", QStyle::SP_FileDialogInfoView},
-        {Game1, "applications-games-symbolic", QStyle::SP_DialogHelpButton},
-        {Se1, "document-send-symbolic", QStyle::SP_ArrowUp},
-        {SendFile1, "document-send-symbolic", QStyle::SP_ArrowUp},
-        {ModeratorMenu1, "dialog-password-symbolic", QStyle::SP_ComputerIcon},
-        {Modmenu1, "dialog-password-symbolic", QStyle::SP_ComputerIcon},
-        {Kick1, "action-unavailable-symbolic", QStyle::SP_BrowserStop},
-    };
-    for (const ItemIcon &i : icons)
-        i.item->setIcon(themedIcon(this, i.themeIcon, i.glyph));
-
-    connect(SaveChat1, &QAction::triggered, this, &MainWindow::SaveChat1Click);
-
-    // The online list: a double-click anywhere in it, and its pop-up menu.
-    ListBox1->viewport()->installEventFilter(this);
-    connect(PrivateMessage1, &QAction::triggered, this, &MainWindow::PrivateMessage1Click);
-    connect(WhoIs2, &QAction::triggered, this, &MainWindow::WhoIs2Click);
-    connect(SendFile1, &QAction::triggered, this, &MainWindow::SendFile1Click);
-
-    // The keys of the menus come before the controls' own: Ctrl+V pastes
-    // only through "&Paste", Ctrl+C copies by the window's rule.
-    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(RichEdit1),
-                             static_cast<QWidget *>(ListBox1)})
-        control->installEventFilter(this);
-
-    // Help: the help window, the help contexts and F1 in each window.
-    m_helpWindow = new HelpWindow(this);
-    constexpr int InputLineHelpContext = 1;
-    constexpr int OnlineListHelpContext = 14;
-    HelpWindow::setContext(Edit1, InputLineHelpContext);
-    HelpWindow::setContext(ListBox1, OnlineListHelpContext);
-    HelpWindow::setContext(m_connectDialog, ConnectDialog::HelpContext);
-    HelpWindow::setContext(m_changeNickDialog, ChangeNickDialog::HelpContext);
-    HelpWindow::setContext(m_privateMessageDialog, PrivateMessageDialog::HelpContext);
-    HelpWindow::setContext(m_startGameDialog, StartGameDialog::HelpContext);
-    HelpWindow::setContext(m_whoIsDialog, WhoIsDialog::HelpContext);
-    HelpWindow::setContext(m_kickTopicDialog, KickTopicDialog::HelpContext);
-    HelpWindow::setContext(m_sendFileDialog, SendFileDialog::HelpContext);
-    for (QWidget *window : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_connectDialog),
-                            static_cast<QWidget *>(m_changeNickDialog), static_cast<QWidget *>(m_privateMessageDialog),
-                            static_cast<QWidget *>(m_startGameDialog), static_cast<QWidget *>(m_whoIsDialog),
-                            static_cast<QWidget *>(m_kickTopicDialog), static_cast<QWidget *>(m_sendFileDialog)}) {
-        auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
-        f1->setObjectName(QStringLiteral("HelpKey"));
-        connect(f1, &QShortcut::activated, this, [this, window] { contextHelp(window); });
-    }
-    // The online list's pop-up menu shares the list's topic.
-    PopupMenu2->installEventFilter(this);
-    connect(Help1, &QAction::triggered, this, &MainWindow::Help1Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &MainWindow::SpeedButton8Click);
-}
-
-QList<int> MainWindow::selectedLines() const
-{
-    QList<int> lines;
-    for (int row = 0; row < ListBox1->count(); ++row) {
-        if (ListBox1->item(row)->isSelected())
-            lines.append(row);
-    }
-    return lines;
-}
-
 void MainWindow::SaveChat1Click()
 {
     // The transcript is what the chat view shows.
@@ -986,7 +955,7 @@ void MainWindow::ListBox1DblClick()
 void MainWindow::PrivateMessage1Click()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(ListBox1->selectedLines()))
         m_privateMessageDialog->Edit1->setText(chat::fromWire(*nick));
     showDialog(Dialog::PrivateMessage);
     m_privateMessageDialog->Edit2->setFocus();
@@ -994,16 +963,23 @@ void MainWindow::PrivateMessage1Click()
 
 void MainWindow::WhoIs2Click()
 {
-    m_core.onListWhoIs(selectedLines());
+    m_core.onListWhoIs(ListBox1->selectedLines());
 }
 
 void MainWindow::SendFile1Click()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(ListBox1->selectedLines()))
         m_sendFileDialog->setNick(chat::fromWire(*nick));
     showDialog(Dialog::SendFile);
     m_sendFileDialog->focusFileField();
+}
+
+void MainWindow::Kick1Click()
+{
+    // The selected user's nick goes into the kick box first.
+    m_kickTopicDialog->fillKickNick(ListBox1->selectedLines());
+    showDialog(Dialog::KickTopic);
 }
 
 void MainWindow::Help1Click()
@@ -1030,8 +1006,7 @@ void MainWindow::contextHelp(QWidget *window)
 bool MainWindow::isMenuKey(const QKeyEvent *event) const
 {
     const QKeySequence pressed(event->keyCombination());
-    for (QAction *item : {Cut2, Copy2, Paste2, Connect1, Disconnect1, SaveChat1, Cut1, Copy1, Paste1, P1, Nickname1,
-                          WhoIs1, Game1, Se1, ModeratorMenu1, Modmenu1}) {
+    for (const QAction *item : m_keyedItems) {
         if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
             return true;
     }
@@ -1063,17 +1038,6 @@ void MainWindow::syncHiddenKey(Command command)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == ListBox1->viewport() && type == QEvent::MouseButtonDblClick) {
-        // The press before it has already selected the line under the mouse.
-        ListBox1DblClick();
-        return false;
-    }
-    if (watched == PopupMenu2 && type == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        PopupMenu2->close();
-        m_helpWindow->showContext(HelpWindow::contextOf(ListBox1));
-        return true;
-    }
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
         && (watched == Edit1 || watched == RichEdit1 || watched == ListBox1)) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "clientview.h"
+#include "onlinelist.h"
+#include "statusbar.h"
 #include "unreadcounter.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QMenuBar;
-class QStatusBar;
 class QSystemTrayIcon;
 class QToolButton;
 class QWidget;
@@ -44,6 +46,13 @@ class InputLineEdit;
 // methods below. It owns every dialog, which are created with it, hidden, and
 // go with it; the connection and the transfer components belong to the
 // ClientSession that builds it.
+//
+// Every command of the window (each toolbar button and menu item) is one row
+// of the table of commands at the top of mainwindow.cpp: its place, object
+// name, caption, keys, picture, the Command the core names it by, and its slot
+// or the dialog it opens. Adding a command is a row there plus its slot here.
+// The online list and the status bar are panes of their own (OnlineList,
+// StatusBar), as are the chat view (ChatView) and the input line.
 //
 // The window keeps a reference to its core from the start but calls it only
 // once the user acts, so that the session can build the core after the window
@@ -80,7 +89,8 @@ public:
     void setSaveFileNameHook(SaveFileNameHook hook) { m_saveFileNameHook = std::move(hook); }
     void setEndProgramHook(std::function<void()> hook) { m_endProgramHook = std::move(hook); }
 
-    // Controls, named as the window's design names them.
+    // Controls, named as the window's design names them. The buttons and menu
+    // items are made from the table of commands, which fills these members.
     QWidget *Panel1;
     QToolButton *SpeedButton1;  // Connect
     QToolButton *SpeedButton2;  // Disconnect
@@ -99,10 +109,10 @@ public:
     QLabel *Label2;             // the own nick
     QLabel *Label1;             // "Online Users"
     ChatView *RichEdit1;        // the chat view
-    QListWidget *ListBox1;      // the online users
+    OnlineList *ListBox1;       // the online users
     QLabel *Image2;
     QLineEdit *Edit1;           // the input line
-    QStatusBar *StatusBar1;
+    StatusBar *StatusBar1;
     std::array<QLabel *, 3> StatusPanels; // connection state, host, date
     QLabel *TransportPanel;               // the transport in use, empty while disconnected
 
@@ -162,7 +172,7 @@ public:
     // line as one line (No) or not at all (Cancel).
     void pasteLines(const QStringList &lines, const QString &text);
 
-    // ---- ClientView
+    // What the core asks of the window (ClientView).
     void appendLine(const QByteArray &text, LineKind kind) override;
     void appendText(const QString &text, LineKind kind) override;
     void clearChat() override;
@@ -193,64 +203,72 @@ public:
     QString offerFilePath() const;
 
 public Q_SLOTS:
+    // The commands' slots; the table in mainwindow.cpp connects each control
+    // to its own. Commands that only open a dialog name it there instead.
     void Connect1Click();
-    void SpeedButton1Click(bool down);
+    void SpeedButton1Click();
     void Disconnect1Click();
-    void SpeedButton2Click(bool down);
+    void SpeedButton2Click();
     void Exit1Click();
+    void SaveChat1Click();
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
-    void Edit1KeyPress();
-    void RichEdit1Change();
-
-    // ==== main window commands: save chat, help, the online list ====
-public Q_SLOTS:
-    void SaveChat1Click();
-    void ListBox1DblClick();
+    void CancelTransfer1Click();
+    void Timestamps1Click();
+    void Notifications1Click();
+    void Help1Click();
+    void SpeedButton8Click();
     void PrivateMessage1Click();
     void WhoIs2Click();
     void SendFile1Click();
-    void Help1Click();
-    void SpeedButton8Click();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void wireMainWindowCommands();
-    // Lines of the online list that are selected.
-    QList<int> selectedLines() const;
-    // F1: the topic of the focused control's or the window's help context.
-    void contextHelp(QWidget *window);
-    // Keys of the menus take precedence over the controls' own keys.
-    bool isMenuKey(const QKeyEvent *event) const;
-    // A hidden menu item keeps its shortcut while it is enabled.
-    void syncHiddenKey(Command command);
-
-    HelpWindow *m_helpWindow = nullptr;
-    std::array<bool, CommandCount> m_itemEnabled{};
-    std::array<QAction *, CommandCount> m_hiddenKeys{};
-    // ==== end of main window commands ====
+    void Kick1Click();
+    void ListBox1DblClick();
+    void Edit1KeyPress();
+    void RichEdit1Change();
 
 Q_SIGNALS:
     // The user changed a setting from the menu.
     void settingsChanged();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // One row of the table of commands (mainwindow.cpp).
+    struct CommandRow;
+    using CommandTable = std::vector<CommandRow>;
+    static const CommandTable &commandTable();
+
     void createControls();
+    // The buttons of one place of the table (a Place), into that row.
+    void createButtons(int place, QWidget *parent, QHBoxLayout *row);
     void createMenus();
-    void wireCommands();
+    void wireControls();
+    void wireHelp();
+    // F1: the topic of the focused control's or the window's help context.
+    void contextHelp(QWidget *window);
+    // Keys of the menus take precedence over the controls' own keys.
+    bool isMenuKey(const QKeyEvent *event) const;
+    // A hidden menu item keeps its shortcut while it is enabled.
+    void syncHiddenKey(Command command);
     BoxButton defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons);
     BoxButton askUser(BoxKind kind, const QString &text, BoxButtons buttons);
     void updateTitle();
 
     ClientCore &m_core;
+
+    // The controls behind each command the core names, and the menu items
+    // that have keys; filled from the table.
+    std::array<QToolButton *, CommandCount> m_buttons{};
+    std::array<QAction *, CommandCount> m_items{};
+    QList<QAction *> m_keyedItems;
+    std::array<bool, CommandCount> m_itemEnabled{};
+    std::array<QAction *, CommandCount> m_hiddenKeys{};
+    HelpWindow *m_helpWindow = nullptr;
 
     ConnectDialog *m_connectDialog = nullptr;
     DisconnectDialog *m_disconnectDialog = nullptr;
