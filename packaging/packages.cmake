@@ -38,9 +38,13 @@ set(CPACK_DEBIAN_SERVER_DESCRIPTION
 "LAN chat server for a local network
 Relays the messages of a LAN chat: keeps the table of connected users and
 passes every message on, on the legacy text protocol's port (200) and the
-framed transport (201). Runs in a window for an operator, or without one;
-the package holds a systemd service that runs it as an unprivileged dynamic
-user, reading /etc/xdg/lanchat/chatserver.ini.")
+framed transport (201), and keeps the public room's recent history in
+SQLite. Runs in a window for an operator, or without one; the package holds
+a systemd service that runs it as an unprivileged dynamic user, reading
+/etc/xdg/lanchat/chatserver.ini and keeping its history in /var/lib/lanchat.")
+# The room's history is an SQLite file opened through Qt SQL's driver, a
+# plugin that the binary does not name: shlibdeps cannot find it.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/server/postinst
     ${CMAKE_CURRENT_LIST_DIR}/debian/server/prerm

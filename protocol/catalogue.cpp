@@ -79,6 +79,26 @@ const QByteArrayView Pound(&SepPound, 1);
 const QByteArrayView PlusMinus(&SepPlusMinus, 1);
 const QByteArrayView Mark(&CodeMark, 1);
 
+// A line number or a time: decimal digits only, at most 18 of them.
+std::optional<qint64> bigNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The notices that the room's history keeps.
+bool isKeptNotice(int c)
+{
+    return c == code(NoticeCode::ChatLine) || c == code(NoticeCode::TopicSet) || c == code(NoticeCode::GameWon);
+}
+
 // Requests 8 to 10: identity A7 rest.
 QByteArray buildModeratorRequest(RequestCode c, const Identity &who, QByteArrayView rest)
 {
@@ -171,6 +191,11 @@ QByteArray buildCorrectAnswer(int position, QByteArrayView answer)
 QByteArray buildModeratorLogin(QByteArrayView password)
 {
     return buildMessage(code(RequestCode::ModeratorLogin), {password});
+}
+
+QByteArray buildHistory(int count, qint64 after)
+{
+    return buildMessage(code(RequestCode::History), {decimal(count), Section, decimal(after)});
 }
 
 Read<RequestCode> readRequestCode(QByteArrayView message, bool framed)
@@ -408,6 +433,21 @@ Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message)
     return CorrectAnswerRequest{charsFrom(message, m + 1)};
 }
 
+Read<HistoryRequest> readHistory(QByteArrayView message)
+{
+    const int m = expectCode(message, code(RequestCode::History));
+    if (m == 0)
+        return wrongCode<HistoryRequest>();
+    const int c = findSeparator(message, SepSection);
+    if (c == 0)
+        return missing<HistoryRequest>("no 0xA7 within the first 255 bytes");
+    const std::optional<int> count = parseDecimal(between(message, m, c), MaxHistoryCount);
+    const std::optional<qint64> after = bigNumber(charsFrom(message, c + 1));
+    if (!count || !after)
+        return Read<HistoryRequest>::reject("count or line number is not a decimal number");
+    return HistoryRequest{*count, *after};
+}
+
 Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message)
 {
     const int m = expectCode(message, code(RequestCode::ModeratorLogin));
@@ -552,6 +592,22 @@ QByteArray buildNotModerator(RequestCode refused)
 QByteArray buildOfferAddress(QByteArrayView address)
 {
     return buildMessage(code(NoticeCode::OfferAddress), {address});
+}
+
+QByteArray buildEarlierLine(qint64 id, qint64 time, NoticeCode kind, QByteArrayView payload)
+{
+    return buildMessage(code(NoticeCode::EarlierLine),
+                        {decimal(id), Section, decimal(time), Section, decimal(int(kind)), Section, payload});
+}
+
+QByteArray buildHistoryEnd(int count, qint64 latest)
+{
+    return buildMessage(code(NoticeCode::HistoryEnd), {decimal(count), Section, decimal(latest)});
+}
+
+QByteArray buildNumberedLine(qint64 id, QByteArrayView notice)
+{
+    return buildMessage(code(NoticeCode::NumberedLine), {decimal(id), Section, notice});
 }
 
 Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed)
@@ -839,6 +895,59 @@ Read<OfferAddressNotice> readOfferAddress(QByteArrayView message)
     if (m == 0)
         return wrongCode<OfferAddressNotice>();
     return OfferAddressNotice{charsFrom(message, m + 1)};
+}
+
+Read<EarlierLineNotice> readEarlierLine(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::EarlierLine));
+    if (m == 0)
+        return wrongCode<EarlierLineNotice>();
+    const int c1 = findSeparator(message, SepSection);
+    const int c2 = c1 == 0 ? 0 : findSeparator(message, SepSection, c1 + 1);
+    const int c3 = c2 == 0 ? 0 : findSeparator(message, SepSection, c2 + 1);
+    if (c3 == 0)
+        return missing<EarlierLineNotice>("fewer than three 0xA7 within the first 255 bytes");
+    const std::optional<qint64> id = bigNumber(between(message, m, c1));
+    const std::optional<qint64> time = bigNumber(between(message, c1, c2));
+    const std::optional<int> kind = parseDecimal(between(message, c2, c3), 99);
+    if (!id || !time)
+        return Read<EarlierLineNotice>::reject("line number or time is not a decimal number");
+    if (!kind || !isKeptNotice(*kind))
+        return Read<EarlierLineNotice>::reject("kind is not 3, 15 or 23");
+    return EarlierLineNotice{*id, *time, NoticeCode(*kind), charsFrom(message, c3 + 1)};
+}
+
+Read<HistoryEndNotice> readHistoryEnd(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::HistoryEnd));
+    if (m == 0)
+        return wrongCode<HistoryEndNotice>();
+    const int c = findSeparator(message, SepSection);
+    if (c == 0)
+        return missing<HistoryEndNotice>("no 0xA7 within the first 255 bytes");
+    const std::optional<int> count = parseDecimal(between(message, m, c), MaxHistoryCount);
+    const std::optional<qint64> latest = bigNumber(charsFrom(message, c + 1));
+    if (!count || !latest)
+        return Read<HistoryEndNotice>::reject("count or line number is not a decimal number");
+    return HistoryEndNotice{*count, *latest};
+}
+
+Read<NumberedLineNotice> readNumberedLine(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::NumberedLine));
+    if (m == 0)
+        return wrongCode<NumberedLineNotice>();
+    const int c = findSeparator(message, SepSection);
+    if (c == 0)
+        return missing<NumberedLineNotice>("no 0xA7 within the first 255 bytes");
+    const std::optional<qint64> id = bigNumber(between(message, m, c));
+    if (!id)
+        return Read<NumberedLineNotice>::reject("line number is not a decimal number");
+    const QByteArray notice = charsFrom(message, c + 1);
+    const std::optional<int> inner = readCode(notice);
+    if (!inner || !isKeptNotice(*inner))
+        return Read<NumberedLineNotice>::reject("the numbered notice is not 3, 15 or 23");
+    return NumberedLineNotice{*id, notice};
 }
 
 } // namespace chat

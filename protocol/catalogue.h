@@ -39,6 +39,10 @@
 // framed transport only:
 //  25  password                                  25  (empty)   26 (empty)
 //                                                27  code of the refused request
+//                                                28  address
+//  30  count A7 after                            30  id A7 time A7 kind A7 payload
+//                                                31  count A7 latest
+//                                                32  id A7 notice (3, 15 or 23 whole)
 
 namespace chat {
 
@@ -108,6 +112,9 @@ QByteArray buildDeclineFile(QByteArrayView nick);
 QByteArray buildStartGame(int position, QByteArrayView answer, QByteArrayView question, QByteArrayView hint);
 QByteArray buildCorrectAnswer(int position, QByteArrayView answer);
 QByteArray buildModeratorLogin(QByteArrayView password);                 // framed only
+// Framed only: at most `count` of the room's latest lines, of those after line
+// number `after` (0: from the start).
+QByteArray buildHistory(int count, qint64 after);
 
 // Readers (server side). Positions must be decimal and within 0..99.
 struct RegisterRequest { QByteArray nick, name, host; };
@@ -131,6 +138,9 @@ struct StartGameRequest { std::optional<int> position; QByteArray payload; };
 struct CorrectAnswerRequest { QByteArray payload; };
 // The whole payload, as it came; the server judges it.
 struct ModeratorLoginRequest { QByteArray password; };
+// count 0..MaxHistoryCount, after a line number (0: none).
+struct HistoryRequest { int count; qint64 after; };
+inline constexpr int MaxHistoryCount = 100000;
 
 // The request code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isRequestCode).
@@ -152,6 +162,7 @@ Read<DeclineFileRequest> readDeclineFile(QByteArrayView message);
 Read<StartGameRequest> readStartGame(QByteArrayView message);
 Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message);
 Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message);
+Read<HistoryRequest> readHistory(QByteArrayView message);
 
 // ----------------------------------------------------------------- notices
 // Builders (server side).
@@ -184,6 +195,15 @@ QByteArray buildNotModerator(RequestCode refused);
 // Framed transport only: the dotted IPv4 address the next FileOffered's file
 // will come from.
 QByteArray buildOfferAddress(QByteArrayView address);
+// Framed transport only: the room's history. A stored line: its number, its
+// time (seconds since 1970 UTC), the notice it was (3 chat line, 15 topic,
+// 23 game won) and that notice's payload, except that a game's winner is
+// named by nick (nick A7 answer) since positions change. The end of an answer
+// to request 30: how many lines it held and the number of the room's latest
+// line. A live line with its number: the notice as everyone else gets it.
+QByteArray buildEarlierLine(qint64 id, qint64 time, NoticeCode kind, QByteArrayView payload);
+QByteArray buildHistoryEnd(int count, qint64 latest);
+QByteArray buildNumberedLine(qint64 id, QByteArrayView notice);
 
 // Readers (client side), at the character positions the client uses: the
 // sender of 8 from character 3, the position of 10 from character 4, that of
@@ -216,6 +236,11 @@ struct GameWonNotice { int position; QByteArray answer; };      // position 0..9
 struct OfferAddressNotice { QByteArray address; };              // the whole payload
 struct EmptyNotice {};
 struct NotModeratorNotice { int request; };                     // a decimal code, 0..99
+// kind is ChatLine, TopicSet or GameWon; payload is the last field, whole.
+struct EarlierLineNotice { qint64 id; qint64 time; NoticeCode kind; QByteArray payload; };
+struct HistoryEndNotice { int count; qint64 latest; };
+// notice: the whole rest, a ChatLine, TopicSet or GameWon message.
+struct NumberedLineNotice { qint64 id; QByteArray notice; };
 
 // The notice code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isNoticeCode).
@@ -246,5 +271,8 @@ Read<EmptyNotice> readModeratorGranted(QByteArrayView message);
 Read<EmptyNotice> readModeratorRefused(QByteArrayView message);
 Read<NotModeratorNotice> readNotModerator(QByteArrayView message);
 Read<OfferAddressNotice> readOfferAddress(QByteArrayView message);
+Read<EarlierLineNotice> readEarlierLine(QByteArrayView message);
+Read<HistoryEndNotice> readHistoryEnd(QByteArrayView message);
+Read<NumberedLineNotice> readNumberedLine(QByteArrayView message);
 
 } // namespace chat

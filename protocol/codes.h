@@ -30,6 +30,9 @@ enum class RequestCode : int {
     CorrectAnswer = 16,
     // framed transport only (see isRequestCode)
     ModeratorLogin = 25,
+    // Framed transport only: the room's recent lines, or those after a line
+    // the client already has.
+    History = 30,
 };
 
 enum class NoticeCode : int {
@@ -60,6 +63,11 @@ enum class NoticeCode : int {
     NotModerator = 27,
     // Framed transport only: where the offer that follows comes from.
     OfferAddress = 28,
+    // Framed transport only: the room's history. One stored line, the end of
+    // an answer to request 30, and a live line with its number.
+    EarlierLine = 30,
+    HistoryEnd = 31,
+    NumberedLine = 32,
 };
 
 // Ends the decimal code at the start of every message.
@@ -92,13 +100,13 @@ inline constexpr quint16 DefaultTransferPort = 6711;
 // came over.
 inline constexpr bool isRequestCode(int code, bool framed = false)
 {
-    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && code == 25);
+    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && (code == 25 || code == 30));
 }
 
 inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
     return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
-           || (framed && code >= 25 && code <= 28);
+           || (framed && ((code >= 25 && code <= 28) || (code >= 30 && code <= 32)));
 }
 
 } // namespace chat

@@ -46,6 +46,7 @@ check_fields() {
 check_fields "$client_deb" lanchat-client
 check_fields "$server_deb" lanchat-server
 dpkg-deb -f "$server_deb" Depends | grep -q 'libqt6widgets6' || fail "server: Depends lacks Qt Widgets (its window)"
+dpkg-deb -f "$server_deb" Depends | grep -q 'libqt6sql6-sqlite' || fail "server: Depends lacks Qt SQL's SQLite driver (its history)"
 
 # Contents: each program with its entry, icons, manual page and documents;
 # the server also with its unit and example settings. No file in both, so
@@ -104,7 +105,7 @@ server_bin="$tmp/server/usr/bin/chatserver"
 # must read as the defaults), its log read through a pipe as the journal
 # would, and a clean quit from standard input.
 mkfifo "$tmp/in"
-XDG_CONFIG_HOME="$tmp/config" "$server_bin" --headless --port 0 \
+XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" "$server_bin" --headless --port 0 \
     --config "$tmp/server/etc/xdg/lanchat/chatserver.ini" < "$tmp/in" > "$tmp/out" 2>&1 &
 server_pid=$!
 exec 3> "$tmp/in"

@@ -57,6 +57,14 @@
         <source>cannot watch SIGINT and SIGTERM</source>
         <translation>cannot watch SIGINT and SIGTERM</translation>
     </message>
+    <message>
+        <source>no history: %1</source>
+        <translation>no history: %1</translation>
+    </message>
+    <message>
+        <source>history in %1</source>
+        <translation>history in %1</translation>
+    </message>
 </context>
 <context>
     <name>ServerSettings</name>
@@ -73,8 +81,8 @@
         <translation>configuration file %1 is not a valid INI file</translation>
     </message>
     <message>
-        <source>setting LegacyPort must be true or false</source>
-        <translation>setting LegacyPort must be true or false</translation>
+        <source>setting %1 must be true or false</source>
+        <translation>setting %1 must be true or false</translation>
     </message>
 </context>
 <context>
@@ -210,16 +218,20 @@
         <source>unknown</source>
         <translation>unknown</translation>
     </message>
+    <message>
+        <source>Clear &amp;History</source>
+        <translation>Clear &amp;History</translation>
+    </message>
+    <message>
+        <source>Forget every line of the room&apos;s history? Clients that join later see none of it.</source>
+        <translation>Forget every line of the room&apos;s history? Clients that join later see none of it.</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerConsole</name>
     <message>
         <source>already listening on port %1</source>
         <translation>already listening on port %1</translation>
-    </message>
-    <message>
-        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit</source>
-        <translation>usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit</translation>
     </message>
     <message>
         <source>users: %1 registered, %2 connections</source>
@@ -236,6 +248,10 @@
     <message>
         <source>%1	%2	%3	%4	moderator: %5	%6</source>
         <translation>%1	%2	%3	%4	moderator: %5	%6</translation>
+    </message>
+    <message>
+        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit</source>
+        <translation>usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit</translation>
     </message>
 </context>
 <context>
@@ -340,6 +356,14 @@
         <source> (%1 more refusals since the last line)</source>
         <translation> (%1 more refusals since the last line)</translation>
     </message>
+    <message>
+        <source>history is off; nothing to clear</source>
+        <translation>history is off; nothing to clear</translation>
+    </message>
+    <message>
+        <source>history cleared</source>
+        <translation>history cleared</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerSocketLink</name>
@@ -350,6 +374,53 @@
     <message>
         <source>connection from %1 refused: %2</source>
         <translation>connection from %1 refused: %2</translation>
+    </message>
+</context>
+<context>
+    <name>server::SqliteHistory</name>
+    <message>
+        <source>cannot create the data folder %1</source>
+        <translation>cannot create the data folder %1</translation>
+    </message>
+    <message>
+        <source>another chatserver (process %1) already uses the data folder %2</source>
+        <translation>another chatserver (process %1) already uses the data folder %2</translation>
+    </message>
+    <message>
+        <source>another chatserver already uses the data folder %1</source>
+        <translation>another chatserver already uses the data folder %1</translation>
+    </message>
+    <message>
+        <source>cannot write the lock file in the data folder %1</source>
+        <translation>cannot write the lock file in the data folder %1</translation>
+    </message>
+    <message>
+        <source>cannot open the history %1: %2</source>
+        <translation>cannot open the history %1: %2</translation>
+    </message>
+    <message>
+        <source>history file %1 is damaged (%2); moved aside to %3, a new one is started</source>
+        <translation>history file %1 is damaged (%2); moved aside to %3, a new one is started</translation>
+    </message>
+    <message>
+        <source>history file %1 is damaged (%2) and cannot be moved aside</source>
+        <translation>history file %1 is damaged (%2) and cannot be moved aside</translation>
+    </message>
+    <message>
+        <source>history resumed; %1 lines of the pause could not be kept</source>
+        <translation>history resumed; %1 lines of the pause could not be kept</translation>
+    </message>
+    <message>
+        <source>history resumed</source>
+        <translation>history resumed</translation>
+    </message>
+    <message>
+        <source>history paused: cannot write %1 (%2); the chat goes on, the history resumes by itself</source>
+        <translation>history paused: cannot write %1 (%2); the chat goes on, the history resumes by itself</translation>
+    </message>
+    <message>
+        <source>history could not be cleared: %1</source>
+        <translation>history could not be cleared: %1</translation>
     </message>
 </context>
 </TS>

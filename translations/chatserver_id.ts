@@ -57,6 +57,14 @@
         <source>cannot watch SIGINT and SIGTERM</source>
         <translation>tidak dapat memantau SIGINT dan SIGTERM</translation>
     </message>
+    <message>
+        <source>no history: %1</source>
+        <translation>tanpa riwayat: %1</translation>
+    </message>
+    <message>
+        <source>history in %1</source>
+        <translation>riwayat di %1</translation>
+    </message>
 </context>
 <context>
     <name>ServerSettings</name>
@@ -73,8 +81,8 @@
         <translation>berkas konfigurasi %1 bukan berkas INI yang sah</translation>
     </message>
     <message>
-        <source>setting LegacyPort must be true or false</source>
-        <translation>pengaturan LegacyPort harus true atau false</translation>
+        <source>setting %1 must be true or false</source>
+        <translation>pengaturan %1 harus true atau false</translation>
     </message>
 </context>
 <context>
@@ -209,16 +217,20 @@
         <source>unknown</source>
         <translation>tidak diketahui</translation>
     </message>
+    <message>
+        <source>Clear &amp;History</source>
+        <translation>Hapus &amp;Riwayat</translation>
+    </message>
+    <message>
+        <source>Forget every line of the room&apos;s history? Clients that join later see none of it.</source>
+        <translation>Lupakan semua baris riwayat ruang? Klien yang bergabung kemudian tidak akan melihatnya.</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerConsole</name>
     <message>
         <source>already listening on port %1</source>
         <translation>sudah menunggu koneksi di port %1</translation>
-    </message>
-    <message>
-        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit</source>
-        <translation>pemakaian: users | mode on | mode off | password LAMA BARU ULANGI | activate | deactivate | quit</translation>
     </message>
     <message>
         <source>users: %1 registered, %2 connections</source>
@@ -235,6 +247,10 @@
     <message>
         <source>%1	%2	%3	%4	moderator: %5	%6</source>
         <translation>%1	%2	%3	%4	moderator: %5	%6</translation>
+    </message>
+    <message>
+        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit</source>
+        <translation>pemakaian: users | mode on | mode off | password LAMA BARU ULANGI | history clear | activate | deactivate | quit</translation>
     </message>
 </context>
 <context>
@@ -339,6 +355,14 @@
         <source> (%1 more refusals since the last line)</source>
         <translation> (%1 penolakan lagi sejak baris terakhir)</translation>
     </message>
+    <message>
+        <source>history is off; nothing to clear</source>
+        <translation>riwayat mati; tidak ada yang dihapus</translation>
+    </message>
+    <message>
+        <source>history cleared</source>
+        <translation>riwayat dihapus</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerSocketLink</name>
@@ -349,6 +373,53 @@
     <message>
         <source>connection from %1 refused: %2</source>
         <translation>koneksi dari %1 ditolak: %2</translation>
+    </message>
+</context>
+<context>
+    <name>server::SqliteHistory</name>
+    <message>
+        <source>cannot create the data folder %1</source>
+        <translation>tidak dapat membuat folder data %1</translation>
+    </message>
+    <message>
+        <source>another chatserver (process %1) already uses the data folder %2</source>
+        <translation>chatserver lain (proses %1) sudah memakai folder data %2</translation>
+    </message>
+    <message>
+        <source>another chatserver already uses the data folder %1</source>
+        <translation>chatserver lain sudah memakai folder data %1</translation>
+    </message>
+    <message>
+        <source>cannot write the lock file in the data folder %1</source>
+        <translation>tidak dapat menulis berkas kunci di folder data %1</translation>
+    </message>
+    <message>
+        <source>cannot open the history %1: %2</source>
+        <translation>tidak dapat membuka riwayat %1: %2</translation>
+    </message>
+    <message>
+        <source>history file %1 is damaged (%2); moved aside to %3, a new one is started</source>
+        <translation>berkas riwayat %1 rusak (%2); dipindahkan ke %3, berkas baru dimulai</translation>
+    </message>
+    <message>
+        <source>history file %1 is damaged (%2) and cannot be moved aside</source>
+        <translation>berkas riwayat %1 rusak (%2) dan tidak dapat dipindahkan</translation>
+    </message>
+    <message>
+        <source>history resumed; %1 lines of the pause could not be kept</source>
+        <translation>riwayat berlanjut; %1 baris selama jeda tidak dapat disimpan</translation>
+    </message>
+    <message>
+        <source>history resumed</source>
+        <translation>riwayat berlanjut</translation>
+    </message>
+    <message>
+        <source>history paused: cannot write %1 (%2); the chat goes on, the history resumes by itself</source>
+        <translation>riwayat dijeda: tidak dapat menulis %1 (%2); obrolan tetap berjalan, riwayat berlanjut sendiri</translation>
+    </message>
+    <message>
+        <source>history could not be cleared: %1</source>
+        <translation>riwayat tidak dapat dihapus: %1</translation>
     </message>
 </context>
 </TS>

@@ -4,12 +4,14 @@
 #include "serversettings.h"
 #include "signalwatcher.h"
 #include "serversocketlink.h"
+#include "sqlitehistory.h"
 
 #include "codes.h"
 #include "languagechoice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
 #include <QCoreApplication>
 
 #include <csignal>
@@ -51,6 +53,31 @@ void printError(const QString &text)
     std::fflush(stderr);
 }
 
+// The room's history, when the settings keep one. A second server on the
+// same data folder is refused (nullptr, *refused set); a history that cannot
+// be opened otherwise leaves one log line and the chat runs without it.
+std::unique_ptr<server::SqliteHistory> openHistory(const server::ServerSettings &settings, server::ServerView &view,
+                                                   QString *refused)
+{
+    if (!settings.history)
+        return nullptr;
+    const QString folder = settings.dataFolder.isEmpty() ? server::SqliteHistory::defaultFolder() : settings.dataFolder;
+    auto history = std::make_unique<server::SqliteHistory>(folder, settings.historyLines, settings.historyDays);
+    history->setLogger([&view](const QString &text) { view.logLine(text); });
+    QString error;
+    switch (history->open(&error)) {
+    case server::SqliteHistory::OpenResult::Opened:
+        return history;
+    case server::SqliteHistory::OpenResult::Locked:
+        *refused = error;
+        return nullptr;
+    case server::SqliteHistory::OpenResult::Failed:
+        break;
+    }
+    view.logLine(QCoreApplication::translate("ServerMain", "no history: %1").arg(error));
+    return nullptr;
+}
+
 int runHeadless(const server::ServerSettings &settings)
 {
     // A reader of standard output that goes away must not take the server
@@ -59,6 +86,8 @@ int runHeadless(const server::ServerSettings &settings)
 
     server::ServerSocketLink link(settings);
     server::ServerConsole console;
+    // Declared before the core, which must go first.
+    std::unique_ptr<server::SqliteHistory> history;
     server::ServerCore core(link, console, settings);
     link.attach(&core);
     console.attach(&core, &link);
@@ -69,7 +98,18 @@ int runHeadless(const server::ServerSettings &settings)
         printError(QCoreApplication::translate("ServerMain", "cannot listen: %1").arg(error));
         return 1;
     }
+    // The history opens before the event loop runs, so no line can come
+    // before it; a port that is taken is said first.
+    QString refused;
+    history = openHistory(settings, console, &refused);
+    if (!refused.isEmpty()) {
+        printError(refused);
+        return 1;
+    }
+    core.setHistory(history.get());
     console.announceListening();
+    if (history)
+        console.logLine(QCoreApplication::translate("ServerMain", "history in %1").arg(history->filePath()));
 
     server::SignalWatcher signals;
     if (!signals.isValid())
@@ -87,7 +127,15 @@ int runWindow(const server::ServerSettings &settings)
 {
     server::ServerSocketLink link(settings);
     server::ServerWindow window;
+    QString refused;
+    const std::unique_ptr<server::SqliteHistory> history = openHistory(settings, window, &refused);
+    if (!refused.isEmpty()) {
+        printError(refused);
+        QMessageBox::critical(nullptr, window.windowTitle(), refused);
+        return 1;
+    }
     server::ServerCore core(link, window, settings);
+    core.setHistory(history.get());
     link.attach(&core);
     window.setCore(&core);
     window.show();
@@ -119,10 +167,10 @@ int main(int argc, char *argv[])
         "LAN chat server.\n"
         "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
         "MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs, LegacyPort,\n"
-        "LegacyNoticeGapMs. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
-        "InitialModeratorPassword.\n"
+        "LegacyNoticeGapMs, History, HistoryLines, HistoryDays. The environment variable\n"
+        "CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides InitialModeratorPassword.\n"
         "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
-        "activate, deactivate, quit."));
+        "history clear, activate, deactivate, quit."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption headless(QStringLiteral("headless"),
@@ -147,7 +195,13 @@ int main(int argc, char *argv[])
                        "default: the system's language, C where there is no translation for it).")
             .arg(chat::language::choices().join(QStringLiteral(", "))),
         QStringLiteral("LANG"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Folder of the room's history (default: the service's state directory, else %1).")
+            .arg(QStringLiteral("~/.local/share/lanchat/chatserver")),
+        QStringLiteral("DIR"));
     parser.addOption(headless);
+    parser.addOption(dataDir);
     parser.addOption(port);
     parser.addOption(framedPort);
     parser.addOption(noLegacy);
@@ -210,6 +264,7 @@ int main(int argc, char *argv[])
     settings->framedPort = quint16(framedNumber);
     if (parser.isSet(noLegacy))
         settings->legacyPort = false;
+    settings->dataFolder = parser.value(dataDir);
 
     return parser.isSet(headless) ? runHeadless(*settings) : runWindow(*settings);
 }

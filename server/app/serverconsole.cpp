@@ -102,6 +102,8 @@ void ServerConsole::handleLine(const QByteArray &line)
             announceListening();
     } else if (command == "deactivate" && words.size() == 1) {
         m_core->deactivate();
+    } else if (command == "history" && words.size() == 2 && words[1] == "clear") {
+        m_core->clearHistory();
     } else if (command == "quit" && words.size() == 1) {
         Q_EMIT quitRequested();
     } else {
@@ -124,7 +126,7 @@ void ServerConsole::announceListening()
 
 void ServerConsole::printUsage()
 {
-    printLine(tr("usage: users | mode on | mode off | password OLD NEW REPEAT | activate | deactivate | quit"));
+    printLine(tr("usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit"));
 }
 
 void ServerConsole::printUsers()

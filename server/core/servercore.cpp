@@ -119,6 +119,13 @@ ServerCore::ServerCore(ServerLink &link, ServerView &view, const ServerSettings 
     m_clock = [started] { return started->elapsed(); };
 }
 
+ServerCore::~ServerCore()
+{
+    // The store may write (and log) once more when it goes.
+    if (m_history)
+        m_history->setLogger({});
+}
+
 // ---------------------------------------------------------------- lookups
 
 int ServerCore::slotOf(int index) const
@@ -217,6 +224,26 @@ void ServerCore::toEveryone(const QByteArray &message)
     for (int i = 0; i < m_peers.size(); ++i)
         if (isLive(i))
             sendTo(i, message);
+}
+
+void ServerCore::toEveryoneKept(const QByteArray &notice, chat::NoticeCode kind, QByteArrayView sender,
+                                QByteArrayView text)
+{
+    if (!m_history)
+        return toEveryone(notice);
+    const qint64 id = m_history->append(kind, historyText(sender), historyText(text));
+    QByteArray numbered;
+    for (int i = 0; i < m_peers.size(); ++i) {
+        if (!isLive(i))
+            continue;
+        if (!m_peers[i].numberedLines) {
+            sendTo(i, notice);
+            continue;
+        }
+        if (numbered.isEmpty())
+            numbered = chat::buildNumberedLine(id, notice);
+        sendTo(i, numbered);
+    }
 }
 
 // The registered users only: notices that edit a nick list go to the
@@ -354,6 +381,7 @@ void ServerCore::registerAt(int index, const chat::RegisterRequest &request)
     Peer &peer = m_peers[index];
     peer.state = Peer::State::Registered;
     peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    peer.joinedAtLine = m_history ? m_history->lastId() : 0;
     m_state.NextSlot = slot + 1;
     refreshUsers();
     log(tr("registered at position %1: nick %2, name %3, host %4")
@@ -514,6 +542,7 @@ void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &mess
     case RequestCode::StartGame: return handleRead(index, chat::readStartGame(message));
     case RequestCode::CorrectAnswer: return handleRead(index, chat::readCorrectAnswer(message));
     case RequestCode::ModeratorLogin: return handleRead(index, chat::readModeratorLogin(message));
+    case RequestCode::History: return handleRead(index, chat::readHistory(message));
     case RequestCode::Register:
     case RequestCode::Quit:
         return; // handled before the relay
@@ -530,7 +559,7 @@ void ServerCore::handle(int index, const chat::SayRequest &r)
         if (!r.payload.startsWith(speaker))
             return refuseNonModerator(index, chat::RequestCode::Say);
     }
-    toEveryone(chat::buildChatLine(r.payload));
+    toEveryoneKept(chat::buildChatLine(r.payload), chat::NoticeCode::ChatLine, nickOf(index), r.payload);
 }
 
 // The answer goes to the asker, whatever position the request names.
@@ -581,7 +610,8 @@ void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
 
 void ServerCore::handle(int index, const chat::SetTopicRequest &r)
 {
-    toEveryone(chat::buildTopicSet(shownAs(index, r.who, chat::HiddenModerator), r.topic));
+    const QByteArray setter = shownAs(index, r.who, chat::HiddenModerator);
+    toEveryoneKept(chat::buildTopicSet(setter, r.topic), chat::NoticeCode::TopicSet, setter, r.topic);
 }
 
 void ServerCore::handle(int index, const chat::FreezeRequest &r)
@@ -635,8 +665,53 @@ void ServerCore::handle(int index, const chat::StartGameRequest &r)
 // Any win ends the game here; the clients compare the answer.
 void ServerCore::handle(int index, const chat::CorrectAnswerRequest &r)
 {
-    toEveryone(chat::buildGameWon(withOwnPosition(r.payload, index)));
+    // The history names the winner by nick: positions change.
+    const int sep = chat::findByte(r.payload, chat::SepSection);
+    const QByteArray answer = sep == 0 ? QByteArray() : chat::charsFrom(r.payload, sep + 1);
+    toEveryoneKept(chat::buildGameWon(withOwnPosition(r.payload, index)), chat::NoticeCode::GameWon, nickOf(index),
+                   answer);
     m_state.GameRunning = false;
+}
+
+// The room's lines from before this connection registered (later ones reached
+// it live), at most as many as asked, after the line the client has. A
+// number beyond the room's latest comes from another history (a new file):
+// the client gets the latest lines instead. From now on its live lines carry
+// their numbers.
+void ServerCore::handle(int index, const chat::HistoryRequest &r)
+{
+    Peer &peer = m_peers[index];
+    if (!m_history) {
+        sendTo(index, chat::buildHistoryEnd(0, 0));
+        return;
+    }
+    const qint64 after = r.after > m_history->lastId() ? 0 : r.after;
+    const QList<HistoryLine> lines = m_history->lines(after, peer.joinedAtLine, r.count);
+    for (const HistoryLine &line : lines) {
+        QByteArray payload = coreText(line.text);
+        if (line.kind != chat::NoticeCode::ChatLine)
+            payload = coreText(line.sender) + chat::SepSection + payload;
+        sendTo(index, chat::buildEarlierLine(line.id, line.timeMs / 1000, line.kind, payload));
+    }
+    sendTo(index, chat::buildHistoryEnd(int(lines.size()), m_history->lastId()));
+    peer.numberedLines = true;
+}
+
+void ServerCore::setHistory(HistoryStore *history)
+{
+    m_history = history;
+    if (m_history)
+        m_history->setLogger([this](const QString &text) { log(text); });
+}
+
+void ServerCore::clearHistory()
+{
+    if (!m_history) {
+        log(tr("history is off; nothing to clear"));
+        return;
+    }
+    m_history->clear();
+    log(tr("history cleared"));
 }
 
 // A framed connection asks to be a moderator. Every login is answered, once:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue.h"
+#include "historystore.h"
 #include "serversettings.h"
 #include "serverview.h"
 #include "usertable.h"
@@ -65,6 +66,7 @@ class ServerCore : public QObject
     Q_OBJECT
 public:
     ServerCore(ServerLink &link, ServerView &view, const ServerSettings &settings, QObject *parent = nullptr);
+    ~ServerCore() override;
 
     // Socket events.
     void onConnected(int index);
@@ -81,6 +83,14 @@ public:
                                const QByteArray &repeat);
     void modeOn();
     void modeOff();
+    // Forgets the room's history (the operator's "history clear").
+    void clearHistory();
+
+    // Where the room's public lines are kept; none (the default) keeps
+    // nothing and answers every history request with no lines. The store
+    // must outlive the core.
+    void setHistory(HistoryStore *history);
+    bool hasHistory() const { return m_history != nullptr; }
 
     const ServerState &state() const { return m_state; }
     // Whether the server holds the connection at `index` for a moderator.
@@ -116,6 +126,11 @@ private:
         // written, and how many refusals went unlogged since.
         std::optional<qint64> lastRefusalLogged;
         int refusalsUnlogged = 0;
+        // History (framed only): the number of the room's latest line when
+        // the connection registered (later lines reach it live), and whether
+        // it asked for history, after which its live lines carry numbers.
+        qint64 joinedAtLine = 0;
+        bool numberedLines = false;
     };
 
     bool isLive(int index) const { return m_peers[index].state != Peer::State::Gone; }
@@ -126,6 +141,10 @@ private:
 
     void sendTo(int index, const QByteArray &message, int gapMs = 0);
     void toEveryone(const QByteArray &message);
+    // A public line: kept in the history, then to everyone; connections that
+    // asked for history get it with its number.
+    void toEveryoneKept(const QByteArray &notice, chat::NoticeCode kind, QByteArrayView sender,
+                        QByteArrayView text);
     void toRegistered(const QByteArray &message, int except = -1, int gapMs = 0);
     void toNick(QByteArrayView nick, const QByteArray &notice);
 
@@ -152,6 +171,7 @@ private:
     void handle(int index, const chat::StartGameRequest &r);
     void handle(int index, const chat::CorrectAnswerRequest &r);
     void handle(int index, const chat::ModeratorLoginRequest &r);
+    void handle(int index, const chat::HistoryRequest &r);
     // A request that only a moderator may send, from a framed connection that
     // is not one: not relayed, notice 27 to the sender.
     void refuseNonModerator(int index, chat::RequestCode code);
@@ -177,6 +197,7 @@ private:
     QList<Peer> m_peers; // mirrors the link's connection list, index by index
     QTimer m_timer;
     std::function<qint64()> m_clock;
+    HistoryStore *m_history = nullptr;
 };
 
 // Log text for wire bytes: control characters are shown as \xNN, so that a

@@ -27,6 +27,24 @@ bool readNumber(const QSettings &ini, const char *key, qint64 min, qint64 max, q
     return true;
 }
 
+// true/1 or false/0 under `key`; a missing key keeps *value.
+bool readSwitch(const QSettings &ini, const char *key, bool *value, QString *error)
+{
+    const QString name = QString::fromLatin1(key);
+    if (!ini.contains(name))
+        return true;
+    const QString text = ini.value(name).toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        *value = true;
+    else if (text == QLatin1String("false") || text == QLatin1String("0"))
+        *value = false;
+    else {
+        *error = QCoreApplication::translate("ServerSettings", "setting %1 must be true or false").arg(name);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString ServerSettings::defaultFile(QSettings::Scope scope)
@@ -88,18 +106,16 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
     s.connectionRateLimit = int(rateLimit);
     s.connectionRateWindowMs = int(rateWindow);
 
-    const QString legacyKey = QStringLiteral("LegacyPort");
-    if (ini->contains(legacyKey)) {
-        const QString value = ini->value(legacyKey).toString().trimmed().toLower();
-        if (value == QLatin1String("true") || value == QLatin1String("1"))
-            s.legacyPort = true;
-        else if (value == QLatin1String("false") || value == QLatin1String("0"))
-            s.legacyPort = false;
-        else {
-            *error = QCoreApplication::translate("ServerSettings", "setting LegacyPort must be true or false");
-            return std::nullopt;
-        }
-    }
+    qint64 historyLines = s.historyLines;
+    qint64 historyDays = s.historyDays;
+    if (!readNumber(*ini, "HistoryLines", 1, 100'000'000, &historyLines, error)
+        || !readNumber(*ini, "HistoryDays", 1, 100'000, &historyDays, error))
+        return std::nullopt;
+    s.historyLines = int(historyLines);
+    s.historyDays = int(historyDays);
+
+    if (!readSwitch(*ini, "LegacyPort", &s.legacyPort, error) || !readSwitch(*ini, "History", &s.history, error))
+        return std::nullopt;
     s.registrationGraceMs = int(grace);
     s.registrationTimeoutMs = int(timeout);
     s.maxQueuedBytes = queue;

@@ -38,6 +38,9 @@ namespace server {
 //                             ConnectionRateWindowMs, default
 //                             DefaultConnectionRateLimit; 0 off
 //   ConnectionRateWindowMs    the window of that limit, default 10000
+//   History                   false keeps no history of the room, default true
+//   HistoryLines              lines of the room's history kept, default 1000
+//   HistoryDays               days a line of it is kept, default 30
 // The ports are not settings of the file: --port N, by default the protocol's
 // DefaultServerPort, and --framed-port N, by default the port after it.
 struct ServerSettings
@@ -70,6 +73,12 @@ struct ServerSettings
     int maxQueueDelayMs = 30000;
     int connectionRateLimit = DefaultConnectionRateLimit;
     int connectionRateWindowMs = 10000;
+    bool history = true;
+    // The folder of the history file and its lock (--data-dir); empty: the
+    // service's state directory, else the user's application data folder.
+    QString dataFolder;
+    int historyLines = 1000;
+    int historyDays = 30;
 
     // The file read when --config is not given: QSettings' location for the
     // server in `scope`.

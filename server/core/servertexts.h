@@ -40,6 +40,10 @@ inline constexpr Text NoConnectionsYet{QT_TRANSLATE_NOOP("ServerTexts", "0 ")};
 inline constexpr Text Activate{QT_TRANSLATE_NOOP("ServerTexts", "&Activate")};
 inline constexpr Text Deactivate{QT_TRANSLATE_NOOP("ServerTexts", "&Deactivate")};
 inline constexpr Text Close{QT_TRANSLATE_NOOP("ServerTexts", "&Close")};
+// The room's history: the window's button and the question before it acts.
+inline constexpr Text ClearHistory{QT_TRANSLATE_NOOP("ServerTexts", "Clear &History")};
+inline constexpr Text ClearHistoryQuestion{
+    QT_TRANSLATE_NOOP("ServerTexts", "Forget every line of the room's history? Clients that join later see none of it.")};
 
 inline constexpr Text PasswordDialogTitle{QT_TRANSLATE_NOOP("ServerTexts", "Password")};
 inline constexpr Text SetPasswordHeading{QT_TRANSLATE_NOOP("ServerTexts", "Set Password For Moderator")};

@@ -58,6 +58,7 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     Button1 = named(new QPushButton(texts::Activate, this), "Button1");
     Button2 = named(new QPushButton(texts::Deactivate, this), "Button2");
     Button3 = named(new QPushButton(texts::Close, this), "Button3");
+    m_clearHistory = named(new QPushButton(texts::ClearHistory, this), "ClearHistoryButton");
 
     auto *grid = new QGridLayout;
     grid->addWidget(Edit1, 0, 0);
@@ -81,6 +82,7 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     bottom->addWidget(Label2);
     bottom->addWidget(Label3);
     bottom->addStretch();
+    bottom->addWidget(m_clearHistory);
     bottom->addWidget(Button1);
     bottom->addWidget(Button2);
     bottom->addWidget(Button3);
@@ -106,12 +108,23 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     m_messageBox->setObjectName(QStringLiteral("MessageBox"));
     m_messageBox->setWindowModality(Qt::NonModal);
 
+    m_clearQuestion = new QMessageBox(QMessageBox::Question, texts::WindowTitle, texts::ClearHistoryQuestion,
+                                      QMessageBox::Yes | QMessageBox::No, this);
+    m_clearQuestion->setObjectName(QStringLiteral("ClearHistoryQuestion"));
+    m_clearQuestion->setDefaultButton(QMessageBox::No);
+    m_clearQuestion->setWindowModality(Qt::NonModal);
+    connect(m_clearQuestion, &QMessageBox::finished, this, [this](int result) {
+        if (result == QMessageBox::Yes && m_core)
+            m_core->clearHistory();
+    });
+
     m_passwordDialog = std::make_unique<ModeratorPasswordDialog>();
     m_modeDialog = std::make_unique<ModeratorModeDialog>();
 
     connect(Button1, &QPushButton::clicked, this, &ServerWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &ServerWindow::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &ServerWindow::Button3Click);
+    connect(m_clearHistory, &QPushButton::clicked, this, &ServerWindow::clearHistoryClick);
 }
 
 ServerWindow::~ServerWindow() = default;
@@ -129,6 +142,7 @@ void ServerWindow::updateButtons()
     // Activate again while listening would restart slot numbering under the
     // users' feet, so it is offered only while the server is stopped.
     Button1->setEnabled(m_core && !m_core->isActive());
+    m_clearHistory->setEnabled(m_core && m_core->hasHistory());
 }
 
 void ServerWindow::Button1Click()
@@ -148,6 +162,11 @@ void ServerWindow::Button2Click()
 void ServerWindow::Button3Click()
 {
     close();
+}
+
+void ServerWindow::clearHistoryClick()
+{
+    m_clearQuestion->open();
 }
 
 void ServerWindow::Label4DblClick()

@@ -46,6 +46,8 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    // Asks, then forgets the room's history.
+    void clearHistoryClick();
     void Label4DblClick();
     void Label5DblClick();
 
@@ -74,6 +76,8 @@ private:
     QPushButton *Button1;
     QPushButton *Button2;
     QPushButton *Button3;
+    QPushButton *m_clearHistory;
+    QMessageBox *m_clearQuestion;
     // Shown with open(), never exec(): the event loop, and the chat with it,
     // goes on while a box is up.
     QMessageBox *m_errorBox;

@@ -115,6 +115,13 @@ void TestCatalogue::build_data()
     QTest::newRow("n26 ModeratorRefused (framed)") << buildModeratorRefused() << wire("26" F4);
     QTest::newRow("n27 NotModerator (framed)") << buildNotModerator(RequestCode::Freeze) << wire("27" F4 "10");
     QTest::newRow("n28 OfferAddress (framed only)") << buildOfferAddress("10.0.0.7") << wire("28" F4 "10.0.0.7");
+    QTest::newRow("30 History (framed only)") << buildHistory(100, 4711) << wire("30" F4 "100" A7 "4711");
+    QTest::newRow("n30 EarlierLine, a chat line")
+        << buildEarlierLine(12, 1800000000, NoticeCode::ChatLine, "<ann> hi") << wire("30" F4 "12" A7 "1800000000" A7 "3" A7 "<ann> hi");
+    QTest::newRow("n30 EarlierLine, a game won by nick")
+        << buildEarlierLine(13, 1800000001, NoticeCode::GameWon, wire("ann" A7 "kiwi")) << wire("30" F4 "13" A7 "1800000001" A7 "23" A7 "ann" A7 "kiwi");
+    QTest::newRow("n31 HistoryEnd") << buildHistoryEnd(2, 13) << wire("31" F4 "2" A7 "13");
+    QTest::newRow("n32 NumberedLine") << buildNumberedLine(14, buildChatLine("<bob> yo")) << wire("32" F4 "14" A7 "3" F4 "<bob> yo");
 
     // Requests pass through the server into notices unchanged.
     QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
@@ -145,7 +152,7 @@ void TestCatalogue::codesOfTheCatalogue()
 
     // The framed transport carries a few codes of its own besides.
     QList<int> framedRequests, framedNotices;
-    for (int c = -5; c <= 30; ++c) {
+    for (int c = -5; c <= 40; ++c) {
         if (isRequestCode(c, true) && !isRequestCode(c))
             framedRequests << c;
         if (isNoticeCode(c, true) && !isNoticeCode(c))
@@ -153,8 +160,8 @@ void TestCatalogue::codesOfTheCatalogue()
         QVERIFY(!isRequestCode(c) || isRequestCode(c, true));
         QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
     }
-    QCOMPARE(framedRequests, QList<int>{25});
-    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28}));
+    QCOMPARE(framedRequests, (QList<int>{25, 30}));
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 30, 31, 32}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

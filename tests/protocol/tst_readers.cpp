@@ -60,6 +60,7 @@ QByteArray fields(const StartGameRequest &r)
 }
 QByteArray fields(const CorrectAnswerRequest &r) { return r.payload; }
 QByteArray fields(const ModeratorLoginRequest &r) { return r.password; }
+QByteArray fields(const HistoryRequest &r) { return join({num(r.count), QByteArray::number(r.after)}); }
 QByteArray fields(const RequestCode &c) { return num(int(c)); }
 
 QByteArray fields(const JoinedNotice &r) { return r.nick; }
@@ -95,6 +96,12 @@ QByteArray fields(const GameStartedNotice &r) { return join({num(r.position), r.
 QByteArray fields(const GameWonNotice &r) { return join({num(r.position), r.answer}); }
 QByteArray fields(const EmptyNotice &) { return "ok"; }
 QByteArray fields(const NotModeratorNotice &r) { return num(r.request); }
+QByteArray fields(const EarlierLineNotice &r)
+{
+    return join({QByteArray::number(r.id), QByteArray::number(r.time), num(int(r.kind)), r.payload});
+}
+QByteArray fields(const HistoryEndNotice &r) { return join({num(r.count), QByteArray::number(r.latest)}); }
+QByteArray fields(const NumberedLineNotice &r) { return join({QByteArray::number(r.id), r.notice}); }
 QByteArray fields(const NoticeCode &c) { return num(int(c)); }
 
 // Total bytes a result holds, to see that a reader returns no more than it
@@ -153,6 +160,7 @@ const std::map<QByteArray, Reader> &readers()
         READER(StartGame, 15, true),
         READER(CorrectAnswer, 16, true),
         READER(ModeratorLogin, 25, true),
+        READER(History, 30, true),
         READER(Joined, 2, false),
         READER(ChatLine, 3, false),
         READER(NickList, 4, false),
@@ -178,6 +186,9 @@ const std::map<QByteArray, Reader> &readers()
         READER(ModeratorRefused, 26, false),
         READER(NotModerator, 27, false),
         READER(OfferAddress, 28, false),
+        READER(EarlierLine, 30, false),
+        READER(HistoryEnd, 31, false),
+        READER(NumberedLine, 32, false),
     };
     return all;
 }
@@ -236,6 +247,10 @@ const std::map<QByteArray, QByteArray> &samples()
         {"ModeratorRefused", buildModeratorRefused()},
         {"NotModerator", buildNotModerator(RequestCode::Kick)},
         {"OfferAddress", buildOfferAddress("10.0.0.7")},
+        {"History", buildHistory(100, 7)},
+        {"EarlierLine", buildEarlierLine(7, 1800000000, NoticeCode::ChatLine, "<ann> hi")},
+        {"HistoryEnd", buildHistoryEnd(1, 7)},
+        {"NumberedLine", buildNumberedLine(8, buildChatLine("<ann> hi"))},
     };
     return all;
 }
@@ -527,6 +542,23 @@ void TestReaders::read_data()
     row("FileAccepted, no A7", "FileAccepted", wire("20" F4 "bob"), "reject");
     row("OfferAddress", "OfferAddress", wire("28" F4 "10.0.0.7"), "10.0.0.7");
     row("OfferAddress, empty", "OfferAddress", wire("28" F4), "");
+
+    // ------------------------------------------------------ history (framed)
+    row("History", "History", wire("30" F4 "100" A7 "123456789012"), "100|123456789012");
+    row("History, no A7", "History", wire("30" F4 "100"), "reject");
+    row("History, count too big", "History", wire("30" F4 "100001" A7 "0"), "reject");
+    row("History, line not decimal", "History", wire("30" F4 "1" A7 "-3"), "reject");
+    row("History, line too long", "History", wire("30" F4 "1" A7 "1234567890123456789"), "reject");
+    row("EarlierLine", "EarlierLine", wire("30" F4 "5" A7 "1800000000" A7 "15" A7 "bob" A7 "news"),
+        wire("5|1800000000|15|bob" A7 "news"));
+    row("EarlierLine, kind not kept", "EarlierLine", wire("30" F4 "5" A7 "1" A7 "8" A7 "bob" A7 "hi"), "reject");
+    row("EarlierLine, two A7 only", "EarlierLine", wire("30" F4 "5" A7 "1" A7 "3"), "reject");
+    row("EarlierLine, time not decimal", "EarlierLine", wire("30" F4 "5" A7 "x" A7 "3" A7 "t"), "reject");
+    row("HistoryEnd", "HistoryEnd", wire("31" F4 "12" A7 "4711"), "12|4711");
+    row("HistoryEnd, no latest", "HistoryEnd", wire("31" F4 "12" A7), "reject");
+    row("NumberedLine", "NumberedLine", wire("32" F4 "9" A7 "3" F4 "<a> x" A7 "y"), wire("9|3" F4 "<a> x" A7 "y"));
+    row("NumberedLine, not a kept notice", "NumberedLine", wire("32" F4 "9" A7 "12" F4 "bob" A7 "r"), "reject");
+    row("NumberedLine, no inner code", "NumberedLine", wire("32" F4 "9" A7 "hello"), "reject");
 
     // ------------------------------------------------------ GameStarted
     row("GameStarted", "GameStarted", wire("22" F4 "3" A7 "big cat" E6 "gib tac" B1 "animal"), "3|big cat|gib tac|animal");
@@ -864,6 +896,10 @@ void TestReaders::roundTrip_data()
     row("ModeratorRefused", buildModeratorRefused(), "ok");
     row("NotModerator", buildNotModerator(RequestCode::Say), "2");
     row("OfferAddress", buildOfferAddress("192.168.1.7"), "192.168.1.7");
+    row("History", buildHistory(100, 0), "100|0");
+    row("EarlierLine", buildEarlierLine(3, 4, NoticeCode::TopicSet, wire("bob" A7 "t")), wire("3|4|15|bob" A7 "t"));
+    row("HistoryEnd", buildHistoryEnd(0, 99), "0|99");
+    row("NumberedLine", buildNumberedLine(1, buildGameWon(wire("2" A7 "a"))), wire("1|23" F4 "2" A7 "a"));
 }
 
 void TestReaders::roundTrip()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The real `chatserver --headless` as a child process for the tests: it
-// listens on a port the system picks, keeps its settings in a private temporary
-// directory, and takes operator commands on its standard input.
+// listens on a port the system picks, keeps its settings and its data (the
+// room's history) in a private temporary directory, which a restart of the
+// same server finds again, and takes operator commands on its standard input.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -50,6 +51,8 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path());
+        env.remove(QStringLiteral("STATE_DIRECTORY"));
         for (const auto &[name, value] : m_env)
             env.insert(name, value);
         return env;
@@ -58,6 +61,8 @@ public:
     quint16 port() const { return m_port; }
     quint16 framedPort() const { return m_framedPort; }
     QProcess &process() { return *m_process; }
+    // The private directory: settings, and the history under lanchat/chatserver.
+    QString directory() const { return m_dir.path(); }
 
     // Everything the server printed so far.
     const QByteArray &output() const { return m_out; }
