@@ -25,13 +25,13 @@
 
 #include "churnload.h"
 
+#include "benchserver.h"
 #include "framing.h"
 #include "message.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -41,9 +41,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-
-#include <signal.h>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -60,11 +57,13 @@ qint64 clockNs()
 }
 
 // Turns what arrives on a socket into the message stream: frames unwrapped on
-// the framed transport, bytes as they are on the legacy one.
+// the framed transport (the churn load measures time, not the framing, so it
+// reads frames with the programs' own reader), bytes as they are on the
+// legacy one.
 struct Stream
 {
     bool framed = false;
-    QByteArray raw;   // framed: the unfinished frame
+    chat::FrameReader frames;
     QByteArray text;  // the message stream, scanned from `pos`
     qsizetype pos = 0;
 
@@ -74,17 +73,10 @@ struct Stream
             text += bytes;
             return;
         }
-        raw += bytes;
-        qsizetype at = 0;
-        while (raw.size() - at >= 4) {
-            const auto *p = reinterpret_cast<const uchar *>(raw.constData() + at);
-            const quint32 n = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
-            if (raw.size() - at - 4 < qsizetype(n))
-                break;
-            text += raw.mid(at + 4, n);
-            at += 4 + n;
-        }
-        raw.remove(0, at);
+        QList<QByteArray> messages;
+        frames.feed(bytes, &messages);
+        for (const QByteArray &message : messages)
+            text += message;
     }
 
     void compact()
@@ -113,9 +105,7 @@ QByteArray fig(double v)
 class ChurnLoad : public QObject
 {
 public:
-    using Done = std::function<void(const std::vector<std::pair<QByteArray, QByteArray>> &, int)>;
-
-    ChurnLoad(const ChurnOptions &o, Done done)
+    ChurnLoad(const ChurnOptions &o, RunDone done)
         : m_opt(o), m_done(std::move(done))
     {
     }
@@ -135,7 +125,6 @@ private:
         qint64 startedNs = 0;
     };
 
-    void onServerOutput();
     void openObserver();
     void onObserverRead();
     void sayObserverLine();
@@ -146,7 +135,7 @@ private:
     void checkDone();
     void finish(const char *why);
 
-    QByteArray hello() const { return m_opt.framed ? QByteArrayLiteral("CHAT/2\r\n") : QByteArray(); }
+    QByteArray hello() const { return m_opt.framed ? chat::framing::hello().toByteArray() : QByteArray(); }
     QByteArray wrap(const QByteArray &message) const
     {
         if (!m_opt.framed)
@@ -157,9 +146,8 @@ private:
     }
 
     ChurnOptions m_opt;
-    Done m_done;
-    QProcess *m_server = nullptr;
-    QByteArray m_serverOut;
+    RunDone m_done;
+    BenchServer *m_server = nullptr;
     quint16 m_port = 0;
     bool m_started = false;
     bool m_finished = false;
@@ -191,21 +179,29 @@ private:
 
 void ChurnLoad::start()
 {
-    m_server = new QProcess(this);
-    m_server->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"), QStringLiteral("mirvok"));
-    m_server->setProcessEnvironment(env);
-    connect(m_server, &QProcess::readyReadStandardOutput, this, [this] { onServerOutput(); });
-    connect(m_server, &QProcess::finished, this, [this] {
+    m_server = new BenchServer(this);
+    m_server->onEnded = [this](int) {
         if (!m_finished)
             finish("the server ended early");
-    });
-    QStringList args{QStringLiteral("--headless"), QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--framed-port"), QStringLiteral("0")};
+    };
+    m_server->onLine = [this](const QByteArray &line) {
+        if (line.contains("refused"))
+            ++m_refusedLines;
+        if (line.contains("closed:") || line.contains("closing the connection"))
+            ++m_closeReasonLines;
+    };
+    const chat::Transport transport = m_opt.framed ? chat::Transport::Framed : chat::Transport::Legacy;
+    m_server->onPort = [this, transport](chat::Transport t, quint16 port, const QByteArray &) {
+        if (m_started || t != transport)
+            return;
+        m_port = port;
+        m_started = true;
+        openObserver();
+    };
+    QStringList args{QStringLiteral("--framed-port"), QStringLiteral("0")};
     if (!m_opt.serverConfig.isEmpty())
         args << QStringLiteral("--config") << m_opt.serverConfig;
-    m_server->start(m_opt.serverPath, args);
+    m_server->start(m_opt.serverPath, args, QByteArrayLiteral("mirvok"));
     QTimer::singleShot(10000, this, [this] {
         if (!m_started)
             finish("no port line from the server within 10 s");
@@ -213,28 +209,6 @@ void ChurnLoad::start()
     // Bounded whatever happens.
     QTimer::singleShot(int((m_opt.durationS + m_opt.settleS + 30) * 1000), this,
                        [this] { finish("time-out"); });
-}
-
-void ChurnLoad::onServerOutput()
-{
-    const QByteArray out = m_server->readAllStandardOutput();
-    m_serverOut += out;
-    qsizetype nl;
-    while ((nl = m_serverOut.indexOf('\n')) >= 0) {
-        const QByteArray line = m_serverOut.left(nl);
-        m_serverOut.remove(0, nl + 1);
-        if (line.contains("refused"))
-            ++m_refusedLines;
-        if (line.contains("closed:") || line.contains("closing the connection"))
-            ++m_closeReasonLines;
-        const QByteArray marker = m_opt.framed ? QByteArrayLiteral("framed transport on port ")
-                                               : QByteArrayLiteral("listening on port ");
-        if (!m_started && line.startsWith(marker)) {
-            m_port = quint16(line.mid(marker.size()).trimmed().toUInt());
-            m_started = true;
-            openObserver();
-        }
-    }
 }
 
 void ChurnLoad::openObserver()
@@ -501,11 +475,8 @@ void ChurnLoad::finish(const char *why)
     for (auto &[n, c] : m_cycles)
         c->socket->disconnect(this);
     m_observer.disconnect(this);
-    if (m_server) {
-        m_server->disconnect(this);
-        m_server->terminate();
-        m_server->waitForFinished(5000);
-    }
+    if (m_server)
+        m_server->stop();
     QTimer::singleShot(0, this, [this, keys, measured] {
         m_done(measured ? keys : decltype(keys){}, measured ? 0 : 1);
         deleteLater();

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "transportloop.h"
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include <QString>
 
 // The churn load of server_load: one observer sits in the room and chats
 // while churners connect, register, say one line and leave at a given rate,
@@ -26,5 +23,4 @@ struct ChurnOptions
 
 // Runs one churn load against a fresh server and calls `done` with the
 // key=value figures (empty when nothing could be measured) and an exit code.
-void runChurnLoad(const ChurnOptions &options,
-                  std::function<void(const std::vector<std::pair<QByteArray, QByteArray>> &, int)> done);
+void runChurnLoad(const ChurnOptions &options, RunDone done);

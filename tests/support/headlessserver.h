@@ -5,6 +5,8 @@
 // room's history) in a private temporary directory, which a restart of the
 // same server finds again, and takes operator commands on its standard input.
 
+#include "serverportlines.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -90,7 +92,7 @@ public:
     // the port; 0 when none came.
     quint16 readPort(qsizetype from = 0, int timeoutMs = 10000)
     {
-        m_port = portAfter("listening on port ", from, timeoutMs);
+        m_port = portAfter(serverlines::LegacyPort, from, timeoutMs);
         return m_port;
     }
 
@@ -98,7 +100,7 @@ public:
     // N as the framed port; 0 when none came.
     quint16 readFramedPort(qsizetype from = 0, int timeoutMs = 10000)
     {
-        m_framedPort = portAfter("framed transport on port ", from, timeoutMs);
+        m_framedPort = portAfter(serverlines::FramedPort, from, timeoutMs);
         return m_framedPort;
     }
 
@@ -130,12 +132,12 @@ public:
 
 private:
     // The number that ends the next line holding `marker` after `from`.
-    quint16 portAfter(const QByteArray &marker, qsizetype from, int timeoutMs)
+    quint16 portAfter(QByteArrayView marker, qsizetype from, int timeoutMs)
     {
-        if (!waitForOutput(marker, from, timeoutMs))
+        if (!waitForOutput(marker.toByteArray(), from, timeoutMs))
             return 0;
-        const qsizetype at = m_out.indexOf(marker, from) + marker.size();
-        return quint16(m_out.mid(at, m_out.indexOf('\n', at) - at).trimmed().toUInt());
+        const qsizetype at = m_out.indexOf(marker, from);
+        return serverlines::portOnLine(QByteArrayView(m_out).sliced(at, m_out.indexOf('\n', at) - at), marker);
     }
 
     // Starts `chatserver --headless --port 0` with `extra` arguments.
