@@ -237,7 +237,9 @@ void ChurnLoad::onObserverRead()
             break;
         const char code = s.text.at(j - 1);
         if (code == '5' && !m_observerReady) {
-            if (s.text.indexOf("mirvok", j) < 0)
+            // Our Position ends in the moderator password on the legacy
+            // transport; on the framed one it carries none and comes whole.
+            if (!m_opt.framed && s.text.indexOf("mirvok", j) < 0)
                 break;
             // Our Position: register.
             m_observer.write(wrap(QByteArrayLiteral("1\xF4obs`Observer!bench")));

@@ -43,7 +43,7 @@ LoadRoom::LoadRoom(chat::Transport transport, int clients, int lines, const QByt
     : transport(transport)
     , letter(nickLetter(transport))
     , lines(lines)
-    , password(password)
+    , password(transport == chat::Transport::Framed ? QByteArray() : password)
     , clients(size_t(clients))
     , m_got(size_t(clients) * size_t(clients) * size_t(std::max(lines, 1)), 0)
 {

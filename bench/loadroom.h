@@ -97,7 +97,9 @@ public:
     const chat::Transport transport;
     const char letter;
     const int lines;
-    const QByteArray password;  // the moderator password in every Position
+    // The moderator password every Position carries: the server's on the
+    // legacy transport, none on the framed one.
+    const QByteArray password;
     std::vector<Client> clients;
     ReadCounts counts;
     std::vector<qint64> latencies;
