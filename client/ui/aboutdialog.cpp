@@ -112,15 +112,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     setFixedSize(417, 309);
 
     connect(OKButton, &QPushButton::clicked, this, &AboutDialog::OKButtonClick);
-}
-
-void AboutDialog::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        centreOnScreen(this);
-    }
-    QDialog::showEvent(event);
+    centreOnFirstShow(this);
 }
 
 void AboutDialog::OKButtonClick()

@@ -32,12 +32,6 @@ public:
 
 public Q_SLOTS:
     void OKButtonClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_placed = false;
 };
 
 } // namespace client

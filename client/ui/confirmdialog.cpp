@@ -1,5 +1,7 @@
 #include "confirmdialog.h"
 
+#include "dialoglook.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,18 +19,14 @@ ConfirmDialog::ConfirmDialog(const QString &name, const QString &caption, const 
 
     Label1 = new QLabel(question, this);
     Label1->setAlignment(Qt::AlignCenter);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), tr("&Yes"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setDefault(true);
+    const ButtonPair pair =
+        okCancelButtons(this, {tr("&Yes"), tr("Cancel"), QStyle::SP_DialogYesButton, QStyle::SP_DialogCancelButton, true});
+    BitBtn1 = pair.ok;
+    BitBtn2 = pair.cancel;
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    layout->addLayout(buttons);
+    layout->addLayout(pair.row);
 
     // Yes goes to the subclass's handler through the virtual call.
     connect(BitBtn1, &QPushButton::clicked, this, &ConfirmDialog::BitBtn1Click);

@@ -1,6 +1,7 @@
 #include "connectdialog.h"
 
 #include "clientcore.h"
+#include "dialoglook.h"
 #include "textcodec.h"
 
 #include <QFont>
@@ -43,11 +44,9 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
         if (text.size() <= ClientCore::MaxNickLength)
             Edit2->setMaxLength(ClientCore::MaxNickLength);
     });
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setDefault(true);
+    const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
+    BitBtn1 = pair.ok;
+    BitBtn2 = pair.cancel;
 
     auto *fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
@@ -57,13 +56,9 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     fields->addWidget(Label3, 2, 0);
     fields->addWidget(Label4, 3, 0);
     fields->addWidget(Edit3, 3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(pair.row);
 
     connect(BitBtn1, &QPushButton::clicked, this, &ConnectDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &ConnectDialog::BitBtn2Click);

@@ -1,13 +1,63 @@
 #pragma once
 
+#include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace client {
 
-// Small helpers shared by the user dialogs.
+// The look every dialog of the client shares: the pair of buttons that ends
+// it, its place on first show, the heading font. The dialogs' own texts stay
+// theirs (each passes its translated captions), so that each keeps its
+// translation context.
+
+// A push button with the style's picture, named as the dialog's design names
+// it (BitBtn1, ...).
+inline QPushButton *dialogButton(QWidget *parent, const char *name, QStyle::StandardPixmap picture,
+                                 const QString &text)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(picture), text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// The pair that ends a dialog: BitBtn1 (OK, or Yes) is the default button,
+// which Enter in a field presses; BitBtn2 (Cancel, Close, Abort) only hides
+// the dialog. Both stand in a row of their own at its right end, or share
+// the whole row where `spread`.
+struct ButtonPairLook
+{
+    QString okText;
+    QString cancelText;
+    QStyle::StandardPixmap okPicture = QStyle::SP_DialogOkButton;
+    QStyle::StandardPixmap cancelPicture = QStyle::SP_DialogCancelButton;
+    bool spread = false;
+};
+struct ButtonPair
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+    QHBoxLayout *row; // for the dialog's layout to take
+};
+inline ButtonPair okCancelButtons(QDialog *dialog, const ButtonPairLook &look)
+{
+    ButtonPair pair;
+    pair.ok = dialogButton(dialog, "BitBtn1", look.okPicture, look.okText);
+    pair.cancel = dialogButton(dialog, "BitBtn2", look.cancelPicture, look.cancelText);
+    pair.ok->setDefault(true);
+    pair.row = new QHBoxLayout;
+    if (!look.spread)
+        pair.row->addStretch();
+    pair.row->addWidget(pair.ok);
+    pair.row->addWidget(pair.cancel);
+    return pair;
+}
 
 // Places a window in the middle of the primary screen at its current size.
 inline void centreOnScreen(QWidget *window)
@@ -17,7 +67,28 @@ inline void centreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-// The large caption at the top of a small dialog.
+// The window is centred on the screen the first time it is shown; later
+// showings keep the place the user left it at.
+inline void centreOnFirstShow(QWidget *window)
+{
+    class FirstShow : public QObject
+    {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                centreOnScreen(static_cast<QWidget *>(watched));
+                watched->removeEventFilter(this);
+                deleteLater();
+            }
+            return false;
+        }
+    };
+    window->installEventFilter(new FirstShow(window));
+}
+
+// The large caption at the top of a dialog.
 inline QFont headingFont(QFont font)
 {
     font.setBold(true);

@@ -1,6 +1,7 @@
 #include "kicktopicdialog.h"
 
 #include "clientcore.h"
+#include "dialoglook.h"
 #include "textcodec.h"
 
 #include <QFont>
@@ -20,9 +21,7 @@ namespace {
 
 QPushButton *okButton(QWidget *parent, const char *name)
 {
-    auto *b =
-        new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), KickTopicDialog::tr("OK"), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto *b = dialogButton(parent, name, QStyle::SP_DialogOkButton, KickTopicDialog::tr("OK"));
     // Two OK buttons: Enter in a box must not pick one of them by guess.
     b->setAutoDefault(false);
     return b;
@@ -37,10 +36,7 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     setModal(false);
 
     Label1 = new QLabel(tr("Moderator Menu"), this);
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1->setFont(heading);
+    Label1->setFont(headingFont(Label1->font()));
     Label1->setAlignment(Qt::AlignCenter);
     Label2 = new QLabel(tr("Kick User"), this);
     Label3 = new QLabel(tr("Reason :"), this);
@@ -53,8 +49,7 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     Edit3->setObjectName(QStringLiteral("Edit3"));
     BitBtn1 = okButton(this, "BitBtn1");
     BitBtn2 = okButton(this, "BitBtn2");
-    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3 = dialogButton(this, "BitBtn3", QStyle::SP_DialogCloseButton, tr("Close"));
     BitBtn3->setAutoDefault(false);
 
     auto *fields = new QGridLayout;

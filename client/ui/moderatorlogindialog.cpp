@@ -1,6 +1,7 @@
 #include "moderatorlogindialog.h"
 
 #include "clientcore.h"
+#include "dialoglook.h"
 #include "textcodec.h"
 
 #include <QHBoxLayout>
@@ -24,22 +25,16 @@ ModeratorLoginDialog::ModeratorLoginDialog(ClientCore &core, QWidget *parent) : 
     Edit1->setEchoMode(QLineEdit::Password);
     // Every typed character shows as "*" whatever the style's own mask.
     Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setDefault(true);
+    const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
+    BitBtn1 = pair.ok;
+    BitBtn2 = pair.cancel;
 
     auto *field = new QHBoxLayout;
     field->addWidget(Label1);
     field->addWidget(Edit1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(field);
-    layout->addLayout(buttons);
+    layout->addLayout(pair.row);
 
     connect(BitBtn1, &QPushButton::clicked, this, &ModeratorLoginDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &ModeratorLoginDialog::BitBtn2Click);

@@ -1,6 +1,7 @@
 #include "moderatortoolsdialog.h"
 
 #include "clientcore.h"
+#include "dialoglook.h"
 #include "textcodec.h"
 
 #include <QButtonGroup>
@@ -29,9 +30,7 @@ QLineEdit *edit(QWidget *parent, const char *name)
 
 QPushButton *okButton(QWidget *parent, const char *name)
 {
-    auto *b = new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), ModeratorToolsDialog::tr("OK"),
-                              parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto *b = dialogButton(parent, name, QStyle::SP_DialogOkButton, ModeratorToolsDialog::tr("OK"));
     // Five OK buttons: Enter in a box must not pick one of them by guess.
     b->setAutoDefault(false);
     return b;
@@ -77,10 +76,7 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     setModal(false);
 
     Label1 = new QLabel(tr("Moderator Menu"), this);
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1->setFont(heading);
+    Label1->setFont(headingFont(Label1->font()));
     Label1->setAlignment(Qt::AlignCenter);
 
     // kick
@@ -149,8 +145,7 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     ghostLayout->addWidget(Edit6, 0, 1);
     ghostLayout->addWidget(BitBtn6, 0, 2);
 
-    BitBtn5 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    BitBtn5 = dialogButton(this, "BitBtn5", QStyle::SP_DialogCloseButton, tr("Close"));
     BitBtn5->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;

@@ -41,12 +41,7 @@ protected:
     };
     NickDialog(ClientCore &core, const Look &look, QWidget *parent);
 
-    void showEvent(QShowEvent *event) override;
-
     ClientCore &m_core;
-
-private:
-    bool m_placed = false;
 };
 
 } // namespace client

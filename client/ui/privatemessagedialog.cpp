@@ -29,37 +29,22 @@ PrivateMessageDialog::PrivateMessageDialog(ClientCore &core, QWidget *parent) : 
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setDefault(true);
-    BitBtn2->setAutoDefault(false);
+    const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
+    BitBtn1 = pair.ok;
+    BitBtn2 = pair.cancel;
 
     auto *to = new QHBoxLayout;
     to->addWidget(Label1);
     to->addWidget(Edit1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(to);
     layout->addWidget(Label2);
     layout->addWidget(Edit2); // the full width of the dialog
-    layout->addLayout(buttons);
+    layout->addLayout(pair.row);
+    centreOnFirstShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &PrivateMessageDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &PrivateMessageDialog::BitBtn2Click);
-}
-
-void PrivateMessageDialog::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        centreOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }
 
 void PrivateMessageDialog::BitBtn1Click()

@@ -33,12 +33,8 @@ public Q_SLOTS:
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     ClientCore &m_core;
-    bool m_placed = false;
 };
 
 } // namespace client

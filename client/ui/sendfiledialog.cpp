@@ -1,6 +1,7 @@
 #include "sendfiledialog.h"
 
 #include "clientcore.h"
+#include "dialoglook.h"
 #include "textcodec.h"
 
 #include <QEvent>
@@ -25,10 +26,7 @@ SendFileDialog::SendFileDialog(ClientCore &core, QWidget *parent) : QDialog(pare
 
     Label1 = new QLabel(tr("Sending File To"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont large = Label1->font();
-    large.setPointSizeF(large.pointSizeF() * 1.5);
-    large.setBold(true);
-    Label1->setFont(large);
+    Label1->setFont(headingFont(Label1->font()));
     Label2 = new QLabel(tr("Nick"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Edit1 = new QLineEdit(this);
@@ -43,12 +41,9 @@ SendFileDialog::SendFileDialog(ClientCore &core, QWidget *parent) : QDialog(pare
     Button1 = new QPushButton(tr("&Browse..."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
+    BitBtn1 = pair.ok;
+    BitBtn2 = pair.cancel;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -61,11 +56,7 @@ SendFileDialog::SendFileDialog(ClientCore &core, QWidget *parent) : QDialog(pare
     browse->addWidget(Button1);
     layout->addLayout(browse);
     layout->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(pair.row);
 
     connect(BitBtn1, &QPushButton::clicked, this, &SendFileDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &SendFileDialog::BitBtn2Click);

@@ -27,38 +27,24 @@ StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit1->setMinimumWidth(220);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setDefault(true);
+    const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
+    BitBtn1 = pair.ok;
+    BitBtn2 = pair.cancel;
 
     auto *fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
     fields->addWidget(Edit1, 0, 1);
     fields->addWidget(Label2, 1, 0);
     fields->addWidget(Edit2, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(pair.row);
+    // Centred on the screen the first time; later showings keep the place
+    // the user left it at.
+    centreOnFirstShow(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &StartGameDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &StartGameDialog::BitBtn2Click);
-}
-
-void StartGameDialog::showEvent(QShowEvent *event)
-{
-    // Centred on the screen the first time; later showings keep the place the
-    // user left it at.
-    if (!m_placed) {
-        m_placed = true;
-        centreOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }
 
 void StartGameDialog::BitBtn1Click()
