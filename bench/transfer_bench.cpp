@@ -246,6 +246,11 @@ public:
     QByteArray ownNick() const override { return "bench"; }
     QByteArray serverHost() const override { return "127.0.0.1"; }
     void setOwnNick(const QByteArray &) override {}
+    // The Send File dialog's fields.
+    QByteArray recipient;
+    QString filePath;
+    QByteArray offerRecipient() const override { return recipient; }
+    QString offerFilePath() const override { return filePath; }
 };
 
 // A client core with its transfer components, as a session wires them.
@@ -328,7 +333,8 @@ int runSenderWithView(quint16 port, const QString &path)
     BenchClient client;
     client.view.chatView = &view;
     client.transfer.setPeerPort(port);
-    client.transfer.setOfferFields([] { return QByteArray("bob"); }, [path] { return path; });
+    client.view.recipient = "bob";
+    client.view.filePath = path;
 
     FileSender &sender = client.transfer.sender();
     QElapsedTimer timer;

@@ -134,9 +134,15 @@ private:
         ClientHarness &m_h;
     };
 
+    // Bob is named in Send File.
     class View : public fake::View
     {
     public:
+        View()
+        {
+            recipient = "bob";
+            filePath = QStringLiteral("/nonexistent/report.txt");
+        }
         client::BoxButton messageBox(client::BoxKind kind, const QByteArray &text,
                                      client::BoxButtons buttons) override
         {
@@ -157,18 +163,13 @@ private:
         int offers = 0;
     };
 
-    // The sending side of a transfer, with bob named in Send File: a send
-    // that starts while another runs breaks the one-transfer-at-a-time rule.
-    // The first send fails to open its file, as a vanished file would; the
-    // next one runs, and stays running.
+    // The sending side of a transfer: a send that starts while another runs
+    // breaks the one-transfer-at-a-time rule. The first send fails to open
+    // its file, as a vanished file would; the next one runs, and stays
+    // running.
     class Transfer : public fake::Transfer
     {
     public:
-        Transfer()
-        {
-            recipient = "bob";
-            filePath = QStringLiteral("/nonexistent/report.txt");
-        }
         bool startSending(const QByteArray &host, const QString &path) override
         {
             FUZZ_CHECK(!busy, "a second send started for " + shown(host));

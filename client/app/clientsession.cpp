@@ -27,11 +27,8 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     m_link.setTransport(options.framedPort, options.legacyOnly);
     m_core.setServerPort(options.serverPort);
 
-    // Files go to the same transfer port this client receives on; an answer
-    // to an offer reads the Send File dialog as it stands then.
+    // Files go to the same transfer port this client receives on.
     m_transfer.setPeerPort(options.transferPort);
-    m_transfer.setOfferFields([this] { return m_window->offerRecipient(); },
-                              [this] { return m_window->offerFilePath(); });
     m_core.setTransferLink(&m_transfer);
 
     connect(&m_socket, &chat::ClientSocket::connected, this, [this] {

@@ -178,6 +178,11 @@ public:
     virtual QByteArray ownNick() const = 0;
     virtual QByteArray serverHost() const = 0;
     virtual void setOwnNick(const QByteArray &nick) = 0;
+    // The Send File dialog's nick field (wire text) and file field, as they
+    // read now. They are the offering side's only memory of an offer: read
+    // again, as they read then, when the answer comes.
+    virtual QByteArray offerRecipient() const = 0;
+    virtual QString offerFilePath() const = 0;
 };
 
 } // namespace client

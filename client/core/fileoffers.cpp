@@ -113,7 +113,7 @@ void ClientCore::onFileAccepted(const QByteArray &message)
     if (!n || !m_transfer)
         return;
     // Only an answer from the user the dialog names now counts.
-    if (!chat::nickEquals(n->nick, m_transfer->offerRecipient()))
+    if (!chat::nickEquals(n->nick, m_view.offerRecipient()))
         return;
     if (m_transfer->isSending()) {
         m_view.messageBox(BoxKind::Error,
@@ -126,7 +126,7 @@ void ClientCore::onFileAccepted(const QByteArray &message)
     }
     m_view.appendLine(QByteArray(texts::RequestAcknowledged), LineKind::Info);
     m_transferConnected = false;
-    if (!m_transfer->startSending(n->address, m_transfer->offerFilePath())) {
+    if (!m_transfer->startSending(n->address, m_view.offerFilePath())) {
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
         return;
     }
@@ -145,7 +145,7 @@ void ClientCore::onFileDeclined(const QByteArray &message)
 {
     if (!chat::readFileDeclined(message))
         return;
-    const QByteArray nick = m_transfer ? m_transfer->offerRecipient() : QByteArray();
+    const QByteArray nick = m_view.offerRecipient();
     // After a file went out the receiver declines only by not keeping it.
     if (std::exchange(m_fileWentOut, false))
         m_view.appendLine(texts::notSavedByReceiver(nick), LineKind::Info);

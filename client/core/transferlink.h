@@ -6,10 +6,9 @@
 namespace client {
 
 // What the client core needs for direct file transfers: the sending and the
-// receiving component of the main window, and the Send File dialog's two
-// fields, which are the offering side's only memory of an offer (they are read
-// again, as they read then, when the answer comes). The program implements it
-// with TransferController; tests record.
+// receiving component of the main window. The program implements it with
+// TransferController; tests record. (What is offered to whom the core reads
+// from the Send File dialog through the ClientView.)
 //
 // The outcome of a send and every arrival come back to the core as
 // ClientCore::onTransfer...() / onReceive...() / onFileArrived().
@@ -17,11 +16,6 @@ class TransferLink
 {
 public:
     virtual ~TransferLink() = default;
-
-    // The Send File dialog's nick field (wire text) and file field, as they
-    // read now.
-    virtual QByteArray offerRecipient() const = 0;
-    virtual QString offerFilePath() const = 0;
 
     // Starts streaming the file at `path` to `host` (dotted IPv4). Returns
     // false with nothing sent when the file cannot be opened or is too large;

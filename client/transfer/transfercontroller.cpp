@@ -69,22 +69,6 @@ quint16 TransferController::listeningPort() const
     return m_receiver->isListening() ? m_receiver->serverPort() : 0;
 }
 
-void TransferController::setOfferFields(std::function<QByteArray()> recipient, std::function<QString()> filePath)
-{
-    m_offerRecipient = std::move(recipient);
-    m_offerFilePath = std::move(filePath);
-}
-
-QByteArray TransferController::offerRecipient() const
-{
-    return m_offerRecipient ? m_offerRecipient() : QByteArray();
-}
-
-QString TransferController::offerFilePath() const
-{
-    return m_offerFilePath ? m_offerFilePath() : QString();
-}
-
 bool TransferController::startSending(const QByteArray &host, const QString &path)
 {
     return m_sender->send(chat::fromWire(host), m_peerPort, path);

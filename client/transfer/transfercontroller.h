@@ -9,8 +9,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 namespace client {
 
 class ClientCore;
@@ -18,8 +16,7 @@ class FileReceiver;
 class FileSender;
 
 // The program's TransferLink: the main window's sending and receiving
-// components (FileSender, FileReceiver) wired to the client core, plus the
-// way to the Send File dialog's fields.
+// components (FileSender, FileReceiver) wired to the client core.
 //
 // Received files are first written to a temporary file. It is made in the
 // folder of the last save when that folder can still be written to, so that
@@ -47,15 +44,10 @@ public:
     // uses the same transfer port, so by default this is our own.
     void setPeerPort(quint16 port) { m_peerPort = port; }
 
-    // Where the Send File dialog's two fields are read.
-    void setOfferFields(std::function<QByteArray()> recipient, std::function<QString()> filePath);
-
     FileSender &sender() { return *m_sender; }
     FileReceiver &receiver() { return *m_receiver; }
 
     // ---- TransferLink
-    QByteArray offerRecipient() const override;
-    QString offerFilePath() const override;
     bool startSending(const QByteArray &host, const QString &path) override;
     bool isSending() const override;
     QString sendError() const override;
@@ -74,8 +66,6 @@ private:
     QElapsedTimer m_clock;
     ProgressMeter m_sendMeter;
     ProgressMeter m_receiveMeter;
-    std::function<QByteArray()> m_offerRecipient;
-    std::function<QString()> m_offerFilePath;
 };
 
 } // namespace client

@@ -195,12 +195,8 @@ public:
     QByteArray ownNick() const override;
     QByteArray serverHost() const override;
     void setOwnNick(const QByteArray &nick) override;
-
-    // The Send File dialog's two fields, which the transfer components read
-    // when an answer to an offer comes: the recipient (wire text) and the
-    // file's path.
-    QByteArray offerRecipient() const;
-    QString offerFilePath() const;
+    QByteArray offerRecipient() const override;
+    QString offerFilePath() const override;
 
 public Q_SLOTS:
     // The commands' slots; the table in mainwindow.cpp connects each control

@@ -204,11 +204,11 @@ void TestTransferCore::answeringAnOffer()
 void TestTransferCore::acceptedSendsTheDialogsFileNow()
 {
     Client c;
-    c.transfer.recipient = "bob";
-    c.transfer.filePath = c.file(QStringLiteral("first.bin"));
-    QVERIFY(c.core.offerFile("bob", c.transfer.filePath));
+    c.view.recipient = "bob";
+    c.view.filePath = c.file(QStringLiteral("first.bin"));
+    QVERIFY(c.core.offerFile("bob", c.view.filePath));
     // Another file picked in the dialog after the offer, without OK.
-    c.transfer.filePath = QStringLiteral("/second/pick.bin");
+    c.view.filePath = QStringLiteral("/second/pick.bin");
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileAccepted("BOB", "192.168.1.7"));
     QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", LineKind::Info)});
@@ -221,8 +221,8 @@ void TestTransferCore::acceptedSendsTheDialogsFileNow()
 void TestTransferCore::acceptedForAnotherNickIgnored()
 {
     Client c;
-    c.transfer.recipient = "bob";
-    c.transfer.filePath = QStringLiteral("/f.bin");
+    c.view.recipient = "bob";
+    c.view.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("carl", "10.0.0.9"));
     c.core.onNotice(chat::buildFileAccepted("bobby", "10.0.0.9"));
     QVERIFY(c.view.lines.isEmpty());
@@ -233,8 +233,8 @@ void TestTransferCore::acceptedForAnotherNickIgnored()
 void TestTransferCore::acceptedButFileCannotBeOpened()
 {
     Client c;
-    c.transfer.recipient = "bob";
-    c.transfer.filePath = QStringLiteral("/gone/away.txt");
+    c.view.recipient = "bob";
+    c.view.filePath = QStringLiteral("/gone/away.txt");
     c.transfer.canOpen = false;
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     QCOMPARE(c.view.lines, QList<fake::Line>{line("Request acknowledge, sending file", LineKind::Info)});
@@ -247,8 +247,8 @@ void TestTransferCore::acceptedButFileCannotBeOpened()
 void TestTransferCore::secondAcceptedWhileSendingRefused()
 {
     Client c;
-    c.transfer.recipient = "bob";
-    c.transfer.filePath = QStringLiteral("/f.bin");
+    c.view.recipient = "bob";
+    c.view.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     c.core.onTransferConnect();
     c.view.lines.clear();
@@ -268,7 +268,7 @@ void TestTransferCore::declinedNamesTheRetypedNick()
 {
     Client c;
     QVERIFY(c.core.offerFile("bob", c.file(QStringLiteral("f.bin"))));
-    c.transfer.recipient = "Carl"; // retyped after the offer
+    c.view.recipient = "Carl"; // retyped after the offer
     c.view.lines.clear();
     c.link.sent.clear();
     c.core.onNotice(chat::buildFileDeclined());
@@ -281,9 +281,9 @@ void TestTransferCore::declinedNamesTheRetypedNick()
 void TestTransferCore::unsavedFileIsNoDeclinedOffer()
 {
     Client c;
-    c.transfer.recipient = "bob";
-    c.transfer.filePath = c.file(QStringLiteral("f.bin"));
-    QVERIFY(c.core.offerFile("bob", c.transfer.filePath));
+    c.view.recipient = "bob";
+    c.view.filePath = c.file(QStringLiteral("f.bin"));
+    QVERIFY(c.core.offerFile("bob", c.view.filePath));
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     c.core.onTransferConnect();
     c.core.onTransferMessageSent();
@@ -294,7 +294,7 @@ void TestTransferCore::unsavedFileIsNoDeclinedOffer()
     QCOMPARE(c.view.lines,
              QList<fake::Line>{line("The file sent to bob was not saved by the receiver", LineKind::Info)});
     // A new offer turned down before any file went: a declined request again.
-    QVERIFY(c.core.offerFile("bob", c.transfer.filePath));
+    QVERIFY(c.core.offerFile("bob", c.view.filePath));
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileDeclined());
     QCOMPARE(c.view.lines, QList<fake::Line>{line("User bob has declined your request", LineKind::Info)});
@@ -382,8 +382,8 @@ void TestTransferCore::receiverProgressIsOneLine()
 void TestTransferCore::cancelWhileATransferRuns()
 {
     Client c;
-    c.transfer.recipient = "bob";
-    c.transfer.filePath = QStringLiteral("/f.bin");
+    c.view.recipient = "bob";
+    c.view.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true);
     c.core.onReceiveStarted();

@@ -111,6 +111,8 @@ public:
     int endProgramCalls = 0;
     QList<std::pair<client::Attention, QByteArray>> attentions; // in order
     QByteArray name, nick, host;   // the registration dialog's fields
+    QByteArray recipient;          // the Send File dialog's nick field
+    QString filePath;              // the Send File dialog's file field
 
     struct Ask
     {
@@ -186,6 +188,8 @@ public:
     QByteArray ownNick() const override { return nick; }
     QByteArray serverHost() const override { return host; }
     void setOwnNick(const QByteArray &n) override { nick = n; }
+    QByteArray offerRecipient() const override { return recipient; }
+    QString offerFilePath() const override { return filePath; }
 
     QList<QByteArray> texts() const
     {
@@ -196,13 +200,11 @@ public:
     }
 };
 
-// The sending and receiving components with the Send File dialog's fields:
-// records every send started, every arming and every save.
+// The sending and receiving components: records every send started, every
+// arming and every save.
 class Transfer : public client::TransferLink
 {
 public:
-    QByteArray recipient;          // the dialog's nick field
-    QString filePath;              // the dialog's file field
     bool busy = false;             // a send is running
     bool canOpen = true;           // the next send's file opens
     QList<QPair<QByteArray, QString>> starts; // host, path
@@ -218,10 +220,10 @@ public:
     bool saveWorks = true;
     QStringList discarded;
 
-    QByteArray offerRecipient() const override { return recipient; }
-    QString offerFilePath() const override { return filePath; }
+    QString lastPath; // the file of the last send asked for
     bool startSending(const QByteArray &host, const QString &path) override
     {
+        lastPath = path;
         if (!canOpen)
             return false;
         starts.append({host, path});
@@ -229,7 +231,7 @@ public:
         return true;
     }
     bool isSending() const override { return busy; }
-    QString sendError() const override { return QStringLiteral("Cannot open file ") + filePath; }
+    QString sendError() const override { return QStringLiteral("Cannot open file ") + lastPath; }
     void armReceiver(const QByteArray &offerer, const QByteArray &from) override
     {
         ++arms;
