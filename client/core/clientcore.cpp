@@ -324,16 +324,16 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::TopicSet): onTopicSet(message); break;
     case int(N::Frozen): onFrozen(message); break;
     case int(N::ModeratorOff): onModeratorOff(message); break;
-    case int(N::FileOffered): onFileOffered(message); break;
-    case int(N::FileAccepted): onFileAccepted(message); break;
-    case int(N::FileDeclined): onFileDeclined(message); break;
+    case int(N::FileOffered): m_offers.onFileOffered(message); break;
+    case int(N::FileAccepted): m_offers.onFileAccepted(message); break;
+    case int(N::FileDeclined): m_offers.onFileDeclined(message); break;
     case int(N::GameStarted): onGameStarted(message); break;
     case int(N::GameWon): onGameWon(message); break;
     case int(N::GameBusy): onGameBusy(message); break;
     case int(N::ModeratorGranted): onModeratorGranted(message); break;
     case int(N::ModeratorRefused): onModeratorRefused(message); break;
     case int(N::NotModerator): onNotModerator(message); break;
-    case int(N::OfferAddress): onOfferAddress(message); break;
+    case int(N::OfferAddress): m_offers.onOfferAddress(message); break;
     default: break; // 0, 1, 9, 18, above 28: not ours
     }
 }

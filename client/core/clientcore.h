@@ -4,6 +4,8 @@
 #include "clientstate.h"
 #include "clientview.h"
 #include "codes.h"
+#include "fileoffers.h"
+#include "moderatorlogins.h"
 #include "transferlink.h"
 
 #include <QByteArray>
@@ -27,10 +29,14 @@ namespace client {
 // One method per event. The members are spread over several files by topic:
 //   clientcore.cpp   lifecycle, notice dispatch, notices 2-8, 10, 11
 //   inputline.cpp    the input line (onEnter) and its chat commands
-//   userdialogs.cpp  change nick, private message, who is, the online list, save chat
+//   userdialogs.cpp  change nick, private message, who is, send file, the
+//                    online list, save chat
 //   moderation.cpp   the moderator dialogs, notices 12-17 and "/moderator"
 //   game.cpp         starting a game, notices 22-24, the game answer, "/score", "/game"
-//   fileoffers.cpp   offering a file, notices 19-21, the transfer components' events
+//
+// State that belongs to one role lives in that role's class, which the core
+// holds and hands the events to: ModeratorLogins (the framed transport's
+// moderator logins) and FileOffers (direct file transfers, fileoffers.cpp).
 class ClientCore
 {
 public:
@@ -147,34 +153,40 @@ public:
     // day in milliseconds unless set.
     void setScrambleSeed(std::function<quint32()> seed) { m_scrambleSeed = std::move(seed); }
 
-    // ==== file transfer (fileoffers.cpp) ====
-    // The sending and receiving components and the Send File dialog's fields;
-    // without them answers to own offers and arrivals are dropped.
-    void setTransferLink(TransferLink *link) { m_transfer = link; }
+    // ==== file transfer: handed to FileOffers ====
+    // The sending and receiving components; without them answers to own
+    // offers and arrivals are dropped.
+    void setTransferLink(TransferLink *link) { m_offers.setTransferLink(link); }
     // Offer the file at `filePath` to `nick` (wire text). The file must be
     // there, a file and readable. Returns true when the offer went out and
-    // the Send File dialog was closed.
+    // the Send File dialog was closed (userdialogs.cpp).
     bool offerFile(const QByteArray &nick, const QString &filePath);
     // "Cancel Transfer": ends the running transfers, both ways.
-    void cancelTransfers();
+    void cancelTransfers() { m_offers.cancelTransfers(); }
     // The sending component: connected, could not connect, a piece has gone
     // out (at this rate, -1 while unknown; the line is rewritten in place),
     // the last byte has gone out, the transfer ended.
-    void onTransferConnect();
-    void onTransferConnectionFailed(const QString &reason);
-    void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond = -1);
-    void onTransferMessageSent();
-    void onTransferFinished(bool ok, const QString &reason);
+    void onTransferConnect() { m_offers.onTransferConnect(); }
+    void onTransferConnectionFailed(const QString &reason) { m_offers.onTransferConnectionFailed(reason); }
+    void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond = -1)
+    {
+        m_offers.onTransferPacketSent(sentSoFar, total, bytesPerSecond);
+    }
+    void onTransferMessageSent() { m_offers.onTransferMessageSent(); }
+    void onTransferFinished(bool ok, const QString &reason) { m_offers.onTransferFinished(ok, reason); }
     // The receiving component: a transfer connection was let in; so much of
     // its file has arrived; a whole file waits at `tempPath`; a transfer
     // broke off; an accepted offer's data did not come in time; the transfer
     // port could not be opened.
-    void onReceiveStarted();
-    void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond);
-    void onFileArrived(const QString &tempPath, qint64 size);
-    void onReceiveFailed(const QString &reason);
-    void onReceiverDisarmed(const QByteArray &offerer, int seconds);
-    void onReceiverListenFailed(quint16 port, const QString &reason);
+    void onReceiveStarted() { m_offers.onReceiveStarted(); }
+    void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond)
+    {
+        m_offers.onReceiveProgress(received, total, bytesPerSecond);
+    }
+    void onFileArrived(const QString &tempPath, qint64 size) { m_offers.onFileArrived(tempPath, size); }
+    void onReceiveFailed(const QString &reason) { m_offers.onReceiveFailed(reason); }
+    void onReceiverDisarmed(const QByteArray &offerer, int seconds) { m_offers.onReceiverDisarmed(offerer, seconds); }
+    void onReceiverListenFailed(quint16 port, const QString &reason) { m_offers.onReceiverListenFailed(port, reason); }
 
 private:
     // Current time and date in the user's formats, as wire text.
@@ -246,18 +258,6 @@ private:
     void onGameWon(const QByteArray &message);
     void onGameBusy(const QByteArray &message);
 
-    // file transfer (fileoffers.cpp)
-    void onFileOffered(const QByteArray &message);
-    void onFileAccepted(const QByteArray &message);
-    void onFileDeclined(const QByteArray &message);
-    void onOfferAddress(const QByteArray &message);
-    void saveArrival(const QString &tempPath);
-    // A received file was not kept: its sender learns it as a declined offer.
-    void tellNotSaved();
-    // Refuses (in a box) a file that cannot be offered.
-    bool checkFileToOffer(const QString &filePath);
-    void showTransferRunning();
-
     ClientLink &m_link;
     ClientView &m_view;
     ClientState m_state;
@@ -274,35 +274,11 @@ private:
     bool m_frozen = false;
     QByteArray m_connectHost;
 
-    // Moderator logins on the framed transport, waiting for the server's
-    // answers in the order they went out; `silent` for one sent again after a
-    // reconnect, whose answer shows nothing.
-    struct PendingLogin
-    {
-        QByteArray password;
-        bool silent = false;
-    };
-    QList<PendingLogin> m_pendingLogins;
-    // The password the server last granted; empty when none or when it was
-    // refused since.
-    QByteArray m_grantedPassword;
-    // The last connection spoke the framed transport: the password dialog
-    // asks the server, never the copy of notices 5 and 13.
-    bool m_framedSession = false;
-
-    TransferLink *m_transfer = nullptr;
-    bool m_transferConnected = false;
-    // A file went to the dialog's recipient since the last offer: a
-    // FileDeclined now means the receiver did not keep it.
-    bool m_fileWentOut = false;
-    // The offering nick of the last offer this user accepted, as received:
-    // told when its file is not saved.
-    QByteArray m_acceptedFrom;
-    bool m_sending = false;    // a file is going out
-    bool m_receiving = false;  // a file is coming in
-    QByteArray m_offerAddress; // from notice 28, for the FileOffered that follows
-    bool m_savingArrivals = false;
-    QList<QString> m_arrivals; // files that came in while one is being saved
+    // The framed transport's moderator logins: those awaiting an answer, the
+    // granted password, whether the last connection was framed.
+    ModeratorLogins m_logins;
+    // Direct file transfers: offers, the components' state, arrivals.
+    FileOffers m_offers{m_link, m_view, m_state};
 };
 
 } // namespace client

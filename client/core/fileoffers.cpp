@@ -1,5 +1,6 @@
-// Direct file transfer on the client side: the Send File dialog's OK, the
-// notices 19 to 21, and the events of the sending and receiving components.
+// Direct file transfer on the client side (FileOffers): the Send File
+// dialog's offer, the notices 19 to 21 and 28, and the events of the sending
+// and receiving components.
 //
 // An offer goes out as OfferFile and arrives as FileOffered; the user accepts
 // or ignores it, and the answer goes back through the server as AcceptFile
@@ -22,7 +23,7 @@
 // then lets in that address only. Either way an accepted offer waits a limited
 // time for its data.
 
-#include "clientcore.h"
+#include "fileoffers.h"
 
 #include "catalogue.h"
 #include "clienttexts.h"
@@ -36,10 +37,19 @@
 
 namespace client {
 
-bool ClientCore::checkFileToOffer(const QString &filePath)
+FileOffers::FileOffers(ClientLink &link, ClientView &view, ClientState &state)
+    : m_link(link), m_view(view), m_state(state)
+{
+}
+
+bool FileOffers::checkFile(const QString &filePath)
 {
     // Checked before the offer leaves, so that an accepted offer finds its
     // file; it is read again when the answer comes.
+    if (filePath.isEmpty()) {
+        m_view.messageBox(BoxKind::Information, QByteArray(texts::PleaseEnterFilename), BoxButton::Ok);
+        return false;
+    }
     const QFileInfo file(filePath);
     const QByteArray shown = chat::toWire(filePath);
     QByteArray refusal;
@@ -57,31 +67,16 @@ bool ClientCore::checkFileToOffer(const QString &filePath)
     return false;
 }
 
-bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
+void FileOffers::offer(const QByteArray &nick, const QString &filePath)
 {
-    // The file is checked first, connected or not; the nick only means
-    // something while connected.
-    if (filePath.isEmpty()) {
-        m_view.messageBox(BoxKind::Information, QByteArray(texts::PleaseEnterFilename), BoxButton::Ok);
-        return false;
-    }
-    if (!checkFileToOffer(filePath))
-        return false;
-    if (!requireConnected())
-        return false;
-    if (!isOnline(nick)) {
-        m_view.messageBox(BoxKind::Plain, texts::offerNoSuchUser(nick), BoxButton::Ok);
-        return false;
-    }
     const QByteArray fileName = offerFileName(chat::toWire(filePath));
     m_fileWentOut = false;
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
     m_view.appendLine(texts::waitingFor(nick), LineKind::Info);
     m_view.hideDialog(Dialog::SendFile);
-    return true;
 }
 
-void ClientCore::onFileOffered(const QByteArray &message)
+void FileOffers::onFileOffered(const QByteArray &message)
 {
     const auto n = chat::readFileOffered(message);
     if (!n)
@@ -107,7 +102,7 @@ void ClientCore::onFileOffered(const QByteArray &message)
     m_link.send(chat::buildAcceptFile(m_state.MyIndex, n->nick, m_link.localAddress()));
 }
 
-void ClientCore::onFileAccepted(const QByteArray &message)
+void FileOffers::onFileAccepted(const QByteArray &message)
 {
     const auto n = chat::readFileAccepted(message);
     if (!n || !m_transfer)
@@ -135,13 +130,13 @@ void ClientCore::onFileAccepted(const QByteArray &message)
     showTransferRunning();
 }
 
-void ClientCore::onOfferAddress(const QByteArray &message)
+void FileOffers::onOfferAddress(const QByteArray &message)
 {
     if (const auto n = chat::readOfferAddress(message))
         m_offerAddress = n->address;
 }
 
-void ClientCore::onFileDeclined(const QByteArray &message)
+void FileOffers::onFileDeclined(const QByteArray &message)
 {
     if (!chat::readFileDeclined(message))
         return;
@@ -153,13 +148,13 @@ void ClientCore::onFileDeclined(const QByteArray &message)
         m_view.appendLine(texts::declined(nick), LineKind::Info);
 }
 
-void ClientCore::cancelTransfers()
+void FileOffers::cancelTransfers()
 {
     if (m_transfer)
         m_transfer->cancelTransfers();
 }
 
-void ClientCore::showTransferRunning()
+void FileOffers::showTransferRunning()
 {
     m_view.setCommandEnabled(Command::CancelTransferItem, m_sending || m_receiving);
 }
@@ -168,13 +163,13 @@ void ClientCore::showTransferRunning()
 // chat view's current colour. Its progress is one line, rewritten as the
 // pieces go out.
 
-void ClientCore::onTransferConnect()
+void FileOffers::onTransferConnect()
 {
     m_transferConnected = true;
     m_view.appendLine(QByteArray(texts::TransferConnected), LineKind::Progress);
 }
 
-void ClientCore::onTransferConnectionFailed(const QString &reason)
+void FileOffers::onTransferConnectionFailed(const QString &reason)
 {
     m_view.appendLine(QByteArray(texts::ConnectionFailed), LineKind::Progress);
     m_view.messageBox(BoxKind::Error,
@@ -183,20 +178,20 @@ void ClientCore::onTransferConnectionFailed(const QString &reason)
                       BoxButton::Ok);
 }
 
-void ClientCore::onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond)
+void FileOffers::onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond)
 {
     m_view.setProgressLine(TransferDirection::Sending,
                            progressLine(TransferDirection::Sending, sentSoFar, total, bytesPerSecond),
                            LineKind::Progress);
 }
 
-void ClientCore::onTransferMessageSent()
+void FileOffers::onTransferMessageSent()
 {
     m_view.endProgressLine(TransferDirection::Sending);
     m_view.appendLine(QByteArray(texts::FilesSent), LineKind::Progress);
 }
 
-void ClientCore::onTransferFinished(bool ok, const QString &reason)
+void FileOffers::onTransferFinished(bool ok, const QString &reason)
 {
     // A transfer that got going and then broke off, stalled or was refused
     // says so once; a failed connection has said so already.
@@ -210,20 +205,20 @@ void ClientCore::onTransferFinished(bool ok, const QString &reason)
     showTransferRunning();
 }
 
-void ClientCore::onReceiveStarted()
+void FileOffers::onReceiveStarted()
 {
     m_receiving = true;
     showTransferRunning();
 }
 
-void ClientCore::onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond)
+void FileOffers::onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond)
 {
     m_view.setProgressLine(TransferDirection::Receiving,
                            progressLine(TransferDirection::Receiving, received, total, bytesPerSecond),
                            LineKind::Info);
 }
 
-void ClientCore::onFileArrived(const QString &tempPath, qint64 size)
+void FileOffers::onFileArrived(const QString &tempPath, qint64 size)
 {
     Q_UNUSED(size);
     m_view.endProgressLine(TransferDirection::Receiving);
@@ -239,7 +234,7 @@ void ClientCore::onFileArrived(const QString &tempPath, qint64 size)
     m_savingArrivals = false;
 }
 
-void ClientCore::saveArrival(const QString &tempPath)
+void FileOffers::saveArrival(const QString &tempPath)
 {
     if (!m_transfer)
         return;
@@ -275,7 +270,7 @@ void ClientCore::saveArrival(const QString &tempPath)
     m_view.appendText(texts::fileReceivedAt(path), LineKind::Info);
 }
 
-void ClientCore::tellNotSaved()
+void FileOffers::tellNotSaved()
 {
     // Sent while connected only, like every request; a transfer that came
     // without an accepted offer has nobody to tell.
@@ -283,7 +278,7 @@ void ClientCore::tellNotSaved()
         m_link.send(chat::buildDeclineFile(m_acceptedFrom));
 }
 
-void ClientCore::onReceiveFailed(const QString &reason)
+void FileOffers::onReceiveFailed(const QString &reason)
 {
     m_view.endProgressLine(TransferDirection::Receiving);
     m_receiving = false;
@@ -294,7 +289,7 @@ void ClientCore::onReceiveFailed(const QString &reason)
         LineKind::Error);
 }
 
-void ClientCore::onReceiverDisarmed(const QByteArray &offerer, int seconds)
+void FileOffers::onReceiverDisarmed(const QByteArray &offerer, int seconds)
 {
     m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "The file offered by %1 did not come within %2 "
                                                                        "seconds of accepting it; the offer is closed"),
@@ -302,7 +297,7 @@ void ClientCore::onReceiverDisarmed(const QByteArray &offerer, int seconds)
                       LineKind::Error);
 }
 
-void ClientCore::onReceiverListenFailed(quint16 port, const QString &reason)
+void FileOffers::onReceiverListenFailed(quint16 port, const QString &reason)
 {
     m_view.appendLine(
         texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Files cannot be received: port %1 cannot be opened (%2)"),

@@ -43,11 +43,11 @@ void ClientCore::setModeratorItems(bool on)
 
 void ClientCore::loginAsModerator(const QByteArray &password)
 {
-    if (m_framedSession) {
+    if (m_logins.framedSession()) {
         // The server decides; its answer does what the check below does.
         // Without a connection there is nobody to ask.
         if (m_link.isFramed()) {
-            m_pendingLogins.append({password, false});
+            m_logins.sent({password, false});
             m_link.send(chat::buildModeratorLogin(password));
         } else {
             m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
@@ -67,26 +67,25 @@ void ClientCore::loginAsModerator(const QByteArray &password)
 
 void ClientCore::resumeModerator()
 {
-    m_framedSession = m_link.isFramed();
-    m_pendingLogins.clear();
+    m_logins.newSession(m_link.isFramed());
     // IsModerator outlives the connection; on the framed transport the new
     // connection must be told, with what the user typed, without asking.
-    if (!m_framedSession || !m_state.IsModerator || m_grantedPassword.isEmpty())
+    const QByteArray password = m_logins.grantedPassword();
+    if (!m_logins.framedSession() || !m_state.IsModerator || password.isEmpty())
         return;
-    m_pendingLogins.append({m_grantedPassword, true});
-    m_link.send(chat::buildModeratorLogin(m_grantedPassword));
+    m_logins.sent({password, true});
+    m_link.send(chat::buildModeratorLogin(password));
 }
 
 void ClientCore::onModeratorGranted(const QByteArray &message)
 {
     // Only the answer to a login this client sent counts.
-    if (!m_link.isFramed() || !chat::readModeratorGranted(message) || m_pendingLogins.isEmpty())
+    if (!m_link.isFramed() || !chat::readModeratorGranted(message))
         return;
-    const PendingLogin login = m_pendingLogins.takeFirst();
-    m_grantedPassword = login.password;
+    const std::optional<ModeratorLogins::Login> login = m_logins.granted();
     // After a reconnect the role was kept all along and the items stay as
     // they are, as on the legacy port.
-    if (login.silent)
+    if (!login || login->silent)
         return;
     m_state.IsModerator = true;
     setModeratorItems(true);
@@ -95,14 +94,12 @@ void ClientCore::onModeratorGranted(const QByteArray &message)
 
 void ClientCore::onModeratorRefused(const QByteArray &message)
 {
-    if (!m_link.isFramed() || !chat::readModeratorRefused(message) || m_pendingLogins.isEmpty())
+    if (!m_link.isFramed() || !chat::readModeratorRefused(message))
         return;
-    const PendingLogin login = m_pendingLogins.takeFirst();
-    if (login.silent) {
-        // The password changed meanwhile: it is not tried again.
-        m_grantedPassword.clear();
+    const std::optional<ModeratorLogins::Login> login = m_logins.refused();
+    // A refused login sent again after a reconnect shows nothing.
+    if (!login || login->silent)
         return;
-    }
     m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
 }
 

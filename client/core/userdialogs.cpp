@@ -1,6 +1,7 @@
-// The main window's own commands and its three small dialogs: change the
-// nickname, send a private message, ask who a nick is; the commands of the
-// online-users list, and saving the chat.
+// The main window's own commands and its small dialogs: change the
+// nickname, send a private message, ask who a nick is, send a file (whose
+// offer FileOffers then carries); the commands of the online-users list, and
+// saving the chat.
 //
 // The dialogs check a typed nick against the online users with the letters
 // a to z taken without case, but always send the nick as it was typed.
@@ -124,6 +125,22 @@ void ClientCore::onSaveChat(const QStringList &lines)
         file.cancelWriting();
         m_view.messageBox(BoxKind::Error, texts::cannotCreateFile(chat::toWire(path)), BoxButton::Ok);
     }
+}
+
+bool ClientCore::offerFile(const QByteArray &nick, const QString &filePath)
+{
+    // The file is checked first, connected or not; the nick only means
+    // something while connected.
+    if (!m_offers.checkFile(filePath))
+        return false;
+    if (!requireConnected())
+        return false;
+    if (!isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, texts::offerNoSuchUser(nick), BoxButton::Ok);
+        return false;
+    }
+    m_offers.offer(nick, filePath);
+    return true;
 }
 
 } // namespace client

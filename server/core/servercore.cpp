@@ -29,15 +29,8 @@ constexpr int WhoIsHostGapMs = 10;
 // (A leaving client used to wait 50 ms before closing, which kept them apart.)
 constexpr int LeftGapMs = 50;
 
-// Moderator logins on the framed transport: after this many wrong passwords
-// a connection's logins are refused for a while, which holds a guesser to a
-// handful of tries a minute.
-constexpr int MaxWrongLogins = 5;
-constexpr qint64 LoginLockoutMs = 60 * 1000;
 // A password longer than this is not one anybody typed.
 constexpr qsizetype MaxLoginPassword = 255;
-// Refusals reach the operator's log at most once a minute per connection.
-constexpr qint64 RefusalLogPeriodMs = 60 * 1000;
 
 // A password as our client sends it: some text, Windows-1252 printable
 // characters only (the client writes "?" for anything else). Control bytes
@@ -721,7 +714,7 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
 {
     Peer &peer = m_peers[index];
     const qint64 now = m_clock();
-    if (peer.loginLockedUntil > now) {
+    if (peer.guard.lockedOut(now)) {
         // Already logged when the lock began.
         sendTo(index, chat::buildModeratorRefused());
         return;
@@ -738,19 +731,17 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
     }
     if (!samePassword(r.password, m_state.ModeratorPassword)) {
         sendTo(index, chat::buildModeratorRefused());
-        if (++peer.wrongLogins < MaxWrongLogins) {
+        if (!peer.guard.wrongLogin(now)) {
             logRefusal(index, tr("moderator login refused: wrong password"));
             return;
         }
-        peer.wrongLogins = 0;
-        peer.loginLockedUntil = now + LoginLockoutMs;
         log(tr("%1: %2 wrong moderator passwords; its logins are refused for %3 s")
                 .arg(whoText(index))
-                .arg(MaxWrongLogins)
-                .arg(LoginLockoutMs / 1000));
+                .arg(ModeratorGuard::MaxWrongLogins)
+                .arg(ModeratorGuard::LockoutMs / 1000));
         return;
     }
-    peer.wrongLogins = 0;
+    peer.guard.loginGranted();
     sendTo(index, chat::buildModeratorGranted());
     if (peer.moderator)
         return;
@@ -769,17 +760,12 @@ void ServerCore::refuseNonModerator(int index, chat::RequestCode code)
 // says how many went unlogged before it.
 void ServerCore::logRefusal(int index, const QString &text)
 {
-    Peer &peer = m_peers[index];
-    const qint64 now = m_clock();
-    if (peer.lastRefusalLogged && now - *peer.lastRefusalLogged < RefusalLogPeriodMs) {
-        ++peer.refusalsUnlogged;
+    const std::optional<int> unlogged = m_peers[index].guard.refusalToLog(m_clock());
+    if (!unlogged)
         return;
-    }
     QString line = whoText(index) + QStringLiteral(": ") + text;
-    if (peer.refusalsUnlogged > 0)
-        line += tr(" (%1 more refusals since the last line)").arg(peer.refusalsUnlogged);
-    peer.lastRefusalLogged = now;
-    peer.refusalsUnlogged = 0;
+    if (*unlogged > 0)
+        line += tr(" (%1 more refusals since the last line)").arg(*unlogged);
     log(line);
 }
 

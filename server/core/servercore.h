@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "historystore.h"
+#include "moderatorguard.h"
 #include "serversettings.h"
 #include "serverview.h"
 #include "usertable.h"
@@ -118,14 +119,8 @@ private:
         qsizetype heldBytes = 0;
         bool framed = false;
         bool moderator = false;
-        // Wrong moderator passwords since the last lock-out or granted login,
-        // and the time until which logins are refused.
-        int wrongLogins = 0;
-        qint64 loginLockedUntil = 0;
-        // The refusal log's pace: when its last line for this connection was
-        // written, and how many refusals went unlogged since.
-        std::optional<qint64> lastRefusalLogged;
-        int refusalsUnlogged = 0;
+        // The login lock-out and the refusal log's pace.
+        ModeratorGuard guard;
         // History (framed only): the number of the room's latest line when
         // the connection registered (later lines reach it live), and whether
         // it asked for history, after which its live lines carry numbers.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "clientlink.h"
+#include "clientstate.h"
+#include "clientview.h"
+#include "transferlink.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace client {
+
+// Direct file transfers on the client side, and all their state: offers made
+// and answered (notices 19 to 21 and 28), the sending and receiving
+// components' events, and the saving of what arrived. ClientCore hands it
+// the Send File dialog's OK once the user and the connection are checked,
+// the notices, and the components' events (see fileoffers.cpp).
+class FileOffers
+{
+public:
+    FileOffers(ClientLink &link, ClientView &view, ClientState &state);
+
+    // The sending and receiving components; without them answers to own
+    // offers and arrivals are dropped.
+    void setTransferLink(TransferLink *link) { m_transfer = link; }
+
+    // The Send File dialog's file: true when it is there, a file, readable
+    // and not too large; otherwise a box says why.
+    bool checkFile(const QString &filePath);
+    // Offers the checked file to `nick` (wire text), who is online, and
+    // closes the Send File dialog.
+    void offer(const QByteArray &nick, const QString &filePath);
+    void cancelTransfers();
+
+    void onFileOffered(const QByteArray &message);
+    void onFileAccepted(const QByteArray &message);
+    void onFileDeclined(const QByteArray &message);
+    void onOfferAddress(const QByteArray &message);
+
+    // The sending component's events.
+    void onTransferConnect();
+    void onTransferConnectionFailed(const QString &reason);
+    void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond);
+    void onTransferMessageSent();
+    void onTransferFinished(bool ok, const QString &reason);
+    // The receiving component's events.
+    void onReceiveStarted();
+    void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond);
+    void onFileArrived(const QString &tempPath, qint64 size);
+    void onReceiveFailed(const QString &reason);
+    void onReceiverDisarmed(const QByteArray &offerer, int seconds);
+    void onReceiverListenFailed(quint16 port, const QString &reason);
+
+private:
+    void saveArrival(const QString &tempPath);
+    // A received file was not kept: its sender learns it as a declined offer.
+    void tellNotSaved();
+    void showTransferRunning();
+
+    ClientLink &m_link;
+    ClientView &m_view;
+    ClientState &m_state;
+    TransferLink *m_transfer = nullptr;
+    bool m_transferConnected = false;
+    // A file went to the dialog's recipient since the last offer: a
+    // FileDeclined now means the receiver did not keep it.
+    bool m_fileWentOut = false;
+    // The offering nick of the last offer this user accepted, as received:
+    // told when its file is not saved.
+    QByteArray m_acceptedFrom;
+    bool m_sending = false;    // a file is going out
+    bool m_receiving = false;  // a file is coming in
+    QByteArray m_offerAddress; // from notice 28, for the FileOffered that follows
+    bool m_savingArrivals = false;
+    QList<QString> m_arrivals; // files that came in while one is being saved
+};
+
+} // namespace client
