@@ -5,7 +5,8 @@
 #   ./chat.sh client [options]     a client; see ./chat.sh client --help
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$ROOT/tools/setup.sh"
+# The two programs only: ./test.sh builds the tests and benchmarks.
+source "$ROOT/tools/setup.sh" programs
 
 what="${1:-server}"
 [ $# -gt 0 ] && shift

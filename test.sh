@@ -11,7 +11,7 @@ if [ "${1:-}" = "--quick" ]; then
     quick=1
     shift
 fi
-source "$ROOT/tools/setup.sh"
+source "$ROOT/tools/setup.sh" all
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@")
 count=$(cd "$BUILD_DIR" && ctest -N "$@" | sed -n 's/^Total Tests: //p')
 passed=$count

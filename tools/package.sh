@@ -4,7 +4,7 @@
 # Prints the path of each package.
 #   tools/package.sh
 set -euo pipefail
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/setup.sh"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/setup.sh" all
 rm -f "$BUILD_DIR"/lanchat-*.deb
 (cd "$BUILD_DIR" && cpack -G DEB)
 ls "$BUILD_DIR"/lanchat-*.deb

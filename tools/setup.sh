@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing (from tools/debian-packages.txt), then configures
-# and builds the project into build/. Sourced by chat.sh and test.sh.
+# the project into build/ and builds what the caller needs:
+#   source tools/setup.sh programs   chatserver and chatclient and what they
+#                                    need, no tests, benchmarks or tools (chat.sh)
+#   source tools/setup.sh all        everything: the programs, the tests, the
+#                                    benchmarks, the tools (test.sh, package.sh)
 set -euo pipefail
+
+case "${1:-}" in
+programs) SETUP_TARGETS=(--target chatserver chatclient) ;;
+all) SETUP_TARGETS=() ;;
+*)
+    echo "setup.sh: source it with 'programs' or 'all'" >&2
+    exit 2
+    ;;
+esac
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${CHAT_BUILD_DIR:-$ROOT/build}"
@@ -39,7 +52,7 @@ build_project() {
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${SETUP_TARGETS[@]}"
 }
 
 install_missing
