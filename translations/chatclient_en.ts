@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Zem Chatting</source>
-        <translation>Zem Chatting</translation>
+        <translation>LAN Chat</translation>
     </message>
     <message>
         <source>Required field missing</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>%1 has join the chatroom</source>
-        <translation>%1 has joined the chat room</translation>
+        <translation>%1 has joined the chat</translation>
     </message>
     <message>
         <source>Nama User : %1</source>
@@ -436,7 +436,7 @@
     <name>HelpTopics</name>
     <message>
         <source>Welcome to Zem Chatting</source>
-        <translation>Welcome to Zem Chatting</translation>
+        <translation>Welcome to LAN Chat</translation>
     </message>
     <message>
         <source>start;overview;welcome;server;connect</source>
@@ -444,7 +444,7 @@
     </message>
     <message>
         <source>&lt;h2&gt;Welcome to Zem Chatting&lt;/h2&gt;&lt;p&gt;Zem Chatting is a chat program for a local network. One person runs the chat server; everybody else runs this client and connects to it.&lt;/p&gt;&lt;ol&gt;&lt;li&gt;Press &lt;b&gt;Connect&lt;/b&gt; (File menu, Ctrl+O, or the first toolbar button).&lt;/li&gt;&lt;li&gt;Type your name, a nickname and the server&apos;s host name or address, then press OK.&lt;/li&gt;&lt;li&gt;Type in the line under the chat and press Enter to talk to everybody.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;The list on the right shows who is online. Right-click a nick there for private messages, who-is queries and sending files.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Welcome to Zem Chatting&lt;/h2&gt;&lt;p&gt;Zem Chatting is a chat program for a local network. One person runs the chat server; everybody else runs this client and connects to it.&lt;/p&gt;&lt;ol&gt;&lt;li&gt;Press &lt;b&gt;Connect&lt;/b&gt; (File menu, Ctrl+O, or the first toolbar button).&lt;/li&gt;&lt;li&gt;Type your name, a nickname and the server&apos;s host name or address, then press OK.&lt;/li&gt;&lt;li&gt;Type in the line under the chat and press Enter to talk to everybody.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;The list on the right shows who is online. Right-click a nick there for private messages, who-is queries and sending files.&lt;/p&gt;</translation>
+        <translation>&lt;h2&gt;Welcome to LAN Chat&lt;/h2&gt;&lt;p&gt;LAN Chat is a chat program for a local network. One person runs the chat server; everybody else runs this client and connects to it.&lt;/p&gt;&lt;ol&gt;&lt;li&gt;Press &lt;b&gt;Connect&lt;/b&gt; (File menu, Ctrl+O, or the first toolbar button).&lt;/li&gt;&lt;li&gt;Type your name, a nickname and the server&apos;s host name or address, then press OK.&lt;/li&gt;&lt;li&gt;Type in the line under the chat and press Enter to talk to everybody.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;The list on the right shows who is online. Right-click a nick there for private messages, who-is queries and sending files.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Connecting to a server</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>Zem Chatting Program</source>
-        <translation>Zem Chatting Program</translation>
+        <translation>LAN Chat</translation>
     </message>
     <message>
         <source>Free to use and to share on your own network.</source>
@@ -641,7 +641,7 @@
     </message>
     <message>
         <source>Written by the Zem Chatting developers.</source>
-        <translation>Written by the Zem Chatting developers.</translation>
+        <translation>Written by the LAN Chat developers.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -717,7 +717,7 @@
     </message>
     <message>
         <source>(14 Character Max)</source>
-        <translation>(14 characters at most)</translation>
+        <translation>(15 characters at most)</translation>
     </message>
     <message>
         <source>Host Name :</source>
@@ -832,7 +832,7 @@
     <name>client::HelpWindow</name>
     <message>
         <source>Zem Chatting Help</source>
-        <translation>Zem Chatting Help</translation>
+        <translation>LAN Chat Help</translation>
     </message>
     <message>
         <source>Type a word to find</source>

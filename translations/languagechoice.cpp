@@ -43,7 +43,7 @@ bool isChoice(const QString &language)
     return choices().contains(language);
 }
 
-QString install(const QString &program, const QString &language)
+QString install(const QString &program, const QString &language, const QString &untranslated)
 {
     if (!QCoreApplication::instance())
         return QString::fromLatin1(Source);
@@ -52,9 +52,12 @@ QString install(const QString &program, const QString &language)
         return language;
 
     QTranslator *translator = newTranslator(ProgramTranslatorName);
-    const bool loaded = language.isEmpty()
-                            ? translator->load(QLocale(), program, QStringLiteral("_"), ResourceFolder)
-                            : isChoice(language) && translator->load(program + u'_' + language, ResourceFolder);
+    bool loaded = language.isEmpty()
+                      ? translator->load(QLocale(), program, QStringLiteral("_"), ResourceFolder)
+                      : isChoice(language) && translator->load(program + u'_' + language, ResourceFolder);
+    // A system language we do not translate: the program's choice for it.
+    if (!loaded && language.isEmpty() && untranslated != QLatin1String(Source) && isChoice(untranslated))
+        loaded = translator->load(program + u'_' + untranslated, ResourceFolder);
     if (!loaded) {
         delete translator;
         return QString::fromLatin1(Source);

@@ -21,8 +21,11 @@ bool isChoice(const QString &language);
 // `language` on the running application, in place of one installed before,
 // together with Qt's own translation of its dialogs where the system has one.
 // An empty `language` follows the system's user-interface languages, as Qt
-// programs do; "C", or system languages without a translation, leave the
-// source texts. Returns the language now in use ("C" for the source texts).
-QString install(const QString &program, const QString &language);
+// programs do; a system language without a translation of its own, the C
+// locale included, takes `untranslated`: the source texts ("C") unless the
+// program asks for a translation there (the client shows English). Returns
+// the language now in use ("C" for the source texts).
+QString install(const QString &program, const QString &language,
+                const QString &untranslated = QString::fromLatin1(Source));
 
 } // namespace chat::language

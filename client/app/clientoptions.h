@@ -39,8 +39,13 @@ struct ClientOptions
     bool rememberSettings = false;
     QString settingsFile;
     // The language of the texts: "C" (as written in the program), "en", "id";
-    // empty: the system's (chat::language::install).
+    // empty: the system's (chat::language::install), and English where the
+    // system's language has no translation (UntranslatedLanguage).
     QString language;
 };
+
+// What a system language without a translation of its own (the C locale
+// too) reads: English, never the source texts, which mix Indonesian in.
+inline constexpr char UntranslatedLanguage[] = "en";
 
 } // namespace client

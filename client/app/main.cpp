@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chatclient"));
     QApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
-    chat::language::install(QStringLiteral("chatclient"), options->language);
+    chat::language::install(QStringLiteral("chatclient"), options->language,
+                            QString::fromLatin1(client::UntranslatedLanguage));
 
     client::ClientSession session(*options);
     session.show();

@@ -4,9 +4,7 @@
 #include "dialoglook.h"
 #include "helptopics.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
@@ -36,14 +34,6 @@ HelpWindow::HelpWindow(QWidget *parent)
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Zem Chatting Help"));
     resize(640, 420);
-
-    m_notice = new QLabel(this);
-    m_notice->setObjectName(QStringLiteral("HelpNotice"));
-    m_notice->setWordWrap(true);
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setFrameStyle(QFrame::StyledPanel);
-    m_notice->setMargin(4);
-    m_notice->hide();
 
     m_tabs = new QTabWidget(this);
     m_contents = new QListWidget(m_tabs);
@@ -79,7 +69,6 @@ HelpWindow::HelpWindow(QWidget *parent)
     splitter->setSizes({230, 410});
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_notice);
     layout->addWidget(splitter, 1);
 
     fillIndex(QString());
@@ -123,17 +112,11 @@ int HelpWindow::currentContext() const
     return helpTopics().at(m_current).context;
 }
 
-QString HelpWindow::notice() const
-{
-    return m_notice->isHidden() ? QString() : m_notice->text();
-}
-
 bool HelpWindow::showContext(int context)
 {
     const QList<HelpTopic> topics = helpTopics();
     for (qsizetype i = 0; i < topics.size(); ++i) {
         if (context != 0 && topics[i].context == context) {
-            checkHelpFile();
             showTopic(int(i));
             present();
             return true;
@@ -144,7 +127,6 @@ bool HelpWindow::showContext(int context)
 
 void HelpWindow::showFinder()
 {
-    checkHelpFile();
     m_tabs->setCurrentIndex(0);
     if (m_current < 0)
         showTopic(0);
@@ -186,20 +168,6 @@ void HelpWindow::fillIndex(const QString &filter)
         auto *item = new QListWidgetItem(text, m_index);
         item->setData(TopicRole, topic);
     }
-}
-
-void HelpWindow::checkHelpFile()
-{
-    // The named file is not read: a missing one is reported, and the client
-    // carries on with its own topics either way.
-    if (QFileInfo::exists(m_helpFile)) {
-        m_notice->hide();
-        m_notice->clear();
-        return;
-    }
-    m_notice->setText(tr("Cannot find the help file %1. The built-in help is shown instead.")
-                          .arg(m_helpFile));
-    m_notice->show();
 }
 
 void HelpWindow::present()

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -13,9 +12,9 @@ namespace client {
 
 // The client's help: a window of its own with a topic finder (contents and an
 // index with a search field) beside the page of the current topic. It serves
-// the program's help file and help contexts. The help file is only named: a
-// file that cannot be found is reported at the top of the window, and the
-// built-in topics are shown instead.
+// the program's help contexts from its built-in topics. The help commands
+// still name the old program's help file, which is never read: the built-in
+// topics are this program's help, shown without a word about that file.
 class HelpWindow : public QWidget
 {
     Q_OBJECT
@@ -41,7 +40,6 @@ public:
 
     // What is shown, for the tests.
     int currentContext() const;
-    QString notice() const;
     QTabWidget *finder() const { return m_tabs; }
     QLineEdit *searchField() const { return m_search; }
     QListWidget *indexList() const { return m_index; }
@@ -50,11 +48,9 @@ public:
 private:
     void showTopic(int topic);
     void fillIndex(const QString &filter);
-    void checkHelpFile();
     void present();
 
     QString m_helpFile;
-    QLabel *m_notice;
     QTabWidget *m_tabs;
     QListWidget *m_contents;
     QLineEdit *m_search;

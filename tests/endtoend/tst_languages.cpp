@@ -142,6 +142,56 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
     }
 
+    // The client without --language: a system language we translate is
+    // shown in it, any other (and the C locale) in English, never in the
+    // source texts that mix Indonesian in; --language C still shows those.
+    void clientSystemLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<QByteArray>("whoIs");
+        QTest::addColumn<QString>("boxTitle");
+        const QByteArray english("Name: Cat");
+        QTest::newRow("pl_PL") << "" << "pl_PL" << "en" << english << "LAN Chat";
+        QTest::newRow("de_DE") << "" << "de_DE" << "en" << english << "LAN Chat";
+        QTest::newRow("C locale") << "" << "C" << "en" << english << "LAN Chat";
+        QTest::newRow("fr_FR") << "" << "fr_FR" << "en" << english << "LAN Chat";
+        QTest::newRow("en_US") << "" << "en_US" << "en" << english << "LAN Chat";
+        QTest::newRow("id_ID") << "" << "id_ID" << "id" << QByteArray("Nama pengguna: Cat") << "Zem Chatting";
+        QTest::newRow("--language C on pl_PL") << "C" << "pl_PL" << "C" << QByteArray("Nama User : Cat")
+                                               << "Zem Chatting";
+    }
+
+    void clientSystemLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, inUse);
+        QFETCH(QByteArray, whoIs);
+        QFETCH(QString, boxTitle);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(chat::language::install(QStringLiteral("chatclient"), language,
+                                         QString::fromLatin1(client::UntranslatedLanguage)),
+                 inUse);
+        QCOMPARE(client::texts::whoIsName("Cat"), whoIs);
+        QCOMPARE(client::texts::ProgramTitle.translated(), boxTitle);
+    }
+
+    // The English words mend the source texts' typos, name the program and
+    // agree with the nick limit.
+    void englishTexts()
+    {
+        QCOMPARE(chat::language::install(QStringLiteral("chatclient"), QStringLiteral("en")), QStringLiteral("en"));
+        QCOMPARE(client::texts::joined("cat"), QByteArray("cat has joined the chat"));
+        QCOMPARE(QByteArray(client::texts::SaveFileTitle), QByteArray("Save File As"));
+        QCOMPARE(client::texts::wireText(client::texts::HelpLines[5]),
+                 QByteArray("/moderator (open the moderator password window)*"));
+        QCOMPARE(client::texts::ProgramTitle.translated(), QStringLiteral("LAN Chat"));
+        client::ConnectDialog dialog;
+        QCOMPARE(dialog.Label3->text(), QStringLiteral("(15 characters at most)"));
+    }
+
     void clientCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
