@@ -198,6 +198,11 @@ QByteArray buildHistory(int count, qint64 after)
     return buildMessage(code(RequestCode::History), {decimal(count), Section, decimal(after)});
 }
 
+QByteArray buildFileSize(qint64 size)
+{
+    return buildMessage(code(RequestCode::FileSize), {QByteArray::number(size)});
+}
+
 Read<RequestCode> readRequestCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
@@ -456,6 +461,20 @@ Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message)
     return ModeratorLoginRequest{charsFrom(message, m + 1)};
 }
 
+// A file size: decimal digits, at most the largest file a transfer carries.
+constexpr int MaxFileSize = 2147483647;
+
+Read<FileSizeRequest> readFileSize(QByteArrayView message)
+{
+    const int m = expectCode(message, code(RequestCode::FileSize));
+    if (m == 0)
+        return wrongCode<FileSizeRequest>();
+    const std::optional<int> size = parseDecimal(message.sliced(m), MaxFileSize);
+    if (!size)
+        return Read<FileSizeRequest>::reject("size is not a decimal number in 0..2147483647");
+    return FileSizeRequest{*size};
+}
+
 // ================================================================= notices
 
 QByteArray buildJoined(QByteArrayView nick)
@@ -608,6 +627,27 @@ QByteArray buildHistoryEnd(int count, qint64 latest)
 QByteArray buildNumberedLine(qint64 id, QByteArrayView notice)
 {
     return buildMessage(code(NoticeCode::NumberedLine), {decimal(id), Section, notice});
+}
+
+QByteArray buildCurrentTopic(QByteArrayView setter, QByteArrayView topic)
+{
+    return buildMessage(code(NoticeCode::CurrentTopic), {setter, Section, topic});
+}
+
+QByteArray buildUserRemoved(RequestCode request, int position, QByteArrayView moderator, QByteArrayView reason)
+{
+    return buildMessage(code(NoticeCode::UserRemoved), {decimal(int(request)), Section, decimal(position),
+                                                       Section, moderator, Section, reason});
+}
+
+QByteArray buildModerationRelayed(RequestCode request, QByteArrayView nick)
+{
+    return buildMessage(code(NoticeCode::ModerationRelayed), {decimal(int(request)), Section, nick});
+}
+
+QByteArray buildOfferSize(qint64 size)
+{
+    return buildMessage(code(NoticeCode::OfferSize), {QByteArray::number(size)});
 }
 
 Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed)
@@ -948,6 +988,79 @@ Read<NumberedLineNotice> readNumberedLine(QByteArrayView message)
     if (!inner || !isKeptNotice(*inner))
         return Read<NumberedLineNotice>::reject("the numbered notice is not 3, 15 or 23");
     return NumberedLineNotice{*id, notice};
+}
+
+namespace {
+
+// The request code a framed moderation notice names: a kick or a freeze.
+std::optional<int> removalRequest(QByteArrayView digits)
+{
+    const std::optional<int> c = parseDecimal(digits, 99);
+    if (!c || (*c != int(RequestCode::Kick) && *c != int(RequestCode::Freeze)))
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+Read<CurrentTopicNotice> readCurrentTopic(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::CurrentTopic));
+    if (m == 0)
+        return wrongCode<CurrentTopicNotice>();
+    const int c = findSeparator(message, SepSection);
+    if (c == 0)
+        return missing<CurrentTopicNotice>("no 0xA7 within the first 255 bytes");
+    return CurrentTopicNotice{between(message, m, c), charsFrom(message, c + 1)};
+}
+
+Read<UserRemovedNotice> readUserRemoved(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::UserRemoved));
+    if (m == 0)
+        return wrongCode<UserRemovedNotice>();
+    // code A7 position A7 moderator A7 reason: the reason is the last field
+    // and may hold anything.
+    const QByteArrayView payload = message.sliced(m);
+    const qsizetype a = payload.indexOf(SepSection);
+    const qsizetype b = a < 0 ? -1 : payload.indexOf(SepSection, a + 1);
+    const qsizetype c = b < 0 ? -1 : payload.indexOf(SepSection, b + 1);
+    if (c < 0 || m + c >= MaxSeparatorPosition)
+        return missing<UserRemovedNotice>("fewer than three 0xA7 within the first 255 bytes");
+    const std::optional<int> request = removalRequest(payload.first(a));
+    if (!request)
+        return Read<UserRemovedNotice>::reject("request code is neither 7 nor 10");
+    const std::optional<int> position = parseDecimal(payload.sliced(a + 1, b - a - 1), MaxUsers - 1);
+    if (!position)
+        return badPosition<UserRemovedNotice>();
+    const QByteArray moderator = payload.sliced(b + 1, c - b - 1).toByteArray();
+    return UserRemovedNotice{*request, *position, moderator, payload.sliced(c + 1).toByteArray(),
+                             moderator == QByteArrayView(TotallyHidden)};
+}
+
+Read<ModerationRelayedNotice> readModerationRelayed(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::ModerationRelayed));
+    if (m == 0)
+        return wrongCode<ModerationRelayedNotice>();
+    const int c = findSeparator(message, SepSection);
+    if (c == 0)
+        return missing<ModerationRelayedNotice>("no 0xA7 within the first 255 bytes");
+    const std::optional<int> request = removalRequest(message.sliced(m, c - m - 1));
+    if (!request)
+        return Read<ModerationRelayedNotice>::reject("request code is neither 7 nor 10");
+    return ModerationRelayedNotice{*request, charsFrom(message, c + 1)};
+}
+
+Read<OfferSizeNotice> readOfferSize(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::OfferSize));
+    if (m == 0)
+        return wrongCode<OfferSizeNotice>();
+    const std::optional<int> size = parseDecimal(message.sliced(m), MaxFileSize);
+    if (!size)
+        return Read<OfferSizeNotice>::reject("size is not a decimal number in 0..2147483647");
+    return OfferSizeNotice{*size};
 }
 
 } // namespace chat

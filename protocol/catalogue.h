@@ -115,6 +115,7 @@ QByteArray buildModeratorLogin(QByteArrayView password);                 // fram
 // Framed only: at most `count` of the room's latest lines, of those after line
 // number `after` (0: from the start).
 QByteArray buildHistory(int count, qint64 after);
+QByteArray buildFileSize(qint64 size);                                    // framed only
 
 // Readers (server side). Positions must be decimal and within 0..99.
 struct RegisterRequest { QByteArray nick, name, host; };
@@ -141,6 +142,7 @@ struct ModeratorLoginRequest { QByteArray password; };
 // count 0..MaxHistoryCount, after a line number (0: none).
 struct HistoryRequest { int count; qint64 after; };
 inline constexpr int MaxHistoryCount = 100000;
+struct FileSizeRequest { qint64 size; }; // decimal, 0..2147483647
 
 // The request code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isRequestCode).
@@ -163,6 +165,7 @@ Read<StartGameRequest> readStartGame(QByteArrayView message);
 Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message);
 Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message);
 Read<HistoryRequest> readHistory(QByteArrayView message);
+Read<FileSizeRequest> readFileSize(QByteArrayView message);
 
 // ----------------------------------------------------------------- notices
 // Builders (server side).
@@ -204,6 +207,18 @@ QByteArray buildOfferAddress(QByteArrayView address);
 QByteArray buildEarlierLine(qint64 id, qint64 time, NoticeCode kind, QByteArrayView payload);
 QByteArray buildHistoryEnd(int count, qint64 latest);
 QByteArray buildNumberedLine(qint64 id, QByteArrayView notice);
+// Framed transport only: the topic last set (setter A7 topic, as in
+// TopicSet), for a user who joins; a user who left after a kick (request 7)
+// or a freeze (10): the request's code A7 the leaver's old position A7 the
+// moderator as the target was shown A7 the kick's reason; and, to the
+// moderator, a kick or freeze relayed: the request's code A7 the target's
+// nick as the server holds it.
+QByteArray buildCurrentTopic(QByteArrayView setter, QByteArrayView topic);
+QByteArray buildUserRemoved(RequestCode request, int position, QByteArrayView moderator, QByteArrayView reason);
+QByteArray buildModerationRelayed(RequestCode request, QByteArrayView nick);
+// Framed transport only: the size the offerer told (request 38), just before
+// the FileOffered it belongs to.
+QByteArray buildOfferSize(qint64 size);
 
 // Readers (client side), at the character positions the client uses: the
 // sender of 8 from character 3, the position of 10 from character 4, that of
@@ -241,6 +256,11 @@ struct EarlierLineNotice { qint64 id; qint64 time; NoticeCode kind; QByteArray p
 struct HistoryEndNotice { int count; qint64 latest; };
 // notice: the whole rest, a ChatLine, TopicSet or GameWon message.
 struct NumberedLineNotice { qint64 id; QByteArray notice; };
+struct CurrentTopicNotice { QByteArray setter, topic; };
+// request 7 or 10, position 0..99; silent: a totally hidden moderator (E6)
+struct UserRemovedNotice { int request; int position; QByteArray moderator, reason; bool silent; };
+struct ModerationRelayedNotice { int request; QByteArray nick; }; // request 7 or 10
+struct OfferSizeNotice { qint64 size; };                         // decimal, 0..2147483647
 
 // The notice code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isNoticeCode).
@@ -274,5 +294,9 @@ Read<OfferAddressNotice> readOfferAddress(QByteArrayView message);
 Read<EarlierLineNotice> readEarlierLine(QByteArrayView message);
 Read<HistoryEndNotice> readHistoryEnd(QByteArrayView message);
 Read<NumberedLineNotice> readNumberedLine(QByteArrayView message);
+Read<CurrentTopicNotice> readCurrentTopic(QByteArrayView message);
+Read<UserRemovedNotice> readUserRemoved(QByteArrayView message);
+Read<ModerationRelayedNotice> readModerationRelayed(QByteArrayView message);
+Read<OfferSizeNotice> readOfferSize(QByteArrayView message);
 
 } // namespace chat

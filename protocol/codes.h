@@ -33,6 +33,8 @@ enum class RequestCode : int {
     // Framed transport only: the room's recent lines, or those after a line
     // the client already has.
     History = 30,
+    // Framed transport only: the size of the file the next OfferFile offers.
+    FileSize = 38,
 };
 
 enum class NoticeCode : int {
@@ -68,6 +70,15 @@ enum class NoticeCode : int {
     EarlierLine = 30,
     HistoryEnd = 31,
     NumberedLine = 32,
+    // Framed transport only: the room's topic for a newcomer; a kicked or
+    // frozen user's leaving, told to the others; a moderator's kick or
+    // freeze relayed, told to that moderator.
+    CurrentTopic = 35,
+    UserRemoved = 36,
+    ModerationRelayed = 37,
+    // Framed transport only: the size of the file the offer that follows
+    // offers, as its sender told it.
+    OfferSize = 38,
 };
 
 // Ends the decimal code at the start of every message.
@@ -100,13 +111,15 @@ inline constexpr quint16 DefaultTransferPort = 6711;
 // came over.
 inline constexpr bool isRequestCode(int code, bool framed = false)
 {
-    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && (code == 25 || code == 30));
+    return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && (code == 25 || code == 30))
+           || (framed && code == 38);
 }
 
 inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
     return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
-           || (framed && ((code >= 25 && code <= 28) || (code >= 30 && code <= 32)));
+           || (framed && ((code >= 25 && code <= 28) || (code >= 30 && code <= 32)))
+           || (framed && code >= 35 && code <= 38);
 }
 
 } // namespace chat

@@ -1,5 +1,7 @@
 #include "clientcore.h"
 
+#include <utility>
+
 #include "catalogue.h"
 #include "clienttexts.h"
 #include "codes.h"
@@ -134,10 +136,30 @@ void ClientCore::applyConnectedLook(bool connected)
     for (C c : {C::DisconnectItem, C::GameItem, C::ChangeNickItem, C::WhoIsItem, C::PrivateMessageItem, C::CutItem, C::CopyItem, C::PasteItem,
                 C::ModeratorMenuItem, C::SendFileItem})
         m_view.setCommandEnabled(c, connected);
+    m_connectedLook = connected;
     if (!connected) {
         // The moderator items come back only with a new password or notice 14.
         setModeratorItems(false);
     }
+    updateModeratorMenu();
+}
+
+void ClientCore::showOwnNick(const QByteArray &nick)
+{
+    // The nick the server knows this user by: under the topic and in the
+    // status bar; empty while not connected.
+    m_view.setOwnNickLabel(nick);
+    m_view.setStatusPanel(2, nick);
+}
+
+bool ClientCore::hasBlank(QByteArrayView nick)
+{
+    for (const char c : nick) {
+        const auto byte = quint8(c);
+        if (byte <= 0x20 || byte == 0x7F || byte == 0xA0)
+            return true;
+    }
+    return false;
 }
 
 void ClientCore::onStart()
@@ -147,7 +169,6 @@ void ClientCore::onStart()
     m_view.setCommandEnabled(Command::HelpButton, true);
     for (Command c : {Command::SaveChatItem, Command::ExitItem, Command::HelpItem, Command::AboutItem})
         m_view.setCommandEnabled(c, true);
-    m_view.setStatusPanel(2, dateText());
 }
 
 void ClientCore::connectToServer(bool encodable)
@@ -162,6 +183,10 @@ void ClientCore::connectToServer(bool encodable)
     }
     if (!encodable) {
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::RegistrationNotEncodable), BoxButton::Ok);
+        return;
+    }
+    if (hasBlank(nick)) {
+        m_view.messageBox(BoxKind::Warning, QByteArray(texts::NickWithSpace), BoxButton::Ok);
         return;
     }
     const QByteArray host = m_view.serverHost();
@@ -214,10 +239,19 @@ void ClientCore::onSocketError(const QString &reason)
 void ClientCore::onConnected()
 {
     m_connecting = false;
+    // Before the connected look: the Moderator Menu depends on the transport.
+    m_logins.newSession(m_link.isFramed());
     m_view.setStatusPanel(0, QByteArray(texts::ConnectedTo));
     m_view.setStatusPanel(1, m_view.serverHost());
     applyConnectedLook(true);
-    m_view.clearChat();
+    // What the last session showed stays; a rule sets the new one off.
+    if (m_hadSession)
+        m_view.appendLine(QByteArray(texts::NewSession), LineKind::Info);
+    m_hadSession = true;
+    // On the framed transport the server tells a newcomer the room's topic
+    // (CurrentTopic); until then the last session's topic is not the room's.
+    if (m_logins.framedSession())
+        m_view.setTopicLabel(QByteArray());
     m_link.send(chat::buildRegister(m_view.ownNick(), m_view.ownName(), m_link.localHostName()));
     m_state.ModeratorMode = true;
     m_state.UserCount = 0;
@@ -229,13 +263,14 @@ void ClientCore::onDisconnected()
 {
     m_connecting = false;
     applyConnectedLook(false);
-    m_view.setOwnNickLabel(QByteArray());
+    showOwnNick(QByteArray());
     m_view.setStatusPanel(0, QByteArray(texts::Disconnected));
     m_view.setStatusPanel(1, QByteArray());
     m_listItems.clear();
     m_view.setOnlineList(m_listItems);
     m_state.UserCount = 0;
     m_state.Score = 0;
+    m_offers.dropOffers();
     m_view.appendLine(texts::endsAt(stamp()), LineKind::Info);
     // The server closed it, was stopped or went away: unlike a disconnect
     // this client asked for, that is news.
@@ -334,6 +369,10 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::ModeratorRefused): onModeratorRefused(message); break;
     case int(N::NotModerator): onNotModerator(message); break;
     case int(N::OfferAddress): m_offers.onOfferAddress(message); break;
+    case int(N::OfferSize): m_offers.onOfferSize(message); break;
+    case int(N::CurrentTopic): onCurrentTopic(message); break;
+    case int(N::UserRemoved): onUserRemoved(message); break;
+    case int(N::ModerationRelayed): onModerationRelayed(message); break;
     default: break; // 0, 1, 9, 18, above 28: not ours
     }
 }
@@ -389,7 +428,7 @@ void ClientCore::onNickList(const QByteArray &message)
     const QByteArray registered = m_view.ownNick();
     const QByteArray own = m_state.Nicks[m_state.MyIndex];
     m_view.setOwnNick(own);
-    m_view.setOwnNickLabel(own);
+    showOwnNick(own);
     if (own != registered)
         m_view.appendLine(texts::nickTaken(own), LineKind::NickChange);
 }
@@ -441,7 +480,12 @@ void ClientCore::onLeft(const QByteArray &message)
     }
     const int p = n->position; // 0..99
     const int count = n->count; // 0..100
-    m_view.appendLine(texts::hasQuit(m_state.Nicks[p]), LineKind::Left);
+    // A user a moderator removed, as the framed server said just before.
+    const std::optional<Removal> removal = std::exchange(m_removal, std::nullopt);
+    if (removal && removal->position == p)
+        m_view.appendLine(removal->line, LineKind::Left);
+    else
+        m_view.appendLine(texts::hasQuit(m_state.Nicks[p]), LineKind::Left);
     // The users behind the leaver move down one slot.
     if (count >= p) {
         for (int k = p; k <= count && k < chat::MaxUsers - 1; ++k)

@@ -43,6 +43,12 @@ public:
     // The longest nick the registration dialog takes; "/nick" and the change
     // nickname dialog keep to it too.
     static constexpr int MaxNickLength = 15;
+    // A nick is one word: the registration dialog, "/nick" and the change
+    // nickname dialog refuse one that holds a space (or a no-break space,
+    // or a control byte), which other users could not type after "/pm" or
+    // tell apart in the list. The one place that says what a nick may not
+    // hold besides its length.
+    static bool hasBlank(QByteArrayView nick);
 
     ClientCore(ClientLink &link, ClientView &view);
 
@@ -50,7 +56,7 @@ public:
     const ClientState &state() const { return m_state; }
 
     void setServerPort(quint16 port) { m_serverPort = port; }
-    // The clock of the "Starts at" / "Ends at" lines and the date panel.
+    // The clock of the "Starts at" / "Ends at" lines.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // ---- connection lifecycle
@@ -142,7 +148,8 @@ public:
     void setTopic(const QByteArray &topic, bool unknown);
     void makeModerator(const QByteArray &nick, bool unknown);
     void freeze(const QByteArray &nick, int status);
-    // Own chat lines carry `nick` as speaker; nothing else changes.
+    // Own chat lines carry `nick` as speaker; nothing else changes. An empty
+    // ghost nick means the own registered nick again.
     void setGhostNick(const QByteArray &nick);
 
     // ==== word game (game.cpp) ====
@@ -161,6 +168,9 @@ public:
     // there, a file and readable. Returns true when the offer went out and
     // the Send File dialog was closed (userdialogs.cpp).
     bool offerFile(const QByteArray &nick, const QString &filePath);
+    // The user's answer to the offer the view shows (showFileOffer): accept
+    // or decline it; the next offer waiting, if any, is shown then.
+    void answerFileOffer(bool accept) { m_offers.answer(accept); }
     // "Cancel Transfer": ends the running transfers, both ways.
     void cancelTransfers() { m_offers.cancelTransfers(); }
     // The sending component: connected, could not connect, a piece has gone
@@ -194,6 +204,8 @@ private:
     QByteArray dateText() const;
     QByteArray stamp() const; // time + " on " + date
     void applyConnectedLook(bool connected);
+    // Label2 and the status bar's nick panel.
+    void showOwnNick(const QByteArray &nick);
     // Sends Quit and closes the connection; the link writes the Quit out
     // before it closes, and the disconnect handling runs when it was open.
     void sendQuitAndClose();
@@ -244,7 +256,17 @@ private:
     void onModeratorGranted(const QByteArray &message);
     void onModeratorRefused(const QByteArray &message);
     void onNotModerator(const QByteArray &message);
+    // The framed transport's own moderation news: the room's topic for a
+    // newcomer, a user removed by a kick or freeze, a kick or freeze of
+    // this moderator's relayed.
+    void onCurrentTopic(const QByteArray &message);
+    void onUserRemoved(const QByteArray &message);
+    void onModerationRelayed(const QByteArray &message);
     void setModeratorItems(bool on);
+    // The kick and topic dialog's menu item: on the legacy port every
+    // connected user has it; on the framed transport, where the server
+    // refuses the others' kicks and topics, only a moderator.
+    void updateModeratorMenu();
     // The moderator side of a connection just opened (after the Register): on
     // the framed transport a moderator logs in again with the password the
     // server granted before.
@@ -272,8 +294,21 @@ private:
     // freeze): the close is no lost connection.
     bool m_closing = false;
     bool m_frozen = false;
+    // The commands have the connected look.
+    bool m_connectedLook = false;
+    // A session has started before: the next one is set off by a rule
+    // rather than wiping the view.
+    bool m_hadSession = false;
     QByteArray m_connectHost;
 
+    // The line that tells how the user at `position` was removed, shown in
+    // place of "has quit" when its Left comes next.
+    struct Removal
+    {
+        int position;
+        QByteArray line;
+    };
+    std::optional<Removal> m_removal;
     // The framed transport's moderator logins: those awaiting an answer, the
     // granted password, whether the last connection was framed.
     ModeratorLogins m_logins;

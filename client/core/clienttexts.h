@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLocale>
 #include <QString>
 
 namespace client::texts {
@@ -53,6 +54,10 @@ inline QByteArray notAnInteger(const QByteArray &text)
 // ours: the registration dialog refuses what the wire cannot carry.
 inline constexpr Text RegistrationNotEncodable{
     QT_TRANSLATE_NOOP("ClientTexts", "Name and nick can hold only Windows-1252 characters (Western European letters)")};
+// ours: the rule between the lines of one session and the next; the chat
+// view keeps what was there when the user connects again. The dashes are
+// Windows-1252's em dash.
+inline constexpr Text NewSession{QT_TRANSLATE_NOOP("ClientTexts", "———————— new session ————————")};
 // ours: the connection ended without the user asking for it.
 inline constexpr Text ConnectionLost{QT_TRANSLATE_NOOP("ClientTexts", "Connection to the server lost")};
 // ours: the server gave this client another nick than the one it registered.
@@ -124,6 +129,8 @@ inline QByteArray unknownCommand(const QByteArray &word)
 }
 // ours: a new nick follows the registration dialog's rule.
 inline constexpr Text NickLengthRule{QT_TRANSLATE_NOOP("ClientTexts", "A nick has 1 to 15 characters")};
+// ours: a nick is one word (ClientCore::hasBlank).
+inline constexpr Text NickWithSpace{QT_TRANSLATE_NOOP("ClientTexts", "A nick cannot hold a space")};
 
 // ---- nickname, private message, who is: the slash command's box, then the
 // dialog's
@@ -154,6 +161,12 @@ inline QByteArray noSuchUserDialog(const QByteArray &nick)
 inline QByteArray messageSentTo(const QByteArray &nick)
 {
     return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Message Sent to %1"), {nick});
+}
+// ours: the private message itself, as its sender sent it. The arrow has no
+// Windows-1252 byte, so the line is Unicode text.
+inline QString privateSent(const QString &nick, const QString &text)
+{
+    return translated(QT_TRANSLATE_NOOP("ClientTexts", "→ %1: %2")).arg(nick, text);
 }
 
 // ---- save chat
@@ -218,6 +231,36 @@ inline constexpr Text NowModerator{QT_TRANSLATE_NOOP("ClientTexts", "You are now
 inline constexpr Text ModeratorModeOn{QT_TRANSLATE_NOOP("ClientTexts", "Moderator mode is on: type /moderator to become a moderator")};
 inline constexpr Text ModeratorModeOff{QT_TRANSLATE_NOOP("ClientTexts", "Moderator mode is off")};
 inline constexpr Text ModeratorModeOffNoLonger{QT_TRANSLATE_NOOP("ClientTexts", "Moderator mode is off: you are no longer a moderator")};
+// ours, on the framed transport: how a user left that a moderator kicked
+// or froze (in place of "has quit"), and the moderator's confirmation.
+inline QByteArray wasRemovedFor(const QByteArray &nick, const QByteArray &moderator, const QByteArray &reason)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 was removed by %2: %3"), {nick, moderator, reason});
+}
+inline QByteArray wasRemoved(const QByteArray &nick, const QByteArray &moderator)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 was removed by %2"), {nick, moderator});
+}
+inline QByteArray removedSilently(const QByteArray &nick)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 was removed by a moderator"), {nick});
+}
+inline QByteArray wasFrozen(const QByteArray &nick, const QByteArray &moderator)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 was frozen by %2"), {nick, moderator});
+}
+inline QByteArray frozenSilently(const QByteArray &nick)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 was frozen by a moderator"), {nick});
+}
+inline QByteArray kickSent(const QByteArray &nick)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Kick sent to %1"), {nick});
+}
+inline QByteArray freezeSent(const QByteArray &nick)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Freeze sent to %1"), {nick});
+}
 // The framed server refused a moderator's request from a user it does not
 // hold for one (our own wording).
 inline constexpr Text OnlyModerators{QT_TRANSLATE_NOOP("ClientTexts", "Only moderators can do that")};
@@ -262,6 +305,16 @@ inline QByteArray waitingFor(const QByteArray &nick)
 inline QByteArray wantsToSendFile(const QByteArray &nick, const QByteArray &fileName)
 {
     return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 wants to send you file %2"), {nick, fileName});
+}
+// ours: the offer with the file's size, where the sender told it.
+inline QByteArray wantsToSendFileOfSize(const QByteArray &nick, const QByteArray &fileName, const QByteArray &size)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1 wants to send you file %2 (%3)"), {nick, fileName, size});
+}
+// A size in bytes as the user's locale words it ("20.0 MB").
+inline QByteArray dataSize(qint64 bytes)
+{
+    return chat::toWire(QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat));
 }
 inline constexpr Text RequestAcknowledged{QT_TRANSLATE_NOOP("ClientTexts", "Request acknowledge, sending file")};
 inline QByteArray declined(const QByteArray &nick)

@@ -137,7 +137,7 @@ public:
     virtual void setOwnNickLabel(const QByteArray &nick) = 0;
     // Label5, the topic.
     virtual void setTopicLabel(const QByteArray &topic) = 0;
-    // Status bar panel 0 (connection state), 1 (host) or 2 (date).
+    // Status bar panel 0 (connection state), 1 (host) or 2 (the own nick).
     virtual void setStatusPanel(int panel, const QByteArray &text) = 0;
 
     virtual void setCommandEnabled(Command command, bool enabled) = 0;
@@ -153,6 +153,14 @@ public:
     // Asks for the name of a file to write; empty when the user cancels.
     virtual QString askSaveFileName(const QString &title, const QString &filter,
                                     const QString &defaultSuffix) = 0;
+
+    // A file offered to this user, in `text` (wire text): shown until
+    // hideFileOffer() or the next showFileOffer(), without taking the
+    // keyboard from where the user types, and with nothing that a key
+    // pressed for something else could answer. The user's answer goes to
+    // ClientCore::answerFileOffer().
+    virtual void showFileOffer(const QByteArray &text) = 0;
+    virtual void hideFileOffer() = 0;
 
     // Something the user should notice arrived; `text` says what (wire
     // text). The windows decide how to tell (the title's count, the

@@ -71,6 +71,10 @@ void FileOffers::offer(const QByteArray &nick, const QString &filePath)
 {
     const QByteArray fileName = offerFileName(chat::toWire(filePath));
     m_fileWentOut = false;
+    // On the framed transport the receiver learns the file's size with the
+    // offer.
+    if (m_link.isFramed())
+        m_link.send(chat::buildOfferSize(QFileInfo(filePath).size()));
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
     m_view.appendLine(texts::waitingFor(nick), LineKind::Info);
     m_view.hideDialog(Dialog::SendFile);
@@ -79,27 +83,59 @@ void FileOffers::offer(const QByteArray &nick, const QString &filePath)
 void FileOffers::onFileOffered(const QByteArray &message)
 {
     const auto n = chat::readFileOffered(message);
+    const QByteArray fromAddress = std::exchange(m_offerAddress, QByteArray());
+    const qint64 size = std::exchange(m_offerSize, -1);
     if (!n)
         return;
-    const QByteArray fromAddress = std::exchange(m_offerAddress, QByteArray());
     m_state.OfferedFileName = n->fileName;
     m_state.OfferedFileExt = offeredFileExt(n->fileName);
-    // Raised before the box, which waits for the user.
+    // The offer waits for the user without taking the keyboard: keys meant
+    // for the input line never answer it. Offers that come meanwhile queue.
+    m_offers.append({n->nick, n->fileName, fromAddress, size});
     m_view.attention(Attention::FileOffer, texts::wantsToSendFile(n->nick, n->fileName));
-    const BoxButton answer = m_view.messageBox(BoxKind::Information,
-                                               texts::wantsToSendFile(n->nick, n->fileName),
-                                               BoxButton::Ok | BoxButton::Ignore);
-    // Only OK accepts: Esc or closing the box declines, as Ignore does.
-    if (answer != BoxButton::Ok) {
-        m_link.send(chat::buildDeclineFile(n->nick));
+    if (m_offers.size() == 1)
+        showFirstOffer();
+}
+
+void FileOffers::showFirstOffer()
+{
+    if (m_offers.isEmpty()) {
+        m_view.hideFileOffer();
         return;
     }
-    m_acceptedFrom = n->nick;
-    // The door opens before the answer leaves, so the data cannot come
-    // knocking first.
-    if (m_transfer)
-        m_transfer->armReceiver(n->nick, fromAddress);
-    m_link.send(chat::buildAcceptFile(m_state.MyIndex, n->nick, m_link.localAddress()));
+    const PendingOffer &offer = m_offers.constFirst();
+    m_view.showFileOffer(offer.size < 0 ? texts::wantsToSendFile(offer.nick, offer.fileName)
+                                        : texts::wantsToSendFileOfSize(offer.nick, offer.fileName,
+                                                                       texts::dataSize(offer.size)));
+}
+
+void FileOffers::answer(bool accept)
+{
+    if (m_offers.isEmpty())
+        return;
+    const PendingOffer offer = m_offers.takeFirst();
+    if (!accept) {
+        m_link.send(chat::buildDeclineFile(offer.nick));
+    } else {
+        m_state.OfferedFileName = offer.fileName;
+        m_state.OfferedFileExt = offeredFileExt(offer.fileName);
+        m_acceptedFrom = offer.nick;
+        // The door opens before the answer leaves, so the data cannot come
+        // knocking first.
+        if (m_transfer)
+            m_transfer->armReceiver(offer.nick, offer.fromAddress);
+        m_link.send(chat::buildAcceptFile(m_state.MyIndex, offer.nick, m_link.localAddress()));
+    }
+    showFirstOffer();
+}
+
+void FileOffers::dropOffers()
+{
+    // Without the connection there is nobody to answer.
+    if (m_offers.isEmpty())
+        return;
+    m_offers.clear();
+    m_view.hideFileOffer();
 }
 
 void FileOffers::onFileAccepted(const QByteArray &message)
@@ -134,6 +170,14 @@ void FileOffers::onOfferAddress(const QByteArray &message)
 {
     if (const auto n = chat::readOfferAddress(message))
         m_offerAddress = n->address;
+}
+
+void FileOffers::onOfferSize(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    if (const auto n = chat::readOfferSize(message))
+        m_offerSize = n->size;
 }
 
 void FileOffers::onFileDeclined(const QByteArray &message)

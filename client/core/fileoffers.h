@@ -12,10 +12,11 @@
 namespace client {
 
 // Direct file transfers on the client side, and all their state: offers made
-// and answered (notices 19 to 21 and 28), the sending and receiving
-// components' events, and the saving of what arrived. ClientCore hands it
-// the Send File dialog's OK once the user and the connection are checked,
-// the notices, and the components' events (see fileoffers.cpp).
+// and answered (notices 19 to 21, 28 and 38), the offers waiting for the
+// user's answer, the sending and receiving components' events, and the
+// saving of what arrived. ClientCore hands it the Send File dialog's OK once
+// the user and the connection are checked, the user's answers to offers, the
+// notices, and the components' events (see fileoffers.cpp).
 class FileOffers
 {
 public:
@@ -32,11 +33,17 @@ public:
     // closes the Send File dialog.
     void offer(const QByteArray &nick, const QString &filePath);
     void cancelTransfers();
+    // The user's answer to the offer the view shows (showFileOffer): accept
+    // or decline it; the next offer waiting, if any, is shown then.
+    void answer(bool accept);
+    // The connection is gone: nobody is left to answer the offers waiting.
+    void dropOffers();
 
     void onFileOffered(const QByteArray &message);
     void onFileAccepted(const QByteArray &message);
     void onFileDeclined(const QByteArray &message);
     void onOfferAddress(const QByteArray &message);
+    void onOfferSize(const QByteArray &message);
 
     // The sending component's events.
     void onTransferConnect();
@@ -53,6 +60,8 @@ public:
     void onReceiverListenFailed(quint16 port, const QString &reason);
 
 private:
+    // Shows the first offer waiting, or hides the offer when none waits.
+    void showFirstOffer();
     void saveArrival(const QString &tempPath);
     // A received file was not kept: its sender learns it as a declined offer.
     void tellNotSaved();
@@ -72,6 +81,14 @@ private:
     bool m_sending = false;    // a file is going out
     bool m_receiving = false;  // a file is coming in
     QByteArray m_offerAddress; // from notice 28, for the FileOffered that follows
+    qint64 m_offerSize = -1;   // from notice 38, likewise; -1 when not told
+    // Offers waiting for the user's answer, the one shown first.
+    struct PendingOffer
+    {
+        QByteArray nick, fileName, fromAddress;
+        qint64 size = -1;
+    };
+    QList<PendingOffer> m_offers;
     bool m_savingArrivals = false;
     QList<QString> m_arrivals; // files that came in while one is being saved
 };

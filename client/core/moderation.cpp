@@ -37,6 +37,14 @@ void ClientCore::setModeratorItems(bool on)
         m_view.setCommandVisible(c, on);
         m_view.setCommandEnabled(c, on);
     }
+    updateModeratorMenu();
+}
+
+void ClientCore::updateModeratorMenu()
+{
+    const bool offered = !m_connectedLook || !m_logins.framedSession() || m_state.IsModerator;
+    m_view.setCommandVisible(Command::ModeratorMenuItem, offered);
+    m_view.setCommandEnabled(Command::ModeratorMenuItem, m_connectedLook && offered);
 }
 
 // ------------------------------------------------------------ dialogs
@@ -67,7 +75,6 @@ void ClientCore::loginAsModerator(const QByteArray &password)
 
 void ClientCore::resumeModerator()
 {
-    m_logins.newSession(m_link.isFramed());
     // IsModerator outlives the connection; on the framed transport the new
     // connection must be told, with what the user typed, without asking.
     const QByteArray password = m_logins.grantedPassword();
@@ -83,13 +90,19 @@ void ClientCore::onModeratorGranted(const QByteArray &message)
     if (!m_link.isFramed() || !chat::readModeratorGranted(message))
         return;
     const std::optional<ModeratorLogins::Login> login = m_logins.granted();
-    // After a reconnect the role was kept all along and the items stay as
-    // they are, as on the legacy port.
-    if (!login || login->silent)
+    if (!login)
         return;
+    // After a reconnect the role was kept all along: the server has it back,
+    // and so do the moderator items, without a word.
+    if (login->silent) {
+        if (m_state.IsModerator)
+            setModeratorItems(true);
+        return;
+    }
     m_state.IsModerator = true;
     setModeratorItems(true);
     m_view.hideDialog(Dialog::ModeratorLogin);
+    m_view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
 }
 
 void ClientCore::onModeratorRefused(const QByteArray &message)
@@ -108,6 +121,51 @@ void ClientCore::onNotModerator(const QByteArray &message)
     if (!m_link.isFramed() || !chat::readNotModerator(message))
         return;
     m_view.appendLine(QByteArray(texts::OnlyModerators), LineKind::Error);
+}
+
+void ClientCore::onCurrentTopic(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    const auto n = chat::readCurrentTopic(message);
+    if (!n)
+        return;
+    // The topic as the room has it now, set before this user came.
+    m_view.appendLine(texts::topicLine(n->topic), LineKind::Info);
+    m_view.appendLine(texts::topicSetBy(n->setter), LineKind::Info);
+    m_view.setTopicLabel(n->topic);
+}
+
+void ClientCore::onUserRemoved(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    const auto n = chat::readUserRemoved(message);
+    if (!n || n->position >= m_state.UserCount)
+        return;
+    const QByteArray &nick = m_state.Nicks[n->position];
+    QByteArray line;
+    if (n->request == int(chat::RequestCode::Freeze))
+        line = n->silent ? texts::frozenSilently(nick) : texts::wasFrozen(nick, n->moderator);
+    else if (n->silent)
+        line = texts::removedSilently(nick);
+    else if (n->reason.isEmpty())
+        line = texts::wasRemoved(nick, n->moderator);
+    else
+        line = texts::wasRemovedFor(nick, n->moderator, n->reason);
+    m_removal = Removal{n->position, line};
+}
+
+void ClientCore::onModerationRelayed(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    const auto n = chat::readModerationRelayed(message);
+    if (!n)
+        return;
+    m_view.appendLine(n->request == int(chat::RequestCode::Freeze) ? texts::freezeSent(n->nick)
+                                                                    : texts::kickSent(n->nick),
+                      LineKind::Info);
 }
 
 void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)
@@ -182,7 +240,15 @@ void ClientCore::setGhostNick(const QByteArray &nick)
 {
     // Only the registration dialog's nick box changes: this client's own chat
     // lines take their speaker from it, while the server, every nick list and
-    // every other request keep the registered nick. Nothing is sent.
+    // every other request keep the registered nick. Nothing is sent. An
+    // empty ghost nick would post as "<>": it means the own nick again, the
+    // one the server holds for this user (without a connection there is
+    // none to go back to, and the box stays as it is).
+    if (nick.isEmpty()) {
+        if (m_link.isConnected() && m_state.MyIndex < m_state.UserCount)
+            m_view.setOwnNick(m_state.Nicks[m_state.MyIndex]);
+        return;
+    }
     m_view.setOwnNick(nick);
 }
 

@@ -28,13 +28,17 @@ bool ClientCore::changeNick(const QByteArray &nick, From from)
         refuse(from, QByteArray(texts::NickLengthRule), BoxKind::Plain, QByteArray(texts::NickLengthRule));
         return false;
     }
+    if (hasBlank(nick)) {
+        refuse(from, QByteArray(texts::NickWithSpace), BoxKind::Plain, QByteArray(texts::NickWithSpace));
+        return false;
+    }
     // The own current nick counts as used too, in any letter case.
     if (isOnline(nick)) {
         refuse(from, texts::nickInUse(nick), BoxKind::Plain, texts::nickInUseDialog(nick));
         return false;
     }
     // The list follows when NickChanged comes back from the server.
-    m_view.setOwnNickLabel(nick);
+    showOwnNick(nick);
     m_view.setOwnNick(nick);
     m_link.send(chat::buildChangeNick(m_state.MyIndex, nick));
     if (from == From::Dialog)
@@ -52,6 +56,7 @@ bool ClientCore::sendPrivateMessage(const QByteArray &nick, const QByteArray &te
     }
     m_link.send(chat::buildPrivate(m_state.MyIndex, nick, text));
     m_view.appendLine(texts::messageSentTo(nick), LineKind::PrivateSent);
+    m_view.appendText(texts::privateSent(chat::fromWire(nick), chat::fromWire(text)), LineKind::PrivateSent);
     if (from == From::Dialog)
         m_view.hideDialog(Dialog::PrivateMessage);
     return true;

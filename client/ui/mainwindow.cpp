@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "chatview.h"
+#include "fileofferbar.h"
 #include "clientcore.h"
 #include "clienttexts.h"
 #include "moderatorlogindialog.h"
@@ -186,9 +187,10 @@ const MainWindow::CommandTable &MainWindow::commandTable()
          D::StartGame},
         {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+F", SendFilePicture, C::SendFileItem, {}, &W::Se1,
          {}, D::SendFile},
-        // Ctrl+M belongs to "Private Message", the first of the two items.
-        {Place::ToolsMenu, "ModeratorMenu1", QT_TRANSLATE_NOOP("client::MainWindow", "&Moderator Menu"), "Ctrl+M", ModeratorPicture,
-         C::ModeratorMenuItem, {}, &W::ModeratorMenu1, {}, D::KickTopic, ShownKeyOnly},
+        // One key each: Ctrl+M is Private Message's, the kick and topic
+        // dialog has Ctrl+Shift+M, the moderators' own Ctrl+Alt+M.
+        {Place::ToolsMenu, "ModeratorMenu1", QT_TRANSLATE_NOOP("client::MainWindow", "&Moderator Menu"), "Ctrl+Shift+M", ModeratorPicture,
+         C::ModeratorMenuItem, {}, &W::ModeratorMenu1, {}, D::KickTopic, 0},
         {Place::ToolsMenu, "Modmenu1", QT_TRANSLATE_NOOP("client::MainWindow", "Moderator Menu"), "Ctrl+Alt+M", ModeratorPicture,
          C::ModeratorToolsItem, {}, &W::Modmenu1, {}, D::ModeratorTools},
         // Enabled while a file goes out or comes in.
@@ -321,8 +323,10 @@ void MainWindow::createControls()
     body->addWidget(Label1, 2, 1);
     body->addWidget(RichEdit1, 3, 0);
     body->addWidget(ListBox1, 3, 1);
-    body->addWidget(Edit1, 4, 0);
-    body->addWidget(Image2, 4, 1, Qt::AlignCenter);
+    m_fileOfferBar = new FileOfferBar(central);
+    body->addWidget(m_fileOfferBar, 4, 0);
+    body->addWidget(Edit1, 5, 0);
+    body->addWidget(Image2, 5, 1, Qt::AlignCenter);
     // The chat view takes most of the width the window gains, the list some.
     body->setColumnStretch(0, 4);
     body->setColumnStretch(1, 1);
@@ -442,6 +446,7 @@ void MainWindow::wireControls()
     // The online list: a double-click anywhere in it opens a private
     // message to the user clicked.
     connect(ListBox1, &OnlineList::doubleClicked, this, &MainWindow::ListBox1DblClick);
+    connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.answerFileOffer(accept); });
 
     connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
     // Tab completes the nicks the online list shows.
@@ -653,7 +658,25 @@ void MainWindow::attention(Attention what, const QByteArray &text)
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(UnreadCounter::title(tr("Client"), m_unread.count()));
+    // Connected: who and where, "ann — 127.0.0.1 — LAN Chat".
+    const QString base = m_titleNick.isEmpty() || m_titleHost.isEmpty()
+                             ? tr("Client")
+                             : tr("%1 — %2 — LAN Chat").arg(m_titleNick, m_titleHost);
+    setWindowTitle(UnreadCounter::title(base, m_unread.count()));
+}
+
+void MainWindow::showFileOffer(const QByteArray &text)
+{
+    m_fileOfferBar->showOffer(chat::fromWire(text));
+}
+
+void MainWindow::hideFileOffer()
+{
+    // A button of the bar reached by Tab gives the keyboard back.
+    const bool hadFocus = m_fileOfferBar->isAncestorOf(QApplication::focusWidget());
+    m_fileOfferBar->clearOffer();
+    if (hadFocus && Edit1->isEnabled())
+        Edit1->setFocus();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -728,6 +751,8 @@ void MainWindow::setOnlineList(const QList<QByteArray> &nicks)
 void MainWindow::setOwnNickLabel(const QByteArray &nick)
 {
     Label2->setText(chat::fromWire(nick));
+    m_titleNick = Label2->text();
+    updateTitle();
 }
 
 void MainWindow::setTopicLabel(const QByteArray &topic)
@@ -743,6 +768,10 @@ void MainWindow::setTransportPanel(const QString &text)
 void MainWindow::setStatusPanel(int panel, const QByteArray &text)
 {
     StatusBar1->setPanel(panel, chat::fromWire(text));
+    if (panel == 1) {
+        m_titleHost = chat::fromWire(text);
+        updateTitle();
+    }
 }
 
 QToolButton *MainWindow::button(Command c) const
@@ -774,6 +803,9 @@ void MainWindow::setCommandVisible(Command command, bool visible)
         a->setVisible(visible);
         syncHiddenKey(command);
     }
+    // The online list's "Kick" opens the same dialog: offered with it.
+    if (command == Command::ModeratorMenuItem)
+        Kick1->setVisible(visible);
 }
 
 QWidget *MainWindow::dialog(Dialog d) const

@@ -38,6 +38,7 @@ class ModeratorLoginDialog;
 class ModeratorToolsDialog;
 class SendFileDialog;
 class ClientCore;
+class FileOfferBar;
 class HelpWindow;
 class InputLineEdit;
 
@@ -76,6 +77,7 @@ public:
     SendFileDialog *sendFileDialog() const { return m_sendFileDialog; }
     AboutDialog *aboutDialog() const { return m_aboutDialog; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
+    FileOfferBar *fileOfferBar() const { return m_fileOfferBar; }
     QWidget *dialog(Dialog d) const;
     // The toolbar button or the menu item behind a command.
     QToolButton *button(Command c) const;
@@ -113,7 +115,7 @@ public:
     QLabel *Image2;
     QLineEdit *Edit1;           // the input line
     StatusBar *StatusBar1;
-    std::array<QLabel *, 3> StatusPanels; // connection state, host, date
+    std::array<QLabel *, 3> StatusPanels; // connection state, host, own nick
     QLabel *TransportPanel;               // the transport in use, empty while disconnected
 
     // Shows the transport the connection speaks; the session knows it, the
@@ -191,6 +193,8 @@ public:
     void freezeMainWindow() override;
     void endProgram() override;
     void attention(Attention what, const QByteArray &text) override;
+    void showFileOffer(const QByteArray &text) override;
+    void hideFileOffer() override;
     QByteArray ownName() const override;
     QByteArray ownNick() const override;
     QByteArray serverHost() const override;
@@ -281,6 +285,11 @@ private:
 
     InputLineEdit *m_inputLine = nullptr;
     UnreadCounter m_unread;
+    // The file offer waiting for the user's answer, above the input line.
+    FileOfferBar *m_fileOfferBar = nullptr;
+    // The title names the own nick and the server while connected.
+    QString m_titleNick;
+    QString m_titleHost;
     QSystemTrayIcon *m_tray = nullptr;
 
     MessageBoxHook m_messageBoxHook;

@@ -31,6 +31,9 @@ constexpr int LeftGapMs = 50;
 
 // A password longer than this is not one anybody typed.
 constexpr qsizetype MaxLoginPassword = 255;
+// A user who leaves this soon after a kick or freeze reached it was removed
+// by it; a moderator who only got the warning and quits later just quit.
+constexpr qint64 RemovalWindowMs = 10 * 1000;
 
 // A password as our client sends it: some text, Windows-1252 printable
 // characters only (the client writes "?" for anything else). Control bytes
@@ -384,6 +387,10 @@ void ServerCore::registerAt(int index, const chat::RegisterRequest &request)
     toRegistered(chat::buildJoined(nick), index);
     QList<QByteArray> nicks(table.UserNicks.begin(), table.UserNicks.begin() + m_state.NextSlot);
     sendTo(index, chat::buildNickList(nicks), NickListGapMs);
+    // The server keeps the topic for framed newcomers; a legacy client hears
+    // of one only when it is set, as ever.
+    if (peer.framed && m_state.Topic)
+        sendTo(index, chat::buildCurrentTopic(m_state.Topic->first, m_state.Topic->second));
 
     // What it sent while it waited, in the order it sent it.
     const QList<QByteArray> held = std::exchange(peer.held, {});
@@ -454,6 +461,15 @@ void ServerCore::removePeer(int index, const char *how)
 
     if (wasRegistered) {
         refreshUsers();
+        // A kicked or frozen user's leaving, as such, for the framed users;
+        // the Left that follows still takes it out of their lists.
+        if (peer.removal && m_clock() <= peer.removal->until) {
+            const QByteArray removed = chat::buildUserRemoved(peer.removal->request, slot, peer.removal->moderator,
+                                                              peer.removal->reason);
+            for (int i = 0; i < m_peers.size(); ++i)
+                if (m_peers[i].framed && m_peers[i].state == Peer::State::Registered)
+                    sendTo(i, removed);
+        }
         // The count is the users that remain in everyone's nick list.
         toRegistered(chat::buildLeft(slot, m_state.NextSlot), -1, LeftGapMs);
         if (m_state.NextSlot == 0)
@@ -536,6 +552,7 @@ void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &mess
     case RequestCode::CorrectAnswer: return handleRead(index, chat::readCorrectAnswer(message));
     case RequestCode::ModeratorLogin: return handleRead(index, chat::readModeratorLogin(message));
     case RequestCode::History: return handleRead(index, chat::readHistory(message));
+    case RequestCode::FileSize: return handleRead(index, chat::readFileSize(message));
     case RequestCode::Register:
     case RequestCode::Quit:
         return; // handled before the relay
@@ -582,7 +599,27 @@ void ServerCore::handle(int index, const chat::ChangeNickRequest &r)
 void ServerCore::handle(int index, const chat::KickRequest &r)
 {
     const QByteArray reason = r.who.kind == chat::Identity::Kind::TotallyUnknown ? chat::TotallyHidden : r.reason;
-    toNick(r.nick, chat::buildKicked(shownAs(index, r.who, chat::HiddenKicker), reason));
+    const QByteArray kicker = shownAs(index, r.who, chat::HiddenKicker);
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    sendTo(indexOfSlot(slot), chat::buildKicked(kicker, reason));
+    noteRemoval(index, slot, chat::RequestCode::Kick, kicker, reason);
+}
+
+void ServerCore::noteRemoval(int index, int slot, chat::RequestCode request, const QByteArray &moderator,
+                             const QByteArray &reason)
+{
+    const int target = indexOfSlot(slot);
+    Peer &peer = m_peers[target];
+    // A framed moderator only shows the warning and stays; anybody else is
+    // expected to leave now.
+    if (peer.framed && peer.moderator)
+        peer.removal.reset();
+    else
+        peer.removal = Peer::Removal{request, moderator, reason, m_clock() + RemovalWindowMs};
+    if (m_peers[index].framed)
+        sendTo(index, chat::buildModerationRelayed(request, m_state.Table.UserNicks[slot]));
 }
 
 // The named user becomes a moderator in the server's eyes too, as it does in
@@ -604,16 +641,24 @@ void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
 void ServerCore::handle(int index, const chat::SetTopicRequest &r)
 {
     const QByteArray setter = shownAs(index, r.who, chat::HiddenModerator);
+    m_state.Topic = std::pair{setter, r.topic};
     toEveryoneKept(chat::buildTopicSet(setter, r.topic), chat::NoticeCode::TopicSet, setter, r.topic);
 }
 
 void ServerCore::handle(int index, const chat::FreezeRequest &r)
 {
-    toNick(r.nick, chat::buildFrozen(shownAs(index, r.who, chat::HiddenModerator)));
+    const QByteArray freezer = shownAs(index, r.who, chat::HiddenModerator);
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    sendTo(indexOfSlot(slot), chat::buildFrozen(freezer));
+    noteRemoval(index, slot, chat::RequestCode::Freeze, freezer, QByteArray());
 }
 
 void ServerCore::handle(int index, const chat::OfferFileRequest &r)
 {
+    // A size told serves this offer only, whether it reaches anyone or not.
+    const std::optional<qint64> size = std::exchange(m_peers[index].offerSize, std::nullopt);
     const int slot = findNick(r.nick);
     if (slot < 0)
         return;
@@ -628,8 +673,17 @@ void ServerCore::handle(int index, const chat::OfferFileRequest &r)
             from = m_link.localAddress(to);
         if (!from.isEmpty())
             sendTo(to, chat::buildOfferAddress(from));
+        // ... and how large the file is, where its sender said.
+        if (size)
+            sendTo(to, chat::buildOfferSize(*size));
     }
     sendTo(to, chat::buildFileOffered(nickOf(index), r.fileName));
+}
+
+// Kept for the sender's next offer only.
+void ServerCore::handle(int index, const chat::FileSizeRequest &r)
+{
+    m_peers[index].offerSize = r.size;
 }
 
 void ServerCore::handle(int index, const chat::AcceptFileRequest &r)
@@ -832,6 +886,7 @@ bool ServerCore::activate(QString *error)
     m_state.NextSlot = 0;
     m_state.ModeratorPassword = m_settings.InitialModeratorPassword;
     m_state.ModeratorMode = true;
+    m_state.Topic.reset();
     return true;
 }
 
@@ -848,6 +903,7 @@ void ServerCore::deactivate()
     m_view.clearConnectionCount();
     m_state.ConnectionCount = 0;
     m_state.GameRunning = false;
+    m_state.Topic.reset();
     log(tr("deactivated"));
 }
 

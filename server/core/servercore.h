@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace server {
 
@@ -38,6 +39,10 @@ struct ServerState
     // after notice 17 until the next notice 13. A moderator login needs it on.
     bool ModeratorMode = true;
     bool GameRunning = false;
+    // The topic last set, for framed newcomers (notice CurrentTopic): the
+    // setter as everyone was shown it, and the topic. None until a topic is
+    // set after activation.
+    std::optional<std::pair<QByteArray, QByteArray>> Topic;
 };
 
 // The chat server's logic: the user table, registration, leaving and the
@@ -126,6 +131,19 @@ private:
         // it asked for history, after which its live lines carry numbers.
         qint64 joinedAtLine = 0;
         bool numberedLines = false;
+        // A kick or freeze was sent to this connection: if it leaves before
+        // `until`, the framed users learn it was removed (UserRemoved)
+        // rather than that it quit.
+        struct Removal
+        {
+            chat::RequestCode request;
+            QByteArray moderator; // as the target was shown it
+            QByteArray reason;
+            qint64 until;
+        };
+        std::optional<Removal> removal;
+        // The size the connection told for its next offer (request 38).
+        std::optional<qint64> offerSize;
     };
 
     bool isLive(int index) const { return m_peers[index].state != Peer::State::Gone; }
@@ -148,6 +166,10 @@ private:
     void promotePending();
     void handleQuit(int index, const QByteArray &message);
     void removePeer(int index, const char *how);
+    // A kick or freeze sent to the user at `slot`: remembered for its
+    // leaving, and confirmed to a framed moderator.
+    void noteRemoval(int index, int slot, chat::RequestCode request, const QByteArray &moderator,
+                     const QByteArray &reason);
     void relay(int index, chat::RequestCode code, const QByteArray &message);
     template <typename Request>
     void handleRead(int index, const chat::Read<Request> &request);
@@ -167,6 +189,7 @@ private:
     void handle(int index, const chat::CorrectAnswerRequest &r);
     void handle(int index, const chat::ModeratorLoginRequest &r);
     void handle(int index, const chat::HistoryRequest &r);
+    void handle(int index, const chat::FileSizeRequest &r);
     // A request that only a moderator may send, from a framed connection that
     // is not one: not relayed, notice 27 to the sender.
     void refuseNonModerator(int index, chat::RequestCode code);

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void registrationChecks_data();
     void registrationChecks();
     void connectHandling();
+    void reconnectKeepsTheView_data();
+    void reconnectKeepsTheView();
     void disconnectByServer();
     void disconnectConfirmation();
     void disconnectConfirmationWhileDisconnected();
@@ -149,7 +151,7 @@ void TestClientCore::startLook()
     }
     for (Command cmd : {Command::SaveChatItem, Command::ExitItem, Command::HelpItem, Command::AboutItem})
         QCOMPARE(c.view.enabled.value(cmd, false), true);
-    QCOMPARE(c.view.panels[2], chat::toWire(QLocale::system().toString(c.now.date(), QLocale::ShortFormat)));
+    QCOMPARE(c.view.panels[2], QByteArray()); // the own nick, once connected
     QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
     QCOMPARE(c.state().MyIndex, quint8(0));
     QCOMPARE(c.state().ModeratorMode, false);
@@ -160,11 +162,19 @@ void TestClientCore::registrationChecks_data()
     QTest::addColumn<QByteArray>("nick");
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("15 characters") << QByteArray("abcdefghijklmno") << QByteArray("Ann") << true;
-    QTest::newRow("16 characters") << QByteArray("abcdefghijklmnop") << QByteArray("Ann") << false;
-    QTest::newRow("empty nick") << QByteArray() << QByteArray("Ann") << false;
-    QTest::newRow("empty name") << QByteArray("ann") << QByteArray() << false;
-    QTest::newRow("one character each") << QByteArray("a") << QByteArray("A") << true;
+    QTest::addColumn<QByteArray>("box");
+    const QByteArray missing("Required field missing");
+    const QByteArray spaced("A nick cannot hold a space");
+    QTest::newRow("15 characters") << QByteArray("abcdefghijklmno") << QByteArray("Ann") << true << QByteArray();
+    QTest::newRow("16 characters") << QByteArray("abcdefghijklmnop") << QByteArray("Ann") << false << missing;
+    QTest::newRow("empty nick") << QByteArray() << QByteArray("Ann") << false << missing;
+    QTest::newRow("empty name") << QByteArray("ann") << QByteArray() << false << missing;
+    QTest::newRow("one character each") << QByteArray("a") << QByteArray("A") << true << QByteArray();
+    QTest::newRow("a name with a space") << QByteArray("ann") << QByteArray("Ann Anders") << true << QByteArray();
+    QTest::newRow("nick with a space") << QByteArray("ann b") << QByteArray("Ann") << false << spaced;
+    QTest::newRow("nick ending in a space") << QByteArray("ann ") << QByteArray("Ann") << false << spaced;
+    QTest::newRow("nick with a no-break space") << QByteArray("ann\xA0" "b") << QByteArray("Ann") << false << spaced;
+    QTest::newRow("nick with a tab") << QByteArray("ann\tb") << QByteArray("Ann") << false << spaced;
 }
 
 void TestClientCore::registrationChecks()
@@ -172,6 +182,7 @@ void TestClientCore::registrationChecks()
     QFETCH(QByteArray, nick);
     QFETCH(QByteArray, name);
     QFETCH(bool, accepted);
+    QFETCH(QByteArray, box);
     fake::Client c;
     c.view.nick = nick;
     c.view.name = name;
@@ -186,7 +197,7 @@ void TestClientCore::registrationChecks()
     } else {
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
-        QCOMPARE(c.view.boxes[0].text, QByteArray("Required field missing"));
+        QCOMPARE(c.view.boxes[0].text, box);
         QCOMPARE(c.view.boxes[0].buttons, client::BoxButtons(BoxButton::Ok));
         QVERIFY(c.link.connects.isEmpty());
         QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open with its text
@@ -210,11 +221,47 @@ void TestClientCore::connectHandling()
     // The moderator items are shown only by a password or notice 14.
     QCOMPARE(c.view.visible.value(Command::ModeratorToolsItem), false);
     QCOMPARE(c.view.enabled.value(Command::ModeratorToolsButton), false);
-    // Register is the first request, and the view holds only the start line.
+    // Register is the first request; the view keeps what it held and adds
+    // the start line.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildRegister("ann", "Ann A", "deskhost")});
-    QCOMPARE(c.view.lines, (QList<Line>{{"Starts at " + c.stamp(), LineKind::Info}}));
+    QCOMPARE(c.view.lines, (QList<Line>{{"old line", LineKind::Chat}, {"Starts at " + c.stamp(), LineKind::Info}}));
+    QCOMPARE(c.view.clears, 0);
     QCOMPARE(c.state().ModeratorMode, true);
     QCOMPARE(c.state().UserCount, quint8(0));
+}
+
+// Connecting again keeps what the view showed: a rule marks the new session.
+// On the framed transport the topic label waits for the room's own topic.
+// The status bar's third panel names the own nick while connected.
+void TestClientCore::reconnectKeepsTheView_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QByteArray>("topicAfter");
+    QTest::newRow("legacy") << false << QByteArray("old topic");
+    QTest::newRow("framed") << true << QByteArray();
+}
+
+void TestClientCore::reconnectKeepsTheView()
+{
+    QFETCH(bool, framed);
+    QFETCH(QByteArray, topicAfter);
+    fake::Client c;
+    c.link.framed = framed;
+    c.online({"ann", "bob"}, 0, framed ? "" : "pw");
+    QCOMPARE(c.view.panels[2], QByteArray("ann"));
+    c.core.onNotice(chat::buildTopicSet("bob", "old topic"));
+    c.core.onNotice(chat::buildChatLine("<bob> hi"));
+    const QList<Line> before = c.view.lines;
+    c.link.connected = false;
+    c.core.onDisconnected();
+    QCOMPARE(c.view.panels[2], QByteArray());
+    c.connect("ann");
+    QCOMPARE(c.view.clears, 0);
+    QCOMPARE(c.view.lines.mid(0, before.size()), before);
+    QCOMPARE(c.view.lines.mid(before.size() + 2),
+             (QList<Line>{{"\x97\x97\x97\x97\x97\x97\x97\x97 new session \x97\x97\x97\x97\x97\x97\x97\x97", LineKind::Info},
+                          {"Starts at " + c.stamp(), LineKind::Info}}));
+    QCOMPARE(c.view.topic, topicAfter);
 }
 
 void TestClientCore::disconnectByServer()
@@ -660,7 +707,12 @@ void TestClientCore::inputLine_data()
     auto say = [](const QByteArray &text) { return QList<QByteArray>{chat::buildSay("ann", text)}; };
     auto red = [](const QByteArray &text) { return QList<Line>{{text, LineKind::Error}}; };
     auto pm = [](const QByteArray &nick, const QByteArray &text) { return QList<QByteArray>{chat::buildPrivate(0, nick, text)}; };
-    auto pmLine = [](const QByteArray &nick) { return QList<Line>{{"Message Sent to " + nick, LineKind::PrivateSent}}; };
+    // The confirmation, then the message itself; the arrow has no
+    // Windows-1252 byte, so the fake's wire copy of the line shows "?".
+    auto pmLine = [](const QByteArray &nick, const QByteArray &text) {
+        return QList<Line>{{"Message Sent to " + nick, LineKind::PrivateSent},
+                           {"? " + nick + ": " + text, LineKind::PrivateSent}};
+    };
     auto unknown = [&red](const QByteArray &word) { return red("Unknown command " + word + " \x97 type /help"); };
     const QList<Line> notConnected = red("Not connected \x97 the line was not sent");
     const QList<Line> nickRule = red("A nick has 1 to 15 characters");
@@ -709,24 +761,24 @@ void TestClientCore::inputLine_data()
     QTest::newRow("double slash alone") << t("//") << true << true << say("/") << noLines << noDialog << true;
 
     // ---- private messages: "/msg" and "/pm"
-    QTest::newRow("msg") << t("/msg bob hello there") << true << true << pm("bob", "hello there") << pmLine("bob")
+    QTest::newRow("msg") << t("/msg bob hello there") << true << true << pm("bob", "hello there") << pmLine("bob", "hello there")
                          << noDialog << true;
     QTest::newRow("msg, capitals, typed case kept") << t("/MSG BOB hi") << true << true << pm("BOB", "hi")
-                                                    << pmLine("BOB") << noDialog << true;
-    QTest::newRow("msg, no text") << t("/msg bob") << true << true << pm("bob", "") << pmLine("bob") << noDialog
+                                                    << pmLine("BOB", "hi") << noDialog << true;
+    QTest::newRow("msg, no text") << t("/msg bob") << true << true << pm("bob", "") << pmLine("bob", "") << noDialog
                                   << true;
     QTest::newRow("msg, not online") << t("/msg zed hi") << true << true << none << red("Nick zed does not exist")
                                      << noDialog << false;
-    QTest::newRow("pm") << t("/pm bob! hi there!") << true << true << pm("bob", "hi there!") << pmLine("bob")
+    QTest::newRow("pm") << t("/pm bob! hi there!") << true << true << pm("bob", "hi there!") << pmLine("bob", "hi there!")
                         << noDialog << true;
     QTest::newRow("pm, no blank after !") << t("/pm bob!hello") << true << true << pm("bob", "hello")
-                                          << pmLine("bob") << noDialog << true;
+                                          << pmLine("bob", "hello") << noDialog << true;
     QTest::newRow("pm, one blank skipped only") << t("/pm bob!  two") << true << true << pm("bob", " two")
-                                                << pmLine("bob") << noDialog << true;
-    QTest::newRow("pm, nothing after !") << t("/pm bob!") << true << true << pm("bob", "") << pmLine("bob")
+                                                << pmLine("bob", " two") << noDialog << true;
+    QTest::newRow("pm, nothing after !") << t("/pm bob!") << true << true << pm("bob", "") << pmLine("bob", "")
                                          << noDialog << true;
     QTest::newRow("pm keeps the typed case") << t("/PM BOB! yo") << true << true << pm("BOB", "yo")
-                                             << pmLine("BOB") << noDialog << true;
+                                             << pmLine("BOB", "yo") << noDialog << true;
     QTest::newRow("pm without !") << t("/pm bob hi") << true << true << none
                                   << red("You have to put character ! after nickname") << noDialog << false;
     QTest::newRow("pm, ! beyond character 255") << t(QByteArray("/pm bob ") + QByteArray(300, 'x') + "! hi") << true
@@ -756,6 +808,8 @@ void TestClientCore::inputLine_data()
                                          << noDialog << false;
     QTest::newRow("nick alone") << t("/nick") << true << true << none << nickRule << noDialog << false;
     QTest::newRow("nick and a blank") << t("/nick ") << true << true << none << nickRule << noDialog << false;
+    QTest::newRow("nick with a space") << t("/nick ann b") << true << true << none
+                                       << red("A nick cannot hold a space") << noDialog << false;
     QTest::newRow("nick, own nick other case") << t("/nick ANN") << true << true << none
                                                << red("Nick ANN is currently used") << noDialog << false;
     QTest::newRow("nick, other user's") << t("/Nick bob") << true << true << none
@@ -1131,9 +1185,8 @@ void TestClientCore::fileOffer()
     QCOMPARE(c.state().OfferedFileExt, QByteArray(".tar.gz"));
     c.core.onNotice(chat::buildFileOffered("Bob", "C:\\dir.v2\\notes"));
     QCOMPARE(c.state().OfferedFileExt, QByteArray());
-    QCOMPARE(c.view.boxes[0].kind, BoxKind::Information);
-    QCOMPARE(c.view.boxes[0].text, QByteArray("Bob wants to send you file backup.tar.gz"));
-    QCOMPARE(c.view.boxes[0].buttons, BoxButton::Ok | BoxButton::Ignore);
+    QVERIFY(c.view.boxes.isEmpty());
+    QCOMPARE(c.view.offers.value(0), QByteArray("Bob wants to send you file backup.tar.gz"));
     QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildDeclineFile("Bob"),
                                              chat::buildAcceptFile(0, "Bob", "10.1.2.3")}));
     QVERIFY(c.view.lines.isEmpty());

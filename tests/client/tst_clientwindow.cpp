@@ -168,7 +168,7 @@ void TestClientWindow::layoutAndCaptions()
     QVERIFY(f.window->StatusPanels[2]->minimumWidth() >= 50);
     QVERIFY(f.window->TransportPanel->minimumWidth() >= 60);
     QVERIFY(f.window->TransportPanel->text().isEmpty()); // not connected yet
-    QVERIFY(!f.window->StatusPanels[2]->text().isEmpty()); // today's date
+    QVERIFY(f.window->StatusPanels[2]->text().isEmpty()); // the own nick, once connected
     QVERIFY(f.window->RichEdit1->isReadOnly());
     // The chat view with the online list to its right, the input line below.
     QVERIFY(f.window->ListBox1->x() > f.window->RichEdit1->x() + f.window->RichEdit1->width());
@@ -205,7 +205,7 @@ void TestClientWindow::menuItems_data()
     row("WhoIs1", "&WhoIs", QKeySequence(QStringLiteral("Ctrl+W")));
     row("Game1", "&Game", QKeySequence(QStringLiteral("Ctrl+G")));
     row("Se1", "Send &File", QKeySequence(QStringLiteral("Ctrl+F")));
-    row("ModeratorMenu1", "&Moderator Menu", QKeySequence(QStringLiteral("Ctrl+M")));
+    row("ModeratorMenu1", "&Moderator Menu", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     row("Modmenu1", "Moderator Menu", QKeySequence(QStringLiteral("Ctrl+Alt+M")));
     row("Help1", "&Help", QKeySequence());
     row("About1", "About", QKeySequence());
@@ -334,6 +334,9 @@ void TestClientWindow::connectAndDisconnectStates()
     f.notice(chat::buildNickList({"ann"}));
     QCOMPARE(w.ListBox1->count(), 1);
     QCOMPARE(w.Label2->text(), QStringLiteral("ann"));
+    // The status bar and the title name the user; the title the server too.
+    QCOMPARE(w.StatusPanels[2]->text(), QStringLiteral("ann"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("ann \u2014 127.0.0.1 \u2014 LAN Chat"));
 
     // The server closes the connection.
     QSignalSpy gone(&f.session->socket(), &chat::ClientSocket::disconnected);
@@ -353,6 +356,8 @@ void TestClientWindow::connectAndDisconnectStates()
     QCOMPARE(w.Label2->text(), QString());
     QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("Disconnected"));
     QCOMPARE(w.StatusPanels[1]->text(), QString());
+    QCOMPARE(w.StatusPanels[2]->text(), QString());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Client"));
     // The server went away: unlike a disconnect the user asked for, that is said.
     const QStringList lines = w.RichEdit1->lines();
     QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));

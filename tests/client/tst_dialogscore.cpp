@@ -113,8 +113,11 @@ void TestDialogsCore::privateMessage()
     }
     QVERIFY(sent);
     QCOMPARE(c.link.sent, QList<QByteArray>{wire("4" F4 "0`") + nick + "!" + text});
-    const QList<Line> shown = {Line{"Message Sent to " + nick, LineKind::PrivateSent}};
+    // The confirmation, then the text itself as its sender sent it.
+    const QList<Line> shown = {Line{"Message Sent to " + nick, LineKind::PrivateSent},
+                               Line{"? " + nick + ": " + text, LineKind::PrivateSent}};
     QCOMPARE(c.view.lines, shown);
+    QCOMPARE(c.view.unicodeTexts.constLast(), QStringLiteral("\u2192 ") + chat::fromWire(nick) + QStringLiteral(": ") + chat::fromWire(text));
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::PrivateMessage});
 }
 

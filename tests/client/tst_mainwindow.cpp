@@ -7,6 +7,7 @@
 #include "chatview.h"
 #include "clientsession.h"
 #include "clientsocket.h"
+#include "fileofferbar.h"
 #include "mainwindow.h"
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
@@ -167,6 +168,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void ctrlMOpensPrivateMessageOnly_data();
     void ctrlMOpensPrivateMessageOnly();
     void pasteKeys();
     void hiddenItemKeepsItsKey();
@@ -174,7 +176,8 @@ private Q_SLOTS:
     void cutTakesInputLineSelection();
     void saveChatBytesAndExtension();
     void frozenUserSavesAndLeaves();
-    void offerBoxClosedDeclines();
+    void offerBarTakesNoKeys_data();
+    void offerBarTakesNoKeys();
     void saveChatOverwrite_data();
     void saveChatOverwrite();
     void saveChatCannotCreate();
@@ -188,27 +191,46 @@ private Q_SLOTS:
     void toolbarIcons();
 };
 
+// Each dialog has a key of its own: Ctrl+M opens Private Message only, the
+// kick and topic dialog takes Ctrl+Shift+M; a disabled item's key opens
+// nothing and types nothing.
+void TestMainWindow::ctrlMOpensPrivateMessageOnly_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("Ctrl+M") << int(Qt::ControlModifier) << int(Command::PrivateMessageItem) << int(client::Dialog::PrivateMessage);
+    QTest::newRow("Ctrl+Shift+M") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Command::ModeratorMenuItem)
+                                  << int(client::Dialog::KickTopic);
+}
+
 void TestMainWindow::ctrlMOpensPrivateMessageOnly()
 {
+    QFETCH(int, modifiers);
+    QFETCH(int, command);
+    QFETCH(int, opens);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    const QList<client::Dialog> both{client::Dialog::PrivateMessage, client::Dialog::KickTopic};
     Fixture f;
-    // Disconnected: both Ctrl+M items are disabled and the key does nothing.
-    f.key(f.window->Edit1, Qt::Key_M);
-    QVERIFY(!f.window->privateMessageDialog()->isVisible());
-    QVERIFY(!f.window->kickTopicDialog()->isVisible());
+    // Disconnected: both items are disabled and the key does nothing.
+    f.key(f.window->Edit1, Qt::Key_M, keys);
+    for (client::Dialog d : both)
+        QVERIFY(!f.window->dialog(d)->isVisible());
     QVERIFY(f.window->Edit1->text().isEmpty());
-    // Connected: the first item in menu order wins.
+    // Connected: the key opens its own dialog and no other.
     f.setEnabled({Command::PrivateMessageItem, Command::ModeratorMenuItem}, true);
-    f.key(f.window->Edit1, Qt::Key_M);
-    QTRY_VERIFY(f.window->privateMessageDialog()->isVisible());
-    QVERIFY(!f.window->kickTopicDialog()->isVisible());
-    // With "Private Message" disabled the key does not fall to the other item.
-    f.window->privateMessageDialog()->hide();
+    f.key(f.window->Edit1, Qt::Key_M, keys);
+    QTRY_VERIFY(f.window->dialog(client::Dialog(opens))->isVisible());
+    for (client::Dialog d : both)
+        QCOMPARE(f.window->dialog(d)->isVisible(), d == client::Dialog(opens));
+    // Its item disabled, the key does not fall to the other one.
+    f.window->dialog(client::Dialog(opens))->hide();
     f.window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.window);
-    f.window->setCommandEnabled(Command::PrivateMessageItem, false);
-    f.key(f.window->Edit1, Qt::Key_M);
-    QVERIFY(!f.window->privateMessageDialog()->isVisible());
-    QVERIFY(!f.window->kickTopicDialog()->isVisible());
+    f.window->setCommandEnabled(Command(command), false);
+    f.key(f.window->Edit1, Qt::Key_M, keys);
+    for (client::Dialog d : both)
+        QVERIFY(!f.window->dialog(d)->isVisible());
 }
 
 void TestMainWindow::pasteKeys()
@@ -375,23 +397,47 @@ void TestMainWindow::frozenUserSavesAndLeaves()
     QVERIFY(f.window->exitDialog()->isEnabled());
 }
 
-// The offer box's own close button (and Esc) count as Ignore: declined.
-void TestMainWindow::offerBoxClosedDeclines()
+// A file offer that arrives while the user types takes no keystroke: the
+// typing stays in the input line, nothing answers the offer, and only the
+// bar's buttons do, by mouse, leaving the keyboard where it was.
+void TestMainWindow::offerBarTakesNoKeys_data()
 {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Accept") << true;
+    QTest::newRow("Decline") << false;
+}
+
+void TestMainWindow::offerBarTakesNoKeys()
+{
+    QFETCH(bool, accept);
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob"}, 0));
-    f.window->setMessageBoxHook(nullptr); // the real box this time
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&escape] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
-            escape.stop();
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    });
-    escape.start(20);
+    client::FileOfferBar *bar = f.window->fileOfferBar();
+    QVERIFY(bar->isHidden());
+    QTest::keyClicks(f.window->Edit1, QStringLiteral("hello wo"));
     f.notice(chat::buildFileOffered("bob", "notes.txt"));
-    QVERIFY(f.receivedExactly(chat::buildDeclineFile("bob")));
-    QVERIFY(!escape.isActive());
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("bob wants to send you file notes.txt"));
+    QVERIFY(f.window->Edit1->hasFocus());
+    // Every key a typist might press next: letters, the space bar, Enter's
+    // neighbours, Tab (nick completion), Esc.
+    QTest::keyClicks(f.window->Edit1, QStringLiteral("rld y "));
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Y, Qt::Key_A})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QVERIFY(f.boxes.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.window->Edit1->hasFocus());
+    QVERIFY(f.window->Edit1->text().startsWith(QStringLiteral("hello world y ")));
+    QTest::qWait(50);
+    QVERIFY(f.received.isEmpty()); // no answer went out
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->acceptButton()->isDefault() && !bar->declineButton()->isDefault());
+
+    QTest::mouseClick(accept ? bar->acceptButton() : bar->declineButton(), Qt::LeftButton);
+    QVERIFY(f.receivedExactly(accept ? chat::buildAcceptFile(0, "bob", "127.0.0.1") : chat::buildDeclineFile("bob")));
+    QVERIFY(bar->isHidden());
+    QVERIFY(f.window->Edit1->hasFocus());
 }
 
 void TestMainWindow::saveChatOverwrite_data()
@@ -542,7 +588,8 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     QVERIFY(f.receivedExactly(wire("4" F4 "1`ANN!caf\xE9 \x80")));
     QVERIFY(!privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
-    QCOMPARE(f.window->RichEdit1->lines().constLast(), QStringLiteral("Message Sent to ANN"));
+    QCOMPARE(f.window->RichEdit1->lines().mid(f.window->RichEdit1->lines().size() - 2),
+             (QStringList{QStringLiteral("Message Sent to ANN"), QStringLiteral("\u2192 ANN: caf\u00E9 \u20AC")}));
     f.received.clear();
 
     // WhoIsDialog: an empty nick gives the box; nothing is sent.
@@ -624,7 +671,9 @@ void TestMainWindow::helpContexts()
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 1);
     QVERIFY(help->page()->toPlainText().contains(QStringLiteral("/pm")));
-    QVERIFY(help->notice().contains(QStringLiteral("C:\\My Documents\\ZemChat\\Help\\Help.hlp")));
+    // The help is ours: no word of the old program's missing help file.
+    for (const QLabel *label : help->findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(QStringLiteral("Help.hlp"), Qt::CaseInsensitive), qPrintable(label->text()));
     help->hide();
 
     // Every dialog that carries a context opens its own topic.
@@ -671,8 +720,6 @@ void TestMainWindow::helpCommandsNameTheirFiles()
     f.window->Help1->trigger();
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
-    QCOMPARE(help->notice(), QStringLiteral("Cannot find the help file C:\\My Documents\\ZemCHat\\Help\\help.hlp. "
-                                            "The built-in help is shown instead."));
     QCOMPARE(help->finder()->currentIndex(), 0); // the contents
     // The index finds topics by word.
     help->searchField()->setText(QStringLiteral("kick"));
@@ -691,7 +738,6 @@ void TestMainWindow::helpCommandsNameTheirFiles()
     f.window->Edit1->setFocus();
     QTest::keyClick(f.window->Edit1, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
-    QVERIFY(help->notice().contains(QStringLiteral("ZemChat\\Help\\help.hlp")));
     QVERIFY(f.window->isVisible()); // the client carries on
 }
 

@@ -241,17 +241,21 @@ private Q_SLOTS:
         c.core.onNotice(chat::buildModeratorGranted());
         QVERIFY(c.state().IsModerator);
         QVERIFY(moderatorItemsShown(c.view));
+        // Becoming one says so in the chat, as on the legacy port.
+        QCOMPARE(c.view.lines, (QList<Line>{{"You are now a moderator", LineKind::Info}}));
         c.core.disconnectFromServer();
+        c.view.lines.clear();
         c.link.sent.clear();
         c.view.hidden.clear();
         c.connect("cy");
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost"), wire("25" F4 "pw")}));
         c.core.onNotice(chat::buildModeratorGranted());
-        // As on the legacy port: the role is kept, the items wait for the
-        // next password or notice 14, and nothing is shown.
+        // The server has the role back, and so do the moderator items;
+        // nothing else is shown.
         QVERIFY(c.state().IsModerator);
-        QVERIFY(moderatorItemsHidden(c.view));
+        QVERIFY(moderatorItemsShown(c.view));
         QVERIFY(c.view.boxes.isEmpty());
+        QVERIFY(c.view.lines.isEmpty() || c.view.lines.constLast().text != "You are now a moderator");
         QVERIFY(!c.view.hidden.contains(Dialog::ModeratorLogin));
 
         // A password changed meanwhile: refused without a word, not tried again.
@@ -488,9 +492,127 @@ private Q_SLOTS:
         c.core.onEnter("boo");
         c.core.onEnter("/pm bob! hi");
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<phantom> boo"), wire("4" F4 "12`bob!hi")}));
-        // An empty ghost nick is accepted too.
+        // An empty ghost nick never posts as "<>": it is the own nick again.
         c.core.setGhostNick("");
-        QCOMPARE(c.view.nick, QByteArray());
+        QCOMPARE(c.view.nick, QByteArray("cy"));
+        c.link.sent.clear();
+        c.core.onEnter("back");
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<cy> back")});
+        // Without a connection there is no own nick to go back to.
+        c.core.setGhostNick("phantom");
+        c.core.disconnectFromServer();
+        c.core.setGhostNick("");
+        QCOMPARE(c.view.nick, QByteArray("phantom"));
+    }
+
+    // The kick and topic dialog's item: every connected user has it on the
+    // legacy port; on the framed transport, where the server refuses the
+    // others, only a moderator.
+    void moderatorMenuByTransport_data()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<Action>("then");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        const Action nothing = [](ClientCore &) {};
+        const Action granted = [](ClientCore &c) {
+            c.loginAsModerator("pw");
+            c.onNotice(chat::buildModeratorGranted());
+        };
+        QTest::newRow("legacy user") << false << nothing << true << true;
+        QTest::newRow("framed user") << true << nothing << false << false;
+        QTest::newRow("framed, refused login") << true << Action([](ClientCore &c) {
+            c.loginAsModerator("guess");
+            c.onNotice(chat::buildModeratorRefused());
+        }) << false << false;
+        QTest::newRow("framed moderator") << true << granted << true << true;
+        QTest::newRow("framed, made moderator") << true << Action([](ClientCore &c) {
+            c.onNotice(chat::buildMadeModerator("Bob"));
+        }) << true << true;
+        QTest::newRow("framed moderator, mode off") << true << Action([granted](ClientCore &c) {
+            granted(c);
+            c.onNotice(chat::buildModeratorOff());
+        }) << false << false;
+        QTest::newRow("framed, disconnected") << true << Action([](ClientCore &c) { c.disconnectFromServer(); })
+                                              << true << false;
+    }
+    void moderatorMenuByTransport()
+    {
+        QFETCH(bool, framed);
+        QFETCH(Action, then);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        fake::Client c;
+        c.link.framed = framed;
+        c.online(users(), Me, framed ? "" : "pw");
+        then(c.core);
+        QCOMPARE(c.view.visible.value(Command::ModeratorMenuItem, true), visible);
+        QCOMPARE(c.view.enabled.value(Command::ModeratorMenuItem), enabled);
+    }
+
+    // A kick or freeze, told to the others on the framed transport: the line
+    // replaces "has quit" when the Left comes. Over the legacy port the
+    // notice means nothing.
+    void removedUser_data()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QByteArray>("notice");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("kick") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 1, "ann", "testing kick")
+                              << QByteArray("Bob was removed by ann: testing kick");
+        QTest::newRow("kick, no reason") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 1, "????", "")
+                                         << QByteArray("Bob was removed by ????");
+        QTest::newRow("hidden kick") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 1, "\xE6", "\xE6")
+                                     << QByteArray("Bob was removed by a moderator");
+        QTest::newRow("freeze") << true << chat::buildUserRemoved(chat::RequestCode::Freeze, 1, "ann", "")
+                                << QByteArray("Bob was frozen by ann");
+        QTest::newRow("hidden freeze") << true << chat::buildUserRemoved(chat::RequestCode::Freeze, 1, "\xE6", "")
+                                       << QByteArray("Bob was frozen by a moderator");
+        QTest::newRow("another user left") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 2, "ann", "x")
+                                           << QByteArray("Bob has quit");
+        QTest::newRow("not a kick or freeze") << true << wire("36" F4 "9" A7 "1" A7 "ann" A7 "x")
+                                              << QByteArray("Bob has quit");
+        QTest::newRow("legacy port") << false << chat::buildUserRemoved(chat::RequestCode::Kick, 1, "ann", "x")
+                                     << QByteArray("Bob has quit");
+    }
+    void removedUser()
+    {
+        QFETCH(bool, framed);
+        QFETCH(QByteArray, notice);
+        QFETCH(QByteArray, line);
+        fake::Client c;
+        c.link.framed = framed;
+        c.online(users(), Me, framed ? "" : "pw");
+        c.core.onNotice(notice);
+        QVERIFY(c.view.lines.isEmpty());
+        c.core.onNotice(chat::buildLeft(1, 12));
+        QCOMPARE(c.view.lines, (QList<Line>{{line, LineKind::Left}}));
+        // The next user to leave just quits.
+        c.core.onNotice(chat::buildLeft(1, 11));
+        QCOMPARE(c.view.lines.constLast(), (Line{"u2 has quit", LineKind::Left}));
+    }
+
+    // The moderator's confirmation, and the room's topic for a newcomer;
+    // both framed only.
+    void framedModerationNews()
+    {
+        fake::Client c;
+        c.link.framed = true;
+        c.online(users(), Me, "");
+        c.core.onNotice(chat::buildModerationRelayed(chat::RequestCode::Kick, "Bob"));
+        c.core.onNotice(chat::buildModerationRelayed(chat::RequestCode::Freeze, "u3"));
+        c.core.onNotice(chat::buildCurrentTopic("???", "release day"));
+        QCOMPARE(c.view.lines, (QList<Line>{{"Kick sent to Bob", LineKind::Info},
+                                            {"Freeze sent to u3", LineKind::Info},
+                                            {"Topic :release day", LineKind::Info},
+                                            {"Set by :???", LineKind::Info}}));
+        QCOMPARE(c.view.topic, QByteArray("release day"));
+
+        fake::Client legacy;
+        legacy.online(users(), Me, "pw");
+        legacy.core.onNotice(chat::buildModerationRelayed(chat::RequestCode::Kick, "Bob"));
+        legacy.core.onNotice(chat::buildCurrentTopic("???", "release day"));
+        QVERIFY(legacy.view.lines.isEmpty());
     }
 
     void kickBoxNick()

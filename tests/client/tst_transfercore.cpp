@@ -56,6 +56,7 @@ private Q_SLOTS:
     void offerChecks();
     void answeringAnOffer_data();
     void answeringAnOffer();
+    void offersWaitForTheUser();
     void acceptedSendsTheDialogsFileNow();
     void acceptedForAnotherNickIgnored();
     void acceptedButFileCannotBeOpened();
@@ -170,9 +171,7 @@ void TestTransferCore::answeringAnOffer_data()
     QTest::newRow("no dot, accepted") << QByteArray("README") << QByteArray() << BoxButton::Ok;
     QTest::newRow("path characters never reach the extension")
         << QByteArray("..\\..\\x.d/evil:run.sh") << QByteArray(".sh") << BoxButton::Ok;
-    QTest::newRow("ignored") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::Ignore;
-    QTest::newRow("Esc or closed: declined") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::Cancel;
-    QTest::newRow("no answer at all: declined") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::None;
+    QTest::newRow("declined") << QByteArray("notes.txt") << QByteArray(".txt") << BoxButton::Ignore;
 }
 
 void TestTransferCore::answeringAnOffer()
@@ -185,10 +184,10 @@ void TestTransferCore::answeringAnOffer()
     c.core.onNotice(chat::buildFileOffered("Bob", fileName));
     QCOMPARE(c.core.state().OfferedFileName, fileName);
     QCOMPARE(c.core.state().OfferedFileExt, ext);
-    QCOMPARE(c.view.boxes.size(), 1);
-    QCOMPARE(c.view.boxes[0].kind, BoxKind::Information);
-    QCOMPARE(c.view.boxes[0].text, "Bob wants to send you file " + fileName);
-    QCOMPARE(c.view.boxes[0].buttons, BoxButton::Ok | BoxButton::Ignore);
+    // The offer is shown in the window, no box; once answered it goes.
+    QVERIFY(c.view.boxes.isEmpty());
+    QCOMPARE(c.view.offers, QList<QByteArray>{"Bob wants to send you file " + fileName});
+    QCOMPARE(c.view.offerShown, QByteArray());
     QVERIFY(c.view.lines.isEmpty());
     if (answer != BoxButton::Ok) {
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("Bob")});
@@ -199,6 +198,52 @@ void TestTransferCore::answeringAnOffer()
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildAcceptFile(2, "Bob", "10.1.2.3")});
         QCOMPARE(c.transfer.armedFor, (QList<QPair<QByteArray, QByteArray>>{{"Bob", QByteArray()}}));
     }
+}
+
+// An offer stays shown until the user answers it; offers that come meanwhile
+// wait their turn. On the framed transport the offer names the file's size,
+// which the offerer sends just before it.
+void TestTransferCore::offersWaitForTheUser()
+{
+    Client c;
+    c.link.framed = true;
+    c.view.holdOffers = true;
+    c.core.onNotice(chat::buildOfferSize(20 * 1024 * 1024));
+    c.core.onNotice(chat::buildFileOffered("ann", "big.iso"));
+    c.core.onNotice(chat::buildFileOffered("bob", "b.txt"));
+    QCOMPARE(c.view.offerShown, QByteArray("ann wants to send you file big.iso (20.0 MB)"));
+    QVERIFY(c.link.sent.isEmpty());
+    QCOMPARE(c.transfer.arms, 0);
+    c.core.answerFileOffer(false);
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("ann")});
+    QCOMPARE(c.view.offerShown, QByteArray("bob wants to send you file b.txt")); // no size told
+    c.core.answerFileOffer(true);
+    QCOMPARE(c.link.sent.last(), chat::buildAcceptFile(2, "bob", "10.1.2.3"));
+    QCOMPARE(c.core.state().OfferedFileName, QByteArray("b.txt"));
+    QCOMPARE(c.view.offerShown, QByteArray());
+    c.core.answerFileOffer(true); // nothing waits: nothing happens
+    QCOMPARE(c.link.sent.size(), 2);
+
+    // A lost connection takes the waiting offer with it.
+    c.core.onNotice(chat::buildFileOffered("carl", "c.txt"));
+    c.link.connected = false;
+    c.core.onDisconnected();
+    QCOMPARE(c.view.offerShown, QByteArray());
+
+    // Over the legacy port notice 38 means nothing.
+    Client legacy;
+    legacy.view.holdOffers = true;
+    legacy.core.onNotice(chat::buildOfferSize(5));
+    legacy.core.onNotice(chat::buildFileOffered("ann", "a.txt"));
+    QCOMPARE(legacy.view.offerShown, QByteArray("ann wants to send you file a.txt"));
+
+    // Our offer on the framed transport tells the size first.
+    Client offerer;
+    offerer.link.framed = true;
+    const QString path = offerer.file(QStringLiteral("five.bin"));
+    QVERIFY(offerer.core.offerFile("bob", path));
+    QCOMPARE(offerer.link.sent, (QList<QByteArray>{chat::buildFileSize(QFileInfo(path).size()),
+                                                   chat::buildOfferFile(2, "bob", "five.bin")}));
 }
 
 void TestTransferCore::acceptedSendsTheDialogsFileNow()

@@ -217,9 +217,10 @@ void TestWindowUse::layoutAtSize()
         QVERIFY(w.ListBox1->height() > startList.height());
     }
     QVERIFY(w.RichEdit1->width() >= 300);
-    // Each status panel shows its whole text, the date included.
+    // Each status panel shows its whole text, the nick included.
     w.setStatusPanel(0, "Connected to");
     w.setStatusPanel(1, "chat.example.org");
+    w.setStatusPanel(2, "abcdefghijklmno");
     QApplication::processEvents();
     for (QLabel *panel : w.StatusPanels) {
         QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()),

@@ -167,10 +167,12 @@ private Q_SLOTS:
             QStringLiteral("carl has join the chatroom"),
             greeting,
             QStringLiteral("Message Sent to carl"),
+            QStringLiteral("\u2192 carl: psst, carl"),
             renamed,
             QStringLiteral("ann has quit"),
             QStringLiteral("<carl> still here"),
             QStringLiteral("Message Sent to CARL"),
+            QStringLiteral("\u2192 CARL: after"),
         }));
         QCOMPARE(stampless(carl->lines()), (QStringList{
             QStringLiteral("Starts at ..."),

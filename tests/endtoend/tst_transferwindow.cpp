@@ -201,7 +201,10 @@ private Q_SLOTS:
 
         const QString saved = dir.filePath(QStringLiteral("saved.tar.gz"));
         QTRY_VERIFY_WITH_TIMEOUT(bob.lines().contains(QStringLiteral("File Received: ") + saved), 15000);
-        QCOMPARE(bob.boxes, QStringList{QStringLiteral("ann wants to send you file holiday.tar.gz")});
+        // The offer came in the bar above the input line (the legacy port
+        // tells no size).
+        QVERIFY(bob.boxes.isEmpty());
+        QCOMPARE(bob.offers, QStringList{QStringLiteral("ann wants to send you file holiday.tar.gz")});
         QCOMPARE(bob.saveTitles, QStringList{QStringLiteral("Save Fife As|*.*|")});
         QCOMPARE(readFile(saved), data);
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());

@@ -591,9 +591,13 @@ private Q_SLOTS:
         QTest::newRow("framed user wrong login") << 1 << wire("25" F4 "Mirvok") << QList<Sent>{{1, wire("26" F4), 0}};
         QTest::newRow("framed user right login") << 1 << wire("25" F4 "mirvok") << QList<Sent>{{1, wire("25" F4), 0}};
         // Framed moderator: relayed, the ghost nick included.
-        QTest::newRow("framed moderator kick") << 2 << wire("7" F4 "2" A7 "dan" E6 "out") << QList<Sent>{{3, wire("12" F4 "cid" A7 "out"), 0}};
+        // ... and told that it was (notice 37, the framed moderator only).
+        QTest::newRow("framed moderator kick") << 2 << wire("7" F4 "2" A7 "DAN" E6 "out")
+                                               << QList<Sent>{{3, wire("12" F4 "cid" A7 "out"), 0}, {2, wire("37" F4 "7" A7 "dan"), 0}};
         QTest::newRow("framed moderator hidden topic") << 2 << wire("9" F4 "?" A7 "t") << toAll(all, wire("15" F4 "???" A7 "t"));
-        QTest::newRow("framed moderator freeze") << 2 << wire("10" F4 "2" A7 "ann") << QList<Sent>{{0, wire("16" F4 "cid"), 0}};
+        QTest::newRow("framed moderator freeze") << 2 << wire("10" F4 "2" A7 "ann")
+                                                 << QList<Sent>{{0, wire("16" F4 "cid"), 0}, {2, wire("37" F4 "10" A7 "ann"), 0}};
+        QTest::newRow("framed moderator kicks nobody") << 2 << wire("7" F4 "2" A7 "zed" E6 "out") << QList<Sent>{};
         QTest::newRow("framed moderator makes a moderator") << 2 << wire("8" F4 "2" A7 "BOB") << QList<Sent>{{1, wire("14" F4 "cid"), 0}};
         QTest::newRow("framed moderator ghost nick") << 2 << wire("2" F4 "<ghost> boo") << toAll(all, wire("3" F4 "<ghost> boo"));
     }
@@ -612,6 +616,94 @@ private Q_SLOTS:
         const bool loggedIn = message == wire("25" F4 "mirvok") && from == 1;
         QCOMPARE(core->isModerator(1), named || loggedIn);
         QVERIFY(!core->isModerator(0) && !core->isModerator(3));
+    }
+
+    // A kicked or frozen user's leaving reaches the framed users as such
+    // (notice 36, just before the Left); legacy users get the Left alone, as
+    // ever. Leaving later than the window, or a framed moderator's warning,
+    // is an ordinary quit.
+    void removalToldAsSuch_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<qint64>("leavesAfterMs");
+        QTest::addColumn<QByteArray>("removed");
+        QTest::newRow("kick, then Quit") << wire("7" F4 "2" A7 "dan" E6 "testing kick") << 3 << qint64(50)
+                                          << wire("36" F4 "7" A7 "3" A7 "cid" A7 "testing kick");
+        QTest::newRow("hidden kick") << wire("7" F4 "?" A7 "dan" E6 "x") << 3 << qint64(0)
+                                     << wire("36" F4 "7" A7 "3" A7 "????" A7 "x");
+        QTest::newRow("totally hidden kick") << wire("7" F4 GR A7 "dan" E6 "@") << 3 << qint64(0)
+                                             << wire("36" F4 "7" A7 "3" A7 E6 A7 E6);
+        QTest::newRow("freeze") << wire("10" F4 "2" A7 "ann") << 0 << qint64(0) << wire("36" F4 "10" A7 "0" A7 "cid" A7);
+        QTest::newRow("framed target, not a moderator") << wire("10" F4 "2" A7 "bob") << 1 << qint64(0)
+                                                        << wire("36" F4 "10" A7 "1" A7 "cid" A7);
+        QTest::newRow("left long after the kick") << wire("7" F4 "2" A7 "dan" E6 "x") << 3 << qint64(10001)
+                                                  << QByteArray();
+    }
+
+    void removalToldAsSuch()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, target);
+        QFETCH(qint64, leavesAfterMs);
+        QFETCH(QByteArray, removed);
+        mixedRoom();
+        core->onRequest(2, request);
+        link.take();
+        nowMs += leavesAfterMs;
+        core->onRequest(target, wire("5" F4) + QByteArray::number(target));
+        QList<Sent> sent = link.take();
+        // Keep the notices after the new Positions: the removal, then Left.
+        sent.erase(std::remove_if(sent.begin(), sent.end(), [](const Sent &s) { return s.bytes.startsWith(wire("5" F4)); }),
+                   sent.end());
+        QList<Sent> expected;
+        for (int i : {0, 1, 2, 3}) {
+            if (i == target)
+                continue;
+            const bool framed = i == 1 || i == 2;
+            if (framed && !removed.isEmpty())
+                expected.append({i, removed, 0});
+        }
+        for (int i : {0, 1, 2, 3})
+            if (i != target)
+                expected.append({i, wire("10" F4) + QByteArray::number(target) + A7 "3", 50});
+        // Legacy users' bytes are the old protocol's: the Left alone.
+        QCOMPARE(sent, expected);
+    }
+
+    void framedModeratorOnlyWarnedIsNoRemoval()
+    {
+        mixedRoom();
+        core->onRequest(2, wire("8" F4 "2" A7 "bob")); // bob becomes a moderator
+        core->onRequest(2, wire("7" F4 "2" A7 "bob" E6 "x"));
+        link.take();
+        core->onRequest(1, wire("5" F4 "1"));
+        for (const Sent &s : link.take())
+            QVERIFY2(!s.bytes.startsWith(wire("36" F4)), s.bytes.constData());
+    }
+
+    // The room's topic for framed newcomers; a legacy newcomer is not told,
+    // and a new activation forgets it.
+    void currentTopicForFramedNewcomers()
+    {
+        mixedRoom();
+        join(Transport::Framed, "eve");
+        for (const Sent &s : link.take())
+            QVERIFY(!s.bytes.startsWith(wire("35" F4))); // no topic set yet: nothing
+        core->onRequest(2, wire("9" F4 "?" A7 "release day"));
+        link.take();
+        join(Transport::Framed, "fay");
+        join(Transport::Legacy, "gus");
+        const QList<Sent> sent = link.take();
+        QCOMPARE(sent.last(), (Sent{6, wire("4" F4 "ann" A7 "bob" A7 "cid" A7 "dan" A7 "eve" A7 "fay" A7 "gus" A7), 100}));
+        const auto toFay = std::find_if(sent.begin(), sent.end(), [](const Sent &s) { return s.index == 5 && s.bytes.startsWith(wire("4" F4)); });
+        QVERIFY(toFay != sent.end() && std::next(toFay) != sent.end());
+        QCOMPARE(*std::next(toFay), (Sent{5, wire("35" F4 "???" A7 "release day"), 0}));
+        for (const Sent &s : sent)
+            QVERIFY(s.index == 5 || !s.bytes.startsWith(wire("35" F4)));
+        core->deactivate();
+        QVERIFY(core->activate());
+        QVERIFY(!core->state().Topic);
     }
 
     // The password reaches legacy connections only; framed ones get the same
@@ -658,7 +750,7 @@ private Q_SLOTS:
                                  {"N", "dan", "h", false, Transport::Legacy}}));
         link.take();
         request(1, wire("7" F4 "1" A7 "ann" E6 "x"));
-        QCOMPARE(link.take(), (QList<Sent>{{0, wire("12" F4 "bob" A7 "x"), 0}}));
+        QCOMPARE(link.take(), (QList<Sent>{{0, wire("12" F4 "bob" A7 "x"), 0}, {1, wire("37" F4 "7" A7 "ann"), 0}}));
 
         // The flag moves with its user when someone ahead leaves.
         closeConnection(0);

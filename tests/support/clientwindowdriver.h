@@ -7,9 +7,11 @@
 
 #include "chatview.h"
 #include "clientoptions.h"
+#include "fileofferbar.h"
 #include "clientsession.h"
 #include "mainwindow.h"
 
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,14 @@ public:
             return client::BoxButton::Ok;
         });
         window->setEndProgramHook([] {});
+        // Offers are kept and accepted with the bar's button, as a user
+        // clicks it, once the offer is on screen.
+        client::FileOfferBar *bar = window->fileOfferBar();
+        QObject::connect(bar, &client::FileOfferBar::offered, bar, [this, bar](const QString &text) {
+            offers.append(text);
+            if (acceptOffers)
+                QMetaObject::invokeMethod(bar->acceptButton(), &QPushButton::click, Qt::QueuedConnection);
+        });
     }
 
     // A participant of a chat on the local server at `serverPort`, over its
@@ -64,4 +74,6 @@ public:
     std::unique_ptr<client::ClientSession> session;
     client::MainWindow *window;
     QStringList boxes; // the texts of the message boxes shown so far
+    QStringList offers; // the file offers shown so far
+    bool acceptOffers = true;
 };

@@ -110,6 +110,10 @@ public:
     QStringList unicodeTexts; // appendText's lines, as given
     int endProgramCalls = 0;
     QList<std::pair<client::Attention, QByteArray>> attentions; // in order
+    client::ClientCore *core = nullptr; // answers the offers
+    QList<QByteArray> offers;           // every offer shown, in order
+    QByteArray offerShown;              // the offer shown now; empty when none
+    bool holdOffers = false;
     QByteArray name, nick, host;   // the registration dialog's fields
     QByteArray recipient;          // the Send File dialog's nick field
     QString filePath;              // the Send File dialog's file field
@@ -181,6 +185,22 @@ public:
         chosen.pop_front();
         return c;
     }
+    // A file offer: recorded, and answered at once from `answers` (Ok
+    // accepts, anything else declines) unless `holdOffers` keeps it shown.
+    void showFileOffer(const QByteArray &text) override
+    {
+        offers.append(text);
+        offerShown = text;
+        if (holdOffers || !core)
+            return;
+        BoxButton b = BoxButton::Ok;
+        if (!answers.empty()) {
+            b = answers.front();
+            answers.pop_front();
+        }
+        core->answerFileOffer(b == BoxButton::Ok);
+    }
+    void hideFileOffer() override { offerShown.clear(); }
     void attention(client::Attention what, const QByteArray &text) override { attentions.append({what, text}); }
     void freezeMainWindow() override { windowFrozen = true; }
     void endProgram() override { ++endProgramCalls; }
@@ -260,6 +280,7 @@ struct Client
     Client()
     {
         link.core = &core;
+        view.core = &core;
         core.setClock([this] { return now; });
         core.setTransferLink(&transfer);
         core.onStart();
