@@ -240,6 +240,9 @@ public:
         return BoxButton::Ok;
     }
     QString askSaveFileName(const QString &, const QString &, const QString &) override { return chosenPath; }
+    // The offer waits for an answer; runReceiver gives it.
+    void showFileOffer(const QByteArray &) override {}
+    void hideFileOffer() override {}
     void freezeMainWindow() override {}
     void endProgram() override {}
     QByteArray ownName() const override { return "Bench"; }
@@ -281,6 +284,7 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
         return 1;
     }
     client.core.onNotice(chat::buildFileOffered("ann", offeredName));
+    client.core.answerFileOffer(true);
     say("port=" + QByteArray::number(port));
 
     FileReceiver &receiver = client.transfer.receiver();

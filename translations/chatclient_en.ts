@@ -431,6 +431,50 @@
         <source>The file offered by %1 did not come within %2 seconds of accepting it; the offer is closed</source>
         <translation>The file offered by %1 did not come within %2 seconds of accepting it; the offer is closed</translation>
     </message>
+    <message>
+        <source>———————— new session ————————</source>
+        <translation>———————— new session ————————</translation>
+    </message>
+    <message>
+        <source>A nick cannot hold a space</source>
+        <translation>A nick cannot hold a space</translation>
+    </message>
+    <message>
+        <source>→ %1: %2</source>
+        <translation>→ %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 was removed by %2: %3</source>
+        <translation>%1 was removed by %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 was removed by %2</source>
+        <translation>%1 was removed by %2</translation>
+    </message>
+    <message>
+        <source>%1 was removed by a moderator</source>
+        <translation>%1 was removed by a moderator</translation>
+    </message>
+    <message>
+        <source>%1 was frozen by %2</source>
+        <translation>%1 was frozen by %2</translation>
+    </message>
+    <message>
+        <source>%1 was frozen by a moderator</source>
+        <translation>%1 was frozen by a moderator</translation>
+    </message>
+    <message>
+        <source>Kick sent to %1</source>
+        <translation>Kick sent to %1</translation>
+    </message>
+    <message>
+        <source>Freeze sent to %1</source>
+        <translation>Freeze sent to %1</translation>
+    </message>
+    <message>
+        <source>%1 wants to send you file %2 (%3)</source>
+        <translation>%1 wants to send you the file %2 (%3)</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -755,6 +799,17 @@
     </message>
 </context>
 <context>
+    <name>client::FileOfferBar</name>
+    <message>
+        <source>Accept</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Decline</translation>
+    </message>
+</context>
+<context>
     <name>client::FileReceiver</name>
     <message>
         <source>Cannot create a temporary file in %1: %2</source>
@@ -846,10 +901,6 @@
         <source>Index</source>
         <translation>Index</translation>
     </message>
-    <message>
-        <source>Cannot find the help file %1. The built-in help is shown instead.</source>
-        <translation>Cannot find the help file %1. The built-in help is shown instead.</translation>
-    </message>
 </context>
 <context>
     <name>client::KickTopicDialog</name>
@@ -914,7 +965,7 @@
     </message>
     <message>
         <source>Client</source>
-        <translation>Chat Client</translation>
+        <translation>LAN Chat</translation>
     </message>
     <message>
         <source>Connect</source>
@@ -1055,6 +1106,10 @@
     <message>
         <source>Online Users</source>
         <translation>Online Users</translation>
+    </message>
+    <message>
+        <source>%1 — %2 — LAN Chat</source>
+        <translation>%1 — %2 — LAN Chat</translation>
     </message>
 </context>
 <context>

@@ -431,6 +431,50 @@
         <source>The file offered by %1 did not come within %2 seconds of accepting it; the offer is closed</source>
         <translation>Berkas yang ditawarkan oleh %1 tidak datang dalam %2 detik setelah diterima; tawaran ditutup</translation>
     </message>
+    <message>
+        <source>———————— new session ————————</source>
+        <translation>———————— sesi baru ————————</translation>
+    </message>
+    <message>
+        <source>A nick cannot hold a space</source>
+        <translation>Nick tidak boleh berisi spasi</translation>
+    </message>
+    <message>
+        <source>→ %1: %2</source>
+        <translation>→ %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 was removed by %2: %3</source>
+        <translation>%1 dikeluarkan oleh %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 was removed by %2</source>
+        <translation>%1 dikeluarkan oleh %2</translation>
+    </message>
+    <message>
+        <source>%1 was removed by a moderator</source>
+        <translation>%1 dikeluarkan oleh moderator</translation>
+    </message>
+    <message>
+        <source>%1 was frozen by %2</source>
+        <translation>%1 dibekukan oleh %2</translation>
+    </message>
+    <message>
+        <source>%1 was frozen by a moderator</source>
+        <translation>%1 dibekukan oleh moderator</translation>
+    </message>
+    <message>
+        <source>Kick sent to %1</source>
+        <translation>Perintah kick dikirim ke %1</translation>
+    </message>
+    <message>
+        <source>Freeze sent to %1</source>
+        <translation>Perintah bekukan dikirim ke %1</translation>
+    </message>
+    <message>
+        <source>%1 wants to send you file %2 (%3)</source>
+        <translation>%1 ingin mengirim berkas %2 (%3) kepada anda</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -755,6 +799,17 @@
     </message>
 </context>
 <context>
+    <name>client::FileOfferBar</name>
+    <message>
+        <source>Accept</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Tolak</translation>
+    </message>
+</context>
+<context>
     <name>client::FileReceiver</name>
     <message>
         <source>Cannot create a temporary file in %1: %2</source>
@@ -845,10 +900,6 @@
     <message>
         <source>Index</source>
         <translation>Indeks</translation>
-    </message>
-    <message>
-        <source>Cannot find the help file %1. The built-in help is shown instead.</source>
-        <translation>Berkas bantuan %1 tidak ditemukan. Bantuan bawaan ditampilkan sebagai gantinya.</translation>
     </message>
 </context>
 <context>
@@ -1055,6 +1106,10 @@
     <message>
         <source>Online Users</source>
         <translation>Pengguna Daring</translation>
+    </message>
+    <message>
+        <source>%1 — %2 — LAN Chat</source>
+        <translation>%1 — %2 — LAN Chat</translation>
     </message>
 </context>
 <context>

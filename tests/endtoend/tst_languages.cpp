@@ -188,8 +188,11 @@ private Q_SLOTS:
         QCOMPARE(client::texts::wireText(client::texts::HelpLines[5]),
                  QByteArray("/moderator (open the moderator password window)*"));
         QCOMPARE(client::texts::ProgramTitle.translated(), QStringLiteral("LAN Chat"));
-        client::ConnectDialog dialog;
-        QCOMPARE(dialog.Label3->text(), QStringLiteral("(15 characters at most)"));
+        client::ClientOptions options;
+        options.transferPort = 0;
+        options.transferAddress = QStringLiteral("127.0.0.1");
+        client::ClientSession session(options);
+        QCOMPARE(session.window().connectDialog()->Label3->text(), QStringLiteral("(15 characters at most)"));
     }
 
     void clientCommandLine_data()

@@ -174,8 +174,13 @@ private Q_SLOTS:
         QCOMPARE(linesFrom(*bob, QStringLiteral("Anda di kick oleh ann"), 2),
                  (QStringList{QStringLiteral("Anda di kick oleh ann"), QStringLiteral("spam")}));
         QVERIFY(bob->window->isEnabled());
+        // On the framed transport the others hear it as a kick, not a quit,
+        // and ann is told hers went out.
         for (Participant *p : {ann.get(), carl.get(), dan.get()})
-            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("bob has quit")), Timeout);
+            QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("bob was removed by ann: spam")), Timeout);
+        for (Participant *p : {ann.get(), carl.get(), dan.get()})
+            QVERIFY(!p->hasLine(QStringLiteral("bob has quit")));
+        QVERIFY(ann->hasLine(QStringLiteral("Kick sent to bob")));
         bob->window->SpeedButton1->click();
         bob->window->connectDialog()->BitBtn1->click();
         for (Participant *p : all)
@@ -301,9 +306,13 @@ private Q_SLOTS:
         QVERIFY(eve->state().ModeratorPassword.isEmpty());
         QCOMPARE(leo->state().ModeratorPassword, QByteArray("Mod-Pass"));
 
-        // eve, not a moderator, tries to kick leo from the dialog every user
-        // reaches: refused, leo stays.
-        eve->window->ModeratorMenu1->trigger();
+        // eve, not a moderator, is not offered the kick and topic dialog on
+        // the framed transport; leo, on the legacy port, is.
+        QVERIFY(!eve->window->ModeratorMenu1->isVisible() && !eve->window->ModeratorMenu1->isEnabled());
+        QVERIFY(!eve->window->Kick1->isVisible());
+        QVERIFY(leo->window->ModeratorMenu1->isVisible() && leo->window->ModeratorMenu1->isEnabled());
+        // A client that opens it all the same is refused by the server: leo stays.
+        eve->window->showDialog(client::Dialog::KickTopic);
         client::KickTopicDialog *eveKick = eve->window->kickTopicDialog();
         setText(eveKick->Edit1, QStringLiteral("leo"));
         setText(eveKick->Edit3, QStringLiteral("bye"));

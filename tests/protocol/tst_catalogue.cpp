@@ -122,6 +122,13 @@ void TestCatalogue::build_data()
         << buildEarlierLine(13, 1800000001, NoticeCode::GameWon, wire("ann" A7 "kiwi")) << wire("30" F4 "13" A7 "1800000001" A7 "23" A7 "ann" A7 "kiwi");
     QTest::newRow("n31 HistoryEnd") << buildHistoryEnd(2, 13) << wire("31" F4 "2" A7 "13");
     QTest::newRow("n32 NumberedLine") << buildNumberedLine(14, buildChatLine("<bob> yo")) << wire("32" F4 "14" A7 "3" F4 "<bob> yo");
+    QTest::newRow("n35 CurrentTopic (framed only)") << buildCurrentTopic("ann", "news") << wire("35" F4 "ann" A7 "news");
+    QTest::newRow("n36 UserRemoved (framed only)") << buildUserRemoved(RequestCode::Freeze, 4, "ann", "")
+                                                   << wire("36" F4 "10" A7 "4" A7 "ann" A7);
+    QTest::newRow("n37 ModerationRelayed (framed only)") << buildModerationRelayed(RequestCode::Kick, "cat")
+                                                         << wire("37" F4 "7" A7 "cat");
+    QTest::newRow("38 FileSize (framed only)") << buildFileSize(20971520) << wire("38" F4 "20971520");
+    QTest::newRow("n38 OfferSize (framed only)") << buildOfferSize(20971520) << wire("38" F4 "20971520");
 
     // Requests pass through the server into notices unchanged.
     QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
@@ -160,8 +167,8 @@ void TestCatalogue::codesOfTheCatalogue()
         QVERIFY(!isRequestCode(c) || isRequestCode(c, true));
         QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
     }
-    QCOMPARE(framedRequests, (QList<int>{25, 30}));
-    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 30, 31, 32}));
+    QCOMPARE(framedRequests, (QList<int>{25, 30, 38}));
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 30, 31, 32, 35, 36, 37, 38}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -102,6 +102,14 @@ QByteArray fields(const EarlierLineNotice &r)
 }
 QByteArray fields(const HistoryEndNotice &r) { return join({num(r.count), QByteArray::number(r.latest)}); }
 QByteArray fields(const NumberedLineNotice &r) { return join({QByteArray::number(r.id), r.notice}); }
+QByteArray fields(const CurrentTopicNotice &r) { return join({r.setter, r.topic}); }
+QByteArray fields(const UserRemovedNotice &r)
+{
+    return join({num(r.request), num(r.position), r.moderator, r.reason, r.silent ? QByteArray("silent") : QByteArray("shown")});
+}
+QByteArray fields(const ModerationRelayedNotice &r) { return join({num(r.request), r.nick}); }
+QByteArray fields(const FileSizeRequest &r) { return QByteArray::number(r.size); }
+QByteArray fields(const OfferSizeNotice &r) { return QByteArray::number(r.size); }
 QByteArray fields(const NoticeCode &c) { return num(int(c)); }
 
 // Total bytes a result holds, to see that a reader returns no more than it
@@ -161,6 +169,7 @@ const std::map<QByteArray, Reader> &readers()
         READER(CorrectAnswer, 16, true),
         READER(ModeratorLogin, 25, true),
         READER(History, 30, true),
+        READER(FileSize, 38, true),
         READER(Joined, 2, false),
         READER(ChatLine, 3, false),
         READER(NickList, 4, false),
@@ -189,6 +198,10 @@ const std::map<QByteArray, Reader> &readers()
         READER(EarlierLine, 30, false),
         READER(HistoryEnd, 31, false),
         READER(NumberedLine, 32, false),
+        READER(CurrentTopic, 35, false),
+        READER(UserRemoved, 36, false),
+        READER(ModerationRelayed, 37, false),
+        READER(OfferSize, 38, false),
     };
     return all;
 }
@@ -251,6 +264,11 @@ const std::map<QByteArray, QByteArray> &samples()
         {"EarlierLine", buildEarlierLine(7, 1800000000, NoticeCode::ChatLine, "<ann> hi")},
         {"HistoryEnd", buildHistoryEnd(1, 7)},
         {"NumberedLine", buildNumberedLine(8, buildChatLine("<ann> hi"))},
+        {"CurrentTopic", buildCurrentTopic("bob", "t")},
+        {"UserRemoved", buildUserRemoved(RequestCode::Kick, 3, "ann", "r")},
+        {"ModerationRelayed", buildModerationRelayed(RequestCode::Freeze, "cat")},
+        {"FileSize", buildFileSize(20)},
+        {"OfferSize", buildOfferSize(20)},
     };
     return all;
 }
@@ -559,6 +577,23 @@ void TestReaders::read_data()
     row("NumberedLine", "NumberedLine", wire("32" F4 "9" A7 "3" F4 "<a> x" A7 "y"), wire("9|3" F4 "<a> x" A7 "y"));
     row("NumberedLine, not a kept notice", "NumberedLine", wire("32" F4 "9" A7 "12" F4 "bob" A7 "r"), "reject");
     row("NumberedLine, no inner code", "NumberedLine", wire("32" F4 "9" A7 "hello"), "reject");
+
+    // ------------------------------------------------------ moderation news, sizes (framed)
+    row("CurrentTopic", "CurrentTopic", wire("35" F4 "???" A7 "a" A7 "b"), wire("???|a" A7 "b"));
+    row("CurrentTopic, no A7", "CurrentTopic", wire("35" F4 "bob"), "reject");
+    row("UserRemoved, kick", "UserRemoved", wire("36" F4 "7" A7 "3" A7 "ann" A7 "testing" A7 "kick"),
+        wire("7|3|ann|testing" A7 "kick|shown"));
+    row("UserRemoved, hidden freeze", "UserRemoved", wire("36" F4 "10" A7 "0" A7 E6 A7), wire("10|0|" E6 "||silent"));
+    row("UserRemoved, not a kick or freeze", "UserRemoved", wire("36" F4 "9" A7 "3" A7 "ann" A7), "reject");
+    row("UserRemoved, position 100", "UserRemoved", wire("36" F4 "7" A7 "100" A7 "ann" A7), "reject");
+    row("UserRemoved, two A7 only", "UserRemoved", wire("36" F4 "7" A7 "3" A7 "ann"), "reject");
+    row("ModerationRelayed", "ModerationRelayed", wire("37" F4 "7" A7 "c" A7 "t"), wire("7|c" A7 "t"));
+    row("ModerationRelayed, code 8", "ModerationRelayed", wire("37" F4 "8" A7 "cat"), "reject");
+    row("FileSize", "FileSize", wire("38" F4 "2147483647"), "2147483647");
+    row("FileSize, too large", "FileSize", wire("38" F4 "2147483648"), "reject");
+    row("FileSize, negative", "FileSize", wire("38" F4 "-1"), "reject");
+    row("OfferSize", "OfferSize", wire("38" F4 "0"), "0");
+    row("OfferSize, empty", "OfferSize", wire("38" F4), "reject");
 
     // ------------------------------------------------------ GameStarted
     row("GameStarted", "GameStarted", wire("22" F4 "3" A7 "big cat" E6 "gib tac" B1 "animal"), "3|big cat|gib tac|animal");
@@ -900,6 +935,11 @@ void TestReaders::roundTrip_data()
     row("EarlierLine", buildEarlierLine(3, 4, NoticeCode::TopicSet, wire("bob" A7 "t")), wire("3|4|15|bob" A7 "t"));
     row("HistoryEnd", buildHistoryEnd(0, 99), "0|99");
     row("NumberedLine", buildNumberedLine(1, buildGameWon(wire("2" A7 "a"))), wire("1|23" F4 "2" A7 "a"));
+    row("CurrentTopic", buildCurrentTopic(HiddenModerator, ""), "???|");
+    row("UserRemoved", buildUserRemoved(RequestCode::Kick, 99, TotallyHidden, TotallyHidden), wire("7|99|" E6 "|" E6 "|silent"));
+    row("ModerationRelayed", buildModerationRelayed(RequestCode::Kick, "bob"), "7|bob");
+    row("FileSize", buildFileSize(123456), "123456");
+    row("OfferSize", buildOfferSize(2147483647), "2147483647");
 }
 
 void TestReaders::roundTrip()
