@@ -293,7 +293,9 @@ void TestWindowUse::unreadCountInTitle()
     QVERIFY(f.connectAs({"ann", "bob"}, 0));
     // Seen while the window is active: nothing counted.
     f.notice(chat::buildChatLine("<bob> hello"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Client"));
+    // Connected, the title names the user and the server.
+    const QString title = QStringLiteral("ann \u2014 127.0.0.1 \u2014 LAN Chat");
+    QCOMPARE(f.window->windowTitle(), title);
 
     // Another window takes the activation.
     QWidget other;
@@ -304,7 +306,7 @@ void TestWindowUse::unreadCountInTitle()
     f.notice(chat::buildChatLine("<bob> are you there, ann?"));
     f.notice(chat::buildChatLine("<bob> still?"));
     f.notice(chat::buildPrivateFrom("bob", "psst"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("(3) Client"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("(3) ") + title);
     QCOMPARE(f.window->unreadCount(), 3);
     // The line that names the user stands out, the others do not.
     f.window->RichEdit1->flush();
@@ -316,7 +318,7 @@ void TestWindowUse::unreadCountInTitle()
     // Back to the window: the count goes.
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Client"));
+    QCOMPARE(f.window->windowTitle(), title);
     QCOMPARE(f.window->unreadCount(), 0);
 }
 
