@@ -15,6 +15,7 @@
 #include "servertexts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
