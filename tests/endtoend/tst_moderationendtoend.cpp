@@ -120,7 +120,8 @@ private Q_SLOTS:
         for (Participant *p : all) {
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
             QVERIFY(p->moderatorItemsHidden());
-            QVERIFY(p->window->ModeratorMenu1->isEnabled());
+            // Framed, nobody a moderator yet: the Moderator Menu is not offered.
+            QVERIFY(!p->window->ModeratorMenu1->isEnabled() && !p->window->ModeratorMenu1->isVisible());
         }
 
         // The operator switches moderator mode off and on: every client follows.
