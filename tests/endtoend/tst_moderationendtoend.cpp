@@ -338,6 +338,8 @@ private Q_SLOTS:
         spoofer.send(QByteArrayLiteral("1\xF4zed`Zed!raw"));
         spoofer.send(QByteArrayLiteral("2\xF4<leo> I am leo"));
         QVERIFY(spoofer.expect(QByteArrayLiteral("4\xF4" "eve\xA7" "max\xA7" "leo\xA7" "zed\xA7")));
+        // The room's topic, set in the test before, reaches the framed newcomer.
+        QVERIFY(spoofer.expect(QByteArrayLiteral("35\xF4" "ann\xA7" "release day")));
         QVERIFY(spoofer.expect(QByteArrayLiteral("27\xF4" "2")));
         QVERIFY(server.waitForOutput("(zed): Say refused"));
         // A flood of kicks from it: each refused, one log line for all of it
