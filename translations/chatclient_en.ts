@@ -475,6 +475,26 @@
         <source>%1 wants to send you file %2 (%3)</source>
         <translation>%1 wants to send you the file %2 (%3)</translation>
     </message>
+    <message>
+        <source>Reconnecting in %1 s</source>
+        <translation>Reconnecting in %1 s</translation>
+    </message>
+    <message>
+        <source>Reconnected — %1 lines you missed are above</source>
+        <translation>Reconnected — %1 lines you missed are above</translation>
+    </message>
+    <message>
+        <source>Reconnected</source>
+        <translation>Reconnected</translation>
+    </message>
+    <message>
+        <source>——— earlier ———</source>
+        <translation>——— earlier ———</translation>
+    </message>
+    <message>
+        <source>[%1] %2</source>
+        <translation>[%1] %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>

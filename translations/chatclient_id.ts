@@ -475,6 +475,26 @@
         <source>%1 wants to send you file %2 (%3)</source>
         <translation>%1 ingin mengirim berkas %2 (%3) kepada anda</translation>
     </message>
+    <message>
+        <source>Reconnecting in %1 s</source>
+        <translation>Menyambung lagi dalam %1 d</translation>
+    </message>
+    <message>
+        <source>Reconnected — %1 lines you missed are above</source>
+        <translation>Tersambung lagi — %1 baris yang terlewat ada di atas</translation>
+    </message>
+    <message>
+        <source>Reconnected</source>
+        <translation>Tersambung lagi</translation>
+    </message>
+    <message>
+        <source>——— earlier ———</source>
+        <translation>——— sebelumnya ———</translation>
+    </message>
+    <message>
+        <source>[%1] %2</source>
+        <translation>[%1] %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>

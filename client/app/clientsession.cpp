@@ -26,6 +26,11 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     m_link.setTransferAddress(options.transferAddress);
     m_link.setTransport(options.framedPort, options.legacyOnly);
     m_core.setServerPort(options.serverPort);
+    // After a lost connection the core comes back by itself; it says how long
+    // to wait before each try.
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] { m_core.onReconnectTimer(); });
+    m_core.setReconnectTimer([this](int ms) { m_reconnectTimer.start(ms); }, [this] { m_reconnectTimer.stop(); });
 
     // Files go to the same transfer port this client receives on.
     m_transfer.setPeerPort(options.transferPort);
@@ -97,6 +102,8 @@ void ClientSession::restoreSettings()
         m_window->restoreGeometry(remembered.windowGeometry);
     m_window->setTimestamps(remembered.timestamps);
     m_window->setTrayNotifications(remembered.trayNotifications);
+    m_historyLines = remembered.historyLines;
+    m_core.setHistoryCount(remembered.historyLines);
 }
 
 void ClientSession::saveSettings()
@@ -111,6 +118,7 @@ void ClientSession::saveSettings()
     s.windowGeometry = m_window->saveGeometry();
     s.timestamps = m_window->timestamps();
     s.trayNotifications = m_window->trayNotifications();
+    s.historyLines = m_historyLines;
     m_settings->save(s);
 }
 

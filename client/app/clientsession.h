@@ -8,6 +8,7 @@
 #include "transfercontroller.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -64,6 +65,10 @@ private:
     std::unique_ptr<MainWindow> m_window;
     ClientCore m_core;
     TransferController m_transfer;
+    // The wait before each try of the automatic reconnect.
+    QTimer m_reconnectTimer;
+    // How many of the room's latest lines to ask for on joining (remembered).
+    int m_historyLines = RememberedSettings().historyLines;
     // Why the framed transport was given up for this connection, to be said
     // once it is up.
     QString m_fallback;

@@ -13,6 +13,7 @@ const QString HostKey = QStringLiteral("Connection/Host");
 const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString TimestampsKey = QStringLiteral("View/Timestamps");
 const QString TrayKey = QStringLiteral("View/TrayNotifications");
+const QString HistoryKey = QStringLiteral("View/HistoryLines");
 
 QString text(const QSettings &ini, const QString &key)
 {
@@ -50,6 +51,11 @@ RememberedSettings ClientSettings::load() const
         s.windowGeometry = geometry.toByteArray();
     s.timestamps = flag(ini, TimestampsKey);
     s.trayNotifications = flag(ini, TrayKey);
+    // A number in range, else the default.
+    bool ok = false;
+    const int lines = text(ini, HistoryKey).trimmed().toInt(&ok);
+    if (ok && lines >= 0 && lines <= RememberedSettings::MaxHistoryLines)
+        s.historyLines = lines;
     return s;
 }
 
@@ -62,6 +68,7 @@ bool ClientSettings::save(const RememberedSettings &s) const
     ini.setValue(GeometryKey, s.windowGeometry);
     ini.setValue(TimestampsKey, s.timestamps);
     ini.setValue(TrayKey, s.trayNotifications);
+    ini.setValue(HistoryKey, s.historyLines);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

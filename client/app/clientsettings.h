@@ -16,6 +16,10 @@ struct RememberedSettings
     QByteArray windowGeometry; // QWidget::saveGeometry()
     bool timestamps = false;
     bool trayNotifications = false;
+    // How many of the room's latest lines to show on joining over the framed
+    // transport, 0 to MaxHistoryLines (0: none).
+    int historyLines = 100;
+    static constexpr int MaxHistoryLines = 1000;
 
     bool operator==(const RememberedSettings &) const = default;
 };

@@ -196,6 +196,14 @@ void ClientCore::connectToServer(bool encodable)
     // text and the nick field serves as the own nick from now on.
     if (m_link.isConnected())
         return;
+    // A Connect of the user's own ends the waiting for an automatic one.
+    stopReconnecting();
+    m_lastLineId = 0;
+    startConnecting(host);
+}
+
+bool ClientCore::startConnecting(const QByteArray &host)
+{
     // The field may name a port of its own ("chat.lan:2000").
     const std::optional<ServerAddress> address = readHostField(host, m_serverPort);
     if (!address) {
@@ -204,19 +212,20 @@ void ClientCore::connectToServer(bool encodable)
                                                                            "after \":\" must be a number from 1 to 65535"),
                                           {host}),
                           LineKind::Error);
-        return;
+        return false;
     }
     if (address->host.isEmpty()) {
         m_connecting = false;
         m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server: no host name given")),
                           LineKind::Error);
-        return;
+        return false;
     }
     // A pending attempt is dropped by the link before the new one starts, so
     // a second OK restarts cleanly.
     m_connecting = true;
     m_connectHost = host;
     m_link.connectToHost(address->host, address->port);
+    return true;
 }
 
 bool ClientCore::sendChatLine(const QByteArray &line)
@@ -231,6 +240,11 @@ void ClientCore::onSocketError(const QString &reason)
     if (!m_connecting)
         return;
     m_connecting = false;
+    // A try of the automatic reconnect leaves one line only: when the next is.
+    if (m_reconnect.isActive()) {
+        scheduleReconnect();
+        return;
+    }
     m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server %1: %2"),
                                       {m_connectHost, chat::toWire(reason)}),
                       LineKind::Error);
@@ -239,13 +253,20 @@ void ClientCore::onSocketError(const QString &reason)
 void ClientCore::onConnected()
 {
     m_connecting = false;
+    // Back by itself after a loss: the view keeps what it showed, and the
+    // lines missed meanwhile come below it.
+    const bool afterLoss = m_reconnect.isActive();
+    if (afterLoss && m_stopReconnectTimer)
+        m_stopReconnectTimer();
+    m_reconnect.onConnected();
     // Before the connected look: the Moderator Menu depends on the transport.
     m_logins.newSession(m_link.isFramed());
     m_view.setStatusPanel(0, QByteArray(texts::ConnectedTo));
     m_view.setStatusPanel(1, m_view.serverHost());
     applyConnectedLook(true);
-    // What the last session showed stays; a rule sets the new one off.
-    if (m_hadSession)
+    // What the last session showed stays; a rule sets a new session off. Back
+    // after a loss it is the same session going on: the missed lines follow.
+    if (m_hadSession && !afterLoss)
         m_view.appendLine(QByteArray(texts::NewSession), LineKind::Info);
     m_hadSession = true;
     // On the framed transport the server tells a newcomer the room's topic
@@ -257,6 +278,7 @@ void ClientCore::onConnected()
     m_state.UserCount = 0;
     m_view.appendLine(texts::startsAt(stamp()), LineKind::Info);
     resumeModerator();
+    askForHistory(afterLoss);
 }
 
 void ClientCore::onDisconnected()
@@ -273,9 +295,15 @@ void ClientCore::onDisconnected()
     m_offers.dropOffers();
     m_view.appendLine(texts::endsAt(stamp()), LineKind::Info);
     // The server closed it, was stopped or went away: unlike a disconnect
-    // this client asked for, that is news.
-    if (!m_closing)
-        m_view.appendLine(QByteArray(texts::ConnectionLost), LineKind::Error);
+    // this client asked for, that is news, and the client comes back by
+    // itself. A kick or a freeze closes through m_closing too.
+    if (m_closing || m_frozen) {
+        m_reconnect.onEnded(m_frozen ? ReconnectPolicy::Ended::Frozen : ReconnectPolicy::Ended::UserLeft);
+        return;
+    }
+    m_view.appendLine(QByteArray(texts::ConnectionLost), LineKind::Error);
+    if (m_reconnect.onEnded(ReconnectPolicy::Ended::Lost))
+        scheduleReconnect();
 }
 
 void ClientCore::sendQuitAndClose()
@@ -310,6 +338,7 @@ void ClientCore::leave()
 
 void ClientCore::disconnectFromServer()
 {
+    stopReconnecting();
     leave();
     m_view.hideDialog(Dialog::Disconnect);
     m_view.appendLine(QByteArray(texts::DisconnectedFromServer), LineKind::Error);
@@ -317,12 +346,14 @@ void ClientCore::disconnectFromServer()
 
 void ClientCore::exitProgram()
 {
+    stopReconnecting();
     sendQuitAndClose();
     m_view.endProgram();
 }
 
 void ClientCore::onMainWindowClose()
 {
+    stopReconnecting();
     sendQuitAndClose();
 }
 
@@ -373,7 +404,10 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::CurrentTopic): onCurrentTopic(message); break;
     case int(N::UserRemoved): onUserRemoved(message); break;
     case int(N::ModerationRelayed): onModerationRelayed(message); break;
-    default: break; // 0, 1, 9, 18, above 28: not ours
+    case int(N::EarlierLine): onEarlierLine(message); break;
+    case int(N::HistoryEnd): onHistoryEnd(message); break;
+    case int(N::NumberedLine): onNumberedLine(message); break;
+    default: break; // 0, 1, 9, 18, 29, 33, 34, above 38: not ours
     }
 }
 

@@ -6,6 +6,7 @@
 #include "codes.h"
 #include "fileoffers.h"
 #include "moderatorlogins.h"
+#include "reconnectpolicy.h"
 #include "transferlink.h"
 
 #include <QByteArray>
@@ -33,6 +34,7 @@ namespace client {
 //                    online list, save chat
 //   moderation.cpp   the moderator dialogs, notices 12-17 and "/moderator"
 //   game.cpp         starting a game, notices 22-24, the game answer, "/score", "/game"
+//   history.cpp      the room's history (notices 30-32) and the automatic reconnect
 //
 // State that belongs to one role lives in that role's class, which the core
 // holds and hands the events to: ModeratorLogins (the framed transport's
@@ -82,6 +84,25 @@ public:
     void onMainWindowClose();
     // A connection attempt was started and has not ended yet.
     bool isConnecting() const { return m_connecting; }
+
+    // ---- the room's history and the automatic reconnect (history.cpp)
+    // How many of the room's latest lines to ask for on joining over the
+    // framed transport (0: none).
+    void setHistoryCount(int count) { m_historyCount = count; }
+    // The number of the room's latest line this client has seen (0: none).
+    qint64 lastLineId() const { return m_lastLineId; }
+    // The timer of the automatic reconnect: `start` arms it for so many ms
+    // (onReconnectTimer() when it runs out), `stop` disarms it.
+    void setReconnectTimer(std::function<void(int ms)> start, std::function<void()> stop)
+    {
+        m_startReconnectTimer = std::move(start);
+        m_stopReconnectTimer = std::move(stop);
+    }
+    // A number in [0, 1) for the back-off's jitter; random unless set.
+    void setJitter(std::function<double()> random01) { m_jitter = std::move(random01); }
+    void onReconnectTimer();
+    // Waiting to come back by itself, or trying to.
+    bool isReconnecting() const { return m_reconnect.isActive(); }
 
     // ---- server notices: one read of the connection is one message
     void onNotice(const QByteArray &message);
@@ -239,6 +260,20 @@ private:
     // Adds a nick to the online list as its last item.
     void appendToList(const QByteArray &nick);
 
+    // history and reconnect (history.cpp)
+    void onEarlierLine(const QByteArray &message);
+    void onHistoryEnd(const QByteArray &message);
+    void onNumberedLine(const QByteArray &message);
+    // Right after the Register: ask for the room's history (framed only).
+    void askForHistory(bool afterLoss);
+    // The connection was lost: the next try, with one line saying when.
+    void scheduleReconnect();
+    // The user took over (Disconnect, Exit, Connect): no more tries.
+    void stopReconnecting();
+    // Starts connecting to `host` (the registration dialog's field); false
+    // with a red line when the field does not name a server.
+    bool startConnecting(const QByteArray &host);
+
     // input line branches (inputline.cpp)
     bool pmCommand(const QByteArray &line);
     bool msgCommand(const QByteArray &line);
@@ -314,6 +349,18 @@ private:
     ModeratorLogins m_logins;
     // Direct file transfers: offers, the components' state, arrivals.
     FileOffers m_offers{m_link, m_view, m_state};
+
+    // The room's history and the automatic reconnect.
+    int m_historyCount = 100;
+    qint64 m_lastLineId = 0;
+    bool m_earlierRuleShown = false;
+    // This connection came back by itself: its history answer ends the
+    // reconnect with one line.
+    bool m_fillingGap = false;
+    ReconnectPolicy m_reconnect;
+    std::function<void(int)> m_startReconnectTimer;
+    std::function<void()> m_stopReconnectTimer;
+    std::function<double()> m_jitter;
 };
 
 } // namespace client

@@ -60,6 +60,24 @@ inline constexpr Text RegistrationNotEncodable{
 inline constexpr Text NewSession{QT_TRANSLATE_NOOP("ClientTexts", "———————— new session ————————")};
 // ours: the connection ended without the user asking for it.
 inline constexpr Text ConnectionLost{QT_TRANSLATE_NOOP("ClientTexts", "Connection to the server lost")};
+// ours: the automatic reconnect and the room's history.
+inline QByteArray reconnectingIn(int seconds)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Reconnecting in %1 s"), {QByteArray::number(seconds)});
+}
+inline QByteArray reconnectedWithMissed(int lines)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Reconnected \u2014 %1 lines you missed are above"),
+                    {QByteArray::number(lines)});
+}
+inline constexpr Text Reconnected{QT_TRANSLATE_NOOP("ClientTexts", "Reconnected")};
+// The rule above the room's earlier lines.
+inline constexpr Text EarlierRule{QT_TRANSLATE_NOOP("ClientTexts", "\u2014\u2014\u2014 earlier \u2014\u2014\u2014")};
+// An earlier line: its date and time, then the line as it was shown.
+inline QByteArray earlierLine(const QByteArray &when, const QByteArray &line)
+{
+    return wireText(QT_TRANSLATE_NOOP("ClientTexts", "[%1] %2"), {when, line});
+}
 // ours: the server gave this client another nick than the one it registered.
 inline QByteArray nickTaken(const QByteArray &nick)
 {

@@ -26,6 +26,7 @@ enum class LineKind {
     GameWon,      // the answer and the winner of a word game
     Progress,     // the sending component's lines: no colour of their own,
                   // they keep the colour of the line before
+    Earlier,      // the room's history shown on joining: muted, dated
 };
 
 // Toolbar buttons and menu items of the main window that the core enables,

@@ -106,6 +106,7 @@ QColor ChatView::colourOf(LineKind kind)
     case LineKind::Game: return QColor(0xFB, 0x40, 0x86);
     case LineKind::GameQuestion: return QColor(0x80, 0x00, 0x00); // maroon
     case LineKind::GameWon: return QColor(0x3E, 0x0D, 0xAE);
+    case LineKind::Earlier: return QColor(0x80, 0x80, 0x80);      // grey: muted
     case LineKind::Progress: break;
     }
     return QColor();

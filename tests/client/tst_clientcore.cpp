@@ -278,8 +278,11 @@ void TestClientCore::disconnectByServer()
 
     QCOMPARE(c.view.enabled.value(Command::ConnectButton), true);
     QCOMPARE(c.view.enabled.value(Command::ConnectItem), true);
-    for (Command cmd : connectionCommands())
-        QCOMPARE(c.view.enabled.value(cmd, true), false); // Help included
+    // The client comes back by itself; Disconnect stays to stop it.
+    for (Command cmd : connectionCommands()) {
+        const bool stops = cmd == Command::DisconnectButton || cmd == Command::DisconnectItem;
+        QCOMPARE(c.view.enabled.value(cmd, true), stops); // Help included
+    }
     for (Command cmd : {Command::ModeratorToolsButton, Command::ModeratorToolsItem}) {
         QCOMPARE(c.view.enabled.value(cmd, true), false);
         QCOMPARE(c.view.visible.value(cmd, true), false);
@@ -291,7 +294,8 @@ void TestClientCore::disconnectByServer()
     QCOMPARE(c.state().UserCount, quint8(0));
     QCOMPARE(c.state().Score, quint8(0));
     QCOMPARE(c.view.lines, (QList<Line>{{"Ends at " + c.stamp(), LineKind::Info},
-                                        {"Connection to the server lost", LineKind::Error}}));
+                                        {"Connection to the server lost", LineKind::Error},
+                                        {"Reconnecting in 1 s", LineKind::Info}}));
     // What the disconnect leaves alone.
     QCOMPARE(c.state().MyIndex, quint8(1));
     QCOMPARE(c.state().Nicks[1], QByteArray("bob"));
@@ -1056,7 +1060,7 @@ void TestClientCore::feedbackLines_data()
     QTest::newRow("server closed the connection") << Step([](fake::Client &c) {
         c.link.connected = false;
         c.core.onDisconnected();
-    }) << QList<Line>{endsAt, lost};
+    }) << QList<Line>{endsAt, lost, {"Reconnecting in 1 s", LineKind::Info}};
     QTest::newRow("user disconnected") << Step([](fake::Client &c) { c.core.disconnectFromServer(); })
                                        << QList<Line>{endsAt, {"Disconnected from server", LineKind::Error}};
     QTest::newRow("user quit") << Step([](fake::Client &c) { c.core.onEnter("/q"); }) << QList<Line>{endsAt};

@@ -344,11 +344,14 @@ void TestClientWindow::connectAndDisconnectStates()
     QVERIFY(gone.wait(10000));
     QVERIFY(w.SpeedButton1->isEnabled());
     QVERIFY(w.Connect1->isEnabled());
-    for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
+    // Disconnect stays, to stop the automatic reconnect.
+    QVERIFY(w.SpeedButton2->isEnabled());
+    QVERIFY(w.Disconnect1->isEnabled());
+    for (QToolButton *b : {w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
                            w.SpeedButton7, w.SpeedButton8, w.SpeedButton9, w.SpeedButton10, w.SpeedButton11,
                            w.SpeedButton12})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName())); // Help too
-    for (QAction *a : {w.Disconnect1, w.Game1, w.Nickname1, w.WhoIs1, w.P1, w.Cut1, w.Copy1, w.Paste1, w.Se1,
+    for (QAction *a : {w.Game1, w.Nickname1, w.WhoIs1, w.P1, w.Cut1, w.Copy1, w.Paste1, w.Se1,
                        w.ModeratorMenu1, w.Modmenu1})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(w.Help1->isEnabled()); // the menu's Help stays
@@ -358,10 +361,12 @@ void TestClientWindow::connectAndDisconnectStates()
     QCOMPARE(w.StatusPanels[1]->text(), QString());
     QCOMPARE(w.StatusPanels[2]->text(), QString());
     QCOMPARE(w.windowTitle(), QStringLiteral("Client"));
-    // The server went away: unlike a disconnect the user asked for, that is said.
+    // The server went away: unlike a disconnect the user asked for, that is
+    // said, and the client will come back by itself.
     const QStringList lines = w.RichEdit1->lines();
-    QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
-    QCOMPARE(lines.last(), QStringLiteral("Connection to the server lost"));
+    QVERIFY(lines.value(lines.size() - 3).startsWith(QStringLiteral("Ends at ")));
+    QCOMPARE(lines.value(lines.size() - 2), QStringLiteral("Connection to the server lost"));
+    QCOMPARE(lines.last(), QStringLiteral("Reconnecting in 1 s"));
     QVERIFY(f.boxes.isEmpty());
 
     // The next connection brings Help back.
