@@ -177,6 +177,15 @@ int runStorm(const QString &serverPath, int clients, int lines)
         return 1;
     }
 
+    // The speaker leaves: the room has 100 places, all for the joiners.
+    speaker.disconnectFromHost();
+    if (speaker.state() != QAbstractSocket::UnconnectedState)
+        speaker.waitForDisconnected(5000);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
     std::vector<Joiner> joiners(static_cast<size_t>(clients));
     int finished = 0;
     QElapsedTimer clock;
