@@ -248,7 +248,10 @@ private Q_SLOTS:
         c.link.sent.clear();
         c.view.hidden.clear();
         c.connect("cy");
-        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost"), wire("25" F4 "pw")}));
+        // Register, the silent login, then the room's latest lines asked for.
+        QCOMPARE(c.link.sent.mid(0, 2), (QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost"), wire("25" F4 "pw")}));
+        QCOMPARE(c.link.sent.size(), 3);
+        QVERIFY(c.link.sent.at(2).startsWith("30\xF4"));
         c.core.onNotice(chat::buildModeratorGranted());
         // The server has the role back, and so do the moderator items;
         // nothing else is shown.
@@ -267,7 +270,10 @@ private Q_SLOTS:
         c.core.disconnectFromServer();
         c.link.sent.clear();
         c.connect("cy");
-        QCOMPARE(c.link.sent, QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost")});
+        // Register and the room's latest lines; no login this time.
+        QCOMPARE(c.link.sent.size(), 2);
+        QCOMPARE(c.link.sent.at(0), wire("1" F4 "cy" GR "Ann A!deskhost"));
+        QVERIFY(c.link.sent.at(1).startsWith("30\xF4"));
     }
 
     // The framed transport's own notices: answers only to a login this
