@@ -258,7 +258,9 @@ void TestClientCore::reconnectKeepsTheView()
     c.connect("ann");
     QCOMPARE(c.view.clears, 0);
     QCOMPARE(c.view.lines.mid(0, before.size()), before);
-    QCOMPARE(c.view.lines.mid(before.size() + 2),
+    // "Ends at", "Connection to the server lost" and "Reconnecting in 1 s"
+    // stand between; the user's own Connect then starts a new session.
+    QCOMPARE(c.view.lines.mid(before.size() + 3),
              (QList<Line>{{"\x97\x97\x97\x97\x97\x97\x97\x97 new session \x97\x97\x97\x97\x97\x97\x97\x97", LineKind::Info},
                           {"Starts at " + c.stamp(), LineKind::Info}}));
     QCOMPARE(c.view.topic, topicAfter);

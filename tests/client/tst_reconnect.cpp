@@ -199,7 +199,7 @@ private Q_SLOTS:
         core->onNotice(wire("31" F4 "1" A7 "43"));
 
         const QList<QByteArray> shown = linesFrom(before);
-        QCOMPARE(view.clears, 1); // the first connection's only: the view was kept
+        QCOMPARE(view.clears, 0); // connecting never clears the view: it was kept
         QVERIFY(view.texts().contains("<bob> before"));
         QCOMPARE(shown.mid(1, 2), (QList<QByteArray>{"Connection to the server lost", "Reconnecting in 1 s"}));
         QCOMPARE(shown.count(QByteArray("Reconnecting in 1 s")), 1);
