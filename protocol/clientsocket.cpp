@@ -72,6 +72,8 @@ void ClientSocket::startAttempt(Transport transport, quint16 port)
                                                            : SendQueue::Mode::Paced,
                             m_socket);
     m_queue->setMaxQueuedBytes(m_maxQueued);
+    if (transport == Transport::Legacy)
+        m_queue->setMinSpacingMs(LegacyRequestSpacingMs);
 
     connect(m_socket, &QTcpSocket::connected, this, &ClientSocket::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &ClientSocket::onReadyRead);

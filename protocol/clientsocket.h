@@ -42,6 +42,11 @@ class ClientSocket : public QObject
     Q_OBJECT
 public:
     static constexpr int FramedAnswerTimeoutMs = 2000;
+    // The least time between two requests on the legacy wire, the server's
+    // default spacing of its notices: a server of the old protocol takes
+    // each read as one request, so the lines of a paste must not arrive in
+    // one read.
+    static constexpr int LegacyRequestSpacingMs = 3;
 
     explicit ClientSocket(QObject *parent = nullptr);
     ~ClientSocket() override;
@@ -68,7 +73,8 @@ public:
     Transport transport() const { return m_transport; }
 
     // Queues a message; sends nothing while not connected. gapMs is a minimum
-    // pause before it on the legacy wire, ignored on the framed one. On the
+    // pause before it on the legacy wire, ignored on the framed one; on the
+    // legacy wire LegacyRequestSpacingMs holds between any two. On the
     // framed wire an empty message or one above 65 536 bytes is dropped.
     void send(const QByteArray &message, int gapMs = 0);
 

@@ -1,5 +1,6 @@
 #include "serversocket.h"
 
+#include "legacysplit.h"
 #include "sendqueue.h"
 
 #include <QHostAddress>
@@ -167,6 +168,13 @@ void ServerSocket::send(int index, const QByteArray &message, int gapMs)
     entry.queue->enqueue(message, gapMs);
 }
 
+void ServerSocket::setSpeakerNick(int index, const QByteArray &nick)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    m_entries[index].nick = nick;
+}
+
 void ServerSocket::closeConnection(int index)
 {
     if (index < 0 || index >= m_entries.size())
@@ -314,7 +322,7 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
         // event loop and reported like any other close.
         connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { scheduleClose(socket); });
 
-        m_entries.append(Entry{socket, queue, input, false, peer, QString()});
+        m_entries.append(Entry{socket, queue, input, false, peer, QString(), QByteArray()});
         if (m_maxDelayMs > 0 && !m_delayCheck.isActive())
             checkDelays();
         // It may have closed before we got to it; that close arrives from the
@@ -342,7 +350,25 @@ void ServerSocket::onReadyRead(QTcpSocket *socket)
         if (framed)
             readFramed(socket, framed, bytes);
         else
-            Q_EMIT clientRead(index, bytes);
+            readLegacy(socket, index, bytes);
+    }
+}
+
+void ServerSocket::readLegacy(QTcpSocket *socket, int index, const QByteArray &bytes)
+{
+    const QList<QByteArrayView> pieces = splitLegacyRead(bytes, m_entries.at(index).nick, index);
+    if (pieces.size() == 1) {
+        Q_EMIT clientRead(index, bytes);
+        return;
+    }
+    const QPointer<QTcpSocket> guard(socket);
+    for (const QByteArrayView piece : pieces) {
+        // A handler may have closed this connection, or others in front of
+        // it, in an event loop of its own.
+        index = guard ? indexOf(socket) : -1;
+        if (index < 0 || m_entries.at(index).closing)
+            return;
+        Q_EMIT clientRead(index, piece.toByteArray());
     }
 }
 

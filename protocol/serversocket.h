@@ -33,7 +33,9 @@ class FramedInput;
 //  - clientConnected(i): a new connection, already appended as the last
 //    entry. A framed connection is announced at once, before its greeting
 //    has arrived, just as a legacy one;
-//  - clientRead(i, bytes): legacy: everything that arrived in one read;
+//  - clientRead(i, bytes): legacy: everything that arrived in one read, or
+//    each request of it when it holds several whole requests of its sender
+//    (see legacysplit.h and setSpeakerNick);
 //    framed: one whole frame's message, once per frame, in order, however
 //    the frames were cut into reads;
 //  - connectionRejected(i, reason): the socket layer itself is closing the
@@ -113,6 +115,12 @@ public:
     // connection. Out-of-range indexes are ignored.
     void send(int index, const QByteArray &message, int gapMs = 0);
 
+    // The nick connection `index` is registered under (legacy bytes), by
+    // which a legacy read holding several of its requests is cut into them;
+    // empty (the start) for none: its reads stay whole. Framed connections
+    // need none.
+    void setSpeakerNick(int index, const QByteArray &nick);
+
     // Closes connection `index` from the event loop soon after this call; its
     // clientDisconnected follows as for any close. The message being written
     // goes out as far as the system takes it at once; legacy messages still
@@ -181,7 +189,9 @@ private:
         bool closing;
         QString peer;   // kept: the system forgets it once the socket closes
         QString closeReason; // why the socket layer is closing it, if it is
+        QByteArray nick;     // legacy: the nick its requests open with
     };
+    void readLegacy(QTcpSocket *socket, int index, const QByteArray &bytes);
     bool listenOn(QTcpServer *server, quint16 port, const QString &option, QString *error);
     void onNewConnection(QTcpServer *server, Transport transport);
     void onReadyRead(QTcpSocket *socket);

@@ -78,6 +78,11 @@ void ServerSocketLink::send(int index, const QByteArray &message, int gapMs)
     m_socket.send(index, message, gapMs);
 }
 
+void ServerSocketLink::setNick(int index, const QByteArray &nick)
+{
+    m_socket.setSpeakerNick(index, nick);
+}
+
 void ServerSocketLink::close(int index)
 {
     m_socket.closeConnection(index);

@@ -29,6 +29,7 @@ public:
     QString hostName() const override;
     void send(int index, const QByteArray &message, int gapMs = 0) override;
     void close(int index) override;
+    void setNick(int index, const QByteArray &nick) override;
     chat::Transport transport(int index) const override;
     QByteArray peerAddress(int index) const override;
     QByteArray localAddress(int index) const override;

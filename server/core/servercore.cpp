@@ -374,6 +374,7 @@ void ServerCore::registerAt(int index, const chat::RegisterRequest &request)
     const QByteArray nick = taken ? QByteArrayLiteral("Guest") + chat::decimal(slot) : request.nick;
 
     table.set(slot, request.name, nick, request.host);
+    m_link.setNick(index, nick);
     Peer &peer = m_peers[index];
     peer.state = Peer::State::Registered;
     peer.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
@@ -591,6 +592,7 @@ void ServerCore::handle(int index, const chat::ChangeNickRequest &r)
 {
     const int slot = slotOf(index);
     m_state.Table.UserNicks[slot] = r.nick;
+    m_link.setNick(index, r.nick);
     refreshUsers();
     log(tr("position %1 is now known as %2").arg(slot).arg(printable(r.nick)));
     toRegistered(chat::buildNickChanged(slot, r.nick));

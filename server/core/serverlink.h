@@ -33,6 +33,13 @@ public:
     // `gapMs` after the message before it.
     virtual void send(int index, const QByteArray &message, int gapMs = 0) = 0;
     virtual void close(int index) = 0;
+    // The nick connection `index` now speaks under (registered or changed),
+    // so that the link can tell its requests apart on a wire without frames.
+    virtual void setNick(int index, const QByteArray &nick)
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(nick);
+    }
     // The transport connection `index` came in on. The core asks once, when
     // the connection opens: what it may send and receive depends on it.
     virtual chat::Transport transport(int index) const

@@ -213,6 +213,46 @@ private Q_SLOTS:
         QCOMPARE(server.process().exitCode(), 0);
     }
 
+    // A legacy read that holds several whole requests of its sender is
+    // relayed one line per request, to framed and legacy users alike; a read
+    // that cannot be cut for sure is one request, as ever.
+    void gluedLegacyReadsAreRelayedPerRequest_data()
+    {
+        QTest::addColumn<QByteArray>("read");   // written in one write
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("three lines of ann")
+            << wire("2" F4 "<ann> burst 001" "2" F4 "<ann> burst 002" "2" F4 "<ann> burst 003")
+            << QList<QByteArray>{"<ann> burst 001", "<ann> burst 002", "<ann> burst 003"};
+        QTest::newRow("a line that merely contains the code")
+            << wire("2" F4 "<ann> press 2" F4 " twice") << QList<QByteArray>{wire("<ann> press 2" F4 " twice")};
+        QTest::newRow("another nick's prefix")
+            << wire("2" F4 "<ann> one" "2" F4 "<bob> two") << QList<QByteArray>{wire("<ann> one" "2" F4 "<bob> two")};
+        QTest::newRow("a request cut short")
+            << wire("2" F4 "<ann> one" "2" F4 "<an") << QList<QByteArray>{wire("<ann> one" "2" F4 "<an")};
+    }
+
+    void gluedLegacyReadsAreRelayedPerRequest()
+    {
+        QFETCH(QByteArray, read);
+        QFETCH(QList<QByteArray>, lines);
+        auto ann = join("ann", 0, wire("ann" A7), RawClient::Wire::Legacy);
+        QVERIFY(ann);
+        auto bob = join("bob", 1, wire("ann" A7 "bob" A7), RawClient::Wire::Framed);
+        QVERIFY(bob);
+        QVERIFY(ann->expect(wire("2" F4 "bob")));
+
+        ann->sendRaw(read);
+        for (const QByteArray &line : std::as_const(lines)) {
+            QVERIFY2(bob->expect(wire("3" F4) + line), line.constData());
+            QVERIFY2(ann->expect(wire("3" F4) + line), line.constData());
+        }
+        // Nothing more: a marker line is the next each of them hears.
+        ann->send(wire("2" F4 "<ann> end"));
+        QVERIFY(bob->expect(wire("3" F4 "<ann> end")));
+        QVERIFY(ann->expect(wire("3" F4 "<ann> end")));
+        QVERIFY(server.stop());
+    }
+
     void legacyAndFramedShareOneRoom_data() { transportRows(); }
 
     void legacyAndFramedShareOneRoom()

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void sendingWhileNotConnectedSendsNothing();
     void connectAgainWhilePending();
     void gapsWorkAsOnTheServer();
+    void legacyRequestsAreSpacedAsTheServersNotices();
 
     void framedSettlesOnTheFirstFrame();
     void framedReadsAreJoinedAcrossReads_data();
@@ -345,6 +346,34 @@ void TestClientSocket::gapsWorkAsOnTheServer()
     client.send("bye;", 50);
     QTRY_COMPARE_WITH_TIMEOUT(server.received, QByteArray("quit;bye;"), 10000);
     QVERIFY(server.timeWhenReceived(9) - start >= 50);
+}
+
+// A paste of several lines on the legacy wire: each request leaves in a
+// write of its own, at least the spacing after the one before, so that a
+// server taking one read as one request gets them apart.
+void TestClientSocket::legacyRequestsAreSpacedAsTheServersNotices()
+{
+    FakeServer fake;
+    QVERIFY(fake.listen());
+    ClientSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), fake.port());
+    QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), 10000);
+    QTRY_COMPARE(fake.peers.size(), size_t(1));
+    RawPeer &server = *fake.peers.front();
+    constexpr int Lines = 20;
+    QByteArray all;
+    QList<qsizetype> ends;
+    for (int i = 0; i < Lines; ++i) {
+        const QByteArray line = "2\xF4<ann> pasted " + QByteArray::number(i);
+        client.send(line);
+        all += line;
+        ends.append(all.size());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.received, all, 10000);
+    for (qsizetype end : std::as_const(server.readEnds))
+        QVERIFY2(ends.contains(end), qPrintable(QStringLiteral("a read ended at byte %1").arg(end)));
+    const qint64 spread = server.timeWhenReceived(all.size()) - server.timeWhenReceived(ends.first());
+    QVERIFY2(spread >= (Lines - 1) * ClientSocket::LegacyRequestSpacingMs, qPrintable(QString::number(spread)));
 }
 
 // The framed attempt opens with the greeting and is settled only by the
