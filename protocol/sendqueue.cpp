@@ -14,6 +14,9 @@ namespace chat {
 
 namespace {
 
+// A backlog on a paced queue leaves in writes of up to this much.
+constexpr qsizetype MaxBacklogWriteBytes = 64 * 1024;
+
 // Ends the batch of every framed queue of the thread with one timer, however
 // many connections queued frames meanwhile: a line relayed to a hundred
 // connections costs one wake-up, not a hundred, and the lines of the next
@@ -83,6 +86,11 @@ SendQueue::SendQueue(QTcpSocket *socket, Mode mode, QObject *parent)
 void SendQueue::setMinSpacingMs(int ms)
 {
     m_minSpacingMs = std::max(ms, 0);
+}
+
+void SendQueue::setSpacingBoundMs(int ms)
+{
+    m_spacingBoundMs = std::max(ms, 0);
 }
 
 // Time stamps are rounded up and "now" (m_clock.elapsed()) is rounded down,
@@ -174,6 +182,15 @@ qint64 SendQueue::oldestWaitMs() const
     return std::max<qint64>(m_clock.elapsed() - since, 0);
 }
 
+qint64 SendQueue::stalledMs() const
+{
+    if (m_mode == Mode::Framed)
+        return oldestWaitMs();
+    if (m_inFlight <= 0 || m_handedAtMs < 0)
+        return 0;
+    return std::max<qint64>(m_clock.elapsed() - m_handedAtMs, 0);
+}
+
 bool SendQueue::isIdle() const
 {
     return m_queuedBytes == 0 && m_inFlight == 0;
@@ -203,6 +220,7 @@ void SendQueue::flushNow()
         && m_socket->write(rest) > 0) {
         m_inFlight += rest.size();
         m_inFlightSinceMs = since;
+        m_handedAtMs = m_clock.elapsed();
     }
     m_socket->flush();
 }
@@ -250,17 +268,31 @@ void SendQueue::pumpPaced()
     if (m_items.empty())
         return;
     const Item &head = m_items.front();
-    const qint64 due = pacedDueMs(head.queuedAtMs, head.gapMs, m_lastSentMs, m_minSpacingMs);
     const qint64 now = m_clock.elapsed();
+    // A backlog: the spacing no longer keeps reads apart, it only adds delay.
+    const bool backlog = m_spacingBoundMs > 0 && now - head.queuedAtMs > m_spacingBoundMs;
+    const qint64 due = pacedDueMs(head.queuedAtMs, head.gapMs, m_lastSentMs, backlog ? 0 : m_minSpacingMs);
     if (now < due) {
         m_gapTimer.start(int(due - now));
         return;
     }
 
-    const QByteArray bytes = head.bytes;
+    QByteArray bytes = head.bytes;
     m_inFlightSinceMs = head.queuedAtMs;
     m_items.pop_front();
+    if (backlog) {
+        // Everything whose own gap is over goes with it, up to a bound per
+        // write; a message whose gap still runs waits for it as ever.
+        while (!m_items.empty() && bytes.size() < MaxBacklogWriteBytes) {
+            const Item &next = m_items.front();
+            if (pacedDueMs(next.queuedAtMs, next.gapMs, now, 0) > now)
+                break;
+            bytes += next.bytes;
+            m_items.pop_front();
+        }
+    }
     m_queuedBytes -= bytes.size();
+    m_handedAtMs = now;
     // Counted before the write, in case the socket confirms it at once.
     m_inFlight = bytes.size();
     if (m_socket->write(bytes) < 0) {

@@ -22,7 +22,10 @@ namespace chat {
 // than `gapMs` after it was queued, so that the gaps of many messages queued
 // in a row never add up (see pacedDueMs). A minimum spacing
 // (setMinSpacingMs) holds between any two consecutive messages; a message's
-// own gap and the spacing do not add up, the larger one counts.
+// own gap and the spacing do not add up, the larger one counts. The spacing
+// may give way to a backlog (setSpacingBoundMs): once the oldest message
+// waiting has waited longer than that bound, the spacing only adds delay, and
+// every message whose own gap is over leaves at once, together in one write.
 //
 // Framed: each message is sent as one frame (see framing.h); gaps are
 // ignored, since frames need no pauses to stay apart. Everything queued
@@ -59,6 +62,12 @@ public:
     void setMinSpacingMs(int ms);
     int minSpacingMs() const { return m_minSpacingMs; }
 
+    // Paced only: how long the oldest message waiting may wait before the
+    // spacing gives way (see above). 0 (the default): the spacing always
+    // holds.
+    void setSpacingBoundMs(int ms);
+    int spacingBoundMs() const { return m_spacingBoundMs; }
+
     // Returns false when the message was refused (queue over its bound, the
     // socket is not connected, or, when framed, longer than a frame holds).
     // An empty message is accepted and sends nothing.
@@ -77,6 +86,12 @@ public:
     // How long the oldest message not yet written out (queued, or handed to
     // the socket and not confirmed) has waited, in ms; 0 when idle.
     qint64 oldestWaitMs() const;
+    // How long the peer has been keeping the queue waiting, in ms: what a
+    // stalled reader is told by. Framed: oldestWaitMs(). Paced: how long the
+    // message handed to the socket has waited there since, 0 while none is;
+    // a message held back by its gap or the spacing is the queue's doing,
+    // never the peer's.
+    qint64 stalledMs() const;
     bool isIdle() const;
 
     // Drops everything still queued.
@@ -120,9 +135,11 @@ private:
     qint64 m_lastSentMs = -1;   // when the message before the head was written out
     qint64 m_batchSinceMs = -1; // framed: when the oldest frame of m_batch was queued
     qint64 m_inFlightSinceMs = -1; // when the oldest message in flight was queued
+    qint64 m_handedAtMs = -1;      // paced: when the message in flight was handed over
     qint64 m_overflowBytes = 0;
     qint64 m_maxQueued = DefaultMaxQueuedBytes;
     int m_minSpacingMs = 0;
+    int m_spacingBoundMs = 0;
     bool m_overflowed = false;
     QElapsedTimer m_clock;
     QTimer m_gapTimer;

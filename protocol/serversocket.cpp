@@ -220,6 +220,15 @@ void ServerSocket::setLegacyNoticeGapMs(int ms)
     }
 }
 
+void ServerSocket::setLegacyNoticeGapBoundMs(int ms)
+{
+    m_legacyGapBoundMs = std::max(ms, 0);
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.framed)
+            entry.queue->setSpacingBoundMs(m_legacyGapBoundMs);
+    }
+}
+
 void ServerSocket::setMaxQueueDelayMs(int ms)
 {
     m_maxDelayMs = std::max(ms, 0);
@@ -250,7 +259,7 @@ void ServerSocket::checkDelays()
     for (const Entry &entry : entries) {
         if (entry.closing || !entry.closeReason.isEmpty())
             continue;
-        const qint64 waited = entry.queue->oldestWaitMs();
+        const qint64 waited = entry.queue->stalledMs();
         if (waited > m_maxDelayMs)
             closeFor(entry.socket,
                      QStringLiteral("delay bound: stalled reader, its oldest message has waited %1 ms "
@@ -295,8 +304,10 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
         auto *queue = new SendQueue(socket, framed ? SendQueue::Mode::Framed : SendQueue::Mode::Paced,
                                     socket);
         queue->setMaxQueuedBytes(m_maxQueued);
-        if (!framed)
+        if (!framed) {
             queue->setMinSpacingMs(m_legacyGapMs);
+            queue->setSpacingBoundMs(m_legacyGapBoundMs);
+        }
         FramedInput *input = nullptr;
         if (framed) {
             input = new FramedInput(socket);

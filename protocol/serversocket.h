@@ -64,7 +64,9 @@ class FramedInput;
 // Each connection's send queue has two bounds: bytes (setMaxQueuedBytes) and
 // delay (setMaxQueueDelayMs): a connection whose oldest message not yet
 // written out has waited longer than the delay bound is taken for a stalled
-// reader and closed, checked a few times a second.
+// reader and closed, checked a few times a second. On a legacy connection
+// the wait counts from when the message was handed to the socket
+// (SendQueue::stalledMs): a backlog that the spacing made never closes it.
 //
 // Handlers must be connected directly (same thread). A send never closes a
 // connection synchronously: a connection that fails, overflows its queue or
@@ -148,6 +150,14 @@ public:
     void setLegacyNoticeGapMs(int ms);
     int legacyNoticeGapMs() const { return m_legacyGapMs; }
 
+    // How long the oldest message waiting for a legacy connection may wait
+    // before the spacing gives way to the backlog: from then on what is due
+    // leaves at once, together (see SendQueue::setSpacingBoundMs). 0 (the
+    // default): the spacing always holds. Applies to connections already
+    // open too.
+    void setLegacyNoticeGapBoundMs(int ms);
+    int legacyNoticeGapBoundMs() const { return m_legacyGapBoundMs; }
+
     // The delay bound: a connection whose oldest message not yet written out
     // has waited longer than `ms` is closed. 0 switches it off. Applies to
     // connections already open too.
@@ -211,6 +221,7 @@ private:
     QList<Entry> m_entries;
     qint64 m_maxQueued;
     int m_legacyGapMs = 0;
+    int m_legacyGapBoundMs = 0;
     int m_stallMs = DefaultFramedStallTimeoutMs;
     int m_maxDelayMs = DefaultMaxQueueDelayMs;
     QTimer m_delayCheck;

@@ -167,8 +167,9 @@ int main(int argc, char *argv[])
         "LAN chat server.\n"
         "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
         "MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs, LegacyPort,\n"
-        "LegacyNoticeGapMs, History, HistoryLines, HistoryDays. The environment variable\n"
-        "CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides InitialModeratorPassword.\n"
+        "LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays. The\n"
+        "environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
+        "InitialModeratorPassword.\n"
         "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
         "history clear, activate, deactivate, quit."));
     parser.addHelpOption();

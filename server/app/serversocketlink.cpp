@@ -11,6 +11,7 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
 {
     m_socket.setMaxQueuedBytes(settings.maxQueuedBytes);
     m_socket.setLegacyNoticeGapMs(settings.legacyNoticeGapMs);
+    m_socket.setLegacyNoticeGapBoundMs(settings.legacyNoticeGapBoundMs);
     m_socket.setMaxQueueDelayMs(settings.maxQueueDelayMs);
     m_socket.setConnectionRateLimit(settings.connectionRateLimit, settings.connectionRateWindowMs);
     connect(&m_socket, &chat::ServerSocket::connectionRejected, this, [this](int index, const QString &reason) {

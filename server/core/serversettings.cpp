@@ -90,6 +90,7 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
     qint64 timeout = s.registrationTimeoutMs;
     qint64 queue = s.maxQueuedBytes;
     qint64 legacyGap = s.legacyNoticeGapMs;
+    qint64 legacyGapBound = s.legacyNoticeGapBoundMs;
     qint64 queueDelay = s.maxQueueDelayMs;
     qint64 rateLimit = s.connectionRateLimit;
     qint64 rateWindow = s.connectionRateWindowMs;
@@ -97,11 +98,13 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
         || !readNumber(*ini, "RegistrationTimeoutMs", 1, 24 * 3600 * 1000, &timeout, error)
         || !readNumber(*ini, "MaxQueuedBytes", 1024, qint64(1) << 30, &queue, error)
         || !readNumber(*ini, "LegacyNoticeGapMs", 0, 1000, &legacyGap, error)
+        || !readNumber(*ini, "LegacyNoticeGapBoundMs", 0, 60'000, &legacyGapBound, error)
         || !readNumber(*ini, "MaxQueueDelayMs", 0, 24 * 3600 * 1000, &queueDelay, error)
         || !readNumber(*ini, "ConnectionRateLimit", 0, 1'000'000, &rateLimit, error)
         || !readNumber(*ini, "ConnectionRateWindowMs", 1, 24 * 3600 * 1000, &rateWindow, error))
         return std::nullopt;
     s.legacyNoticeGapMs = int(legacyGap);
+    s.legacyNoticeGapBoundMs = int(legacyGapBound);
     s.maxQueueDelayMs = int(queueDelay);
     s.connectionRateLimit = int(rateLimit);
     s.connectionRateWindowMs = int(rateWindow);

@@ -31,6 +31,10 @@ namespace server {
 //   LegacyNoticeGapMs         least time between two messages to one legacy
 //                             connection, so that each arrives as a read of
 //                             its own, default DefaultLegacyNoticeGapMs
+//   LegacyNoticeGapBoundMs    how long the oldest message waiting for a
+//                             legacy connection may wait before that spacing
+//                             gives way to the backlog, default
+//                             DefaultLegacyNoticeGapBoundMs; 0: never
 //   MaxQueueDelayMs           how long the oldest message in a connection's
 //                             send queue may wait before the connection is
 //                             closed as a stalled reader, default 30000; 0 off
@@ -54,6 +58,15 @@ struct ServerSettings
     // after run (2 ms still let some merge). It caps a legacy connection at
     // about 330 notices a second.
     static constexpr int DefaultLegacyNoticeGapMs = 3;
+    // Past this the spacing only adds delay: a legacy connection in a room
+    // busier than the spacing allows gets its backlog at once, together,
+    // rather than falling further behind (and being closed by the delay
+    // bound). Short queues stay spaced: the least bound at which a
+    // registration storm of 100 on loopback (up to 99 notices queued at once
+    // for the first to join, about half a second at the spacing) still
+    // reached every legacy receiver with no two notices in one read, run
+    // after run (200 and 400 ms let dozens merge).
+    static constexpr int DefaultLegacyNoticeGapBoundMs = 600;
 
     // Room for a whole room of 100 connecting at once from one address (the
     // benchmark, a registration storm, a classroom behind one NAT) and a
@@ -66,6 +79,7 @@ struct ServerSettings
     quint16 framedPort = chat::DefaultServerPort + 1;
     bool legacyPort = true;
     int legacyNoticeGapMs = DefaultLegacyNoticeGapMs;
+    int legacyNoticeGapBoundMs = DefaultLegacyNoticeGapBoundMs;
     QByteArray InitialModeratorPassword = QByteArrayLiteral("mirvok");
     int registrationGraceMs = 500;
     int registrationTimeoutMs = 30000;

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void bothTransportsShareOneNumbering();
     void framedSendsIgnoreGapsAndLeaveTogether();
     void legacyNoticeGapSpacesOnlyLegacyConnections();
+    void legacySpacingGivesWayToABacklog_data();
+    void legacySpacingGivesWayToABacklog();
 };
 
 void TestServerSocket::connectionsStandInOpeningOrder()
@@ -887,6 +889,61 @@ void TestServerSocket::legacyNoticeGapSpacesOnlyLegacyConnections()
         QVERIFY(legacy.readEnds.contains(end));
     }
     QVERIFY(framed.timeWhenReceived(framed.received.size()) < legacy.timeWhenReceived(notices.at(0).size() + notices.at(1).size()));
+}
+
+// A short queue to a legacy connection stays spaced, each notice a read of
+// its own; once the oldest has waited longer than the bound, the spacing
+// gives way and what is due leaves together. Either way the connection is
+// never closed for the wait the spacing made, even under a delay bound
+// shorter than the spacing needs for the whole run.
+void TestServerSocket::legacySpacingGivesWayToABacklog_data()
+{
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("mostReads");
+    QTest::newRow("bound 100 ms: the backlog leaves together") << 100 << 20;
+    QTest::newRow("no bound: spaced to the end") << 0 << 60;
+}
+
+void TestServerSocket::legacySpacingGivesWayToABacklog()
+{
+    QFETCH(int, bound);
+    QFETCH(int, mostReads);
+    Fixture f;
+    QVERIFY(f.start(1));
+    f.server.setLegacyNoticeGapMs(20);
+    f.server.setLegacyNoticeGapBoundMs(bound);
+    f.server.setMaxQueueDelayMs(300);
+    QSignalSpy closed(&f.server, &ServerSocket::clientDisconnected);
+    RawPeer &peer = *f.peers.at(0);
+
+    // Short: three notices, each a read of its own.
+    QByteArray all;
+    QList<qsizetype> ends;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray notice = "3\xF4<ann> short " + QByteArray::number(i);
+        f.server.send(0, notice);
+        all += notice;
+        ends.append(all.size());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received, all, 10000);
+    for (qsizetype end : std::as_const(ends))
+        QVERIFY2(peer.readEnds.contains(end), qPrintable(QStringLiteral("a read ended at byte %1").arg(end)));
+
+    // A backlog: 60 notices at once, 1.2 s at the spacing.
+    const int readsBefore = peer.readCount();
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray notice = "3\xF4<ann> busy " + QByteArray::number(i);
+        f.server.send(0, notice);
+        all += notice;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received, all, 20000);
+    const int reads = peer.readCount() - readsBefore;
+    QVERIFY2(reads <= mostReads, qPrintable(QString::number(reads)));
+    if (bound == 0)   // spaced to the end: nearly every notice a read of its own
+        QVERIFY2(reads >= 50, qPrintable(QString::number(reads)));
+    QTest::qWait(400);
+    QCOMPARE(closed.size(), 0);
+    QCOMPARE(f.server.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestServerSocket)

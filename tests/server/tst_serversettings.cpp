@@ -73,6 +73,7 @@ private Q_SLOTS:
         QCOMPARE(s->framedPort, quint16(201)); // the port after the legacy one
         QVERIFY(s->legacyPort);
         QCOMPARE(s->legacyNoticeGapMs, ServerSettings::DefaultLegacyNoticeGapMs);
+        QCOMPARE(s->legacyNoticeGapBoundMs, ServerSettings::DefaultLegacyNoticeGapBoundMs);
         QCOMPARE(s->maxQueueDelayMs, 30000);
         // A whole room of 100 may connect at once from one address.
         QVERIFY(s->connectionRateLimit >= 100);
@@ -84,7 +85,7 @@ private Q_SLOTS:
     {
         const QString path = writeIni("[General]\nInitialModeratorPassword=fromfile\nRegistrationGraceMs=250\n"
                                       "RegistrationTimeoutMs=1000\nMaxQueuedBytes=65536\n"
-                                      "LegacyPort=false\nLegacyNoticeGapMs=0\nMaxQueueDelayMs=0\n"
+                                      "LegacyPort=false\nLegacyNoticeGapMs=0\nLegacyNoticeGapBoundMs=0\nMaxQueueDelayMs=0\n"
                                       "ConnectionRateLimit=10\nConnectionRateWindowMs=60000\n");
         auto s = ServerSettings::load(path, nullptr);
         QVERIFY(s);
@@ -94,6 +95,7 @@ private Q_SLOTS:
         QCOMPARE(s->maxQueuedBytes, qint64(65536));
         QVERIFY(!s->legacyPort);
         QCOMPARE(s->legacyNoticeGapMs, 0);
+        QCOMPARE(s->legacyNoticeGapBoundMs, 0);
         QCOMPARE(s->maxQueueDelayMs, 0);
         QCOMPARE(s->connectionRateLimit, 10);
         QCOMPARE(s->connectionRateWindowMs, 60000);
