@@ -6,6 +6,8 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -28,7 +30,35 @@ QString readableAddress(const QHostAddress &address)
     return address.toString();
 }
 
+// The first byte of a TLS connection: a handshake record.
+constexpr char TlsHandshakeRecord = 0x16;
+
 } // namespace
+
+// The framed port's listener: with a TLS identity set its connections are
+// QSslSockets, unencrypted until their first byte asks for TLS.
+class FramedListener : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+    bool tls = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!tls) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
 
 // What a framed connection has read so far, and the clock on what is
 // unfinished. A child of its socket, so that it goes with it.
@@ -44,15 +74,30 @@ public:
         stall.setSingleShot(true);
     }
 
+    enum class Mode {
+        Undecided, // no byte yet: plain greeting or TLS hello
+        Plain,
+        Tls,       // handshaking, or encrypted once `ready`
+    };
+
     FrameReader reader;
     QTimer stall;
     bool rejected = false;
+    Mode mode = Mode::Plain;
+    // Output may go to the socket; until then it waits in `held`.
+    bool ready = true;
+    struct Held
+    {
+        QByteArray message;
+        int gapMs;
+    };
+    QList<Held> held;
 };
 
 ServerSocket::ServerSocket(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
-    , m_framedServer(new QTcpServer(this))
+    , m_framedServer(new FramedListener(this))
     , m_maxQueued(SendQueue::DefaultMaxQueuedBytes)
 {
     connect(m_server, &QTcpServer::newConnection, this,
@@ -156,6 +201,24 @@ Transport ServerSocket::transport(int index) const
     return m_entries.at(index).framed ? Transport::Framed : Transport::Legacy;
 }
 
+bool ServerSocket::isEncrypted(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return false;
+    const Entry &entry = m_entries.at(index);
+    if (!entry.framed || entry.framed->mode != FramedInput::Mode::Tls)
+        return false;
+    const auto *ssl = qobject_cast<const QSslSocket *>(entry.socket);
+    return ssl && ssl->isEncrypted();
+}
+
+void ServerSocket::setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key)
+{
+    m_certificate = certificate;
+    m_key = key;
+    m_framedServer->tls = !certificate.isNull() && !key.isNull();
+}
+
 void ServerSocket::send(int index, const QByteArray &message, int gapMs)
 {
     if (index < 0 || index >= m_entries.size())
@@ -163,6 +226,11 @@ void ServerSocket::send(int index, const QByteArray &message, int gapMs)
     const Entry &entry = m_entries.at(index);
     if (entry.closing)
         return;
+    if (entry.framed && !entry.framed->ready) {
+        if (!message.isEmpty())
+            entry.framed->held.append({message, gapMs});
+        return;
+    }
     // A refusal needs no action here: an overflow reports itself through
     // overflowed(), a dead socket through its own error and disconnect.
     entry.queue->enqueue(message, gapMs);
@@ -186,7 +254,12 @@ qint64 ServerSocket::queuedBytes(int index) const
 {
     if (index < 0 || index >= m_entries.size())
         return 0;
-    return m_entries.at(index).queue->queuedBytes();
+    const Entry &entry = m_entries.at(index);
+    qint64 held = 0;
+    if (entry.framed)
+        for (const FramedInput::Held &h : std::as_const(entry.framed->held))
+            held += h.message.size() + framing::HeaderSize;
+    return entry.queue->queuedBytes() + held;
 }
 
 QString ServerSocket::peerAddress(int index) const
@@ -311,12 +384,26 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
         FramedInput *input = nullptr;
         if (framed) {
             input = new FramedInput(socket);
+            if (auto *ssl = qobject_cast<QSslSocket *>(socket)) {
+                // Whether it speaks TLS is up to its first byte.
+                input->mode = FramedInput::Mode::Undecided;
+                input->ready = false;
+                QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+                tls.setLocalCertificate(m_certificate);
+                tls.setPrivateKey(m_key);
+                tls.setProtocol(QSsl::TlsV1_2OrLater);
+                tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+                ssl->setSslConfiguration(tls);
+                connect(ssl, &QSslSocket::encrypted, this, [this, socket] { releaseHeld(socket); });
+            }
             connect(&input->stall, &QTimer::timeout, this, [this, socket, input] {
-                reject(socket, input->reader.helloReceived()
-                                   ? QStringLiteral("a frame was left unfinished for %1 ms")
-                                         .arg(input->stall.interval())
-                                   : QStringLiteral("the CHAT/2 greeting did not arrive within %1 ms")
-                                         .arg(input->stall.interval()));
+                const int ms = input->stall.interval();
+                if (input->mode == FramedInput::Mode::Tls && !input->ready)
+                    reject(socket, QStringLiteral("the TLS handshake did not finish within %1 ms").arg(ms));
+                else if (input->reader.helloReceived())
+                    reject(socket, QStringLiteral("a frame was left unfinished for %1 ms").arg(ms));
+                else
+                    reject(socket, QStringLiteral("the CHAT/2 greeting did not arrive within %1 ms").arg(ms));
             });
             // The greeting is due from the start.
             input->stall.start(m_stallMs);
@@ -331,7 +418,7 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
         // Errors are swallowed; a connection that fails is closed from the
         // event loop and reported like any other close.
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { scheduleClose(socket); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { onSocketError(socket); });
 
         m_entries.append(Entry{socket, queue, input, false, peer, QString(), QByteArray()});
         if (m_maxDelayMs > 0 && !m_delayCheck.isActive())
@@ -354,6 +441,8 @@ void ServerSocket::onReadyRead(QTcpSocket *socket)
             return;
         FramedInput *framed = m_entries.at(index).framed;
         if (framed && framed->rejected)
+            return;
+        if (framed && framed->mode == FramedInput::Mode::Undecided && !decideFramedMode(socket, framed))
             return;
         const QByteArray bytes = socket->readAll();
         if (bytes.isEmpty())
@@ -381,6 +470,62 @@ void ServerSocket::readLegacy(QTcpSocket *socket, int index, const QByteArray &b
             return;
         Q_EMIT clientRead(index, piece.toByteArray());
     }
+}
+
+// Looks at the first byte of a framed connection that may speak TLS without
+// taking it. True when the bytes are plain framed input to be read now.
+bool ServerSocket::decideFramedMode(QTcpSocket *socket, FramedInput *framed)
+{
+    char first = 0;
+    if (socket->peek(&first, 1) != 1)
+        return false;
+    if (first == TlsHandshakeRecord) {
+        framed->mode = FramedInput::Mode::Tls;
+        // The hello stays in the socket for the handshake to read.
+        static_cast<QSslSocket *>(socket)->startServerEncryption();
+        return false;
+    }
+    if (m_requireEncryption) {
+        reject(socket, QStringLiteral("plain framed connection refused: encryption is required"));
+        return false;
+    }
+    framed->mode = FramedInput::Mode::Plain;
+    releaseHeld(socket);
+    return true;
+}
+
+// The connection may be written to: what waited for it goes to its queue.
+void ServerSocket::releaseHeld(QTcpSocket *socket)
+{
+    const int index = indexOf(socket);
+    if (index < 0)
+        return;
+    const Entry &entry = m_entries.at(index);
+    if (!entry.framed || entry.framed->ready)
+        return;
+    entry.framed->ready = true;
+    const QList<FramedInput::Held> held = std::exchange(entry.framed->held, {});
+    if (entry.closing)
+        return;
+    for (const FramedInput::Held &h : held)
+        entry.queue->enqueue(h.message, h.gapMs);
+}
+
+// Errors are swallowed; a connection that fails is closed from the event
+// loop and reported like any other close. A TLS handshake that fails is a
+// rejection with its reason.
+void ServerSocket::onSocketError(QTcpSocket *socket)
+{
+    const int index = indexOf(socket);
+    if (index >= 0) {
+        FramedInput *framed = m_entries.at(index).framed;
+        if (framed && framed->mode == FramedInput::Mode::Tls && !framed->ready
+            && socket->error() != QAbstractSocket::RemoteHostClosedError) {
+            reject(socket, QStringLiteral("TLS handshake failed: %1").arg(socket->errorString()));
+            return;
+        }
+    }
+    scheduleClose(socket);
 }
 
 void ServerSocket::readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes)

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QTimer>
 
@@ -19,6 +21,7 @@ namespace chat {
 
 class SendQueue;
 class FramedInput;
+class FramedListener;
 
 // The listening sockets of the chat server, non-blocking on the event thread.
 //
@@ -53,6 +56,16 @@ class FramedInput;
 //  - clientDisconnected(i): the connection at i has closed. It is still
 //    listed while the signal's handlers run; when they return it is removed
 //    and the connections behind it move down one index.
+//
+// TLS on the framed port (setTlsIdentity): the first byte of a framed
+// connection tells a TLS hello (0x16, a handshake record) from the plain
+// greeting. A TLS connection is handshaken (TLS 1.2 or later) and then speaks
+// the greeting and the frames inside TLS; a plain one goes on as before,
+// unless encryption is required (setRequireEncryption), which rejects it.
+// Until the first byte has decided, and for TLS until the handshake is done,
+// what is sent to the connection waits in the socket layer. A handshake that
+// fails is a rejection like a framing fault; one that has not finished within
+// the stall timeout is a stall.
 //
 // A framed connection is rejected when its first bytes are not the greeting,
 // when a frame's length is 0 or above 65 536, or when it leaves the greeting
@@ -107,6 +120,19 @@ public:
 
     // The wire connection `index` speaks; Legacy for a bad index.
     Transport transport(int index) const;
+    // True when connection `index` is a framed one whose TLS handshake is
+    // done; false for a bad index.
+    bool isEncrypted(int index) const;
+
+    // The certificate and key that framed connections opening with a TLS
+    // hello are handshaken with. Without them (the default) the framed port
+    // speaks plain framed only. Applies to connections opened afterwards.
+    void setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key);
+    bool hasTlsIdentity() const { return !m_certificate.isNull(); }
+    // True: a framed connection whose first byte is not a TLS hello is
+    // rejected. Default false.
+    void setRequireEncryption(bool required) { m_requireEncryption = required; }
+    bool requiresEncryption() const { return m_requireEncryption; }
 
     // Queues `message` for connection `index`. Legacy: gapMs is a minimum
     // pause before it (see SendQueue), and legacyNoticeGapMs() holds between
@@ -205,6 +231,9 @@ private:
     bool listenOn(QTcpServer *server, quint16 port, const QString &option, QString *error);
     void onNewConnection(QTcpServer *server, Transport transport);
     void onReadyRead(QTcpSocket *socket);
+    bool decideFramedMode(QTcpSocket *socket, FramedInput *framed);
+    void releaseHeld(QTcpSocket *socket);
+    void onSocketError(QTcpSocket *socket);
     void readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes);
     void reject(QTcpSocket *socket, const QString &reason);
     void closeFor(QTcpSocket *socket, const QString &reason);
@@ -217,12 +246,15 @@ private:
     int indexOf(const QTcpSocket *socket) const;
 
     QTcpServer *m_server;
-    QTcpServer *m_framedServer;
+    FramedListener *m_framedServer;
     QList<Entry> m_entries;
     qint64 m_maxQueued;
     int m_legacyGapMs = 0;
     int m_legacyGapBoundMs = 0;
     int m_stallMs = DefaultFramedStallTimeoutMs;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    bool m_requireEncryption = false;
     int m_maxDelayMs = DefaultMaxQueueDelayMs;
     QTimer m_delayCheck;
     ConnectionRateLimit m_rateLimit;

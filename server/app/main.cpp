@@ -5,6 +5,7 @@
 #include "signalwatcher.h"
 #include "serversocketlink.h"
 #include "sqlitehistory.h"
+#include "serveridentity.h"
 
 #include "codes.h"
 #include "languagechoice.h"
@@ -13,11 +14,14 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QCoreApplication>
+#include <QHostInfo>
+#include <QSslSocket>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -78,13 +82,31 @@ std::unique_ptr<server::SqliteHistory> openHistory(const server::ServerSettings 
     return nullptr;
 }
 
-int runHeadless(const server::ServerSettings &settings)
+// The TLS identity of the framed port: the site's pair when named, else the
+// server's own, made on first start. Empty (plain framed only) when this Qt
+// has no TLS; an error when a pair was asked for and cannot be used.
+std::optional<server::ServerIdentity> tlsIdentity(const server::ServerSettings &settings, QString *error)
+{
+    if (!QSslSocket::supportsSsl()) {
+        *error = QCoreApplication::translate("ServerMain", "TLS is not available (no TLS backend of Qt "
+                                                           "with OpenSSL found)");
+        return std::nullopt;
+    }
+    if (!settings.certificateFile.isEmpty())
+        return server::ServerIdentity::load(settings.certificateFile, settings.keyFile, error);
+    // The same folder as the history's (--data-dir).
+    const QString folder = settings.dataFolder.isEmpty() ? server::ServerIdentity::dataFolder() : settings.dataFolder;
+    return server::ServerIdentity::loadOrCreate(folder, QHostInfo::localHostName(), error);
+}
+
+int runHeadless(const server::ServerSettings &settings, const server::ServerIdentity &identity)
 {
     // A reader of standard output that goes away must not take the server
     // with it: writes then fail with EPIPE instead of raising SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
     server::ServerSocketLink link(settings);
+    link.setTlsIdentity(identity.certificate, identity.key);
     server::ServerConsole console;
     // Declared before the core, which must go first.
     std::unique_ptr<server::SqliteHistory> history;
@@ -123,9 +145,10 @@ int runHeadless(const server::ServerSettings &settings)
     return code;
 }
 
-int runWindow(const server::ServerSettings &settings)
+int runWindow(const server::ServerSettings &settings, const server::ServerIdentity &identity)
 {
     server::ServerSocketLink link(settings);
+    link.setTlsIdentity(identity.certificate, identity.key);
     server::ServerWindow window;
     QString refused;
     const std::unique_ptr<server::SqliteHistory> history = openHistory(settings, window, &refused);
@@ -167,8 +190,8 @@ int main(int argc, char *argv[])
         "LAN chat server.\n"
         "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
         "MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs, LegacyPort,\n"
-        "LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays. The\n"
-        "environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
+        "LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays, RequireEncryption,\n"
+        "Certificate, Key. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
         "InitialModeratorPassword.\n"
         "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
         "history clear, activate, deactivate, quit."));
@@ -187,6 +210,18 @@ int main(int argc, char *argv[])
         QStringLiteral("N"));
     const QCommandLineOption noLegacy(QStringLiteral("no-legacy"),
                                       QStringLiteral("Do not open the legacy port (same as the setting LegacyPort=false)."));
+    const QCommandLineOption certificate(
+        QStringLiteral("certificate"),
+        QStringLiteral("PEM certificate for TLS on the framed port, with --key (same as the setting "
+                       "Certificate; default: the server's own, made on first start)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption key(QStringLiteral("key"),
+                                 QStringLiteral("PEM private key of --certificate (same as the setting Key)."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption requireEncryption(
+        QStringLiteral("require-encryption"),
+        QStringLiteral("Refuse plain framed connections: TLS only on the framed port (same as the setting "
+                       "RequireEncryption=true)."));
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("INI file to read the settings from (default: the per-user one, or the system-wide one when there is none)."),
                                     QStringLiteral("FILE"));
@@ -206,6 +241,9 @@ int main(int argc, char *argv[])
     parser.addOption(port);
     parser.addOption(framedPort);
     parser.addOption(noLegacy);
+    parser.addOption(certificate);
+    parser.addOption(key);
+    parser.addOption(requireEncryption);
     parser.addOption(config);
     parser.addOption(language);
     parser.process(*app);
@@ -234,6 +272,10 @@ int main(int argc, char *argv[])
     }
     if (framedNumber != 0 && framedNumber == portNumber) {
         printError(QStringLiteral("--framed-port must differ from --port"));
+        return 2;
+    }
+    if (parser.isSet(certificate) != parser.isSet(key)) {
+        printError(QStringLiteral("--certificate and --key go together: give both or neither"));
         return 2;
     }
     if (!parser.isSet(headless) && !qobject_cast<QApplication *>(app.get())) {
@@ -266,6 +308,18 @@ int main(int argc, char *argv[])
     if (parser.isSet(noLegacy))
         settings->legacyPort = false;
     settings->dataFolder = parser.value(dataDir);
+    if (parser.isSet(requireEncryption))
+        settings->requireEncryption = true;
+    if (parser.isSet(certificate)) {
+        settings->certificateFile = parser.value(certificate);
+        settings->keyFile = parser.value(key);
+    }
 
-    return parser.isSet(headless) ? runHeadless(*settings) : runWindow(*settings);
+    const std::optional<server::ServerIdentity> identity = tlsIdentity(*settings, &error);
+    if (!identity) {
+        printError(error);
+        return 1;
+    }
+
+    return parser.isSet(headless) ? runHeadless(*settings, *identity) : runWindow(*settings, *identity);
 }

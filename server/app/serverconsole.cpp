@@ -122,6 +122,8 @@ void ServerConsole::announceListening()
         printLine(QStringLiteral("listening on port %1").arg(m_link->port()));
     if (m_link->framedPort() != 0)
         printLine(QStringLiteral("framed transport on port %1").arg(m_link->framedPort()));
+    if (m_link->framedPort() != 0 && !m_link->certificateFingerprint().isEmpty())
+        printLine(QStringLiteral("certificate fingerprint %1").arg(m_link->certificateFingerprint()));
 }
 
 void ServerConsole::printUsage()
@@ -140,7 +142,7 @@ void ServerConsole::printUsers()
         printLine(tr("%1\t%2\t%3\t%4\tmoderator: %5\t%6")
                       .arg(slot)
                       .arg(printable(row.nick), printable(row.name), printable(row.host),
-                           texts::moderatorText(row), texts::transportText(row.transport)));
+                           texts::moderatorText(row), texts::transportText(row)));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "servercore.h"
 
+#include "fingerprint.h"
+
 #include <QHostAddress>
 
 namespace server {
@@ -14,6 +16,7 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
     m_socket.setLegacyNoticeGapBoundMs(settings.legacyNoticeGapBoundMs);
     m_socket.setMaxQueueDelayMs(settings.maxQueueDelayMs);
     m_socket.setConnectionRateLimit(settings.connectionRateLimit, settings.connectionRateWindowMs);
+    m_socket.setRequireEncryption(settings.requireEncryption);
     connect(&m_socket, &chat::ServerSocket::connectionRejected, this, [this](int index, const QString &reason) {
         Q_EMIT rejected(tr("position %1 (%2) closed: %3")
                             .arg(index)
@@ -92,6 +95,22 @@ void ServerSocketLink::close(int index)
 chat::Transport ServerSocketLink::transport(int index) const
 {
     return m_socket.transport(index);
+}
+
+bool ServerSocketLink::isEncrypted(int index) const
+{
+    return m_socket.isEncrypted(index);
+}
+
+QString ServerSocketLink::certificateFingerprint() const
+{
+    return m_fingerprint;
+}
+
+void ServerSocketLink::setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key)
+{
+    m_socket.setTlsIdentity(certificate, key);
+    m_fingerprint = m_socket.hasTlsIdentity() ? chat::fingerprint::of(certificate) : QString();
 }
 
 // Only IPv4 addresses: files travel over IPv4.

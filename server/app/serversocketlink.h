@@ -31,6 +31,12 @@ public:
     void close(int index) override;
     void setNick(int index, const QByteArray &nick) override;
     chat::Transport transport(int index) const override;
+    bool isEncrypted(int index) const override;
+    QString certificateFingerprint() const override;
+
+    // The certificate and key for TLS on the framed port; without them the
+    // framed port speaks plain framed only.
+    void setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key);
     QByteArray peerAddress(int index) const override;
     QByteArray localAddress(int index) const override;
 
@@ -48,6 +54,7 @@ private:
     quint16 m_port;
     quint16 m_framedPort;
     bool m_legacy;
+    QString m_fingerprint;
 };
 
 } // namespace server

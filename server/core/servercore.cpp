@@ -171,7 +171,8 @@ QList<UserRow> ServerCore::users() const
             continue;
         const Peer &peer = m_peers[i];
         rows.append({t.UserNames[slot], t.UserNicks[slot], t.UserHosts[slot], peer.moderator,
-                     peer.framed ? chat::Transport::Framed : chat::Transport::Legacy});
+                     peer.framed ? chat::Transport::Framed : chat::Transport::Legacy,
+                     peer.framed && m_link.isEncrypted(i)});
         ++slot;
     }
     return rows;
@@ -180,6 +181,11 @@ QList<UserRow> ServerCore::users() const
 bool ServerCore::isModerator(int index) const
 {
     return index >= 0 && index < m_peers.size() && isLive(index) && m_peers[index].moderator;
+}
+
+QString ServerCore::certificateFingerprint() const
+{
+    return m_link.certificateFingerprint();
 }
 
 bool ServerCore::isActive() const

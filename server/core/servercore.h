@@ -106,6 +106,9 @@ public:
     void setClock(std::function<qint64()> msNow) { m_clock = std::move(msNow); }
     QList<UserRow> users() const;
     bool isActive() const;
+    // The fingerprint of the server's TLS certificate, for the operator to
+    // read out; empty when the framed port speaks no TLS.
+    QString certificateFingerprint() const;
 
     // Closes connections whose registration time-out or grace has run out.
     // Runs from the core's timer; public so that tests can drive it.

@@ -48,6 +48,16 @@ public:
         return chat::Transport::Legacy;
     }
 
+    // True when connection `index` speaks inside TLS (its handshake done).
+    virtual bool isEncrypted(int index) const
+    {
+        Q_UNUSED(index);
+        return false;
+    }
+    // "SHA256:" and the hex digits of the certificate shown on TLS
+    // connections; empty when the framed port speaks no TLS.
+    virtual QString certificateFingerprint() const { return {}; }
+
     // For notices of the framed transport only: the IPv4 address connection
     // `index` comes from and the own IPv4 address it reached, dotted (empty
     // when not IPv4 or not known).

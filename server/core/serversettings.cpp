@@ -117,8 +117,15 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
     s.historyLines = int(historyLines);
     s.historyDays = int(historyDays);
 
-    if (!readSwitch(*ini, "LegacyPort", &s.legacyPort, error) || !readSwitch(*ini, "History", &s.history, error))
+    if (!readSwitch(*ini, "LegacyPort", &s.legacyPort, error) || !readSwitch(*ini, "History", &s.history, error)
+        || !readSwitch(*ini, "RequireEncryption", &s.requireEncryption, error))
         return std::nullopt;
+    s.certificateFile = ini->value(QStringLiteral("Certificate")).toString().trimmed();
+    s.keyFile = ini->value(QStringLiteral("Key")).toString().trimmed();
+    if (s.certificateFile.isEmpty() != s.keyFile.isEmpty()) {
+        *error = QCoreApplication::translate("ServerSettings", "settings Certificate and Key go together: give both or neither");
+        return std::nullopt;
+    }
     s.registrationGraceMs = int(grace);
     s.registrationTimeoutMs = int(timeout);
     s.maxQueuedBytes = queue;

@@ -45,6 +45,11 @@ namespace server {
 //   History                   false keeps no history of the room, default true
 //   HistoryLines              lines of the room's history kept, default 1000
 //   HistoryDays               days a line of it is kept, default 30
+//   RequireEncryption         true refuses plain framed connections: only
+//                             TLS on the framed port, default false
+//   Certificate, Key          a PEM certificate and its private key to use
+//                             for TLS instead of the server's own pair; both
+//                             or neither, default neither
 // The ports are not settings of the file: --port N, by default the protocol's
 // DefaultServerPort, and --framed-port N, by default the port after it.
 struct ServerSettings
@@ -93,6 +98,9 @@ struct ServerSettings
     QString dataFolder;
     int historyLines = 1000;
     int historyDays = 30;
+    bool requireEncryption = false;
+    QString certificateFile;
+    QString keyFile;
 
     // The file read when --config is not given: QSettings' location for the
     // server in `scope`.

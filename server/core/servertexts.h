@@ -91,10 +91,18 @@ inline QString moderatorText(const UserRow &row)
 }
 
 // The transports' names, as the options and the client's status bar name
-// them, in every language.
-inline QString transportText(chat::Transport transport)
+// them, in every language; a framed connection inside TLS is "framed
+// encrypted".
+inline QString transportText(chat::Transport transport, bool encrypted = false)
 {
-    return transport == chat::Transport::Framed ? QStringLiteral("framed") : QStringLiteral("legacy");
+    if (transport != chat::Transport::Framed)
+        return QStringLiteral("legacy");
+    return encrypted ? QStringLiteral("framed encrypted") : QStringLiteral("framed");
+}
+
+inline QString transportText(const UserRow &row)
+{
+    return transportText(row.transport, row.encrypted);
 }
 
 inline QString error(const ServerError &e)

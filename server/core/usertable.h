@@ -58,6 +58,8 @@ struct UserRow
     // the server cannot see.
     bool moderator = false;
     chat::Transport transport = chat::Transport::Legacy;
+    // A framed connection inside TLS.
+    bool encrypted = false;
     bool operator==(const UserRow &) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include "textcodec.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -78,6 +79,24 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     for (int column = 3; column < 5; ++column)
         grid->setColumnStretch(column, 1);
 
+    FingerprintLabel = named(new QLabel(tr("Certificate fingerprint:"), this), "FingerprintLabel");
+    FingerprintEdit = named(new QLineEdit(this), "FingerprintEdit");
+    FingerprintEdit->setReadOnly(true);
+    // Long: 71 characters, all of them to be read.
+    FingerprintEdit->setMinimumWidth(FingerprintEdit->fontMetrics().horizontalAdvance(QString(71, QLatin1Char('0'))) + 12);
+    CopyFingerprintButton = named(new QPushButton(tr("&Copy"), this), "CopyFingerprintButton");
+    CopyFingerprintButton->setToolTip(tr("Copy the fingerprint, for the users to compare with what their "
+                                         "client shows"));
+    connect(CopyFingerprintButton, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(FingerprintEdit->text()); });
+    auto *fingerprint = new QHBoxLayout;
+    fingerprint->addWidget(FingerprintLabel);
+    fingerprint->addWidget(FingerprintEdit, 1);
+    fingerprint->addWidget(CopyFingerprintButton);
+    for (QWidget *w : {static_cast<QWidget *>(FingerprintLabel), static_cast<QWidget *>(FingerprintEdit),
+                       static_cast<QWidget *>(CopyFingerprintButton)})
+        w->setVisible(false);
+
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Label2);
     bottom->addWidget(Label3);
@@ -90,6 +109,7 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->addWidget(Label1);
     column->addLayout(grid);
+    column->addLayout(fingerprint);
     column->addLayout(bottom);
 
     // The headings answer double-clicks.
@@ -134,6 +154,11 @@ void ServerWindow::setCore(ServerCore *core)
     m_core = core;
     m_passwordDialog->setCore(core);
     m_modeDialog->setCore(core);
+    const QString fingerprint = core ? core->certificateFingerprint() : QString();
+    FingerprintEdit->setText(fingerprint);
+    for (QWidget *w : {static_cast<QWidget *>(FingerprintLabel), static_cast<QWidget *>(FingerprintEdit),
+                       static_cast<QWidget *>(CopyFingerprintButton)})
+        w->setVisible(!fingerprint.isEmpty());
     updateButtons();
 }
 
@@ -217,7 +242,7 @@ void ServerWindow::setUsers(const QList<UserRow> &rows)
         ListBox2->addItem(chat::fromWire(row.nick));
         ListBox3->addItem(chat::fromWire(row.host));
         ListBox4->addItem(texts::moderatorText(row));
-        ListBox5->addItem(texts::transportText(row.transport));
+        ListBox5->addItem(texts::transportText(row));
     }
 }
 

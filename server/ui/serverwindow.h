@@ -78,6 +78,11 @@ private:
     QPushButton *Button3;
     QPushButton *m_clearHistory;
     QMessageBox *m_clearQuestion;
+    // The TLS certificate's fingerprint, for the operator to read out or
+    // copy; hidden when the framed port speaks no TLS.
+    QLabel *FingerprintLabel;
+    QLineEdit *FingerprintEdit;
+    QPushButton *CopyFingerprintButton;
     // Shown with open(), never exec(): the event loop, and the chat with it,
     // goes on while a box is up.
     QMessageBox *m_errorBox;

@@ -1,9 +1,11 @@
 #include "serversocket.h"
 
 #include "rawpeer.h"
+#include "testpki.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +125,9 @@ private Q_SLOTS:
     void legacyNoticeGapSpacesOnlyLegacyConnections();
     void legacySpacingGivesWayToABacklog_data();
     void legacySpacingGivesWayToABacklog();
+
+    void tlsOnTheFramedPort_data();
+    void tlsOnTheFramedPort();
 };
 
 void TestServerSocket::connectionsStandInOpeningOrder()
@@ -944,6 +949,102 @@ void TestServerSocket::legacySpacingGivesWayToABacklog()
     QTest::qWait(400);
     QCOMPARE(closed.size(), 0);
     QCOMPARE(f.server.count(), 1);
+}
+
+// The framed port with a TLS identity: the first byte of each connection
+// decides. A TLS client and a plain one share the port unless encryption is
+// required; a hello that turns to garbage or stops halfway closes only its own
+// connection, with the reason, while a TLS neighbour goes on.
+void TestServerSocket::tlsOnTheFramedPort_data()
+{
+    QTest::addColumn<QByteArray>("opening"); // "tls", or raw bytes sent first
+    QTest::addColumn<bool>("requireEncryption");
+    QTest::addColumn<QString>("rejection");  // empty: the connection works
+    QTest::newRow("TLS") << QByteArray("tls") << false << QString();
+    QTest::newRow("TLS, encryption required") << QByteArray("tls") << true << QString();
+    QTest::newRow("plain greeting") << Hello << false << QString();
+    QTest::newRow("plain greeting, encryption required")
+        << Hello << true << QStringLiteral("plain framed connection refused: encryption is required");
+    QTest::newRow("handshake record of garbage")
+        << QByteArray("\x16\x03\x01garbage that is no TLS hello at all", 40) << false
+        << QStringLiteral("TLS handshake failed");
+    QTest::newRow("handshake stalls after its first bytes")
+        << QByteArray("\x16\x03\x01\x00", 4) << false
+        << QStringLiteral("the TLS handshake did not finish within 300 ms");
+}
+
+void TestServerSocket::tlsOnTheFramedPort()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(bool, requireEncryption);
+    QFETCH(QString, rejection);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+
+    const testpki::Pair identity = testpki::make("127.0.0.1");
+    ServerSocket server;
+    server.setTlsIdentity(identity.certificate, identity.key);
+    server.setRequireEncryption(requireEncryption);
+    server.setFramedStallTimeoutMs(300);
+    QVERIFY(server.listenFramed(0));
+    QSignalSpy rejected(&server, &ServerSocket::connectionRejected);
+    QSignalSpy reads(&server, &ServerSocket::clientRead);
+    QSignalSpy connected(&server, &ServerSocket::clientConnected);
+    // Whatever connects is greeted at once; it reaches only a connection
+    // whose first byte has decided, and inside TLS for a TLS one.
+    QObject::connect(&server, &ServerSocket::clientConnected, &server,
+                     [&](int index) { server.send(index, "welcome"); });
+
+    // A TLS neighbour that must not notice anything.
+    const auto tlsPeer = [&](QSslSocket *socket) {
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setProtocol(QSsl::TlsV1_3);
+        socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), server.framedPort());
+        QObject::connect(socket, &QSslSocket::encrypted, socket,
+                         [socket] { socket->write(framing::hello().toByteArray()); });
+    };
+    QSslSocket neighbour;
+    tlsPeer(&neighbour);
+    QTRY_COMPARE(server.count(), 1);
+    QTRY_VERIFY(neighbour.bytesAvailable() >= 11);
+    QCOMPARE(neighbour.readAll(), header(7) + "welcome");
+    QCOMPARE(neighbour.peerCertificate(), identity.certificate);
+    QCOMPARE(neighbour.sessionProtocol(), QSsl::TlsV1_3);
+    QVERIFY(server.isEncrypted(0));
+
+    QSslSocket peer;
+    if (opening == "tls") {
+        tlsPeer(&peer);
+    } else {
+        peer.connectToHost(QStringLiteral("127.0.0.1"), server.framedPort());
+        QVERIFY(peer.waitForConnected(5000));
+        peer.write(opening);
+    }
+    QTRY_COMPARE(connected.size(), 2);
+    if (rejection.isEmpty()) {
+        QTRY_VERIFY(peer.bytesAvailable() >= 11);
+        QCOMPARE(peer.readAll(), header(7) + "welcome");
+        peer.write(framing::encodeFrame("from the peer"));
+        QTRY_COMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().at(0).toInt(), 1);
+        QCOMPARE(reads.first().at(1).toByteArray(), QByteArray("from the peer"));
+        QCOMPARE(server.isEncrypted(1), opening == "tls");
+        QCOMPARE(server.transport(1), Transport::Framed);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(rejected.size(), 1, 5000);
+        QCOMPARE(rejected.first().at(0).toInt(), 1);
+        QVERIFY2(rejected.first().at(1).toString().startsWith(rejection),
+                 qPrintable(rejected.first().at(1).toString()));
+        QTRY_COMPARE(server.count(), 1);
+        // Nothing of the greeting reached the refused one in clear.
+        QVERIFY(!peer.readAll().contains("welcome"));
+    }
+
+    // The neighbour goes on.
+    neighbour.write(framing::encodeFrame("still here"));
+    QTRY_VERIFY(!reads.isEmpty() && reads.last().at(1).toByteArray() == "still here");
+    QCOMPARE(reads.last().at(0).toInt(), 0);
+    QCOMPARE(rejected.size(), rejection.isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestServerSocket)

@@ -1,0 +1,241 @@
+#include "serveridentity.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <openssl/bio.h>
+#include <openssl/bn.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+
+namespace server {
+
+namespace {
+
+template <typename T, void (*Free)(T *)>
+struct Deleter
+{
+    void operator()(T *p) const { Free(p); }
+};
+using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
+using PKey = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
+using X509Ptr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
+using BigNum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
+using Extension = std::unique_ptr<X509_EXTENSION, Deleter<X509_EXTENSION, X509_EXTENSION_free>>;
+
+QByteArray bioBytes(BIO *bio)
+{
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return size > 0 ? QByteArray(data, size) : QByteArray();
+}
+
+// A host name as it may stand in a certificate's DNS name: letters, digits,
+// '-' and '.', else "localhost".
+QByteArray dnsName(const QString &hostName)
+{
+    QByteArray name = hostName.toLatin1().toLower();
+    for (char c : std::as_const(name))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
+            return QByteArrayLiteral("localhost");
+    return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
+}
+
+// Makes an ECDSA P-256 key and a self-signed certificate for `hostName`, both
+// as PEM. False when the library failed.
+bool makePair(const QString &hostName, QByteArray *keyPem, QByteArray *certificatePem)
+{
+    PKey key(EVP_EC_gen("P-256"));
+    X509Ptr cert(X509_new());
+    BigNum serial(BN_new());
+    if (!key || !cert || !serial)
+        return false;
+    const QByteArray host = dnsName(hostName);
+    if (X509_set_version(cert.get(), 2) != 1
+        || BN_rand(serial.get(), 127, BN_RAND_TOP_ANY, BN_RAND_BOTTOM_ANY) != 1
+        || !BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(cert.get()))
+        // An hour back, for clocks that are a little behind.
+        || !X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600)
+        || !X509_time_adj_ex(X509_getm_notAfter(cert.get()), 3650, 0, nullptr)
+        || X509_set_pubkey(cert.get(), key.get()) != 1)
+        return false;
+    X509_NAME *name = X509_get_subject_name(cert.get());
+    if (X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char *>(host.constData()), -1, -1, 0)
+            != 1
+        || X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                                      reinterpret_cast<const unsigned char *>("LAN chat server"), -1, -1, 0)
+               != 1
+        || X509_set_issuer_name(cert.get(), name) != 1)
+        return false;
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert.get(), cert.get(), nullptr, nullptr, 0);
+    const QByteArray altNames = "DNS:" + host;
+    for (const auto &[nid, value] : {std::pair<int, QByteArray>{NID_subject_alt_name, altNames},
+                                     {NID_basic_constraints, QByteArrayLiteral("critical,CA:FALSE")}}) {
+        Extension ext(X509V3_EXT_conf_nid(nullptr, &context, nid, value.constData()));
+        if (!ext || X509_add_ext(cert.get(), ext.get(), -1) != 1)
+            return false;
+    }
+    if (X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0)
+        return false;
+
+    Bio keyBio(BIO_new(BIO_s_mem()));
+    Bio certBio(BIO_new(BIO_s_mem()));
+    if (!keyBio || !certBio
+        || PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
+        || PEM_write_bio_X509(certBio.get(), cert.get()) != 1)
+        return false;
+    *keyPem = bioBytes(keyBio.get());
+    *certificatePem = bioBytes(certBio.get());
+    return true;
+}
+
+// Writes `bytes` to `path` whole or not at all; `ownerOnly` keeps it from
+// every other user from its first byte on.
+bool writeAtomically(const QString &path, const QByteArray &bytes, bool ownerOnly, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QCoreApplication::translate("ServerIdentity", "cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.setPermissions(ownerOnly ? owner
+                                       : owner | QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+        file.cancelWriting();
+        *error = QCoreApplication::translate("ServerIdentity", "cannot set the permissions of %1").arg(path);
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QCoreApplication::translate("ServerIdentity", "cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QCoreApplication::translate("ServerIdentity", "cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+} // namespace
+
+QString ServerIdentity::dataFolder()
+{
+    // systemd may name several, separated by ':'; the first is ours.
+    const QString state = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
+    if (!state.isEmpty())
+        return state;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+std::optional<ServerIdentity> ServerIdentity::load(const QString &certificateFile, const QString &keyFile,
+                                                   QString *error)
+{
+    QByteArray certPem;
+    QByteArray keyPem;
+    if (!readFile(certificateFile, &certPem, error) || !readFile(keyFile, &keyPem, error))
+        return std::nullopt;
+
+    Bio certBio(BIO_new_mem_buf(certPem.constData(), int(certPem.size())));
+    Bio keyBio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())));
+    X509Ptr cert(certBio ? PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!cert) {
+        *error = QCoreApplication::translate("ServerIdentity", "%1 holds no PEM certificate").arg(certificateFile);
+        return std::nullopt;
+    }
+    // An empty passphrase: a key that needs one cannot be read unattended.
+    char empty[] = "";
+    PKey key(keyBio ? PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, empty) : nullptr);
+    if (!key) {
+        *error = QCoreApplication::translate("ServerIdentity", "%1 holds no PEM private key without a passphrase").arg(keyFile);
+        return std::nullopt;
+    }
+    if (X509_check_private_key(cert.get(), key.get()) != 1) {
+        *error = QCoreApplication::translate("ServerIdentity", "the key in %1 does not belong to the certificate in %2").arg(keyFile, certificateFile);
+        return std::nullopt;
+    }
+    QSsl::KeyAlgorithm algorithm;
+    switch (EVP_PKEY_get_base_id(key.get())) {
+    case EVP_PKEY_RSA:
+        algorithm = QSsl::Rsa;
+        break;
+    case EVP_PKEY_EC:
+        algorithm = QSsl::Ec;
+        break;
+    case EVP_PKEY_DSA:
+        algorithm = QSsl::Dsa;
+        break;
+    default:
+        *error = QCoreApplication::translate("ServerIdentity", "the key in %1 is of a kind the server cannot use (RSA, ECDSA or DSA)").arg(keyFile);
+        return std::nullopt;
+    }
+    // Handed to Qt as unencrypted PKCS #8, whatever form the file had.
+    Bio outBio(BIO_new(BIO_s_mem()));
+    if (!outBio
+        || PEM_write_bio_PrivateKey(outBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+        *error = QCoreApplication::translate("ServerIdentity", "cannot read the key in %1").arg(keyFile);
+        return std::nullopt;
+    }
+    ServerIdentity identity;
+    identity.certificate = QSslCertificate(certPem, QSsl::Pem);
+    identity.key = QSslKey(bioBytes(outBio.get()), algorithm, QSsl::Pem, QSsl::PrivateKey);
+    identity.certificateFile = certificateFile;
+    identity.keyFile = keyFile;
+    if (identity.certificate.isNull() || identity.key.isNull()) {
+        *error = QCoreApplication::translate("ServerIdentity", "the TLS library cannot use the certificate in %1 with the key in %2")
+                     .arg(certificateFile, keyFile);
+        return std::nullopt;
+    }
+    return identity;
+}
+
+std::optional<ServerIdentity> ServerIdentity::loadOrCreate(const QString &folder, const QString &hostName,
+                                                           QString *error)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        *error = QCoreApplication::translate("ServerIdentity", "cannot make the data folder %1").arg(folder);
+        return std::nullopt;
+    }
+    const QDir dir(folder);
+    const QString keyFile = dir.filePath(QLatin1String(KeyFileName));
+    const QString certificateFile = dir.filePath(QLatin1String(CertificateFileName));
+
+    QLockFile lock(dir.filePath(QStringLiteral("server-identity.lock")));
+    if (!lock.tryLock(10000)) {
+        *error = QCoreApplication::translate("ServerIdentity", "cannot lock %1 to make the server's certificate").arg(folder);
+        return std::nullopt;
+    }
+    if (!QFile::exists(keyFile) || !QFile::exists(certificateFile)) {
+        QByteArray keyPem;
+        QByteArray certPem;
+        if (!makePair(hostName, &keyPem, &certPem)) {
+            *error = QCoreApplication::translate("ServerIdentity", "cannot make the server's key and certificate");
+            return std::nullopt;
+        }
+        // The key first: a certificate on its own is never taken for a pair.
+        if (!writeAtomically(keyFile, keyPem, true, error)
+            || !writeAtomically(certificateFile, certPem, false, error))
+            return std::nullopt;
+    }
+    return load(certificateFile, keyFile, error);
+}
+
+} // namespace server
