@@ -1,9 +1,13 @@
 #include "clientsocket.h"
 
+#include "fingerprint.h"
 #include "sendqueue.h"
 
 #include <QHostInfo>
 #include <QPointer>
+#include <QSslCipher>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <utility>
@@ -57,16 +61,19 @@ void ClientSocket::connectToHost(const QString &host, quint16 legacyPort, quint1
     m_legacyPort = legacyPort;
     m_framedPort = framedPort;
     if (preferred == Transport::Framed && framedPort != 0)
-        startAttempt(Transport::Framed, framedPort);
+        startAttempt(Transport::Framed, framedPort, m_tlsEnabled && QSslSocket::supportsSsl());
     else
         startAttempt(Transport::Legacy, legacyPort);
 }
 
-void ClientSocket::startAttempt(Transport transport, quint16 port)
+void ClientSocket::startAttempt(Transport transport, quint16 port, bool tls)
 {
     m_transport = transport;
+    m_tls = tls;
+    m_tcpConnected = false;
     m_reader = FrameReader(FrameReader::Start::Frames);
-    m_socket = new QTcpSocket(this);
+    QSslSocket *ssl = tls ? new QSslSocket(this) : nullptr;
+    m_socket = ssl ? ssl : new QTcpSocket(this);
     m_queue = new SendQueue(m_socket,
                             transport == Transport::Framed ? SendQueue::Mode::Framed
                                                            : SendQueue::Mode::Paced,
@@ -83,7 +90,82 @@ void ClientSocket::startAttempt(Transport transport, quint16 port)
 
     if (transport == Transport::Framed)
         m_answerTimer.start(FramedAnswerTimeoutMs);
+    if (ssl) {
+        QSslConfiguration config = ssl->sslConfiguration();
+        config.setProtocol(QSsl::TlsV1_2OrLater);
+        ssl->setSslConfiguration(config);
+        connect(ssl, &QSslSocket::encrypted, this, &ClientSocket::onEncrypted);
+        connect(ssl, &QSslSocket::sslErrors, this, &ClientSocket::onSslErrors);
+        ssl->connectToHostEncrypted(m_host, port);
+        return;
+    }
     m_socket->connectToHost(m_host, port);
+}
+
+bool ClientSocket::isEncrypted() const
+{
+    const auto *ssl = qobject_cast<const QSslSocket *>(m_socket);
+    return m_connected && ssl && ssl->isEncrypted();
+}
+
+QSslCertificate ClientSocket::peerCertificate() const
+{
+    const auto *ssl = qobject_cast<const QSslSocket *>(m_socket);
+    return isEncrypted() ? ssl->peerCertificate() : QSslCertificate();
+}
+
+QString ClientSocket::tlsSummary() const
+{
+    if (!isEncrypted())
+        return QString();
+    const auto *ssl = qobject_cast<const QSslSocket *>(m_socket);
+    QString version;
+    switch (ssl->sessionProtocol()) {
+    case QSsl::TlsV1_3: version = QStringLiteral("TLS 1.3"); break;
+    case QSsl::TlsV1_2: version = QStringLiteral("TLS 1.2"); break;
+    default: version = QStringLiteral("TLS"); break;
+    }
+    return version + QStringLiteral(", ") + ssl->sessionCipher().name();
+}
+
+// The handshake is done: the greeting goes inside TLS.
+void ClientSocket::onEncrypted()
+{
+    const SocketGraveyard::Scope scope(m_graveyard);
+    if (m_socket)
+        m_socket->write(framing::hello().toByteArray());
+}
+
+void ClientSocket::onSslErrors(const QList<QSslError> &errors)
+{
+    Q_UNUSED(errors);
+    const SocketGraveyard::Scope scope(m_graveyard);
+    auto *ssl = qobject_cast<QSslSocket *>(m_socket);
+    if (!ssl)
+        return;
+    const QString shown = fingerprint::of(ssl->peerCertificate());
+    if (!shown.isEmpty() && shown == m_trustedFingerprint) {
+        ssl->ignoreSslErrors();
+        return;
+    }
+    // Never a fallback: whoever shows a certificate nobody trusts must not
+    // get the chat in clear either.
+    const QString trusted = m_trustedFingerprint;
+    const QString reason = trusted.isEmpty()
+                               ? QStringLiteral("the server's certificate is not trusted yet (%1)").arg(shown)
+                               : QStringLiteral("the server's certificate has changed (now %1)").arg(shown);
+    dropSocket();
+    m_lastError = reason;
+    Q_EMIT certificateRejected(shown, trusted);
+    Q_EMIT error(reason);
+}
+
+// The attempt is over without a connection, for `reason`.
+void ClientSocket::endAttempt(const QString &reason)
+{
+    dropSocket();
+    m_lastError = reason;
+    Q_EMIT error(reason);
 }
 
 bool ClientSocket::isConnected() const
@@ -157,9 +239,12 @@ void ClientSocket::onConnected()
     const SocketGraveyard::Scope scope(m_graveyard);
     // Several short messages go out back to back; each must leave at once.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_tcpConnected = true;
     if (m_transport == Transport::Framed) {
-        // Settled only by the server's first frame.
-        m_socket->write(framing::hello().toByteArray());
+        // Settled only by the server's first frame; in TLS the greeting
+        // waits for the handshake.
+        if (!m_tls)
+            m_socket->write(framing::hello().toByteArray());
         return;
     }
     m_connected = true;
@@ -291,12 +376,34 @@ void ClientSocket::onOverflow()
 // signal, so that a handler that closes or reconnects acts on it.
 void ClientSocket::fallBack(const QString &why)
 {
+    if (m_tls && m_requireTls) {
+        // This server has spoken TLS before: speaking in clear now is the
+        // user's decision, not ours.
+        const QString reason = QStringLiteral("Framed port %1: no TLS (%2)").arg(m_framedPort).arg(why);
+        dropSocket();
+        m_lastError = reason;
+        Q_EMIT downgradeRefused(reason);
+        Q_EMIT error(reason);
+        return;
+    }
+    // A port that answered but not in TLS may be a server without it: the
+    // same port in clear comes next. One that did not answer at all goes
+    // straight to the legacy port.
+    const bool plainFramedNext = m_tls && m_tcpConnected;
     dropSocket();
-    startAttempt(Transport::Legacy, m_legacyPort);
-    const QString reason = QStringLiteral("Framed port %1: %2; trying legacy port %3")
-                               .arg(m_framedPort)
-                               .arg(why)
-                               .arg(m_legacyPort);
+    QString reason;
+    if (plainFramedNext) {
+        startAttempt(Transport::Framed, m_framedPort, false);
+        reason = QStringLiteral("Framed port %1: no TLS (%2); trying it without encryption")
+                     .arg(m_framedPort)
+                     .arg(why);
+    } else {
+        startAttempt(Transport::Legacy, m_legacyPort);
+        reason = QStringLiteral("Framed port %1: %2; trying legacy port %3")
+                     .arg(m_framedPort)
+                     .arg(why)
+                     .arg(m_legacyPort);
+    }
     Q_EMIT fellBack(reason);
 }
 

@@ -5,7 +5,10 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QString>
 #include <QTimer>
 
@@ -34,6 +37,18 @@ class SendQueue;
 // server's first whole frame; only then is connected() emitted, and that
 // frame is the first read(). A host that cannot be found is reported as an
 // error at once, since the legacy port would not find it either.
+//
+// TLS: the framed attempt speaks TLS (1.3, 1.2 at the least) below the
+// greeting. A certificate that chains to the system's authorities and names
+// the host is taken silently; one that does not is taken only when its
+// fingerprint is the trusted one (setTrustedFingerprint). Any other ends the
+// attempt with certificateRejected() and error(), and never falls back: a
+// certificate nobody trusts is no reason to speak in clear. When the TLS
+// attempt fails otherwise, the client tries a plain framed connection on the
+// same port (if the TCP connection was made at all) and then the legacy port,
+// each step reported by fellBack(), unless TLS is required
+// (setRequireTls): then the attempt ends with downgradeRefused() and error()
+// instead.
 //
 // Once settled, a broken frame from the server (a length of 0 or above
 // 65 536) ends the connection like a server close, with error(reason) first.
@@ -72,6 +87,26 @@ public:
     // The wire in use once connected; while connecting, the one being tried.
     Transport transport() const { return m_transport; }
 
+    // For the next connectToHost(): whether the framed attempt opens with TLS
+    // (when the TLS library is there). Off unless set.
+    void setTlsEnabled(bool enabled) { m_tlsEnabled = enabled; }
+    bool isTlsEnabled() const { return m_tlsEnabled; }
+    // For the next connectToHost(): the fingerprint ("SHA256:<hex>") of a
+    // certificate to take without its chain being trusted; empty for none.
+    void setTrustedFingerprint(const QString &fingerprint) { m_trustedFingerprint = fingerprint; }
+    // For the next connectToHost(): true, when the framed attempt cannot be
+    // made in TLS, ends it (downgradeRefused) instead of falling back to a
+    // plain framed or a legacy connection.
+    void setRequireTls(bool required) { m_requireTls = required; }
+
+    // True while connected inside TLS.
+    bool isEncrypted() const;
+    // The server's certificate on an encrypted connection, null otherwise.
+    QSslCertificate peerCertificate() const;
+    // "TLS 1.3, TLS_AES_256_GCM_SHA384": the protocol and cipher of an
+    // encrypted connection; empty otherwise.
+    QString tlsSummary() const;
+
     // Queues a message; sends nothing while not connected. gapMs is a minimum
     // pause before it on the legacy wire, ignored on the framed one; on the
     // legacy wire LegacyRequestSpacingMs holds between any two. On the
@@ -104,9 +139,20 @@ Q_SIGNALS:
     // `reason` is one short line for the user. At most once per
     // connectToHost(), before the legacy attempt's connected() or error().
     void fellBack(const QString &reason);
+    // The server showed a certificate that is neither trusted by the system
+    // for this host nor the trusted fingerprint: `fingerprint` is the one it
+    // showed, `trusted` the one expected (empty when none was). Followed by
+    // error(); the attempt is over.
+    void certificateRejected(const QString &fingerprint, const QString &trusted);
+    // The framed attempt could not be made in TLS while TLS is required;
+    // `reason` says why. Followed by error(); the attempt is over.
+    void downgradeRefused(const QString &reason);
 
 private:
-    void startAttempt(Transport transport, quint16 port);
+    void startAttempt(Transport transport, quint16 port, bool tls = false);
+    void onEncrypted();
+    void onSslErrors(const QList<QSslError> &errors);
+    void endAttempt(const QString &reason);
     void onConnected();
     void onReadyRead();
     void readFramed(const QByteArray &bytes);
@@ -125,6 +171,11 @@ private:
     qint64 m_maxQueued;
     bool m_connected = false;
     Transport m_transport = Transport::Legacy;
+    bool m_tls = false;          // the framed attempt or connection speaks TLS
+    bool m_tcpConnected = false; // the current attempt's TCP connection was made
+    QString m_trustedFingerprint;
+    bool m_requireTls = false;
+    bool m_tlsEnabled = false;
     FrameReader m_reader;
     // Where to fall back to while the framed attempt runs.
     QString m_host;

@@ -1,6 +1,7 @@
 #include "clientcommandline.h"
 
 #include "codes.h"
+#include "fingerprint.h"
 #include "languagechoice.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,10 @@ ClientCommandLine::ClientCommandLine(const QString &program)
                    QStringLiteral("Port of the server's framed transport, tried first (default: the server port + 1)."),
                    QStringLiteral("N"))
     , m_legacy(QStringLiteral("legacy"), QStringLiteral("Use the server's legacy port only."))
+    , m_trustFingerprint(QStringLiteral("trust-fingerprint"),
+                         QStringLiteral("Trust the server certificate of this fingerprint without asking "
+                                        "(SHA256:<64 hex digits>, as the server prints it)."),
+                         QStringLiteral("SHA256:HEX"))
     , m_transferPort(QStringLiteral("transfer-port"),
                      QStringLiteral("Port on which files are received (default %1).").arg(chat::DefaultTransferPort),
                      QStringLiteral("N"), QString::number(chat::DefaultTransferPort))
@@ -60,7 +65,7 @@ ClientCommandLine::ClientCommandLine(const QString &program)
                  QStringLiteral("LANG"))
 {
     m_parser.setApplicationDescription(QStringLiteral("LAN chat client"));
-    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings, m_language});
+    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_trustFingerprint, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings, m_language});
 }
 
 void ClientCommandLine::fail(const QString &message) const
@@ -110,6 +115,15 @@ std::optional<ClientOptions> ClientCommandLine::parse(int &argc, char **argv, in
         options.framedPort = *framedPort;
     }
     options.legacyOnly = m_parser.isSet(m_legacy);
+    options.tls = true;
+    if (m_parser.isSet(m_trustFingerprint)) {
+        options.trustFingerprint = chat::fingerprint::parse(m_parser.value(m_trustFingerprint));
+        if (options.trustFingerprint.isEmpty()) {
+            fail(QStringLiteral("--trust-fingerprint needs SHA256: and 64 hex digits, not '%1'")
+                     .arg(m_parser.value(m_trustFingerprint)));
+            return std::nullopt;
+        }
+    }
     options.transferPort = *transferPort;
     options.transferAddress = m_parser.value(m_transferAddress);
     if (!options.transferAddress.isEmpty()

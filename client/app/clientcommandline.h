@@ -46,6 +46,7 @@ private:
     QCommandLineOption m_serverPort;
     QCommandLineOption m_framedPort;
     QCommandLineOption m_legacy;
+    QCommandLineOption m_trustFingerprint;
     QCommandLineOption m_transferPort;
     QCommandLineOption m_transferAddress;
     QCommandLineOption m_name;

@@ -19,6 +19,12 @@ struct ClientOptions
     quint16 framedPort = 0;
     // Go straight to the legacy port.
     bool legacyOnly = false;
+    // Open the framed transport with TLS, its certificate trusted on first
+    // use. The program does; sessions built by tests do when they say so.
+    bool tls = false;
+    // "SHA256:<hex>": the server certificate to trust without asking, on
+    // any server; empty for none.
+    QString trustFingerprint;
     // The port on which this client receives files (0: any free port).
     quint16 transferPort = chat::DefaultTransferPort;
     // The address announced for incoming files; empty: the first IPv4 address

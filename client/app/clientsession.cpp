@@ -1,6 +1,7 @@
 #include "clientsession.h"
 
 #include "connectdialog.h"
+#include "fingerprint.h"
 #include "hostfield.h"
 #include "mainwindow.h"
 #include "textcodec.h"
@@ -25,6 +26,9 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
 {
     m_link.setTransferAddress(options.transferAddress);
     m_link.setTransport(options.framedPort, options.legacyOnly);
+    m_socket.setTlsEnabled(options.tls);
+    m_link.setTrustFingerprint(options.trustFingerprint);
+    m_link.setTrustLookup([this](const QString &server) { return trustedFingerprint(server); });
     m_core.setServerPort(options.serverPort);
     // After a lost connection the core comes back by itself; it says how long
     // to wait before each try.
@@ -39,6 +43,9 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     connect(&m_socket, &chat::ClientSocket::connected, this, [this] {
         m_window->setTransportPanel(m_socket.transport() == chat::Transport::Framed ? QStringLiteral("framed")
                                                                                       : QStringLiteral("legacy"));
+        // From now on this server is held to TLS, with this certificate.
+        if (m_socket.isEncrypted())
+            setTrustedFingerprint(m_link.server(), chat::fingerprint::of(m_socket.peerCertificate()));
         m_core.onConnected();
         // The fields that made a connection are the ones to offer next time.
         saveSettings();
@@ -48,7 +55,33 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     });
     // The framed port did not answer as it should: the connection goes on
     // over the legacy port, and one line will say so.
-    connect(&m_socket, &chat::ClientSocket::fellBack, this, [this](const QString &reason) { m_fallback = reason; });
+    connect(&m_socket, &chat::ClientSocket::fellBack, this, [this](const QString &reason) {
+        m_fallback += (m_fallback.isEmpty() ? QString() : QStringLiteral("\n")) + reason;
+    });
+    // The questions wait until the failed attempt has been reported: the
+    // user answers with its line in view, and a yes connects anew.
+    connect(&m_socket, &chat::ClientSocket::certificateRejected, this,
+            [this](const QString &shown, const QString &trusted) {
+                const QString server = m_link.server();
+                QTimer::singleShot(0, this, [this, server, shown, trusted] {
+                    const QByteArray where = chat::toWire(server);
+                    const bool yes = trusted.isEmpty() ? m_core.confirmNewCertificate(where, shown)
+                                                       : m_core.confirmChangedCertificate(where, trusted, shown);
+                    if (!yes)
+                        return;
+                    setTrustedFingerprint(server, shown);
+                    m_core.connectToServer();
+                });
+            });
+    connect(&m_socket, &chat::ClientSocket::downgradeRefused, this, [this](const QString &reason) {
+        const QString server = m_link.server();
+        QTimer::singleShot(0, this, [this, server, reason] {
+            if (!m_core.confirmPlainConnection(chat::toWire(server), reason))
+                return;
+            m_link.allowPlainOnce();
+            m_core.connectToServer();
+        });
+    });
     connect(&m_socket, &chat::ClientSocket::read, this, [this](const QByteArray &message) { m_core.onNotice(message); });
     connect(&m_socket, &chat::ClientSocket::disconnected, this, [this] {
         m_window->setTransportPanel(QString());
@@ -104,6 +137,22 @@ void ClientSession::restoreSettings()
     m_window->setTrayNotifications(remembered.trayNotifications);
     m_historyLines = remembered.historyLines;
     m_core.setHistoryCount(remembered.historyLines);
+}
+
+QString ClientSession::trustedFingerprint(const QString &server) const
+{
+    if (m_settings)
+        return m_settings->trustedFingerprint(server);
+    return m_trusted.value(server);
+}
+
+void ClientSession::setTrustedFingerprint(const QString &server, const QString &fingerprint)
+{
+    if (fingerprint.isEmpty() || trustedFingerprint(server) == fingerprint)
+        return;
+    m_trusted.insert(server, fingerprint);
+    if (m_settings)
+        m_settings->setTrustedFingerprint(server, fingerprint);
 }
 
 void ClientSession::saveSettings()

@@ -7,6 +7,7 @@
 #include "clientsocketlink.h"
 #include "transfercontroller.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -57,6 +58,11 @@ public:
 
 private:
     void restoreSettings();
+    // The certificate trusted per server ("host:port" of the framed port):
+    // in the settings file when the options ask to remember, else for as
+    // long as the session runs.
+    QString trustedFingerprint(const QString &server) const;
+    void setTrustedFingerprint(const QString &server, const QString &fingerprint);
 
     ClientOptions m_options;
     std::optional<ClientSettings> m_settings;
@@ -72,6 +78,7 @@ private:
     // Why the framed transport was given up for this connection, to be said
     // once it is up.
     QString m_fallback;
+    QHash<QString, QString> m_trusted;
 };
 
 } // namespace client

@@ -59,6 +59,20 @@ RememberedSettings ClientSettings::load() const
     return s;
 }
 
+QString ClientSettings::trustedFingerprint(const QString &server) const
+{
+    const QSettings ini(m_file, QSettings::IniFormat);
+    return text(ini, QStringLiteral("TrustedServers/") + server);
+}
+
+bool ClientSettings::setTrustedFingerprint(const QString &server, const QString &fingerprint) const
+{
+    QSettings ini(m_file, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("TrustedServers/") + server, fingerprint);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
 bool ClientSettings::save(const RememberedSettings &s) const
 {
     QSettings ini(m_file, QSettings::IniFormat);

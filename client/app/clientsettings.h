@@ -7,7 +7,8 @@ namespace client {
 
 // What the client remembers between runs, per user: the registration
 // dialog's name, nick and host (a "host:port" included), the main window's
-// place and size, and the window's own settings.
+// place and size, and the window's own settings. Beside them, in the group
+// TrustedServers, the certificate trusted per server.
 struct RememberedSettings
 {
     QString name;
@@ -40,6 +41,12 @@ public:
     RememberedSettings load() const;
     // Returns false when the file could not be written.
     bool save(const RememberedSettings &settings) const;
+
+    // The fingerprint of the certificate trusted for `server` ("host:port"
+    // of the framed port), empty when none is; a server with one has spoken
+    // TLS to this client.
+    QString trustedFingerprint(const QString &server) const;
+    bool setTrustedFingerprint(const QString &server, const QString &fingerprint) const;
 
 private:
     QString m_file;

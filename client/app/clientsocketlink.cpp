@@ -7,6 +7,8 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 
+#include <utility>
+
 namespace client {
 
 ClientSocketLink::ClientSocketLink(chat::ClientSocket &socket) : m_socket(socket)
@@ -32,12 +34,24 @@ void ClientSocketLink::connectToHost(const QByteArray &host, quint16 port)
     // The framed transport sits beside the legacy port unless told otherwise;
     // past the last port there is none to try.
     const quint16 framedPort = m_framedPort != 0 ? m_framedPort : port < 65535 ? quint16(port + 1) : quint16(0);
+    m_server = chat::fromWire(host) + QLatin1Char(':') + QString::number(framedPort);
+    // The certificate trusted for this server, if any; a server that has one
+    // has spoken TLS to us and must not be talked to in clear unasked.
+    const QString remembered = m_trustLookup ? m_trustLookup(m_server) : QString();
+    m_socket.setTrustedFingerprint(m_trustFingerprint.isEmpty() ? remembered : m_trustFingerprint);
+    m_socket.setRequireTls(!std::exchange(m_allowPlainOnce, false)
+                           && (!remembered.isEmpty() || !m_trustFingerprint.isEmpty()));
     m_socket.connectToHost(chat::fromWire(host), port, framedPort, chat::Transport::Framed);
 }
 
 bool ClientSocketLink::isConnected() const
 {
     return m_socket.isConnected();
+}
+
+bool ClientSocketLink::isEncrypted() const
+{
+    return m_socket.isEncrypted();
 }
 
 bool ClientSocketLink::isFramed() const

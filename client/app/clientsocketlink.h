@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace chat {
 class ClientSocket;
 }
@@ -36,6 +38,19 @@ public:
     QByteArray localHostName() const override;
     QByteArray localAddress() const override;
     bool isFramed() const override;
+    bool isEncrypted() const override;
+
+    // Where the trusted certificate of a server ("host:port" of its framed
+    // port) is looked up before each connection; a server that has one is
+    // held to TLS.
+    void setTrustLookup(std::function<QString(const QString &server)> lookup) { m_trustLookup = std::move(lookup); }
+    // Trusted on every server, without asking (--trust-fingerprint).
+    void setTrustFingerprint(const QString &fingerprint) { m_trustFingerprint = fingerprint; }
+    // The next connection may fall back to a plain one although the server
+    // spoke TLS before: the user said so.
+    void allowPlainOnce() { m_allowPlainOnce = true; }
+    // "host:port" of the framed port of the last connection started.
+    QString server() const { return m_server; }
 
 private:
     chat::ClientSocket &m_socket;
@@ -43,6 +58,10 @@ private:
     quint16 m_framedPort = 0;
     bool m_legacyOnly = false;
     mutable QByteArray m_resolvedAddress;
+    std::function<QString(const QString &)> m_trustLookup;
+    QString m_trustFingerprint;
+    bool m_allowPlainOnce = false;
+    QString m_server;
 };
 
 } // namespace client

@@ -77,6 +77,19 @@ public:
     void onSocketError(const QString &reason);
     // The disconnect question answered Yes: Quit, close, say so.
     void disconnectFromServer();
+
+    // The questions of an encrypted connection, asked of the user; true when
+    // the answer is to go on. `server` is "host:port" as wire text.
+    // A certificate seen for the first time: its fingerprint in groups.
+    bool confirmNewCertificate(const QByteArray &server, const QString &fingerprint);
+    // A certificate other than the one trusted before; a warning, default no.
+    bool confirmChangedCertificate(const QByteArray &server, const QString &previous, const QString &fingerprint);
+    // A server that spoke TLS before cannot be reached in TLS now: connect in
+    // clear? A warning, default no.
+    bool confirmPlainConnection(const QByteArray &server, const QString &reason);
+    // The moderator password on a connection that is not encrypted; a
+    // warning, default no.
+    bool confirmPasswordInClear();
     // The close question answered Yes: Quit, close, end the program.
     void exitProgram();
     // The user closes the main window: Quit and close; the window ends the

@@ -36,6 +36,8 @@ public:
     // True while the connection speaks the framed transport, where the server
     // checks the moderator password and its own messages travel.
     virtual bool isFramed() const { return false; }
+    // True while the connection speaks inside TLS.
+    virtual bool isEncrypted() const { return false; }
 };
 
 } // namespace client

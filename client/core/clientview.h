@@ -97,8 +97,9 @@ enum class Attention {
 enum class TransferDirection { Sending, Receiving };
 
 // Kinds of message box: the toolkit's plain box, and message dialogs of the
-// warning, information, confirmation and error types.
-enum class BoxKind { Plain, Warning, Information, Confirmation, Error };
+// warning, information, confirmation and error types. Danger is a warning
+// whose safe answer, No, is the default and what Esc gives.
+enum class BoxKind { Plain, Warning, Information, Confirmation, Error, Danger };
 
 enum class BoxButton : unsigned {
     None = 0,

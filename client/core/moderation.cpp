@@ -55,6 +55,9 @@ void ClientCore::loginAsModerator(const QByteArray &password)
         // The server decides; its answer does what the check below does.
         // Without a connection there is nobody to ask.
         if (m_link.isFramed()) {
+            // The password travels only inside TLS unless the user says so.
+            if (!m_link.isEncrypted() && !confirmPasswordInClear())
+                return;
             m_logins.sent({password, false});
             m_link.send(chat::buildModeratorLogin(password));
         } else {
@@ -79,6 +82,9 @@ void ClientCore::resumeModerator()
     // connection must be told, with what the user typed, without asking.
     const QByteArray password = m_logins.grantedPassword();
     if (!m_logins.framedSession() || !m_state.IsModerator || password.isEmpty())
+        return;
+    // Never in clear without asking; the user may log in again and be asked.
+    if (!m_link.isEncrypted())
         return;
     m_logins.sent({password, true});
     m_link.send(chat::buildModeratorLogin(password));

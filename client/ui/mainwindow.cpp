@@ -864,6 +864,7 @@ BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxBu
     case BoxKind::Information: box.setIcon(QMessageBox::Information); break;
     case BoxKind::Confirmation: box.setIcon(QMessageBox::Question); break;
     case BoxKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case BoxKind::Danger: box.setIcon(QMessageBox::Warning); break;
     }
     const std::pair<BoxButton, QMessageBox::StandardButton> map[] = {
         {BoxButton::Ok, QMessageBox::Ok},   {BoxButton::Yes, QMessageBox::Yes},
@@ -885,13 +886,16 @@ BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxBu
     // Esc or closing the box counts as Cancel where offered, else as Ignore
     // where offered (a file offer closed unanswered is declined), else as
     // the first button.
-    const BoxButton onClose = buttons.testFlag(BoxButton::Cancel)   ? BoxButton::Cancel
+    const BoxButton onClose = kind == BoxKind::Danger && buttons.testFlag(BoxButton::No) ? BoxButton::No
+                              : buttons.testFlag(BoxButton::Cancel)   ? BoxButton::Cancel
                               : buttons.testFlag(BoxButton::Ignore) ? BoxButton::Ignore
                                                                     : first;
     for (const auto &[ours, theirs] : map) {
         if (ours == onClose)
             box.setEscapeButton(theirs);
     }
+    if (kind == BoxKind::Danger && buttons.testFlag(BoxButton::No))
+        box.setDefaultButton(QMessageBox::No);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &[ours, theirs] : map) {

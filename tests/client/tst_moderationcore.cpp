@@ -276,6 +276,35 @@ private Q_SLOTS:
         QVERIFY(c.link.sent.at(1).startsWith("30\xF4"));
     }
 
+    // On a framed connection in clear the password leaves only when the user
+    // says so (a warning, default no), and never again by itself after a
+    // reconnect.
+    void passwordInClearAsksFirst()
+    {
+        fake::Client c;
+        c.link.framed = true;
+        c.link.encrypted = false;
+        c.online(users(), Me, "");
+        c.view.answers = {client::BoxButton::No};
+        c.core.loginAsModerator("pw");
+        QCOMPARE(c.view.boxes.size(), 1);
+        QCOMPARE(c.view.boxes[0].kind, client::BoxKind::Danger);
+        QVERIFY(c.view.boxes[0].text.contains("not encrypted"));
+        QVERIFY(c.link.sent.isEmpty());
+
+        c.view.answers = {client::BoxButton::Yes};
+        c.core.loginAsModerator("pw");
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("25" F4 "pw")});
+        c.core.onNotice(chat::buildModeratorGranted());
+        QVERIFY(c.state().IsModerator);
+
+        c.core.disconnectFromServer();
+        c.link.sent.clear();
+        c.connect("cy");
+        QCOMPARE(c.link.sent, QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost")});
+        QCOMPARE(c.view.boxes.size(), 2);
+    }
+
     // The framed transport's own notices: answers only to a login this
     // client sent, and nothing at all over the legacy port.
     void framedNotices()

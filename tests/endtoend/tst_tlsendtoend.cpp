@@ -1,16 +1,24 @@
 // TLS on the framed port, end to end: the real `chatserver --headless` with
 // its own certificate or a site's, plain and TLS peers on loopback.
 
+#include "clientwindowdriver.h"
 #include "headlessserver.h"
 #include "rawclient.h"
 #include "testpki.h"
 #include "wirebytes.h"
+#include "fingerprint.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -52,6 +60,88 @@ struct TlsPeer
             return false;
         socket.write("CHAT/2\r\n");
         return socket.waitForBytesWritten(5000);
+    }
+};
+
+// Waits for `text` in the server's output while the event loop runs, so
+// that the clients in this process go on meanwhile.
+bool logged(HeadlessServer &server, const QByteArray &text, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (server.waitForOutput(text, 0, 0))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+// Our whole client (session, core, real window offscreen) with TLS on, as the
+// program runs it, remembering in a settings file of its own. Message boxes
+// are kept and answered with `answer` where it is offered.
+struct TlsClient
+{
+    QTemporaryDir dir;
+    std::unique_ptr<ClientWindowDriver> driver;
+    QList<QPair<client::BoxKind, QString>> boxes;
+    client::BoxButton answer = client::BoxButton::No;
+
+    TlsClient(const QString &nick, quint16 legacyPort, quint16 framedPort, const QString &trust = QString(),
+              const QString &settingsFile = QString())
+    {
+        client::ClientOptions o = ClientWindowDriver::options(legacyPort, 0, framedPort);
+        o.tls = true;
+        o.trustFingerprint = trust;
+        o.rememberSettings = true;
+        o.settingsFile = settingsFile.isEmpty() ? dir.filePath(QStringLiteral("client.ini")) : settingsFile;
+        o.name = QStringLiteral("Name ") + nick;
+        o.nick = nick;
+        o.host = QStringLiteral("127.0.0.1");
+        driver = std::make_unique<ClientWindowDriver>(o);
+        driver->window->setMessageBoxHook([this](client::BoxKind kind, const QString &text, client::BoxButtons buttons) {
+            boxes.append({kind, text});
+            return buttons.testFlag(answer) ? answer : client::BoxButton::Ok;
+        });
+        driver->window->show();
+    }
+
+    void connectToServer() { driver->session->core().connectToServer(); }
+    chat::ClientSocket &socket() { return driver->session->socket(); }
+    bool encrypted() { return socket().isConnected() && socket().isEncrypted(); }
+    QString settingsFile() const { return dir.filePath(QStringLiteral("client.ini")); }
+};
+
+// Sits between a client and the server's framed port, passes every byte on
+// and keeps a copy of what it carried, both ways.
+class RecordingRelay : public QObject
+{
+public:
+    QTcpServer listener;
+    QByteArray carried;
+
+    bool start(quint16 target)
+    {
+        connect(&listener, &QTcpServer::newConnection, this, [this, target] {
+            while (QTcpSocket *in = listener.nextPendingConnection()) {
+                auto *out = new QTcpSocket(in);
+                out->connectToHost(QStringLiteral("127.0.0.1"), target);
+                auto pass = [this](QTcpSocket *from, QTcpSocket *to) {
+                    const QByteArray bytes = from->readAll();
+                    carried += bytes;
+                    to->write(bytes);
+                };
+                connect(in, &QTcpSocket::readyRead, out, [=] {
+                    if (out->state() == QAbstractSocket::ConnectedState)
+                        pass(in, out);
+                });
+                connect(out, &QTcpSocket::connected, in, [=] { pass(in, out); });
+                connect(out, &QTcpSocket::readyRead, in, [=] { pass(out, in); });
+                connect(in, &QTcpSocket::disconnected, out, &QTcpSocket::disconnectFromHost);
+                connect(out, &QTcpSocket::disconnected, in, &QTcpSocket::disconnectFromHost);
+            }
+        });
+        return listener.listen(QHostAddress::LocalHost, 0);
     }
 };
 
@@ -226,7 +316,205 @@ private Q_SLOTS:
         QVERIFY(legacy.connectTo(server.port()));
         QVERIFY(legacy.expect(wire("5" F4 "1" A7 "mirvok")));
     }
+
+    // Trust on first use in our client, against the real server: a new
+    // certificate asks with its fingerprint, the same one connects at once, a
+    // changed one warns with both (default no), --trust-fingerprint trusts
+    // without asking, and a certificate from an authority the system trusts,
+    // naming the host, connects without asking. Nothing ever falls back to a
+    // connection in clear.
+    void trust_data()
+    {
+        QTest::addColumn<QString>("remembered"); // none, same, other
+        QTest::addColumn<QString>("option");     // none, same, other
+        QTest::addColumn<bool>("authority");
+        QTest::addColumn<client::BoxButton>("answer");
+        QTest::addColumn<QString>("asked");      // none, new, changed
+        QTest::addColumn<bool>("connects");
+        const auto no = client::BoxButton::No;
+        const auto yes = client::BoxButton::Yes;
+        QTest::newRow("new, the user trusts it") << "none" << "none" << false << yes << "new" << true;
+        QTest::newRow("new, the user declines") << "none" << "none" << false << no << "new" << false;
+        QTest::newRow("same as remembered") << "same" << "none" << false << no << "none" << true;
+        QTest::newRow("changed, default no") << "other" << "none" << false << no << "changed" << false;
+        QTest::newRow("changed, the user trusts the new one") << "other" << "none" << false << yes << "changed" << true;
+        QTest::newRow("--trust-fingerprint") << "none" << "same" << false << no << "none" << true;
+        QTest::newRow("--trust-fingerprint of another") << "none" << "other" << false << no << "changed" << false;
+        QTest::newRow("from a trusted authority") << "none" << "none" << true << no << "none" << true;
+    }
+
+    void trust()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, option);
+        QFETCH(bool, authority);
+        QFETCH(client::BoxButton, answer);
+        QFETCH(QString, asked);
+        QFETCH(bool, connects);
+
+        QTemporaryDir dir;
+        QStringList args;
+        const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(systemDefault); });
+        if (authority) {
+            // A test authority the system trusts for this run, and the
+            // server's certificate from it, for the address the user types.
+            const testpki::Pair ca = testpki::make("Test Authority", nullptr, true);
+            const testpki::Pair site = testpki::make("127.0.0.1", &ca);
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("site.crt")), site.certificatePem));
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("site.key")), site.keyPem));
+            args = QStringList{QStringLiteral("--certificate"), dir.filePath(QStringLiteral("site.crt")),
+                               QStringLiteral("--key"), dir.filePath(QStringLiteral("site.key"))};
+            QSslConfiguration withTestAuthority = systemDefault;
+            withTestAuthority.addCaCertificate(ca.certificate);
+            QSslConfiguration::setDefaultConfiguration(withTestAuthority);
+        }
+        HeadlessServer server;
+        QVERIFY(server.start(args));
+        QVERIFY(server.waitForOutput("certificate fingerprint "));
+        const QString real = printedFingerprint(server.output());
+        const QString other = fingerprintOfDer(testpki::make("127.0.0.1").certificate.toDer());
+        const QString serverKey = QStringLiteral("127.0.0.1:%1").arg(server.framedPort());
+
+        TlsClient ann(QStringLiteral("ann"), server.port(), server.framedPort(),
+                      option == QLatin1String("same") ? real : option == QLatin1String("other") ? other : QString());
+        if (remembered != QLatin1String("none")) {
+            QSettings ini(ann.settingsFile(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("TrustedServers/") + serverKey,
+                         remembered == QLatin1String("same") ? real : other);
+        }
+        ann.answer = answer;
+        ann.connectToServer();
+
+        if (connects) {
+            QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), 10000);
+            QCOMPARE(chat::fingerprint::of(ann.socket().peerCertificate()), real);
+            QVERIFY(logged(server, "nick ann"));
+            // Remembered for next time.
+            QCOMPARE(QSettings(ann.settingsFile(), QSettings::IniFormat)
+                         .value(QStringLiteral("TrustedServers/") + serverKey).toString(),
+                     real);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!ann.boxes.isEmpty(), 10000);
+            // Give a wrong fallback the time to happen.
+            QTest::qWait(500);
+            QVERIFY(!ann.socket().isConnected() && !ann.socket().isConnecting());
+            QVERIFY(!server.output().contains("nick ann"));
+        }
+        if (asked == QLatin1String("none")) {
+            QVERIFY2(ann.boxes.isEmpty(), qPrintable(ann.boxes.value(0).second));
+            return;
+        }
+        QCOMPARE(ann.boxes.size(), 1);
+        const auto [kind, text] = ann.boxes.first();
+        // The fingerprint in groups of four, to compare aloud.
+        const QString firstGroups = real.mid(7, 4) + QLatin1Char(' ') + real.mid(11, 4);
+        QVERIFY2(text.contains(firstGroups), qPrintable(text));
+        if (asked == QLatin1String("new")) {
+            QCOMPARE(kind, client::BoxKind::Confirmation);
+        } else {
+            QCOMPARE(kind, client::BoxKind::Danger);
+            QVERIFY2(text.contains(other.mid(7, 4) + QLatin1Char(' ') + other.mid(11, 4)), qPrintable(text));
+        }
+    }
+
+    // No silent downgrade: someone closes the framed port's connections. A
+    // server met for the first time is reached over the legacy port as
+    // before; one that spoke TLS before asks first, and no is the default.
+    void downgrade_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<client::BoxButton>("answer");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("first contact falls back as before") << false << client::BoxButton::No << true;
+        QTest::newRow("known server, default no") << true << client::BoxButton::No << false;
+        QTest::newRow("known server, the user allows it") << true << client::BoxButton::Yes << true;
+    }
+
+    void downgrade()
+    {
+        QFETCH(bool, known);
+        QFETCH(client::BoxButton, answer);
+        QFETCH(bool, connects);
+        HeadlessServer server;
+        QVERIFY(server.start());
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::LocalHost, 0));
+        connect(&blocker, &QTcpServer::newConnection, &blocker, [&blocker] {
+            while (QTcpSocket *s = blocker.nextPendingConnection()) {
+                s->abort();
+                s->deleteLater();
+            }
+        });
+
+        TlsClient ann(QStringLiteral("ann"), server.port(), blocker.serverPort());
+        if (known)
+            QSettings(ann.settingsFile(), QSettings::IniFormat)
+                .setValue(QStringLiteral("TrustedServers/127.0.0.1:%1").arg(blocker.serverPort()),
+                          QString(QStringLiteral("SHA256:") + QString(64, QLatin1Char('a'))));
+        ann.answer = answer;
+        ann.connectToServer();
+        if (connects) {
+            QTRY_VERIFY_WITH_TIMEOUT(ann.socket().isConnected(), 10000);
+            QCOMPARE(ann.socket().transport(), chat::Transport::Legacy);
+            QVERIFY(!ann.socket().isEncrypted());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!ann.boxes.isEmpty(), 10000);
+            QTest::qWait(500);
+            QVERIFY(!ann.socket().isConnected() && !ann.socket().isConnecting());
+            QVERIFY(!server.output().contains("connection opened"));
+        }
+        QCOMPARE(ann.boxes.size(), known ? 1 : 0);
+        if (known)
+            QCOMPARE(ann.boxes.first().first, client::BoxKind::Danger);
+    }
+
+    // A recording relay between our client and the server: a chat line, a
+    // private message and the moderator password all cross it, and none of
+    // them can be read in what it carried. The client trusts the server by
+    // the fingerprint line, as a script would.
+    void relaySeesNoPlainText()
+    {
+        const QByteArray password = "Zq9relaypass";
+        HeadlessServer server{{{QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"),
+                                QString::fromLatin1(password)}}};
+        QVERIFY(server.start());
+        QVERIFY(server.waitForOutput("certificate fingerprint "));
+        const QString fingerprint = printedFingerprint(server.output());
+        RecordingRelay relay;
+        QVERIFY(relay.start(server.framedPort()));
+
+        TlsClient ann(QStringLiteral("ann"), server.port(), relay.listener.serverPort(), fingerprint);
+        TlsClient bob(QStringLiteral("bob"), server.port(), server.framedPort(), fingerprint);
+        ann.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), 10000);
+        bob.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(bob.encrypted(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().isOnline("bob"), 10000);
+        QVERIFY(ann.boxes.isEmpty() && bob.boxes.isEmpty());
+
+        const QByteArray line = "the owl flies at midnight 4711";
+        const QByteArray whisper = "meet me by the old mill 0815";
+        QVERIFY(ann.driver->session->core().sendChatLine(line));
+        QVERIFY(ann.driver->session->core().sendPrivateMessage("bob", whisper, client::ClientCore::From::Dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(bob.driver->lines().join(QLatin1Char('\n')).contains(QString::fromLatin1(line)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bob.driver->lines().join(QLatin1Char('\n')).contains(QString::fromLatin1(whisper)),
+                                 10000);
+        server.command("mode on");
+        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().state().ModeratorMode, 10000);
+        ann.driver->session->core().loginAsModerator(password);
+        QVERIFY(logged(server, "logged in as moderator"));
+        // Inside TLS nothing asked before the password went.
+        QVERIFY(ann.boxes.isEmpty());
+
+        QVERIFY(relay.carried.size() > 1000);
+        QCOMPARE(relay.carried.at(0), char(0x16));
+        QVERIFY(!relay.carried.contains(line));
+        QVERIFY(!relay.carried.contains(whisper));
+        QVERIFY(!relay.carried.contains(password));
+        QVERIFY(!relay.carried.contains("CHAT/2"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestTlsEndToEnd)
+QTEST_MAIN(TestTlsEndToEnd)
 #include "tst_tlsendtoend.moc"

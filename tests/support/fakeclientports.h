@@ -62,6 +62,7 @@ public:
     client::ClientCore *core = nullptr;
     bool connected = false;
     bool framed = false;              // the connection speaks the framed transport
+    bool encrypted = true;            // ... inside TLS, as our client does
     QList<QByteArray> sent;           // what reached the wire
     QList<QPair<QByteArray, quint16>> connects;
     int closes = 0;
@@ -86,6 +87,7 @@ public:
     QByteArray localHostName() const override { return "deskhost"; }
     QByteArray localAddress() const override { return "10.1.2.3"; }
     bool isFramed() const override { return connected && framed; }
+    bool isEncrypted() const override { return connected && framed && encrypted; }
 };
 
 // The windows: records every line, box, dialog and command change; boxes are

@@ -1,0 +1,60 @@
+// The questions of an encrypted connection: a server's certificate seen for
+// the first time, a certificate that changed, a server that spoke TLS before
+// and now would not, and the moderator password on a connection in clear.
+// The answers are the user's; what follows from them (remembering a
+// certificate, connecting again) is the session's.
+
+#include "clientcore.h"
+
+#include "clienttexts.h"
+#include "fingerprint.h"
+#include "textcodec.h"
+
+namespace client {
+
+bool ClientCore::confirmNewCertificate(const QByteArray &server, const QString &fingerprint)
+{
+    const QByteArray text = texts::wireText(
+        QT_TRANSLATE_NOOP("ClientTexts",
+                          "The server %1 shows a certificate that this computer does not know yet.\n\n"
+                          "Compare its fingerprint with the one the server's operator gives you:\n\n%2\n\n"
+                          "Trust this certificate and connect?"),
+        {server, chat::toWire(chat::fingerprint::grouped(fingerprint))});
+    return m_view.messageBox(BoxKind::Confirmation, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
+bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QString &previous,
+                                           const QString &fingerprint)
+{
+    const QByteArray text = texts::wireText(
+        QT_TRANSLATE_NOOP("ClientTexts",
+                          "WARNING: the certificate of the server %1 has changed.\n\n"
+                          "Someone may be listening in between. Connect only if the server's operator "
+                          "confirms the new fingerprint.\n\nBefore:\n%2\n\nNow:\n%3\n\n"
+                          "Trust the new certificate and connect?"),
+        {server, chat::toWire(chat::fingerprint::grouped(previous)),
+         chat::toWire(chat::fingerprint::grouped(fingerprint))});
+    return m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
+bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString &reason)
+{
+    const QByteArray text = texts::wireText(
+        QT_TRANSLATE_NOOP("ClientTexts",
+                          "The server %1 spoke encrypted before, but now it cannot be reached with "
+                          "encryption (%2).\n\nSomeone may be blocking it to read the chat. Connect "
+                          "without encryption, so that anyone on the network can read what you send "
+                          "and receive?"),
+        {server, chat::toWire(reason)});
+    return m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
+bool ClientCore::confirmPasswordInClear()
+{
+    const QByteArray text = texts::wireText(
+        QT_TRANSLATE_NOOP("ClientTexts", "This connection is not encrypted: anyone on the network can read the "
+                                         "moderator password. Send it anyway?"));
+    return m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
+} // namespace client
