@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>ClientSession</name>
+    <message>
+        <source>%1
+Certificate fingerprint:
+%2</source>
+        <translation>%1
+Certificate fingerprint:
+%2</translation>
+    </message>
+    <message>
+        <source>The connection to the server is not encrypted: anyone on the network can read it</source>
+        <translation>The connection to the server is not encrypted: anyone on the network can read it</translation>
+    </message>
+</context>
+<context>
     <name>ClientTexts</name>
     <message>
         <source>Message %1 from the server dropped: %2</source>
@@ -494,6 +509,58 @@
     <message>
         <source>[%1] %2</source>
         <translation>[%1] %2</translation>
+    </message>
+    <message>
+        <source>The server %1 shows a certificate that this computer does not know yet.
+
+Compare its fingerprint with the one the server&apos;s operator gives you:
+
+%2
+
+Trust this certificate and connect?</source>
+        <translation>The server %1 shows a certificate that this computer does not know yet.
+
+Compare its fingerprint with the one the server&apos;s operator gives you:
+
+%2
+
+Trust this certificate and connect?</translation>
+    </message>
+    <message>
+        <source>WARNING: the certificate of the server %1 has changed.
+
+Someone may be listening in between. Connect only if the server&apos;s operator confirms the new fingerprint.
+
+Before:
+%2
+
+Now:
+%3
+
+Trust the new certificate and connect?</source>
+        <translation>WARNING: the certificate of the server %1 has changed.
+
+Someone may be listening in between. Connect only if the server&apos;s operator confirms the new fingerprint.
+
+Before:
+%2
+
+Now:
+%3
+
+Trust the new certificate and connect?</translation>
+    </message>
+    <message>
+        <source>The server %1 spoke encrypted before, but now it cannot be reached with encryption (%2).
+
+Someone may be blocking it to read the chat. Connect without encryption, so that anyone on the network can read what you send and receive?</source>
+        <translation>The server %1 spoke encrypted before, but now it cannot be reached with encryption (%2).
+
+Someone may be blocking it to read the chat. Connect without encryption, so that anyone on the network can read what you send and receive?</translation>
+    </message>
+    <message>
+        <source>This connection is not encrypted: anyone on the network can read the moderator password. Send it anyway?</source>
+        <translation>This connection is not encrypted: anyone on the network can read the moderator password. Send it anyway?</translation>
     </message>
 </context>
 <context>
@@ -1296,6 +1363,17 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>client::StatusBar</name>
+    <message>
+        <source>encrypted</source>
+        <translation>encrypted</translation>
+    </message>
+    <message>
+        <source>not encrypted</source>
+        <translation>not encrypted</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,57 @@
     </message>
 </context>
 <context>
+    <name>ServerIdentity</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot set the permissions of %1</source>
+        <translation>cannot set the permissions of %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no PEM certificate</source>
+        <translation>%1 holds no PEM certificate</translation>
+    </message>
+    <message>
+        <source>%1 holds no PEM private key without a passphrase</source>
+        <translation>%1 holds no PEM private key without a passphrase</translation>
+    </message>
+    <message>
+        <source>the key in %1 does not belong to the certificate in %2</source>
+        <translation>the key in %1 does not belong to the certificate in %2</translation>
+    </message>
+    <message>
+        <source>the key in %1 is of a kind the server cannot use (RSA, ECDSA or DSA)</source>
+        <translation>the key in %1 is of a kind the server cannot use (RSA, ECDSA or DSA)</translation>
+    </message>
+    <message>
+        <source>cannot read the key in %1</source>
+        <translation>cannot read the key in %1</translation>
+    </message>
+    <message>
+        <source>the TLS library cannot use the certificate in %1 with the key in %2</source>
+        <translation>the TLS library cannot use the certificate in %1 with the key in %2</translation>
+    </message>
+    <message>
+        <source>cannot make the data folder %1</source>
+        <translation>cannot make the data folder %1</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 to make the server&apos;s certificate</source>
+        <translation>cannot lock %1 to make the server&apos;s certificate</translation>
+    </message>
+    <message>
+        <source>cannot make the server&apos;s key and certificate</source>
+        <translation>cannot make the server&apos;s key and certificate</translation>
+    </message>
+</context>
+<context>
     <name>ServerMain</name>
     <message>
         <source>cannot listen: %1</source>
@@ -64,6 +115,10 @@
     <message>
         <source>history in %1</source>
         <translation>history in %1</translation>
+    </message>
+    <message>
+        <source>TLS is not available (no TLS backend of Qt with OpenSSL found)</source>
+        <translation>TLS is not available (no TLS backend of Qt with OpenSSL found)</translation>
     </message>
 </context>
 <context>
@@ -83,6 +138,10 @@
     <message>
         <source>setting %1 must be true or false</source>
         <translation>setting %1 must be true or false</translation>
+    </message>
+    <message>
+        <source>settings Certificate and Key go together: give both or neither</source>
+        <translation>settings Certificate and Key go together: give both or neither</translation>
     </message>
 </context>
 <context>
@@ -374,6 +433,21 @@
     <message>
         <source>connection from %1 refused: %2</source>
         <translation>connection from %1 refused: %2</translation>
+    </message>
+</context>
+<context>
+    <name>server::ServerWindow</name>
+    <message>
+        <source>Certificate fingerprint:</source>
+        <translation>Certificate fingerprint:</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Copy the fingerprint, for the users to compare with what their client shows</source>
+        <translation>Copy the fingerprint, for the users to compare with what their client shows</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,57 @@
     </message>
 </context>
 <context>
+    <name>ServerIdentity</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>tidak dapat menulis %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot set the permissions of %1</source>
+        <translation>tidak dapat mengatur izin %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>tidak dapat membaca %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no PEM certificate</source>
+        <translation>%1 tidak berisi sertifikat PEM</translation>
+    </message>
+    <message>
+        <source>%1 holds no PEM private key without a passphrase</source>
+        <translation>%1 tidak berisi kunci privat PEM tanpa frasa sandi</translation>
+    </message>
+    <message>
+        <source>the key in %1 does not belong to the certificate in %2</source>
+        <translation>kunci di %1 bukan milik sertifikat di %2</translation>
+    </message>
+    <message>
+        <source>the key in %1 is of a kind the server cannot use (RSA, ECDSA or DSA)</source>
+        <translation>kunci di %1 berjenis yang tidak dapat dipakai server (RSA, ECDSA atau DSA)</translation>
+    </message>
+    <message>
+        <source>cannot read the key in %1</source>
+        <translation>tidak dapat membaca kunci di %1</translation>
+    </message>
+    <message>
+        <source>the TLS library cannot use the certificate in %1 with the key in %2</source>
+        <translation>pustaka TLS tidak dapat memakai sertifikat di %1 dengan kunci di %2</translation>
+    </message>
+    <message>
+        <source>cannot make the data folder %1</source>
+        <translation>tidak dapat membuat folder data %1</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 to make the server&apos;s certificate</source>
+        <translation>tidak dapat mengunci %1 untuk membuat sertifikat server</translation>
+    </message>
+    <message>
+        <source>cannot make the server&apos;s key and certificate</source>
+        <translation>tidak dapat membuat kunci dan sertifikat server</translation>
+    </message>
+</context>
+<context>
     <name>ServerMain</name>
     <message>
         <source>cannot listen: %1</source>
@@ -64,6 +115,10 @@
     <message>
         <source>history in %1</source>
         <translation>riwayat di %1</translation>
+    </message>
+    <message>
+        <source>TLS is not available (no TLS backend of Qt with OpenSSL found)</source>
+        <translation>TLS tidak tersedia (tidak ada backend TLS Qt dengan OpenSSL)</translation>
     </message>
 </context>
 <context>
@@ -83,6 +138,10 @@
     <message>
         <source>setting %1 must be true or false</source>
         <translation>pengaturan %1 harus true atau false</translation>
+    </message>
+    <message>
+        <source>settings Certificate and Key go together: give both or neither</source>
+        <translation>pengaturan Certificate dan Key harus bersama: berikan keduanya atau tidak sama sekali</translation>
     </message>
 </context>
 <context>
@@ -373,6 +432,21 @@
     <message>
         <source>connection from %1 refused: %2</source>
         <translation>koneksi dari %1 ditolak: %2</translation>
+    </message>
+</context>
+<context>
+    <name>server::ServerWindow</name>
+    <message>
+        <source>Certificate fingerprint:</source>
+        <translation>Sidik jari sertifikat:</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Salin</translation>
+    </message>
+    <message>
+        <source>Copy the fingerprint, for the users to compare with what their client shows</source>
+        <translation>Salin sidik jari, agar pengguna dapat membandingkannya dengan yang ditampilkan klien mereka</translation>
     </message>
 </context>
 <context>

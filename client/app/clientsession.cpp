@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "textcodec.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QTimer>
@@ -44,8 +45,18 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
         m_window->setTransportPanel(m_socket.transport() == chat::Transport::Framed ? QStringLiteral("framed")
                                                                                       : QStringLiteral("legacy"));
         // From now on this server is held to TLS, with this certificate.
-        if (m_socket.isEncrypted())
-            setTrustedFingerprint(m_link.server(), chat::fingerprint::of(m_socket.peerCertificate()));
+        if (m_socket.isEncrypted()) {
+            const QString shown = chat::fingerprint::of(m_socket.peerCertificate());
+            setTrustedFingerprint(m_link.server(), shown);
+            m_window->setSecurityPanel(true, true,
+                                       QCoreApplication::translate("ClientSession", "%1\nCertificate fingerprint:\n%2")
+                                           .arg(m_socket.tlsSummary(), chat::fingerprint::grouped(shown)));
+        } else {
+            m_window->setSecurityPanel(true, false,
+                                       QCoreApplication::translate("ClientSession", "The connection to the server is "
+                                                                                    "not encrypted: anyone on the "
+                                                                                    "network can read it"));
+        }
         m_core.onConnected();
         // The fields that made a connection are the ones to offer next time.
         saveSettings();
@@ -85,6 +96,7 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     connect(&m_socket, &chat::ClientSocket::read, this, [this](const QByteArray &message) { m_core.onNotice(message); });
     connect(&m_socket, &chat::ClientSocket::disconnected, this, [this] {
         m_window->setTransportPanel(QString());
+        m_window->setSecurityPanel(false, false, QString());
         m_fallback.clear();
         m_core.onDisconnected();
     });

@@ -765,6 +765,14 @@ void MainWindow::setTransportPanel(const QString &text)
     StatusBar1->setTransport(text);
 }
 
+void MainWindow::setSecurityPanel(bool connected, bool encrypted, const QString &details)
+{
+    StatusBar1->setSecurity(!connected  ? StatusBar::Security::None
+                            : encrypted ? StatusBar::Security::Encrypted
+                                        : StatusBar::Security::NotEncrypted,
+                            details);
+}
+
 void MainWindow::setStatusPanel(int panel, const QByteArray &text)
 {
     StatusBar1->setPanel(panel, chat::fromWire(text));

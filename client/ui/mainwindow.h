@@ -121,6 +121,10 @@ public:
     // Shows the transport the connection speaks; the session knows it, the
     // core does not.
     void setTransportPanel(const QString &text);
+    // Whether the connection is encrypted: a lock and "encrypted" with
+    // `details` (TLS version, cipher, fingerprint) as its tooltip, or "not
+    // encrypted" in the warning colour; nothing while not connected.
+    void setSecurityPanel(bool connected, bool encrypted, const QString &details);
 
     QMenuBar *MainMenu1;
     QMenu *FileMenu;

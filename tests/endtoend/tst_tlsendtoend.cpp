@@ -3,12 +3,14 @@
 
 #include "clientwindowdriver.h"
 #include "headlessserver.h"
+#include "statusbar.h"
 #include "rawclient.h"
 #include "testpki.h"
 #include "wirebytes.h"
 #include "fingerprint.h"
 
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSslConfiguration>
@@ -389,6 +391,14 @@ private Q_SLOTS:
         if (connects) {
             QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), 10000);
             QCOMPARE(chat::fingerprint::of(ann.socket().peerCertificate()), real);
+            // The status bar says so, with the details in its tooltip.
+            client::StatusBar *bar = ann.driver->window->findChild<client::StatusBar *>();
+            QVERIFY(bar);
+            QCOMPARE(bar->securityText()->text(), QStringLiteral("encrypted"));
+            QVERIFY(!bar->securityIcon()->pixmap().isNull());
+            const QString tip = bar->securityPanel()->toolTip();
+            QVERIFY2(tip.startsWith(QLatin1String("TLS 1.3, ")) && tip.contains(real.mid(7, 4) + QLatin1Char(' ')),
+                     qPrintable(tip));
             QVERIFY(logged(server, "nick ann"));
             // Remembered for next time.
             QCOMPARE(QSettings(ann.settingsFile(), QSettings::IniFormat)
@@ -458,6 +468,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(ann.socket().isConnected(), 10000);
             QCOMPARE(ann.socket().transport(), chat::Transport::Legacy);
             QVERIFY(!ann.socket().isEncrypted());
+            client::StatusBar *bar = ann.driver->window->findChild<client::StatusBar *>();
+            QVERIFY(bar);
+            QTRY_COMPARE(bar->securityText()->text(), QStringLiteral("not encrypted"));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!ann.boxes.isEmpty(), 10000);
             QTest::qWait(500);
