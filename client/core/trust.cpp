@@ -14,6 +14,9 @@ namespace client {
 
 bool ClientCore::confirmNewCertificate(const QByteArray &server, const QString &fingerprint)
 {
+    // A question about the server's identity is no loss to retry: the
+    // automatic reconnect ends here, and a yes connects anew.
+    stopReconnecting();
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "The server %1 shows a certificate that this computer does not know yet.\n\n"
@@ -26,6 +29,9 @@ bool ClientCore::confirmNewCertificate(const QByteArray &server, const QString &
 bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QString &previous,
                                            const QString &fingerprint)
 {
+    // A question about the server's identity is no loss to retry: the
+    // automatic reconnect ends here, and a yes connects anew.
+    stopReconnecting();
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "WARNING: the certificate of the server %1 has changed.\n\n"
@@ -39,6 +45,9 @@ bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QStri
 
 bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString &reason)
 {
+    // A question about the server's identity is no loss to retry: the
+    // automatic reconnect ends here, and a yes connects anew.
+    stopReconnecting();
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "The server %1 spoke encrypted before, but now it cannot be reached with "

@@ -301,7 +301,10 @@ private Q_SLOTS:
         c.core.disconnectFromServer();
         c.link.sent.clear();
         c.connect("cy");
-        QCOMPARE(c.link.sent, QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost")});
+        // Register and the room's latest lines asked for; no login.
+        QCOMPARE(c.link.sent.size(), 2);
+        QCOMPARE(c.link.sent.at(0), wire("1" F4 "cy" GR "Ann A!deskhost"));
+        QVERIFY(c.link.sent.at(1).startsWith("30\xF4"));
         QCOMPARE(c.view.boxes.size(), 2);
     }
 

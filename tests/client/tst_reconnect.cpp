@@ -217,6 +217,11 @@ private Q_SLOTS:
         QTest::newRow("Disconnect while waiting") << "disconnect";
         QTest::newRow("Exit while waiting") << "exit";
         QTest::newRow("Connect of the user's own") << "connect";
+        // The answer is the user's; a yes connects anew, never a second box
+        // from a timer that ran on while the first was open.
+        QTest::newRow("a certificate seen for the first time") << "new certificate";
+        QTest::newRow("a changed certificate") << "changed certificate";
+        QTest::newRow("no TLS where there was") << "plain";
     }
     void whatEndsTheReconnect()
     {
@@ -229,6 +234,13 @@ private Q_SLOTS:
             core->disconnectFromServer();
         else if (how == QLatin1String("exit"))
             core->exitProgram();
+        else if (how == QLatin1String("new certificate"))
+            core->confirmNewCertificate("chat.lan", QStringLiteral("SHA256:") + QString(64, QLatin1Char('a')));
+        else if (how == QLatin1String("changed certificate"))
+            core->confirmChangedCertificate("chat.lan", QStringLiteral("SHA256:") + QString(64, QLatin1Char('a')),
+                                            QStringLiteral("SHA256:") + QString(64, QLatin1Char('b')));
+        else if (how == QLatin1String("plain"))
+            core->confirmPlainConnection("chat.lan", QStringLiteral("Framed port 2001: no TLS"));
         else
             core->connectToServer();
         QVERIFY(!core->isReconnecting());
