@@ -7,6 +7,8 @@
 
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -84,7 +86,7 @@ void LoadDriver::startServer()
     // The legacy port comes first, then the framed one; a run takes the port
     // of its own transport.
     m_server->onPort = [this](chat::Transport transport, quint16 port, const QByteArray &line) {
-        if (m_phase != Phase::Starting || transport != m_opt.transport)
+        if (m_phase != Phase::Starting || transport != wireOf(m_opt.transport))
             return;
         if (port == 0) {
             std::fprintf(stderr, "server_load: cannot read the port from: %s\n", line.constData());
@@ -142,8 +144,22 @@ void LoadDriver::connectClients()
         c.index = i;
         c.nick = nickOf(m_room.letter, i);
         c.sent.reserve(size_t(m_opt.lines));
-        c.socket = new QTcpSocket(this);
-        QObject::connect(c.socket, &QTcpSocket::connected, this, [this, &c] { onConnected(c); });
+        if (tls()) {
+            // As our client: TLS 1.2 at the least on the framed port. The
+            // server is the one this run started (or was pointed at), so its
+            // certificate is not checked: the run measures the encryption.
+            auto *ssl = new QSslSocket(this);
+            QSslConfiguration config = ssl->sslConfiguration();
+            config.setProtocol(QSsl::TlsV1_2OrLater);
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            ssl->setSslConfiguration(config);
+            QObject::connect(ssl, &QSslSocket::encrypted, this, [this, &c] { onConnected(c); });
+            QObject::connect(ssl, &QSslSocket::sslErrors, ssl, [ssl](const QList<QSslError> &) { ssl->ignoreSslErrors(); });
+            c.socket = ssl;
+        } else {
+            c.socket = new QTcpSocket(this);
+            QObject::connect(c.socket, &QTcpSocket::connected, this, [this, &c] { onConnected(c); });
+        }
         QObject::connect(c.socket, &QTcpSocket::readyRead, this, [this, &c] { onRead(c); });
         QObject::connect(c.socket, &QTcpSocket::disconnected, this, [this, &c] { onClientGone(c); });
         QObject::connect(c.socket, &QTcpSocket::errorOccurred, this, [this, &c](QAbstractSocket::SocketError) {
@@ -152,7 +168,10 @@ void LoadDriver::connectClients()
                 ++m_run.connectErrors;
             }
         });
-        c.socket->connectToHost(QHostAddress(m_opt.host), m_opt.port);
+        if (tls())
+            static_cast<QSslSocket *>(c.socket)->connectToHostEncrypted(m_opt.host, m_opt.port);
+        else
+            c.socket->connectToHost(QHostAddress(m_opt.host), m_opt.port);
     }
 }
 

@@ -15,7 +15,7 @@
 
 struct LoadOptions
 {
-    chat::Transport transport = chat::Transport::Legacy;
+    LoadTransport transport = LoadTransport::Legacy;
     QString serverPath;
     bool serverHasFramedPort = false; // whether --framed-port can be passed to it
     QString host = QStringLiteral("127.0.0.1");
@@ -52,7 +52,8 @@ public:
 private:
     enum class Phase { Starting, Registering, Chatting, Done };
 
-    bool framed() const { return m_opt.transport == chat::Transport::Framed; }
+    bool framed() const { return wireOf(m_opt.transport) == chat::Transport::Framed; }
+    bool tls() const { return m_opt.transport == LoadTransport::Tls; }
     void startServer();
     void connectClients();
     void onConnected(Client &c);

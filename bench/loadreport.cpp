@@ -161,7 +161,7 @@ RunKeys reportRun(const RunRecord &run, const LoadRoom &room)
                                       : std::nan("");
 
     std::printf("scenario: %s\n", run.label.isEmpty() ? "(unnamed)" : qPrintable(run.label));
-    std::printf("transport: %s\n", transportName(room.transport));
+    std::printf("transport: %s\n", transportName(room.kind));
     if (lines == 0)
         std::printf("load: %d clients, registration only\n", n);
     else if (run.rate > 0)

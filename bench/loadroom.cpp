@@ -5,9 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 
-const char *transportName(chat::Transport t)
+const char *transportName(LoadTransport t)
 {
-    return t == chat::Transport::Legacy ? "legacy" : "framed";
+    switch (t) {
+    case LoadTransport::Legacy:
+        return "legacy";
+    case LoadTransport::Framed:
+        return "framed";
+    case LoadTransport::Tls:
+        return "tls";
+    }
+    return "?";
 }
 
 qint64 nowNs()
@@ -20,9 +28,17 @@ qint64 nowNs()
     return clock.nsecsElapsed();
 }
 
-char nickLetter(chat::Transport t)
+char nickLetter(LoadTransport t)
 {
-    return t == chat::Transport::Legacy ? 'b' : 'f';
+    switch (t) {
+    case LoadTransport::Legacy:
+        return 'b';
+    case LoadTransport::Framed:
+        return 'f';
+    case LoadTransport::Tls:
+        return 't';
+    }
+    return 'x';
 }
 
 QByteArray nickOf(char letter, int index)
@@ -39,9 +55,10 @@ int indexOfNick(char letter, const char *p, qsizetype length)
     return (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
 }
 
-LoadRoom::LoadRoom(chat::Transport transport, int clients, int lines, const QByteArray &password)
-    : transport(transport)
-    , letter(nickLetter(transport))
+LoadRoom::LoadRoom(LoadTransport kind, int clients, int lines, const QByteArray &password)
+    : kind(kind)
+    , transport(wireOf(kind))
+    , letter(nickLetter(kind))
     , lines(lines)
     , password(transport == chat::Transport::Framed ? QByteArray() : password)
     , clients(size_t(clients))

@@ -15,7 +15,17 @@
 
 class QTcpSocket;
 
-const char *transportName(chat::Transport t);
+// What a run loads: the legacy port, the framed port in clear, or the framed
+// port inside TLS (the same frames, encrypted).
+enum class LoadTransport { Legacy, Framed, Tls };
+
+// The wire a run's clients speak: framed for the TLS run too.
+inline chat::Transport wireOf(LoadTransport t)
+{
+    return t == LoadTransport::Legacy ? chat::Transport::Legacy : chat::Transport::Framed;
+}
+// "legacy", "framed" or "tls": headings and key prefixes.
+const char *transportName(LoadTransport t);
 
 // The driver's monotonic clock, in ns: send and receive times of the lines.
 qint64 nowNs();
@@ -26,12 +36,12 @@ inline bool isDigit(char c)
 }
 
 // Nicks are a letter + three digits + "x": "b001x" on the legacy transport,
-// "f001x" on the framed one, so that a running server whose table still holds
+// "f001x" on the framed one, "t001x" inside TLS, so that a running server whose table still holds
 // the nicks of the first run takes the second run's nicks as new ones, and a
 // nick in a NickList never starts with a digit while a message code always
 // does.
 inline constexpr int NickLength = 5;
-char nickLetter(chat::Transport t);
+char nickLetter(LoadTransport t);
 QByteArray nickOf(char letter, int index);
 // The client index behind one of the driver's nicks, or -1.
 int indexOfNick(char letter, const char *p, qsizetype length);
@@ -92,9 +102,10 @@ struct ReadCounts
 class LoadRoom
 {
 public:
-    LoadRoom(chat::Transport transport, int clients, int lines, const QByteArray &password);
+    LoadRoom(LoadTransport kind, int clients, int lines, const QByteArray &password);
 
-    const chat::Transport transport;
+    const LoadTransport kind;
+    const chat::Transport transport; // the wire: framed for the TLS run too
     const char letter;
     const int lines;
     // The moderator password every Position carries: the server's on the

@@ -12,14 +12,18 @@
 // scripts. With --churn it runs the churn load instead (churnload.h).
 //
 // Transports. The server speaks the legacy transport on its port and, when
-// started with --framed-port, the framed one on a second port. The driver runs
-// the same load once per transport it is asked for (legacy first), each time
+// started with --framed-port, the framed one on a second port, in clear or
+// inside TLS (told apart by the first byte). The driver runs the same load
+// once per transport it is asked for (legacy, framed, tls), each time
 // against a fresh server (`--port 0 --framed-port 0`; the legacy run leaves
 // the second out for a server whose --help does not offer it), so that the
 // room starts empty and the server's CPU time and peak RSS belong to that
 // transport alone. Against a running server both runs share it, one after
 // the other. Each run prints its own block of figures; the closing key=value
-// line carries them all, every key prefixed with "legacy_" or "framed_".
+// line carries them all, every key prefixed with "legacy_", "framed_" or
+// "tls_". The TLS run's clients speak the framed run's frames inside TLS
+// (1.2 at the least, as our client), without checking the certificate of the
+// server they were pointed at: registered_s then includes the handshakes.
 //
 // The parts, by role:
 //   benchserver.h     the server process the benchmark starts, and its CPU
@@ -55,7 +59,6 @@
 #include <algorithm>
 #include <cstdio>
 
-using chat::Transport;
 
 int main(int argc, char *argv[])
 {
@@ -74,8 +77,9 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Address of a running server; loopback only (default 127.0.0.1)."),
                                      QStringLiteral("address"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption transportOpt(QStringLiteral("transport"),
-                                          QStringLiteral("legacy, framed or both: run the load on each, legacy first, "
-                                                         "each against a fresh server (default both)."),
+                                          QStringLiteral("legacy, framed, tls, both (legacy and framed), all, or a "
+                                                         "list such as framed,tls: run the load on each in that "
+                                                         "order, each against a fresh server (default both)."),
                                           QStringLiteral("which"), QStringLiteral("both"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Legacy port of a running server."), QStringLiteral("port"));
     const QCommandLineOption framedPortOpt(QStringLiteral("framed-port"), QStringLiteral("Framed port of a running server."),
@@ -135,16 +139,21 @@ int main(int argc, char *argv[])
     };
     LoadOptions o;
     bool ok = true;
-    std::vector<Transport> transports;
-    const QString which = parser.value(transportOpt);
-    if (which == QLatin1String("legacy"))
-        transports = {Transport::Legacy};
-    else if (which == QLatin1String("framed"))
-        transports = {Transport::Framed};
-    else if (which == QLatin1String("both"))
-        transports = {Transport::Legacy, Transport::Framed};
-    else
-        return fail("--transport must be legacy, framed or both");
+    std::vector<LoadTransport> transports;
+    for (const QString &which : parser.value(transportOpt).split(QLatin1Char(','))) {
+        if (which == QLatin1String("legacy"))
+            transports.push_back(LoadTransport::Legacy);
+        else if (which == QLatin1String("framed"))
+            transports.push_back(LoadTransport::Framed);
+        else if (which == QLatin1String("tls"))
+            transports.push_back(LoadTransport::Tls);
+        else if (which == QLatin1String("both"))
+            transports.insert(transports.end(), {LoadTransport::Legacy, LoadTransport::Framed});
+        else if (which == QLatin1String("all"))
+            transports.insert(transports.end(), {LoadTransport::Legacy, LoadTransport::Framed, LoadTransport::Tls});
+        else
+            return fail("--transport must be legacy, framed, tls, both, all or a list such as framed,tls");
+    }
     o.serverPath = parser.value(serverOpt);
     if (parser.isSet(churnOpt)) {
         ChurnOptions c;
@@ -165,9 +174,11 @@ int main(int argc, char *argv[])
             return fail("--duration must be 0..3600 s");
         if (c.serverPath.isEmpty())
             return fail("the churn load starts its own server: give --server PATH");
-        runEachTransport(transports, TransportLoop{}, [c](Transport t, RunDone done) {
+        if (std::find(transports.begin(), transports.end(), LoadTransport::Tls) != transports.end())
+            return fail("the churn load has no tls run");
+        runEachTransport(transports, TransportLoop{}, [c](LoadTransport t, RunDone done) {
             ChurnOptions run = c;
-            run.framed = t == Transport::Framed;
+            run.framed = t == LoadTransport::Framed;
             runChurnLoad(run, std::move(done));
         });
         return app.exec();
@@ -197,16 +208,17 @@ int main(int argc, char *argv[])
             help.kill();
             help.waitForFinished(2000);
         }
-        const bool wantsFramed = std::find(transports.begin(), transports.end(), Transport::Framed) != transports.end();
+        const bool wantsFramed = std::any_of(transports.begin(), transports.end(),
+                                             [](LoadTransport t) { return t != LoadTransport::Legacy; });
         if (wantsFramed && !o.serverHasFramedPort)
             std::fprintf(stderr, "server_load: %s --help shows no --framed-port: the framed run will fail\n",
                          qPrintable(o.serverPath));
     }
     if (running) {
-        for (Transport t : transports) {
-            if ((t == Transport::Legacy ? legacyPort : framedPort) == 0)
-                return fail(t == Transport::Legacy ? "the legacy run needs --port N of the running server"
-                                                   : "the framed run needs --framed-port N of the running server");
+        for (LoadTransport t : transports) {
+            if ((t == LoadTransport::Legacy ? legacyPort : framedPort) == 0)
+                return fail(t == LoadTransport::Legacy ? "the legacy run needs --port N of the running server"
+                                                       : "the framed and tls runs need --framed-port N of the running server");
         }
     }
     if (parser.isSet(pidOpt)) {
@@ -252,10 +264,10 @@ int main(int argc, char *argv[])
     // A running server needs a moment to see the last run's clients go
     // before the next run fills the room again.
     loop.pauseMs = running ? 2000 : 0;
-    runEachTransport(transports, loop, [o, legacyPort, framedPort](Transport t, RunDone done) {
+    runEachTransport(transports, loop, [o, legacyPort, framedPort](LoadTransport t, RunDone done) {
         LoadOptions run = o;
         run.transport = t;
-        run.port = t == Transport::Legacy ? legacyPort : framedPort;
+        run.port = t == LoadTransport::Legacy ? legacyPort : framedPort;
         runLoad(run, std::move(done));
     });
     return app.exec();

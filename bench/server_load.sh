@@ -2,12 +2,13 @@
 # Runs the standard server load scenarios against a fresh chatserver each,
 # building server_load and chatserver first when needed.
 #
-#   bench/server_load.sh [--quick] [--transport legacy|framed|both] [--build-dir DIR] [SCENARIO...]
+#   bench/server_load.sh [--quick] [--transport WHICH] [--build-dir DIR] [SCENARIO...]
 #
-# --transport picks the server's transports to load (default both): each
-# scenario then runs on the legacy port and again on the framed port, each
-# time against a fresh server (--framed-port 0 for the framed run), and prints
-# one block of figures per transport.
+# --transport picks the server's transports to load: legacy, framed, tls (the
+# framed port inside TLS), both (legacy and framed, the default), all, or a
+# list such as framed,tls. Each scenario then runs once per transport, each
+# time against a fresh server (--framed-port 0 for the framed and tls runs),
+# and prints one block of figures per transport.
 #
 # Scenarios (default: a b c d):
 #   a  100 clients register at once                  goal: all NickLists in < 0.5 s
@@ -31,7 +32,8 @@
 #      took to reach the observer) refused_log_lines=
 #
 # Each scenario prints its figures; the last line of each is key=value pairs,
-# transports= and then every key once per transport, prefixed legacy_ or framed_:
+# transports= and then every key once per transport, prefixed legacy_, framed_
+# or tls_:
 #   clients= registered_s= consistent_lists= deliveries_expected=
 #   deliveries_received= intact_pct= merged_reads= deliveries_per_s= p50_ms=
 #   p99_ms= server_cpu_s= cpu_us_per_delivery= server_rss_mib= ...
@@ -52,7 +54,7 @@ scenarios=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) quick=1 ;;
-        --transport) [ $# -ge 2 ] || { echo "server_load.sh: --transport needs legacy, framed or both" >&2; exit 2; }
+        --transport) [ $# -ge 2 ] || { echo "server_load.sh: --transport needs legacy, framed, tls, both or all" >&2; exit 2; }
                      shift; transport="$1" ;;
         --transport=*) transport="${1#*=}" ;;
         --build-dir) shift; build="$1" ;;
@@ -64,10 +66,12 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ ${#scenarios[@]} -gt 0 ] || scenarios=(a b c d)
-case "$transport" in
-    legacy|framed|both) ;;
-    *) echo "server_load.sh: --transport must be legacy, framed or both" >&2; exit 2 ;;
-esac
+for t in ${transport//,/ }; do
+    case "$t" in
+        legacy|framed|tls|both|all) ;;
+        *) echo "server_load.sh: --transport must be legacy, framed, tls, both, all or a list such as framed,tls" >&2; exit 2 ;;
+    esac
+done
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null

@@ -13,7 +13,7 @@ namespace {
 
 struct LoopState
 {
-    std::vector<chat::Transport> transports;
+    std::vector<LoadTransport> transports;
     TransportLoop how;
     RunOne one;
     size_t next = 0;
@@ -29,7 +29,7 @@ void startNext(const std::shared_ptr<LoopState> &state)
         QCoreApplication::exit(state->exitCode);
         return;
     }
-    const chat::Transport t = state->transports[state->next++];
+    const LoadTransport t = state->transports[state->next++];
     if (state->how.headings && state->transports.size() > 1) {
         std::printf("%s--- %s transport\n", state->next > 1 ? "\n" : "", transportName(t));
         std::fflush(stdout);
@@ -47,7 +47,7 @@ void startNext(const std::shared_ptr<LoopState> &state)
 
 } // namespace
 
-void runEachTransport(const std::vector<chat::Transport> &transports, const TransportLoop &how, RunOne one)
+void runEachTransport(const std::vector<LoadTransport> &transports, const TransportLoop &how, RunOne one)
 {
     auto state = std::make_shared<LoopState>();
     state->transports = transports;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framing.h"
+#include "loadroom.h"
 
 #include <QByteArray>
 
@@ -16,7 +16,7 @@ using RunKeys = std::vector<std::pair<QByteArray, QByteArray>>;
 using RunDone = std::function<void(const RunKeys &keys, int exitCode)>;
 
 // Starts one run of a load on `transport`; it calls `done` once, later.
-using RunOne = std::function<void(chat::Transport transport, RunDone done)>;
+using RunOne = std::function<void(LoadTransport transport, RunDone done)>;
 
 struct TransportLoop
 {
@@ -30,6 +30,6 @@ struct TransportLoop
 
 // Runs `one` on each transport in turn, then prints the closing key=value
 // line: "transports=" and every run's keys, each prefixed with its transport
-// ("legacy_", "framed_"), "measured=0" for a run without figures. Ends the
+// ("legacy_", "framed_", "tls_"), "measured=0" for a run without figures. Ends the
 // event loop with the largest exit code. Call before QCoreApplication::exec().
-void runEachTransport(const std::vector<chat::Transport> &transports, const TransportLoop &how, RunOne one);
+void runEachTransport(const std::vector<LoadTransport> &transports, const TransportLoop &how, RunOne one);
