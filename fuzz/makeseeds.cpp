@@ -163,6 +163,17 @@ int main(int argc, char **argv)
         write(root + QStringLiteral("/fuzz_transfer"), QByteArray(5, '\x02') + t);
         write(root + QStringLiteral("/fuzz_transfer"), QByteArray(5, '\x08') + t);
     }
+    // The framed port: the plain greeting and a Register, in clear and with
+    // encryption required; the start of a TLS hello (a handshake record of
+    // TLS 1.0's record version holding the start of a ClientHello).
+    const QByteArray greeting = QByteArray(chat::framing::Hello)
+                                + chat::framing::encodeFrame(chat::buildRegister("ann", "Ann Smith", "pc-ann"));
+    write(root + QStringLiteral("/fuzz_framed_port"), char(0) + greeting);
+    write(root + QStringLiteral("/fuzz_framed_port"), char(1) + greeting);
+    const QByteArray hello = QByteArray::fromHex("16030100310100002d0303") + QByteArray(32, '\x11')
+                             + QByteArray::fromHex("000002130101000002002b0003020304");
+    write(root + QStringLiteral("/fuzz_framed_port"), char(0) + hello);
+    write(root + QStringLiteral("/fuzz_framed_port"), char(1) + hello);
     std::printf("%d seeds written under %s\n", written, argv[1]);
     return 0;
 }

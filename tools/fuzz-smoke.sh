@@ -13,7 +13,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${CHAT_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_PER_TARGET="${FUZZ_SECONDS:-12}"
-TARGETS=(fuzz_server_read fuzz_server_sequence fuzz_client_read fuzz_input_line fuzz_transfer)
+TARGETS=(fuzz_server_read fuzz_server_sequence fuzz_client_read fuzz_input_line fuzz_transfer fuzz_framed_port)
+# FUZZ_TARGETS="fuzz_framed_port" runs only the ones named.
+[ -n "${FUZZ_TARGETS:-}" ] && read -r -a TARGETS <<<"$FUZZ_TARGETS"
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
@@ -21,7 +23,7 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD_DIR" "${generator[@]}" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHAT_FUZZ=ON
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target fuzz_targets
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target makeseeds "${TARGETS[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
