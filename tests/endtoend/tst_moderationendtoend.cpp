@@ -70,9 +70,27 @@ private:
 
     void operatorCommand(const char *line) { server.command(QByteArray(line)); }
 
+    // As the program runs: the framed port inside TLS, the server's
+    // certificate trusted by the fingerprint it printed, so that the
+    // moderator password goes without a question.
     std::unique_ptr<Participant> makeParticipant(const QString &name, const QString &nick)
     {
-        return std::make_unique<Participant>(name, nick, server.port(), server.framedPort());
+        client::ClientOptions o = ClientWindowDriver::options(server.port(), 0, server.framedPort());
+        o.tls = true;
+        o.trustFingerprint = fingerprint();
+        auto p = std::make_unique<Participant>(o);
+        p->name = name;
+        p->nick = nick;
+        p->window->show();
+        return p;
+    }
+    QString fingerprint()
+    {
+        if (!server.waitForOutput("certificate fingerprint "))
+            return QString();
+        const QByteArray out = server.output();
+        const qsizetype at = out.indexOf("certificate fingerprint ") + qsizetype(sizeof "certificate fingerprint ") - 1;
+        return QString::fromLatin1(out.mid(at, 7 + 64));
     }
 
     // Fills the registration dialog and presses OK.
