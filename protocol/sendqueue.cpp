@@ -3,7 +3,12 @@
 #include "framing.h"
 
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <vector>
 
@@ -119,21 +124,40 @@ bool SendQueue::enqueue(const QByteArray &message, int gapMs)
         Q_EMIT overflowed();
         return false;
     }
+    if (framed)
+        return enqueueFrame(framing::encodeFrame(message));
     m_queuedBytes += size;
-    if (framed) {
-        if (m_batch.isEmpty())
-            m_batchSinceMs = stampMs();
-        framing::appendFrame(m_batch, message);
-        // Written once the current pass of the event loop is over, together
-        // with whatever else it queues.
-        if (!m_batchPosted) {
-            m_batchPosted = true;
-            PassEnd::forThisThread().add(this);
-        }
-        return true;
-    }
     m_items.push_back(Item{message, std::max(gapMs, 0), stampMs()});
     pump();
+    return true;
+}
+
+bool SendQueue::enqueueFrame(const QByteArray &frame)
+{
+    if (m_mode != Mode::Framed || frame.size() <= framing::HeaderSize)
+        return false;
+    if (m_overflowed || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    if (queuedBytes() + frame.size() > m_maxQueued) {
+        m_overflowed = true;
+        m_overflowBytes = queuedBytes() + frame.size();
+        clear();
+        Q_EMIT overflowed();
+        return false;
+    }
+    if (m_frames.empty())
+        m_batchSinceMs = stampMs();
+    m_frames.push_back(frame);
+    m_queuedBytes += frame.size();
+    // Written once the current pass of the event loop is over, together
+    // with whatever else it queues; or now, when that much waits that a
+    // flood would otherwise hold it for the whole pass.
+    if (!m_batchPosted) {
+        m_batchPosted = true;
+        PassEnd::forThisThread().add(this);
+    }
+    if (m_queuedBytes >= EarlyWriteBytes && m_inFlight == 0)
+        writeFrames();
     return true;
 }
 
@@ -169,7 +193,7 @@ qint64 SendQueue::oldestQueuedAtMs() const
     qint64 since = m_inFlight > 0 ? m_inFlightSinceMs : -1;
     if (since < 0 && !m_items.empty())
         since = m_items.front().queuedAtMs;
-    if (since < 0 && !m_batch.isEmpty())
+    if (since < 0 && !m_frames.empty())
         since = m_batchSinceMs;
     return since;
 }
@@ -199,7 +223,8 @@ bool SendQueue::isIdle() const
 void SendQueue::clear()
 {
     m_items.clear();
-    m_batch = QByteArray();
+    m_frames.clear();
+    m_frontOffset = 0;
     m_queuedBytes = 0;
     m_gapTimer.stop();
 }
@@ -212,7 +237,10 @@ void SendQueue::flushNow()
         return;
     }
     const qint64 since = oldestQueuedAtMs();
-    QByteArray rest = std::exchange(m_batch, QByteArray());
+    QByteArray rest;
+    for (const QByteArray &frame : m_frames)
+        rest += frame;
+    rest.remove(0, m_frontOffset);
     for (const Item &item : m_items)
         rest += item.bytes;
     clear();
@@ -245,21 +273,112 @@ void SendQueue::pumpFramed()
 {
     // Frames queued in this pass wait for the pass to end; a pass that
     // merely confirms the previous write must not split them.
-    if (m_batch.isEmpty() || m_batchPosted)
+    if (m_frames.empty() || m_batchPosted)
         return;
-    const QByteArray bytes = std::exchange(m_batch, QByteArray());
-    m_queuedBytes = 0;
+    writeFrames();
+}
+
+// Only a plain socket with nothing of its own to write: a TLS socket
+// encrypts what it is given, and bytes the socket holds must leave first.
+bool SendQueue::canWriteDirectly() const
+{
+    if (!m_directWrites || m_socket->bytesToWrite() > 0 || m_socket->socketDescriptor() < 0)
+        return false;
+    const auto *tls = qobject_cast<const QSslSocket *>(m_socket.data());
+    return !tls || tls->mode() == QSslSocket::UnencryptedMode;
+}
+
+// Gathers the waiting frames into as few system calls as the system takes
+// them in; whole frames written leave the queue, a frame cut short keeps its
+// place with m_frontOffset. Returns the bytes written, -1 when the socket
+// has failed (its owner hears of it from the socket).
+qint64 SendQueue::writeDirectly()
+{
+    constexpr int MaxPieces = 512;   // well below IOV_MAX
+    const int fd = int(m_socket->socketDescriptor());
+    qint64 total = 0;
+    while (!m_frames.empty()) {
+        iovec pieces[MaxPieces];
+        int count = 0;
+        qint64 offered = 0;
+        for (auto it = m_frames.begin(); it != m_frames.end() && count < MaxPieces; ++it, ++count) {
+            const qsizetype skip = count == 0 ? m_frontOffset : 0;
+            pieces[count].iov_base = const_cast<char *>(it->constData()) + skip;
+            pieces[count].iov_len = size_t(it->size() - skip);
+            offered += qint64(pieces[count].iov_len);
+        }
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = size_t(count);
+        ssize_t sent;
+        do {
+            // No SIGPIPE for a peer that has gone: the socket reports it.
+            sent = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        } while (sent < 0 && errno == EINTR);
+        if (sent < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? total : -1;
+        total += sent;
+        m_queuedBytes -= sent;
+        qint64 left = sent;
+        while (left > 0) {
+            const qint64 rest = m_frames.front().size() - m_frontOffset;
+            if (left < rest) {
+                m_frontOffset += left;
+                break;
+            }
+            left -= rest;
+            m_frontOffset = 0;
+            m_frames.pop_front();
+        }
+        if (sent < offered)
+            break;   // the system's buffer is full
+    }
+    return total;
+}
+
+void SendQueue::writeFrames()
+{
+    const qint64 since = m_batchSinceMs;
+    const bool direct = canWriteDirectly();
+    if (direct && writeDirectly() < 0) {
+        // The socket has failed; its owner sees the error and closes it.
+        clear();
+        return;
+    }
+    if (m_frames.empty()) {
+        m_batchSinceMs = -1;
+        Q_EMIT drained();
+        return;
+    }
+    // What the system did not take: with direct writes, the rest of the
+    // frame it cut, or else the next frame, goes to the socket, which writes
+    // it when the system takes more and says so (bytesWritten); the frames
+    // behind it wait here for the next gathering write. Without, the whole
+    // batch goes to the socket, in one write.
+    QByteArray bytes;
+    if (direct) {
+        bytes = m_frames.front().sliced(m_frontOffset);
+        m_frames.pop_front();
+        m_frontOffset = 0;
+    } else {
+        for (const QByteArray &frame : m_frames)
+            bytes += frame;
+        m_frames.clear();
+    }
+    if (m_frames.empty())
+        m_batchSinceMs = -1;
+    m_queuedBytes -= bytes.size();
     m_inFlight = bytes.size();
-    m_inFlightSinceMs = m_batchSinceMs;
+    m_inFlightSinceMs = since;
     if (m_socket->write(bytes) < 0) {
         // The socket has failed; its owner sees the error and closes it.
         m_inFlight = 0;
         clear();
         return;
     }
-    // The pass is over: hand the batch to the system now rather than on the
-    // socket's next write notification, which would cost another turn of the
-    // event loop and a notifier switched on and off again.
+    // Hand it to the system now rather than on the socket's next write
+    // notification, which would cost another turn of the event loop and a
+    // notifier switched on and off again.
     m_socket->flush();
 }
 

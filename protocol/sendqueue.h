@@ -30,10 +30,15 @@ namespace chat {
 // Framed: each message is sent as one frame (see framing.h); gaps are
 // ignored, since frames need no pauses to stay apart. Everything queued
 // within 2 ms (at least the rest of one pass of the event loop) goes out in
-// one write,
-// or, while an earlier write is still being taken by the system, together
-// with everything else queued by then as soon as it is. A message longer
-// than 65 536 bytes cannot be framed and is refused.
+// one write, or sooner once EarlyWriteBytes wait (a flood must not hold a
+// connection's frames for a whole pass), or, while an earlier write is still
+// being taken by the system, together with everything else queued by then
+// as soon as it is. A message longer than 65 536 bytes cannot be framed and
+// is refused. The queue holds the frames themselves (enqueueFrame), so that
+// a notice to many connections is one frame in memory, shared by every
+// queue; with direct writes (setDirectWrites) they go to a plain socket in
+// one gathering system call, with no copy of our own, and only what the
+// system does not take at once is handed to the socket to write later.
 //
 // Nothing ever sleeps; gaps are timers. When more than `maxQueuedBytes` wait
 // (a peer that stopped reading), the queue gives up: overflowed() is emitted
@@ -46,6 +51,9 @@ class SendQueue : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 DefaultMaxQueuedBytes = 1024 * 1024;
+    // Framed: this much waiting leaves at once, without waiting for the
+    // pass to end.
+    static constexpr qint64 EarlyWriteBytes = 16 * 1024;
 
     enum class Mode { Paced, Framed };
 
@@ -72,6 +80,14 @@ public:
     // socket is not connected, or, when framed, longer than a frame holds).
     // An empty message is accepted and sends nothing.
     bool enqueue(const QByteArray &message, int gapMs = 0);
+    // Framed only: queues a whole frame (framing::encodeFrame), which may be
+    // shared with other queues. False as enqueue(), and for an empty frame.
+    bool enqueueFrame(const QByteArray &frame);
+
+    // Framed only: write frames to the socket's descriptor with one
+    // gathering system call while the socket itself holds nothing to write
+    // and speaks no TLS. Off by default.
+    void setDirectWrites(bool on) { m_directWrites = on; }
 
     // When a message of `gapMs` queued at `queuedAtMs` may leave, given
     // that the message before it was written out at `lastSentMs` (-1: none
@@ -117,6 +133,9 @@ private:
     void pump();
     void pumpPaced();
     void pumpFramed();
+    void writeFrames();
+    bool canWriteDirectly() const;
+    qint64 writeDirectly();
     void onBytesWritten(qint64 bytes);
 
     struct Item
@@ -128,12 +147,14 @@ private:
     Mode m_mode = Mode::Paced;
     QPointer<QTcpSocket> m_socket;
     std::deque<Item> m_items;   // paced: the messages waiting
-    QByteArray m_batch;         // framed: the frames waiting
+    std::deque<QByteArray> m_frames; // framed: the frames waiting, shared
+    qsizetype m_frontOffset = 0;     // framed: bytes of the first frame already written
     bool m_batchPosted = false; // framed: a write of the batch is due this pass
-    qint64 m_queuedBytes = 0;   // bytes in m_items or m_batch
+    bool m_directWrites = false;
+    qint64 m_queuedBytes = 0;   // bytes in m_items or m_frames
     qint64 m_inFlight = 0;      // bytes handed to the socket, not yet written
     qint64 m_lastSentMs = -1;   // when the message before the head was written out
-    qint64 m_batchSinceMs = -1; // framed: when the oldest frame of m_batch was queued
+    qint64 m_batchSinceMs = -1; // framed: when the oldest frame of m_frames was queued
     qint64 m_inFlightSinceMs = -1; // when the oldest message in flight was queued
     qint64 m_handedAtMs = -1;      // paced: when the message in flight was handed over
     qint64 m_overflowBytes = 0;

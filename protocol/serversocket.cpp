@@ -233,7 +233,20 @@ void ServerSocket::send(int index, const QByteArray &message, int gapMs)
     }
     // A refusal needs no action here: an overflow reports itself through
     // overflowed(), a dead socket through its own error and disconnect.
-    entry.queue->enqueue(message, gapMs);
+    if (!entry.framed) {
+        entry.queue->enqueue(message, gapMs);
+        return;
+    }
+    if (message.isEmpty())
+        return;
+    // The same bytes as the last message framed (the core hands one notice
+    // to every receiver): the same frame.
+    if (message.constData() != m_lastFramed.constData() || message.size() != m_lastFramed.size()) {
+        m_lastFramed = message;
+        m_lastFrame = framing::encodeFrame(message);
+    }
+    if (!m_lastFrame.isEmpty())
+        entry.queue->enqueueFrame(m_lastFrame);
 }
 
 void ServerSocket::setSpeakerNick(int index, const QByteArray &nick)
@@ -380,6 +393,8 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
         if (!framed) {
             queue->setMinSpacingMs(m_legacyGapMs);
             queue->setSpacingBoundMs(m_legacyGapBoundMs);
+        } else {
+            queue->setDirectWrites(true);
         }
         FramedInput *input = nullptr;
         if (framed) {
@@ -444,14 +459,44 @@ void ServerSocket::onReadyRead(QTcpSocket *socket)
             return;
         if (framed && framed->mode == FramedInput::Mode::Undecided && !decideFramedMode(socket, framed))
             return;
+        if (framed) {
+            // One turn's worth; the rest after the others' turns.
+            const QByteArray bytes = socket->read(FramedReadChunkBytes);
+            if (bytes.isEmpty())
+                return;
+            readFramed(socket, framed, bytes);
+            if (guard && socket->bytesAvailable() > 0)
+                readLater(socket);
+            return;
+        }
         const QByteArray bytes = socket->readAll();
         if (bytes.isEmpty())
             return;
-        if (framed)
-            readFramed(socket, framed, bytes);
-        else
-            readLegacy(socket, index, bytes);
+        readLegacy(socket, index, bytes);
     }
+}
+
+void ServerSocket::readLater(QTcpSocket *socket)
+{
+    for (const QPointer<QTcpSocket> &waiting : std::as_const(m_deferredReads))
+        if (waiting == socket)
+            return;
+    m_deferredReads.append(socket);
+    if (m_deferredPosted)
+        return;
+    m_deferredPosted = true;
+    // After the event loop has looked at everything else once: new bytes,
+    // writes that became possible, the end of the pass's batches.
+    QMetaObject::invokeMethod(this, &ServerSocket::readDeferred, Qt::QueuedConnection);
+}
+
+void ServerSocket::readDeferred()
+{
+    m_deferredPosted = false;
+    const QList<QPointer<QTcpSocket>> waiting = std::exchange(m_deferredReads, {});
+    for (const QPointer<QTcpSocket> &socket : waiting)
+        if (socket)
+            onReadyRead(socket.data());
 }
 
 void ServerSocket::readLegacy(QTcpSocket *socket, int index, const QByteArray &bytes)

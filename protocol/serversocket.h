@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -81,6 +82,11 @@ class FramedListener;
 // the wait counts from when the message was handed to the socket
 // (SendQueue::stalledMs): a backlog that the spacing made never closes it.
 //
+// Under a flood no connection holds up the others: a framed connection's
+// bytes are taken FramedReadChunkBytes at a time, and what is left waits for
+// every other connection's turn and for the writes that became due (a legacy
+// read is one message and is taken whole).
+//
 // Handlers must be connected directly (same thread). A send never closes a
 // connection synchronously: a connection that fails, overflows its queue or
 // is rejected is closed from the event loop, so no close event ever runs
@@ -91,6 +97,8 @@ class ServerSocket : public QObject
 public:
     static constexpr int DefaultFramedStallTimeoutMs = 10000;
     static constexpr int DefaultMaxQueueDelayMs = 30000;
+    // The most a framed connection's reading takes in one turn.
+    static constexpr qint64 FramedReadChunkBytes = 2048;
 
     explicit ServerSocket(QObject *parent = nullptr);
     ~ServerSocket() override;
@@ -138,9 +146,12 @@ public:
     // pause before it (see SendQueue), and legacyNoticeGapMs() holds between
     // any two. Framed: the message goes as one frame; gaps are ignored, and
     // all frames queued for the connection within 2 ms of the first (at
-    // least one whole pass of the event loop) leave in one write. An empty message sends nothing; a message
-    // above 65 536 bytes cannot be framed and is dropped on a framed
-    // connection. Out-of-range indexes are ignored.
+    // least one whole pass of the event loop) leave in one write, sooner
+    // when many wait (SendQueue::EarlyWriteBytes). The same message sent to
+    // one connection after another (a notice to the room) is framed once,
+    // and that one frame is shared by their queues. An empty message sends
+    // nothing; a message above 65 536 bytes cannot be framed and is dropped
+    // on a framed connection. Out-of-range indexes are ignored.
     void send(int index, const QByteArray &message, int gapMs = 0);
 
     // The nick connection `index` is registered under (legacy bytes), by
@@ -235,6 +246,8 @@ private:
     void releaseHeld(QTcpSocket *socket);
     void onSocketError(QTcpSocket *socket);
     void readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes);
+    void readLater(QTcpSocket *socket);
+    void readDeferred();
     void reject(QTcpSocket *socket, const QString &reason);
     void closeFor(QTcpSocket *socket, const QString &reason);
     void checkDelays();
@@ -248,6 +261,13 @@ private:
     QTcpServer *m_server;
     FramedListener *m_framedServer;
     QList<Entry> m_entries;
+    // The last message framed and its frame: a notice to the room is framed
+    // once for all its framed receivers.
+    QByteArray m_lastFramed;
+    QByteArray m_lastFrame;
+    // Framed connections with bytes left to read after their turn.
+    QList<QPointer<QTcpSocket>> m_deferredReads;
+    bool m_deferredPosted = false;
     qint64 m_maxQueued;
     int m_legacyGapMs = 0;
     int m_legacyGapBoundMs = 0;

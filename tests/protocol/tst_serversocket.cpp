@@ -1,5 +1,7 @@
 #include "serversocket.h"
 
+#include "sendqueue.h"
+
 #include "rawpeer.h"
 #include "testpki.h"
 
@@ -128,6 +130,8 @@ private Q_SLOTS:
 
     void tlsOnTheFramedPort_data();
     void tlsOnTheFramedPort();
+    void aFloodingConnectionDoesNotHoldUpAnother();
+    void aNoticeToManyIsFramedOnceAndArrivesWhole();
 };
 
 void TestServerSocket::connectionsStandInOpeningOrder()
@@ -843,7 +847,8 @@ void TestServerSocket::bothTransportsShareOneNumbering()
 
 // Framed sends need no pauses: a thousand messages that each ask for a long
 // gap arrive at once, as frames, in a handful of reads where the legacy
-// wire would take a thousand.
+// wire would take a thousand. What the pass queues waits for its end only
+// until EarlyWriteBytes wait.
 void TestServerSocket::framedSendsIgnoreGapsAndLeaveTogether()
 {
     Fixture f;
@@ -857,7 +862,8 @@ void TestServerSocket::framedSendsIgnoreGapsAndLeaveTogether()
         bytes += sent.last().size() + 4;
     }
     f.server.send(0, QByteArray());   // nothing to send
-    QCOMPARE(f.server.queuedBytes(0), bytes);
+    QVERIFY2(f.server.queuedBytes(0) < chat::SendQueue::EarlyWriteBytes, qPrintable(QString::number(f.server.queuedBytes(0))));
+    QVERIFY(f.server.queuedBytes(0) > 0);
     QTRY_COMPARE_WITH_TIMEOUT(peer.received.size(), bytes, 10000);
     QCOMPARE(peer.frames(), sent);
     QVERIFY2(peer.readCount() <= 20, qPrintable(QString::number(peer.readCount())));
@@ -1045,6 +1051,79 @@ void TestServerSocket::tlsOnTheFramedPort()
     QTRY_VERIFY(!reads.isEmpty() && reads.last().at(1).toByteArray() == "still here");
     QCOMPARE(reads.last().at(0).toInt(), 0);
     QCOMPARE(rejected.size(), rejection.isEmpty() ? 0 : 1);
+}
+
+// A framed connection that floods the server is taken a chunk at a time:
+// another connection's request, written once the flood has begun, is read
+// after a bounded part of the flood, and its answer, relayed to both as a
+// room's notice, reaches the other peer before the flood has been read
+// through.
+void TestServerSocket::aFloodingConnectionDoesNotHoldUpAnother()
+{
+    Fixture f;
+    QVERIFY(f.start(2, Transport::Framed));
+    RawPeer &flooder = *f.peers.at(0);
+    RawPeer &other = *f.peers.at(1);
+    constexpr int Flood = 5000;
+
+    int floodRead = 0;
+    int floodReadBeforeOther = -1;
+    int floodReadWhenOtherHeard = -1;
+    QObject::connect(&f.server, &ServerSocket::clientRead, &f.server, [&](int index, const QByteArray &message) {
+        if (index == 0)
+            ++floodRead;
+        else if (floodReadBeforeOther < 0)
+            floodReadBeforeOther = floodRead;
+        // Relayed to the room, as a chat line is.
+        const QByteArray notice = "3\xF4" + message;
+        f.server.send(0, notice);
+        f.server.send(1, notice);
+    });
+    QObject::connect(other.socket(), &QTcpSocket::readyRead, &f.server, [&] {
+        if (floodReadWhenOtherHeard < 0)
+            floodReadWhenOtherHeard = floodRead;
+    });
+
+    QByteArray flood;
+    for (int i = 0; i < Flood; ++i) {
+        const QByteArray line = "2\xF4<flood> line " + QByteArray::number(i);
+        flood += framing::encodeFrame(line);
+    }
+    flooder.socket()->write(flood);
+    QVERIFY(QTest::qWaitFor([&] { return floodRead > 0; }, 10000));
+    other.writeFrame("2\xF4<other> hello");
+
+    QTRY_VERIFY_WITH_TIMEOUT(floodRead == Flood && floodReadBeforeOther >= 0, 20000);
+    QVERIFY2(floodReadBeforeOther < Flood / 2, qPrintable(QString::number(floodReadBeforeOther)));
+    QVERIFY2(floodReadWhenOtherHeard >= 0 && floodReadWhenOtherHeard < Flood,
+             qPrintable(QString::number(floodReadWhenOtherHeard)));
+
+    // Nothing lost or reordered: the other's line stands among the flood's
+    // where the server read it, in both peers' streams alike.
+    QTRY_COMPARE_WITH_TIMEOUT(other.frames().size(), qsizetype(Flood + 1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.frames(), other.frames(), 20000);
+    QCOMPARE(other.frames().at(floodReadBeforeOther), QByteArray("3\xF4" "2\xF4<other> hello"));
+}
+
+// The same notice to many framed connections is one frame shared by all their
+// queues, and each connection's stream stays exactly its frames, in order.
+void TestServerSocket::aNoticeToManyIsFramedOnceAndArrivesWhole()
+{
+    Fixture f;
+    QVERIFY(f.start(3, Transport::Framed));
+    QVERIFY(f.addPeer(Transport::Legacy));
+    QList<QByteArray> sent;
+    QByteArray legacyBytes;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray notice = "3\xF4<ann> line " + QByteArray::number(i);
+        sent.append(notice);
+        legacyBytes += notice;
+        for (int peer = 0; peer < 4; ++peer)
+            f.server.send(peer, notice);
+    }
+    for (int peer = 0; peer < 3; ++peer)
+        QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(peer)->frames(), sent, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(3)->received, legacyBytes, 20000);
 }
 
 QTEST_GUILESS_MAIN(TestServerSocket)
