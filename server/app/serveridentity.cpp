@@ -1,5 +1,7 @@
 #include "serveridentity.h"
 
+#include "selfsigned.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -39,65 +41,16 @@ QByteArray bioBytes(BIO *bio)
     return size > 0 ? QByteArray(data, size) : QByteArray();
 }
 
-// A host name as it may stand in a certificate's DNS name: letters, digits,
-// '-' and '.', else "localhost".
-QByteArray dnsName(const QString &hostName)
-{
-    QByteArray name = hostName.toLatin1().toLower();
-    for (char c : std::as_const(name))
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
-            return QByteArrayLiteral("localhost");
-    return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
-}
-
-// Makes an ECDSA P-256 key and a self-signed certificate for `hostName`, both
-// as PEM. False when the library failed.
+// Makes an ECDSA P-256 key and a self-signed certificate for `hostName`, valid
+// for ten years, both as PEM. False when the library failed.
 bool makePair(const QString &hostName, QByteArray *keyPem, QByteArray *certificatePem)
 {
-    PKey key(EVP_EC_gen("P-256"));
-    X509Ptr cert(X509_new());
-    BigNum serial(BN_new());
-    if (!key || !cert || !serial)
+    const chat::selfsigned::Pair pair =
+        chat::selfsigned::make(hostName, QByteArrayLiteral("LAN chat server"), 3650L * 24 * 3600);
+    if (pair.keyPem.isEmpty() || pair.certificatePem.isEmpty())
         return false;
-    const QByteArray host = dnsName(hostName);
-    if (X509_set_version(cert.get(), 2) != 1
-        || BN_rand(serial.get(), 127, BN_RAND_TOP_ANY, BN_RAND_BOTTOM_ANY) != 1
-        || !BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(cert.get()))
-        // An hour back, for clocks that are a little behind.
-        || !X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600)
-        || !X509_time_adj_ex(X509_getm_notAfter(cert.get()), 3650, 0, nullptr)
-        || X509_set_pubkey(cert.get(), key.get()) != 1)
-        return false;
-    X509_NAME *name = X509_get_subject_name(cert.get());
-    if (X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char *>(host.constData()), -1, -1, 0)
-            != 1
-        || X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                                      reinterpret_cast<const unsigned char *>("LAN chat server"), -1, -1, 0)
-               != 1
-        || X509_set_issuer_name(cert.get(), name) != 1)
-        return false;
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, cert.get(), cert.get(), nullptr, nullptr, 0);
-    const QByteArray altNames = "DNS:" + host;
-    for (const auto &[nid, value] : {std::pair<int, QByteArray>{NID_subject_alt_name, altNames},
-                                     {NID_basic_constraints, QByteArrayLiteral("critical,CA:FALSE")}}) {
-        Extension ext(X509V3_EXT_conf_nid(nullptr, &context, nid, value.constData()));
-        if (!ext || X509_add_ext(cert.get(), ext.get(), -1) != 1)
-            return false;
-    }
-    if (X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0)
-        return false;
-
-    Bio keyBio(BIO_new(BIO_s_mem()));
-    Bio certBio(BIO_new(BIO_s_mem()));
-    if (!keyBio || !certBio
-        || PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
-        || PEM_write_bio_X509(certBio.get(), cert.get()) != 1)
-        return false;
-    *keyPem = bioBytes(keyBio.get());
-    *certificatePem = bioBytes(certBio.get());
+    *keyPem = pair.keyPem;
+    *certificatePem = pair.certificatePem;
     return true;
 }
 
