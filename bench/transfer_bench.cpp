@@ -18,11 +18,17 @@
 //
 // Options: --size BYTES (default 1 GiB), --dir FOLDER (default: a new folder
 // in the system's temporary folder, removed at the end), --no-view-run (also
-// time a transfer whose progress lines go nowhere, to show what the view costs).
+// time a transfer whose progress lines go nowhere, to show what the view costs),
+// --encrypted (then also the same transfer as two clients on an encrypted room
+// make it: bound by the offer's secret, inside TLS to the certificate the
+// receiver made for the offer; the secret and fingerprint go from the
+// receiving child to the sending one as the server would carry them, and the
+// last line is that run's, with encrypted=yes, plain_mib_per_s= and
+// encrypted_ratio= added; without it the line ends encrypted=no).
 //
 // The child modes are internal:
-//   transfer_bench receive OFFERED_NAME CHOSEN_PATH
-//   transfer_bench send PORT FILE [--no-view]
+//   transfer_bench receive OFFERED_NAME CHOSEN_PATH [--encrypted]
+//   transfer_bench send PORT FILE [--no-view] [--key SECRET,FINGERPRINT]
 
 #include "catalogue.h"
 #include "chatview.h"
@@ -180,7 +186,13 @@ bool isListening(quint16 port)
 class NoServer : public ClientLink
 {
 public:
-    void send(const QByteArray &, int) override {}
+    // An encrypted run: a framed connection inside TLS, as far as the core
+    // can tell; what it sends is kept for the benchmark to carry over.
+    bool encrypted = false;
+    QList<QByteArray> sent;
+    bool isFramed() const override { return encrypted; }
+    bool isEncrypted() const override { return encrypted; }
+    void send(const QByteArray &message, int) override { sent.append(message); }
     void close() override {}
     void connectToHost(const QByteArray &, quint16) override {}
     bool isConnected() const override { return false; }
@@ -272,10 +284,11 @@ struct BenchClient
 // A client that accepts an offer for OFFERED_NAME and answers the save
 // question with CHOSEN_PATH. The offer comes straight into the core, as the
 // server would deliver it.
-int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
+int runReceiver(const QByteArray &offeredName, const QString &chosenPath, bool encrypted)
 {
     BenchClient client;
     client.view.chosenPath = chosenPath;
+    client.link.encrypted = encrypted;
     // Any free port; the sender is told which.
     client.transfer.listen(QHostAddress::LocalHost, 0);
     const quint16 port = client.transfer.listeningPort();
@@ -283,8 +296,15 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath)
         say("receiver cannot listen: " + client.transfer.receiver().errorString().toUtf8());
         return 1;
     }
+    if (encrypted)
+        client.core.onNotice(chat::buildOfferSecured(true));
     client.core.onNotice(chat::buildFileOffered("ann", offeredName));
     client.core.answerFileOffer(true);
+    // The secret and fingerprint for the sender, before the port.
+    for (const QByteArray &m : std::as_const(client.link.sent)) {
+        if (const auto r = chat::readTransferSecret(m))
+            say("key=" + r->secret + ',' + r->fingerprint);
+    }
     say("port=" + QByteArray::number(port));
 
     FileReceiver &receiver = client.transfer.receiver();
@@ -329,7 +349,7 @@ void reportSent(FileSender &sender, const QElapsedTimer &timer, ChatView *view, 
 // A client whose Send File fields name FILE for "bob"; bob's acceptance comes
 // straight into the core, and every line goes into a chat view, shown as the
 // main window shows it.
-int runSenderWithView(quint16 port, const QString &path)
+int runSenderWithView(quint16 port, const QString &path, const QByteArray &key)
 {
     ChatView view;
     view.resize(400, 250);
@@ -347,6 +367,11 @@ int runSenderWithView(quint16 port, const QString &path)
         QCoreApplication::exit(ok ? 0 : 1);
     });
     timer.start();
+    if (!key.isEmpty()) {
+        client.link.encrypted = true;
+        const QList<QByteArray> parts = key.split(',');
+        client.core.onNotice(chat::buildTransferKey("bob", parts.value(0), parts.value(1)));
+    }
     client.core.onNotice(chat::buildFileAccepted("bob", "127.0.0.1"));
     if (!sender.isBusy()) {
         say("sent ok=0 reason=" + sender.errorString().toUtf8().replace(' ', '_'));
@@ -391,7 +416,18 @@ struct TransferRun
     QByteArray receiverLine;
 };
 
-TransferRun runTransfer(const QString &source, const QString &chosen, bool withView)
+// The line starting with `key` of a child's output, without the key.
+QByteArray lineOf(const QByteArray &output, const QByteArray &key)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i).startsWith(key))
+            return lines.at(i).mid(key.size()).trimmed();
+    }
+    return QByteArray();
+}
+
+TransferRun runTransfer(const QString &source, const QString &chosen, bool withView, bool encrypted = false)
 {
     TransferRun run;
     // Start from a clean page cache so that the last phase's writes do not
@@ -400,7 +436,10 @@ TransferRun runTransfer(const QString &source, const QString &chosen, bool withV
     const QString self = QCoreApplication::applicationFilePath();
     QProcess receiver;
     receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    receiver.start(self, {QStringLiteral("receive"), QFileInfo(source).fileName(), chosen});
+    QStringList receiverArgs{QStringLiteral("receive"), QFileInfo(source).fileName(), chosen};
+    if (encrypted)
+        receiverArgs << QStringLiteral("--encrypted");
+    receiver.start(self, receiverArgs);
     // The receiver says what its view shows (the offer's box) as well as its
     // port: wait for the whole "port=" line, wherever it comes.
     QByteArray out;
@@ -421,6 +460,8 @@ TransferRun runTransfer(const QString &source, const QString &chosen, bool withV
     QStringList args{QStringLiteral("send"), QString::fromLatin1(port), source};
     if (!withView)
         args << QStringLiteral("--no-view");
+    if (encrypted)
+        args << QStringLiteral("--key") << QString::fromLatin1(lineOf(out, "key="));
     sender.start(self, args);
     sender.waitForFinished(-1);
     receiver.waitForFinished(60000);
@@ -475,6 +516,7 @@ int runDriver(const QStringList &args)
     qint64 size = qint64(1) << 30;
     QString dirArg;
     bool noViewRun = false;
+    bool encryptedRun = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == QStringLiteral("--size") && i + 1 < args.size())
             size = args.at(++i).toLongLong();
@@ -482,8 +524,10 @@ int runDriver(const QStringList &args)
             dirArg = args.at(++i);
         else if (args.at(i) == QStringLiteral("--no-view-run"))
             noViewRun = true;
+        else if (args.at(i) == QStringLiteral("--encrypted"))
+            encryptedRun = true;
         else {
-            std::fprintf(stderr, "usage: transfer_bench [--size BYTES] [--dir FOLDER] [--no-view-run]\n");
+            std::fprintf(stderr, "usage: transfer_bench [--size BYTES] [--dir FOLDER] [--no-view-run] [--encrypted]\n");
             return 2;
         }
     }
@@ -539,16 +583,37 @@ int runDriver(const QStringList &args)
         std::printf("chat view cost: %.1f%% of the throughput without it\n", 100.0 * (1.0 - rate / noViewRate));
     if (!run.savedPath.isEmpty())
         QFile::remove(run.savedPath);
-    if (!tempDir) {
-        QFile::remove(source);
+
+    if (!encryptedRun) {
+        if (!tempDir)
+            QFile::remove(source);
+        std::printf("bytes=%lld mib_per_s=%.1f socket_copy_mib_per_s=%.1f ratio=%.3f sender_rss_mib=%.1f "
+                    "receiver_rss_mib=%.1f identical=%s encrypted=no\n",
+                    static_cast<long long>(size), rate, copyRate, copyRate > 0 ? rate / copyRate : 0.0,
+                    run.senderRssKib / 1024.0, run.receiverRssKib / 1024.0, identical ? "yes" : "no");
+        std::fflush(stdout);
+        return run.ok && identical ? 0 : 1;
     }
 
+    // The same transfer between two clients of an encrypted room.
+    const TransferRun secured = runTransfer(source, chosen, true, true);
+    std::printf("sender:   %s\nreceiver: %s\n", secured.senderLine.constData(), secured.receiverLine.constData());
+    const double securedRate = secured.ok && secured.senderSeconds > 0 ? mib / secured.senderSeconds : 0;
+    const bool securedIdentical = secured.ok && sameContent(source, secured.savedPath);
+    std::printf("encrypted transfer with chat view: %s, %.3f s, %.1f MiB/s (%.2f of the plain run)\n",
+                secured.ok ? "ok" : "FAILED", secured.senderSeconds, securedRate, rate > 0 ? securedRate / rate : 0.0);
+    if (!secured.savedPath.isEmpty())
+        QFile::remove(secured.savedPath);
+    if (!tempDir)
+        QFile::remove(source);
     std::printf("bytes=%lld mib_per_s=%.1f socket_copy_mib_per_s=%.1f ratio=%.3f sender_rss_mib=%.1f "
-                "receiver_rss_mib=%.1f identical=%s\n",
-                static_cast<long long>(size), rate, copyRate, copyRate > 0 ? rate / copyRate : 0.0,
-                run.senderRssKib / 1024.0, run.receiverRssKib / 1024.0, identical ? "yes" : "no");
+                "receiver_rss_mib=%.1f identical=%s encrypted=yes plain_mib_per_s=%.1f encrypted_ratio=%.3f "
+                "plain_identical=%s\n",
+                static_cast<long long>(size), securedRate, copyRate, copyRate > 0 ? securedRate / copyRate : 0.0,
+                secured.senderRssKib / 1024.0, secured.receiverRssKib / 1024.0, securedIdentical ? "yes" : "no", rate,
+                rate > 0 ? securedRate / rate : 0.0, identical ? "yes" : "no");
     std::fflush(stdout);
-    return run.ok && identical ? 0 : 1;
+    return run.ok && identical && secured.ok && securedIdentical ? 0 : 1;
 }
 
 } // namespace
@@ -557,12 +622,19 @@ int main(int argc, char **argv)
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QStringLiteral("send")) {
-        const bool withView = !(argc > 4 && QByteArray(argv[4]) == "--no-view");
         if (argc < 4)
             return 2;
+        bool withView = true;
+        QByteArray key;
+        for (int i = 4; i < argc; ++i) {
+            if (QByteArray(argv[i]) == "--no-view")
+                withView = false;
+            else if (QByteArray(argv[i]) == "--key" && i + 1 < argc)
+                key = argv[++i];
+        }
         if (withView) {
             QApplication app(argc, argv);
-            return runSenderWithView(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
+            return runSenderWithView(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]), key);
         }
         QCoreApplication app(argc, argv);
         return runSenderBare(QByteArray(argv[2]).toUShort(), QString::fromLocal8Bit(argv[3]));
@@ -572,7 +644,8 @@ int main(int argc, char **argv)
             return 2;
         // The receiving side shows nothing while the file comes in.
         QCoreApplication app(argc, argv);
-        return runReceiver(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return runReceiver(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           argc > 4 && QByteArray(argv[4]) == "--encrypted");
     }
     // The clients run without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -3,10 +3,12 @@
 # and a receiving client process on loopback, progress lines into a real chat
 # view, against a socat copy of the same file with 64 KiB buffers.
 #
-#   bench/transfer_bench.sh [BUILD_DIR] [--size BYTES] [--dir FOLDER] [--no-view-run]
+#   bench/transfer_bench.sh [BUILD_DIR] [--size BYTES] [--dir FOLDER] [--no-view-run] [--encrypted]
 #
 # BUILD_DIR defaults to ./build beside this folder. --no-view-run also times a
 # transfer whose progress lines go nowhere, to show what the chat view costs.
+# --encrypted also runs the transfer as two clients of an encrypted room make it
+# (bound by the offer's secret, inside TLS); its key line says encrypted=yes.
 # The last line printed is the key=value summary.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)

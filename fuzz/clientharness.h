@@ -170,11 +170,12 @@ private:
     class Transfer : public fake::Transfer
     {
     public:
-        bool startSending(const QByteArray &host, const QString &path) override
+        bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret,
+                          const QString &fingerprint) override
         {
             FUZZ_CHECK(!busy, "a second send started for " + shown(host));
             canOpen = ++m_starts % 2 == 0;
-            return fake::Transfer::startSending(host, path);
+            return fake::Transfer::startSending(host, path, secret, fingerprint);
         }
 
     private:

@@ -203,6 +203,18 @@ QByteArray buildFileSize(qint64 size)
     return buildMessage(code(RequestCode::FileSize), {QByteArray::number(size)});
 }
 
+QByteArray buildSecuredOffer()
+{
+    return buildMessage(code(RequestCode::SecuredOffer), {});
+}
+
+QByteArray buildTransferSecret(QByteArrayView offerer, QByteArrayView secret, QByteArrayView fingerprint)
+{
+    if (fingerprint.isEmpty())
+        return buildMessage(code(RequestCode::TransferSecret), {offerer, Section, secret});
+    return buildMessage(code(RequestCode::TransferSecret), {offerer, Section, secret, Section, fingerprint});
+}
+
 Read<RequestCode> readRequestCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
@@ -475,6 +487,61 @@ Read<FileSizeRequest> readFileSize(QByteArrayView message)
     return FileSizeRequest{*size};
 }
 
+Read<SecuredOfferRequest> readSecuredOffer(QByteArrayView message)
+{
+    const int m = expectCode(message, code(RequestCode::SecuredOffer));
+    if (m == 0)
+        return wrongCode<SecuredOfferRequest>();
+    if (message.size() > m)
+        return Read<SecuredOfferRequest>::reject("the payload is not empty");
+    return SecuredOfferRequest{};
+}
+
+namespace {
+
+// nick A7 secret [A7 fingerprint] after the CodeMark at m: the secret 32
+// lower-case hex digits, the fingerprint "SHA256:" and 64 of them.
+const char *readSecretFields(QByteArrayView message, int m, QByteArray *nick, QByteArray *secret,
+                             QByteArray *fingerprint)
+{
+    const int s = findSeparator(message, SepSection);
+    if (s == 0)
+        return "no 0xA7 within the first 255 bytes";
+    *nick = between(message, m, s);
+    const QByteArray rest = charsFrom(message, s + 1);
+    const qsizetype f = rest.indexOf(SepSection);
+    *secret = f < 0 ? rest : rest.left(f);
+    *fingerprint = f < 0 ? QByteArray() : rest.mid(f + 1);
+    auto lowerHex = [](QByteArrayView digits, qsizetype length) {
+        if (digits.size() != length)
+            return false;
+        for (char c : digits)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+                return false;
+        return true;
+    };
+    if (nick->isEmpty())
+        return "no nick";
+    if (!lowerHex(*secret, 32))
+        return "the secret is not 32 lower-case hex digits";
+    if (f >= 0 && !(fingerprint->startsWith("SHA256:") && lowerHex(QByteArrayView(*fingerprint).sliced(7), 64)))
+        return "the fingerprint is not SHA256: and 64 lower-case hex digits";
+    return nullptr;
+}
+
+} // namespace
+
+Read<TransferSecretRequest> readTransferSecret(QByteArrayView message)
+{
+    const int m = expectCode(message, code(RequestCode::TransferSecret));
+    if (m == 0)
+        return wrongCode<TransferSecretRequest>();
+    TransferSecretRequest r;
+    if (const char *error = readSecretFields(message, m, &r.nick, &r.secret, &r.fingerprint))
+        return Read<TransferSecretRequest>::reject(error);
+    return r;
+}
+
 // ================================================================= notices
 
 QByteArray buildJoined(QByteArrayView nick)
@@ -648,6 +715,18 @@ QByteArray buildModerationRelayed(RequestCode request, QByteArrayView nick)
 QByteArray buildOfferSize(qint64 size)
 {
     return buildMessage(code(NoticeCode::OfferSize), {QByteArray::number(size)});
+}
+
+QByteArray buildOfferSecured(bool offererEncrypted)
+{
+    return buildMessage(code(NoticeCode::OfferSecured), {offererEncrypted ? QByteArrayView("1") : QByteArrayView("0")});
+}
+
+QByteArray buildTransferKey(QByteArrayView accepter, QByteArrayView secret, QByteArrayView fingerprint)
+{
+    if (fingerprint.isEmpty())
+        return buildMessage(code(NoticeCode::TransferKey), {accepter, Section, secret});
+    return buildMessage(code(NoticeCode::TransferKey), {accepter, Section, secret, Section, fingerprint});
 }
 
 Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed)
@@ -1061,6 +1140,28 @@ Read<OfferSizeNotice> readOfferSize(QByteArrayView message)
     if (!size)
         return Read<OfferSizeNotice>::reject("size is not a decimal number in 0..2147483647");
     return OfferSizeNotice{*size};
+}
+
+Read<OfferSecuredNotice> readOfferSecured(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::OfferSecured));
+    if (m == 0)
+        return wrongCode<OfferSecuredNotice>();
+    const QByteArrayView payload = message.sliced(m);
+    if (payload != "1" && payload != "0")
+        return Read<OfferSecuredNotice>::reject("the payload is not 1 or 0");
+    return OfferSecuredNotice{payload == "1"};
+}
+
+Read<TransferKeyNotice> readTransferKey(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::TransferKey));
+    if (m == 0)
+        return wrongCode<TransferKeyNotice>();
+    TransferKeyNotice n;
+    if (const char *error = readSecretFields(message, m, &n.nick, &n.secret, &n.fingerprint))
+        return Read<TransferKeyNotice>::reject(error);
+    return n;
 }
 
 } // namespace chat

@@ -116,6 +116,11 @@ QByteArray buildModeratorLogin(QByteArrayView password);                 // fram
 // number `after` (0: from the start).
 QByteArray buildHistory(int count, qint64 after);
 QByteArray buildFileSize(qint64 size);                                    // framed only
+// Framed only: the next OfferFile can be bound by a secret (request 40); the
+// accepter's secret (32 lower-case hex digits) and, for a transfer inside TLS,
+// the fingerprint of its transfer certificate for `offerer`'s offer (41).
+QByteArray buildSecuredOffer();
+QByteArray buildTransferSecret(QByteArrayView offerer, QByteArrayView secret, QByteArrayView fingerprint);
 
 // Readers (server side). Positions must be decimal and within 0..99.
 struct RegisterRequest { QByteArray nick, name, host; };
@@ -143,6 +148,9 @@ struct ModeratorLoginRequest { QByteArray password; };
 struct HistoryRequest { int count; qint64 after; };
 inline constexpr int MaxHistoryCount = 100000;
 struct FileSizeRequest { qint64 size; }; // decimal, 0..2147483647
+struct SecuredOfferRequest {};          // empty payload
+// nick A7 secret [A7 fingerprint]: 32 lower-case hex digits, "SHA256:" + 64
+struct TransferSecretRequest { QByteArray nick, secret, fingerprint; };
 
 // The request code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isRequestCode).
@@ -166,6 +174,8 @@ Read<CorrectAnswerRequest> readCorrectAnswer(QByteArrayView message);
 Read<ModeratorLoginRequest> readModeratorLogin(QByteArrayView message);
 Read<HistoryRequest> readHistory(QByteArrayView message);
 Read<FileSizeRequest> readFileSize(QByteArrayView message);
+Read<SecuredOfferRequest> readSecuredOffer(QByteArrayView message);
+Read<TransferSecretRequest> readTransferSecret(QByteArrayView message);
 
 // ----------------------------------------------------------------- notices
 // Builders (server side).
@@ -219,6 +229,12 @@ QByteArray buildModerationRelayed(RequestCode request, QByteArrayView nick);
 // Framed transport only: the size the offerer told (request 38), just before
 // the FileOffered it belongs to.
 QByteArray buildOfferSize(qint64 size);
+// Framed transport only: the FileOffered that follows can be bound by a
+// secret; `offererEncrypted`: its offerer is on TLS ("1", else "0").
+QByteArray buildOfferSecured(bool offererEncrypted);
+// Framed transport only: the accepter's secret (and fingerprint) for the
+// offer it is about to accept, from request 41.
+QByteArray buildTransferKey(QByteArrayView accepter, QByteArrayView secret, QByteArrayView fingerprint);
 
 // Readers (client side), at the character positions the client uses: the
 // sender of 8 from character 3, the position of 10 from character 4, that of
@@ -261,6 +277,8 @@ struct CurrentTopicNotice { QByteArray setter, topic; };
 struct UserRemovedNotice { int request; int position; QByteArray moderator, reason; bool silent; };
 struct ModerationRelayedNotice { int request; QByteArray nick; }; // request 7 or 10
 struct OfferSizeNotice { qint64 size; };                         // decimal, 0..2147483647
+struct OfferSecuredNotice { bool offererEncrypted; };             // "1" or "0"
+struct TransferKeyNotice { QByteArray nick, secret, fingerprint; }; // as request 41
 
 // The notice code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isNoticeCode).
@@ -298,5 +316,7 @@ Read<CurrentTopicNotice> readCurrentTopic(QByteArrayView message);
 Read<UserRemovedNotice> readUserRemoved(QByteArrayView message);
 Read<ModerationRelayedNotice> readModerationRelayed(QByteArrayView message);
 Read<OfferSizeNotice> readOfferSize(QByteArrayView message);
+Read<OfferSecuredNotice> readOfferSecured(QByteArrayView message);
+Read<TransferKeyNotice> readTransferKey(QByteArrayView message);
 
 } // namespace chat

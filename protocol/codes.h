@@ -35,6 +35,11 @@ enum class RequestCode : int {
     History = 30,
     // Framed transport only: the size of the file the next OfferFile offers.
     FileSize = 38,
+    // Framed transport only: the next OfferFile's transfer can be bound to
+    // its offer by a secret (and go inside TLS); the receiver's secret (and
+    // the fingerprint of its transfer certificate) for an offer it accepts.
+    SecuredOffer = 40,
+    TransferSecret = 41,
 };
 
 enum class NoticeCode : int {
@@ -79,6 +84,11 @@ enum class NoticeCode : int {
     // Framed transport only: the size of the file the offer that follows
     // offers, as its sender told it.
     OfferSize = 38,
+    // Framed transport only: the offer that follows can be bound by a secret
+    // (and whether its offerer is on TLS); an accepter's secret for the
+    // offer it accepts, just before its FileAccepted.
+    OfferSecured = 40,
+    TransferKey = 41,
 };
 
 // Ends the decimal code at the start of every message.
@@ -112,14 +122,14 @@ inline constexpr quint16 DefaultTransferPort = 6711;
 inline constexpr bool isRequestCode(int code, bool framed = false)
 {
     return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && (code == 25 || code == 30))
-           || (framed && code == 38);
+           || (framed && (code == 38 || code == 40 || code == 41));
 }
 
 inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
     return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
            || (framed && ((code >= 25 && code <= 28) || (code >= 30 && code <= 32)))
-           || (framed && code >= 35 && code <= 38);
+           || (framed && ((code >= 35 && code <= 38) || code == 40 || code == 41));
 }
 
 } // namespace chat

@@ -562,6 +562,14 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <source>This connection is not encrypted: anyone on the network can read the moderator password. Send it anyway?</source>
         <translation>This connection is not encrypted: anyone on the network can read the moderator password. Send it anyway?</translation>
     </message>
+    <message>
+        <source>%1, encrypted</source>
+        <translation>%1, encrypted</translation>
+    </message>
+    <message>
+        <source>The connection for %1 did not come from %2; refused</source>
+        <translation>The connection for %1 did not come from %2; refused</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -968,6 +976,10 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>The transfer stalled for %1 seconds and was dropped</source>
         <translation>The transfer stalled for %1 seconds and was dropped</translation>
+    </message>
+    <message>
+        <source>The receiver&apos;s certificate is not the one its acceptance named; nothing was sent</source>
+        <translation>The receiver&apos;s certificate is not the one its acceptance named; nothing was sent</translation>
     </message>
 </context>
 <context>

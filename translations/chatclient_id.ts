@@ -562,6 +562,14 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <source>This connection is not encrypted: anyone on the network can read the moderator password. Send it anyway?</source>
         <translation>Koneksi ini tidak terenkripsi: siapa pun di jaringan dapat membaca kata sandi moderator. Tetap kirim?</translation>
     </message>
+    <message>
+        <source>%1, encrypted</source>
+        <translation>%1, terenkripsi</translation>
+    </message>
+    <message>
+        <source>The connection for %1 did not come from %2; refused</source>
+        <translation>Koneksi untuk %1 tidak datang dari %2; ditolak</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -968,6 +976,10 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>The transfer stalled for %1 seconds and was dropped</source>
         <translation>Pengiriman macet selama %1 detik dan dibatalkan</translation>
+    </message>
+    <message>
+        <source>The receiver&apos;s certificate is not the one its acceptance named; nothing was sent</source>
+        <translation>Sertifikat penerima bukan yang disebut dalam penerimaannya; tidak ada yang dikirim</translation>
     </message>
 </context>
 <context>

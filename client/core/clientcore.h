@@ -210,7 +210,7 @@ public:
     // The sending component: connected, could not connect, a piece has gone
     // out (at this rate, -1 while unknown; the line is rewritten in place),
     // the last byte has gone out, the transfer ended.
-    void onTransferConnect() { m_offers.onTransferConnect(); }
+    void onTransferConnect(bool encrypted = false) { m_offers.onTransferConnect(encrypted); }
     void onTransferConnectionFailed(const QString &reason) { m_offers.onTransferConnectionFailed(reason); }
     void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond = -1)
     {
@@ -221,8 +221,13 @@ public:
     // The receiving component: a transfer connection was let in; so much of
     // its file has arrived; a whole file waits at `tempPath`; a transfer
     // broke off; an accepted offer's data did not come in time; the transfer
-    // port could not be opened.
-    void onReceiveStarted() { m_offers.onReceiveStarted(); }
+    // port could not be opened; a connection for a secured offer did not
+    // show its secret.
+    void onReceiveStarted(bool encrypted = false) { m_offers.onReceiveStarted(encrypted); }
+    void onReceiveRefused(const QByteArray &offerer, const QByteArray &fileName)
+    {
+        m_offers.onReceiveRefused(offerer, fileName);
+    }
     void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond)
     {
         m_offers.onReceiveProgress(received, total, bytesPerSecond);

@@ -22,6 +22,17 @@
 // offer, the address the file will come from (notice 28): the accepted offer
 // then lets in that address only. Either way an accepted offer waits a limited
 // time for its data.
+//
+// Between two of our framed clients the transfer is bound to its offer: the
+// offerer says its offer can be (SecuredOffer before OfferFile; the receiver
+// gets OfferSecured before FileOffered, saying whether the offerer is on
+// TLS), and the accepter makes a one-time secret, lets in only a connection
+// that shows it, and sends it to the offerer through the server
+// (TransferSecret before AcceptFile; the offerer gets TransferKey before
+// FileAccepted). When both are on TLS the transfer is TLS too: the accepter's
+// listener shows a certificate made for it, whose fingerprint travels with
+// the secret and which the offerer checks. Without these notices everything
+// is as it was.
 
 #include "fileoffers.h"
 
@@ -73,8 +84,10 @@ void FileOffers::offer(const QByteArray &nick, const QString &filePath)
     m_fileWentOut = false;
     // On the framed transport the receiver learns the file's size with the
     // offer.
-    if (m_link.isFramed())
+    if (m_link.isFramed()) {
+        m_link.send(chat::buildSecuredOffer());
         m_link.send(chat::buildOfferSize(QFileInfo(filePath).size()));
+    }
     m_link.send(chat::buildOfferFile(m_state.MyIndex, nick, fileName));
     m_view.appendLine(texts::waitingFor(nick), LineKind::Info);
     m_view.hideDialog(Dialog::SendFile);
@@ -85,13 +98,14 @@ void FileOffers::onFileOffered(const QByteArray &message)
     const auto n = chat::readFileOffered(message);
     const QByteArray fromAddress = std::exchange(m_offerAddress, QByteArray());
     const qint64 size = std::exchange(m_offerSize, -1);
+    const std::optional<bool> secured = std::exchange(m_offerSecured, std::nullopt);
     if (!n)
         return;
     m_state.OfferedFileName = n->fileName;
     m_state.OfferedFileExt = offeredFileExt(n->fileName);
     // The offer waits for the user without taking the keyboard: keys meant
     // for the input line never answer it. Offers that come meanwhile queue.
-    m_offers.append({n->nick, n->fileName, fromAddress, size});
+    m_offers.append({n->nick, n->fileName, fromAddress, size, secured});
     m_view.attention(Attention::FileOffer, texts::wantsToSendFile(n->nick, n->fileName));
     if (m_offers.size() == 1)
         showFirstOffer();
@@ -122,8 +136,17 @@ void FileOffers::answer(bool accept)
         m_acceptedFrom = offer.nick;
         // The door opens before the answer leaves, so the data cannot come
         // knocking first.
-        if (m_transfer)
+        if (offer.secured && m_transfer) {
+            // Only the two clients learn the secret; inside TLS when both
+            // are on it.
+            const QByteArray secret = makeTransferSecret();
+            const bool tls = *offer.secured && m_link.isEncrypted();
+            const QString fingerprint =
+                m_transfer->armSecuredReceiver(offer.nick, offer.fromAddress, offer.fileName, secret, tls);
+            m_link.send(chat::buildTransferSecret(offer.nick, secret, fingerprint.toLatin1()));
+        } else if (m_transfer) {
             m_transfer->armReceiver(offer.nick, offer.fromAddress);
+        }
         m_link.send(chat::buildAcceptFile(m_state.MyIndex, offer.nick, m_link.localAddress()));
     }
     showFirstOffer();
@@ -157,7 +180,12 @@ void FileOffers::onFileAccepted(const QByteArray &message)
     }
     m_view.appendLine(QByteArray(texts::RequestAcknowledged), LineKind::Info);
     m_transferConnected = false;
-    if (!m_transfer->startSending(n->address, m_view.offerFilePath())) {
+    // The accepter's secret came just before, from the same user.
+    std::optional<TransferKey> key = std::exchange(m_transferKey, std::nullopt);
+    if (key && !chat::nickEquals(key->nick, n->nick))
+        key.reset();
+    if (!m_transfer->startSending(n->address, m_view.offerFilePath(), key ? key->secret : QByteArray(),
+                                  key ? QString::fromLatin1(key->fingerprint) : QString())) {
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
         return;
     }
@@ -178,6 +206,22 @@ void FileOffers::onOfferSize(const QByteArray &message)
         return;
     if (const auto n = chat::readOfferSize(message))
         m_offerSize = n->size;
+}
+
+void FileOffers::onOfferSecured(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    if (const auto n = chat::readOfferSecured(message))
+        m_offerSecured = n->offererEncrypted;
+}
+
+void FileOffers::onTransferKey(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    if (const auto n = chat::readTransferKey(message))
+        m_transferKey = TransferKey{n->nick, n->secret, n->fingerprint};
 }
 
 void FileOffers::onFileDeclined(const QByteArray &message)
@@ -207,9 +251,10 @@ void FileOffers::showTransferRunning()
 // chat view's current colour. Its progress is one line, rewritten as the
 // pieces go out.
 
-void FileOffers::onTransferConnect()
+void FileOffers::onTransferConnect(bool encrypted)
 {
     m_transferConnected = true;
+    m_sendEncrypted = encrypted;
     m_view.appendLine(QByteArray(texts::TransferConnected), LineKind::Progress);
 }
 
@@ -224,9 +269,10 @@ void FileOffers::onTransferConnectionFailed(const QString &reason)
 
 void FileOffers::onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond)
 {
-    m_view.setProgressLine(TransferDirection::Sending,
-                           progressLine(TransferDirection::Sending, sentSoFar, total, bytesPerSecond),
-                           LineKind::Progress);
+    QByteArray line = progressLine(TransferDirection::Sending, sentSoFar, total, bytesPerSecond);
+    if (m_sendEncrypted)
+        line = texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1, encrypted"), {line});
+    m_view.setProgressLine(TransferDirection::Sending, line, LineKind::Progress);
 }
 
 void FileOffers::onTransferMessageSent()
@@ -249,17 +295,19 @@ void FileOffers::onTransferFinished(bool ok, const QString &reason)
     showTransferRunning();
 }
 
-void FileOffers::onReceiveStarted()
+void FileOffers::onReceiveStarted(bool encrypted)
 {
     m_receiving = true;
+    m_receiveEncrypted = encrypted;
     showTransferRunning();
 }
 
 void FileOffers::onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond)
 {
-    m_view.setProgressLine(TransferDirection::Receiving,
-                           progressLine(TransferDirection::Receiving, received, total, bytesPerSecond),
-                           LineKind::Info);
+    QByteArray line = progressLine(TransferDirection::Receiving, received, total, bytesPerSecond);
+    if (m_receiveEncrypted)
+        line = texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "%1, encrypted"), {line});
+    m_view.setProgressLine(TransferDirection::Receiving, line, LineKind::Info);
 }
 
 void FileOffers::onFileArrived(const QString &tempPath, qint64 size)
@@ -331,6 +379,15 @@ void FileOffers::onReceiveFailed(const QString &reason)
         texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "A file transfer to you failed and nothing was saved: %1"),
                         {chat::toWire(reason)}),
         LineKind::Error);
+}
+
+// The offer waits on for the right connection until its time is up.
+void FileOffers::onReceiveRefused(const QByteArray &offerer, const QByteArray &fileName)
+{
+    m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
+                                                        "The connection for %1 did not come from %2; refused"),
+                                      {fileName, offerer}),
+                      LineKind::Error);
 }
 
 void FileOffers::onReceiverDisarmed(const QByteArray &offerer, int seconds)

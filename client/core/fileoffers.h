@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace client {
 
 // Direct file transfers on the client side, and all their state: offers made
@@ -44,15 +46,18 @@ public:
     void onFileDeclined(const QByteArray &message);
     void onOfferAddress(const QByteArray &message);
     void onOfferSize(const QByteArray &message);
+    void onOfferSecured(const QByteArray &message);
+    void onTransferKey(const QByteArray &message);
 
     // The sending component's events.
-    void onTransferConnect();
+    void onTransferConnect(bool encrypted);
     void onTransferConnectionFailed(const QString &reason);
     void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond);
     void onTransferMessageSent();
     void onTransferFinished(bool ok, const QString &reason);
     // The receiving component's events.
-    void onReceiveStarted();
+    void onReceiveStarted(bool encrypted);
+    void onReceiveRefused(const QByteArray &offerer, const QByteArray &fileName);
     void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond);
     void onFileArrived(const QString &tempPath, qint64 size);
     void onReceiveFailed(const QString &reason);
@@ -82,11 +87,24 @@ private:
     bool m_receiving = false;  // a file is coming in
     QByteArray m_offerAddress; // from notice 28, for the FileOffered that follows
     qint64 m_offerSize = -1;   // from notice 38, likewise; -1 when not told
+    // From notice 40, likewise: the offer can be bound by a secret, and its
+    // offerer is on TLS.
+    std::optional<bool> m_offerSecured;
+    // From notice 41: the secret (and fingerprint) the accepter `nick` gave,
+    // for the FileAccepted that follows.
+    struct TransferKey
+    {
+        QByteArray nick, secret, fingerprint;
+    };
+    std::optional<TransferKey> m_transferKey;
+    bool m_sendEncrypted = false;
+    bool m_receiveEncrypted = false;
     // Offers waiting for the user's answer, the one shown first.
     struct PendingOffer
     {
         QByteArray nick, fileName, fromAddress;
         qint64 size = -1;
+        std::optional<bool> secured; // bound by a secret; the value: offerer on TLS
     };
     QList<PendingOffer> m_offers;
     bool m_savingArrivals = false;

@@ -2,6 +2,8 @@
 
 #include "clienttexts.h"
 
+#include <QRandomGenerator>
+
 namespace client {
 
 namespace {
@@ -90,6 +92,13 @@ TransferHeader parseTransferHeader(QByteArrayView bytes)
 bool isTransferReply(QByteArrayView bytes)
 {
     return bytes == transferReply();
+}
+
+QByteArray makeTransferSecret()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
 }
 
 QByteArray progressLine(qint64 sentSoFar, qint64 total)

@@ -34,6 +34,11 @@ constexpr qint64 MaxTransferSize = 2147483647;
 constexpr int TransferNameLengthSize = 4;
 constexpr int TransferSizeFieldSize = 10;
 constexpr int TransferReplySize = 16;
+// The one-time secret of an offer bound to its transfer: 128 bits from the
+// system's secure random source as 32 lower-case hex digits. The transfer
+// connection shows it before item 1 (inside TLS when the transfer is).
+constexpr qsizetype TransferSecretLength = 32;
+QByteArray makeTransferSecret();
 
 // Items 1 to 3 for a file of `size` bytes. `size` must lie in 0..MaxTransferSize
 // and the name be at most 9999 bytes long.

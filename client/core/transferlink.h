@@ -20,7 +20,11 @@ public:
     // Starts streaming the file at `path` to `host` (dotted IPv4). Returns
     // false with nothing sent when the file cannot be opened or is too large;
     // sendError() then holds the text for the error box.
-    virtual bool startSending(const QByteArray &host, const QString &path) = 0;
+    // For an offer bound by `secret` (32 hex digits; empty for a transfer
+    // as of old) the secret goes out first; with `fingerprint` the connection
+    // is TLS and the receiver's certificate must have that fingerprint.
+    virtual bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret = QByteArray(),
+                              const QString &fingerprint = QString()) = 0;
     virtual bool isSending() const = 0;
     virtual QString sendError() const = 0;
 
@@ -29,6 +33,13 @@ public:
     // `fromAddress` (dotted IPv4) when that is known; from anywhere when it
     // is empty.
     virtual void armReceiver(const QByteArray &offerer, const QByteArray &fromAddress) = 0;
+    // The same for an offer bound by `secret`: only a connection that shows
+    // it first gets in; `tls` asks for the connection inside TLS. Returns
+    // the fingerprint of the certificate the receiver will show, empty when
+    // it takes the secret in clear. `fileName` names the offer when a
+    // connection for it is refused.
+    virtual QString armSecuredReceiver(const QByteArray &offerer, const QByteArray &fromAddress,
+                                       const QByteArray &fileName, const QByteArray &secret, bool tls) = 0;
 
     // Ends the running transfers, both ways, at once: nothing of a partly
     // received file is kept, and the peer sees its connection close.

@@ -4,10 +4,15 @@
 
 #include "transferformat.h"
 
+#include "fingerprint.h"
+#include "selfsigned.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryFile>
@@ -28,8 +33,36 @@ constexpr qint64 ChunkSize = 64 * 1024;
 // Bound on what the socket may hold for us, so that a disk slower than the
 // network costs no memory: the peer simply waits.
 constexpr qint64 SocketReadBufferSize = 256 * 1024;
+// Inside TLS the bound counts decrypted bytes, and a small one makes the
+// socket take the encrypted stream in small bites: a larger one, still
+// bounded.
+constexpr qint64 TlsReadBufferSize = 4 * 1024 * 1024;
 // Items 1 to 3 at their longest.
 constexpr qsizetype MaxHeaderLength = TransferNameLengthSize + 9999 + TransferSizeFieldSize;
+// The first byte of a TLS connection: a handshake record.
+constexpr char TlsHandshakeRecord = 0x16;
+// The certificate of the arms that want TLS lives an hour at most; it is made
+// anew for the next.
+constexpr long TlsCertificateSeconds = 3600;
+
+// Whether an arm for `from` lets in a connection from `peer`. All loopback
+// addresses are this machine: a sender on it may leave from any of them.
+bool letsIn(const QHostAddress &from, const QHostAddress &peer)
+{
+    return from.isNull() || (from.isLoopback() && peer.isLoopback())
+           || from.isEqual(peer, QHostAddress::TolerantConversion);
+}
+
+// Compares two secrets in a time that does not tell how much of them agreed.
+bool sameSecret(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
 
 // The permissions a newly created file would get. Temporary files are made
 // private to the user; a saved file should look like any other.
@@ -90,11 +123,31 @@ bool copyFile(const QString &from, const QString &to, QString *error)
 
 } // namespace
 
+// The transfer port's listener: its connections are QSslSockets, in clear
+// unless a secured arm wants TLS and the first byte asks for it.
+class FileReceiver::Listener : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
 FileReceiver::FileReceiver(QObject *parent)
     : QObject(parent)
-    , m_server(new QTcpServer(this))
+    , m_server(new Listener(this))
     , m_idleTimer(new QTimer(this))
     , m_armTimer(new QTimer(this))
+    , m_candidateTimer(new QTimer(this))
     , m_floor(this, [this](qint64 moved) { fail(m_floor.reason(moved)); })
     , m_tempFolder(QDir::tempPath())
 {
@@ -102,6 +155,8 @@ FileReceiver::FileReceiver(QObject *parent)
     connect(m_idleTimer, &QTimer::timeout, this, &FileReceiver::onIdleTimeout);
     m_armTimer->setSingleShot(true);
     connect(m_armTimer, &QTimer::timeout, this, &FileReceiver::onArmTimeout);
+    m_candidateTimer->setInterval(250);
+    connect(m_candidateTimer, &QTimer::timeout, this, &FileReceiver::checkCandidates);
     connect(m_server, &QTcpServer::newConnection, this, &FileReceiver::onNewConnection);
 }
 
@@ -112,6 +167,10 @@ FileReceiver::~FileReceiver()
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
+    }
+    for (const Candidate &c : std::as_const(m_candidates)) {
+        c.socket->disconnect(this);
+        c.socket->abort();
     }
 }
 
@@ -148,6 +207,28 @@ void FileReceiver::arm(const QHostAddress &from, const QByteArray &offerer)
     startArmTimer();
 }
 
+QString FileReceiver::armSecured(const QHostAddress &from, const QByteArray &offerer, const QByteArray &fileName,
+                                 const QByteArray &secret, bool tls)
+{
+    QString fingerprint;
+    if (tls && QSslSocket::supportsSsl()) {
+        const bool live = std::any_of(m_arms.cbegin(), m_arms.cend(), [](const Arm &a) { return a.tls; });
+        if (!live || m_tlsCertificate.isNull()) {
+            const chat::selfsigned::Pair pair =
+                chat::selfsigned::make(QStringLiteral("localhost"), QByteArrayLiteral("LAN chat transfer"),
+                                       TlsCertificateSeconds);
+            m_tlsCertificate = QSslCertificate(pair.certificatePem, QSsl::Pem);
+            m_tlsKey = QSslKey(pair.keyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
+        }
+        if (!m_tlsCertificate.isNull() && !m_tlsKey.isNull())
+            fingerprint = chat::fingerprint::of(m_tlsCertificate);
+    }
+    m_arms.append(Arm{from, offerer, QDeadlineTimer(m_armTimeoutMs), secret, !fingerprint.isEmpty(), fileName});
+    m_lastSecured = Named{from, offerer, fileName};
+    startArmTimer();
+    return fingerprint;
+}
+
 void FileReceiver::disarm()
 {
     m_arms.clear();
@@ -156,6 +237,11 @@ void FileReceiver::disarm()
 
 void FileReceiver::startArmTimer()
 {
+    // The key of the TLS arms goes with the last of them.
+    if (std::none_of(m_arms.cbegin(), m_arms.cend(), [](const Arm &a) { return a.tls; })) {
+        m_tlsCertificate.clear();
+        m_tlsKey.clear();
+    }
     if (m_arms.isEmpty()) {
         m_armTimer->stop();
         return;
@@ -181,14 +267,11 @@ void FileReceiver::onArmTimeout()
         Q_EMIT armExpired(offerer);
 }
 
-// The first arm that lets `peer` in, used up. All loopback addresses are this
-// machine: a sender on it may leave from any of them.
+// The first arm without a secret that lets `peer` in, used up.
 bool FileReceiver::takeArm(const QHostAddress &peer)
 {
     for (qsizetype i = 0; i < m_arms.size(); ++i) {
-        const QHostAddress &from = m_arms.at(i).from;
-        if (from.isNull() || (from.isLoopback() && peer.isLoopback())
-            || from.isEqual(peer, QHostAddress::TolerantConversion)) {
+        if (m_arms.at(i).secret.isEmpty() && letsIn(m_arms.at(i).from, peer)) {
             m_arms.removeAt(i);
             startArmTimer();
             return true;
@@ -201,28 +284,154 @@ void FileReceiver::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        if (m_socket || !takeArm(socket->peerAddress())) {
-            // Not asked for: shut it before reading anything.
-            socket->abort();
-            socket->deleteLater();
-            Q_EMIT connectionRefused();
+        const QHostAddress peer = socket->peerAddress();
+        if (!m_socket && takeArm(peer)) {
+            serve(socket, false);
             continue;
         }
-        m_socket = socket;
-        m_socket->setReadBufferSize(SocketReadBufferSize);
-        m_header.clear();
-        m_headerDone = false;
-        m_size = 0;
-        m_received = 0;
-        connect(m_socket, &QTcpSocket::readyRead, this, &FileReceiver::onReadyRead);
-        connect(m_socket, &QTcpSocket::disconnected, this, &FileReceiver::onDisconnected);
-        m_idleTimer->start(m_idleTimeoutMs);
-        m_floor.start();
-        Q_EMIT transferStarted();
-        // Bytes may already be waiting.
-        if (m_socket == socket && m_socket->bytesAvailable() > 0)
-            onReadyRead();
+        auto *ssl = qobject_cast<QSslSocket *>(socket);
+        const bool secured = std::any_of(m_arms.cbegin(), m_arms.cend(), [&peer](const Arm &a) {
+            return !a.secret.isEmpty() && letsIn(a.from, peer);
+        });
+        if (m_socket || !secured || !ssl) {
+            // Not asked for: shut it before reading anything.
+            refuse(socket, peer);
+            continue;
+        }
+        // It has to show its offer's secret first.
+        m_candidates.append(Candidate{ssl, peer, QDeadlineTimer(m_secretTimeoutMs)});
+        connect(ssl, &QSslSocket::readyRead, this, [this, ssl] { onCandidateRead(ssl); });
+        connect(ssl, &QSslSocket::encrypted, this, [this, ssl] { onCandidateRead(ssl); });
+        connect(ssl, &QSslSocket::disconnected, this, [this, ssl] { dropCandidate(ssl); });
+        connect(ssl, &QSslSocket::errorOccurred, this, [this, ssl] { dropCandidate(ssl); });
+        if (!m_candidateTimer->isActive())
+            m_candidateTimer->start();
+        if (ssl->bytesAvailable() > 0)
+            onCandidateRead(ssl);
     }
+}
+
+// Closes `socket` before anything of it reaches the disk; a connection that
+// may have been meant for a secured offer names it.
+void FileReceiver::refuse(QTcpSocket *socket, const QHostAddress &peer)
+{
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    Q_EMIT connectionRefused();
+    for (const Arm &a : std::as_const(m_arms)) {
+        if (!a.secret.isEmpty() && letsIn(a.from, peer)) {
+            Q_EMIT connectionRefusedFor(a.offerer, a.fileName);
+            return;
+        }
+    }
+    if (m_lastSecured && letsIn(m_lastSecured->from, peer))
+        Q_EMIT connectionRefusedFor(m_lastSecured->offerer, m_lastSecured->fileName);
+}
+
+void FileReceiver::dropCandidate(QSslSocket *socket)
+{
+    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+        if (m_candidates.at(i).socket == socket) {
+            const QHostAddress peer = m_candidates.takeAt(i).peer;
+            refuse(socket, peer);
+            break;
+        }
+    }
+    if (m_candidates.isEmpty())
+        m_candidateTimer->stop();
+}
+
+void FileReceiver::checkCandidates()
+{
+    QList<QSslSocket *> late;
+    for (const Candidate &c : std::as_const(m_candidates))
+        if (c.deadline.hasExpired())
+            late.append(c.socket);
+    for (QSslSocket *socket : std::as_const(late))
+        dropCandidate(socket);
+}
+
+// A candidate's bytes: the choice between TLS and clear by its first byte,
+// then its secret, read no further than that.
+void FileReceiver::onCandidateRead(QSslSocket *socket)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_candidates.size(); ++i)
+        if (m_candidates.at(i).socket == socket)
+            at = i;
+    if (at < 0)
+        return;
+    Candidate &c = m_candidates[at];
+    if (!c.tls && c.secret.isEmpty() && socket->mode() == QSslSocket::UnencryptedMode) {
+        char first = 0;
+        if (socket->peek(&first, 1) != 1)
+            return;
+        if (first == TlsHandshakeRecord) {
+            const QHostAddress peer = c.peer;
+            const bool wanted = !m_tlsCertificate.isNull()
+                                && std::any_of(m_arms.cbegin(), m_arms.cend(),
+                                               [&peer](const Arm &a) { return a.tls && letsIn(a.from, peer); });
+            if (!wanted) {
+                dropCandidate(socket);
+                return;
+            }
+            c.tls = true;
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(m_tlsCertificate);
+            config.setPrivateKey(m_tlsKey);
+            config.setProtocol(QSsl::TlsV1_2OrLater);
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            socket->setSslConfiguration(config);
+            // The hello stays in the socket for the handshake to read.
+            socket->startServerEncryption();
+            return;
+        }
+    }
+    if (c.tls && !socket->isEncrypted())
+        return;
+    c.secret += socket->read(TransferSecretLength - c.secret.size());
+    if (c.secret.size() < TransferSecretLength)
+        return;
+    qsizetype arm = -1;
+    for (qsizetype i = 0; i < m_arms.size() && arm < 0; ++i) {
+        const Arm &a = m_arms.at(i);
+        if (!a.secret.isEmpty() && a.tls == c.tls && letsIn(a.from, c.peer) && sameSecret(a.secret, c.secret))
+            arm = i;
+    }
+    if (arm < 0 || m_socket) {
+        // The arm waits on for the right connection.
+        dropCandidate(socket);
+        return;
+    }
+    const bool tls = c.tls;
+    m_candidates.removeAt(at);
+    if (m_candidates.isEmpty())
+        m_candidateTimer->stop();
+    m_arms.removeAt(arm);
+    startArmTimer();
+    socket->disconnect(this);
+    serve(socket, tls);
+}
+
+// `socket` carries an accepted offer's file: items 1 to 4 are read from it.
+void FileReceiver::serve(QTcpSocket *socket, bool encrypted)
+{
+    m_socket = socket;
+    m_encrypted = encrypted;
+    m_socket->setReadBufferSize(encrypted ? TlsReadBufferSize : SocketReadBufferSize);
+    m_header.clear();
+    m_headerDone = false;
+    m_size = 0;
+    m_received = 0;
+    connect(m_socket, &QTcpSocket::readyRead, this, &FileReceiver::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &FileReceiver::onDisconnected);
+    m_idleTimer->start(m_idleTimeoutMs);
+    m_floor.start();
+    Q_EMIT transferStarted();
+    // Bytes may already be waiting.
+    if (m_socket == socket && m_socket->bytesAvailable() > 0)
+        onReadyRead();
 }
 
 void FileReceiver::onReadyRead()

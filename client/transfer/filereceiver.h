@@ -7,13 +7,17 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class QTcpServer;
 class QTcpSocket;
+class QSslSocket;
 class QTemporaryFile;
 class QTimer;
 
@@ -30,6 +34,18 @@ namespace client {
 // matches it, one at a time, and uses that arm up. Any other connection is
 // closed at once, before a byte of it is read. An arm that runs out gives
 // armExpired(offerer).
+//
+// An arm may carry the offer's one-time secret (32 lower-case hex digits):
+// then the connection must present it first, before item 1. Until it has,
+// the connection is a candidate: several may wait at once (one that stalls
+// cannot block the right one), each for at most secretTimeout (10 s); one
+// that presents no secret, a wrong one, or comes when no arm is left is
+// closed before a byte reaches the disk, with connectionRefusedFor(offerer,
+// fileName) naming the offer, while the arm waits on for the right one. An
+// arm with `tls` wants the connection inside TLS: its first byte must be a TLS
+// hello (0x16), the listener answers with a short-lived key and certificate
+// made for the arms that want TLS (tlsFingerprint()), and the secret comes
+// inside; a secret shown in clear does not open such an arm.
 //
 // A complete file is handed over as fileArrived(tempPath, size); the caller
 // then owns that file and must either saveReceivedFile() it or discard() it.
@@ -56,11 +72,22 @@ public:
     // loopback address), for armTimeout; `offerer` names the offer in
     // armExpired(). disarm() shuts the door on every arm.
     void arm(const QHostAddress &from = QHostAddress(), const QByteArray &offerer = QByteArray());
+    // An arm bound to its offer by `secret`, inside TLS when `tls`; `fileName`
+    // names the offer in connectionRefusedFor(). Returns the fingerprint of
+    // the certificate the TLS arms answer with ("SHA256:..."), empty when
+    // not `tls` or when no certificate could be made (the arm then takes the
+    // secret in clear).
+    QString armSecured(const QHostAddress &from, const QByteArray &offerer, const QByteArray &fileName,
+                       const QByteArray &secret, bool tls);
     void disarm();
     bool isArmed() const { return !m_arms.isEmpty(); }
     void setArmTimeout(int ms) { m_armTimeoutMs = ms; }
     int armTimeout() const { return m_armTimeoutMs; }
     bool isReceiving() const { return m_socket != nullptr; }
+    // The running (or last) transfer came inside TLS.
+    bool isEncrypted() const { return m_encrypted; }
+    // How long a connection for a secured arm may take to present its secret.
+    void setSecretTimeout(int ms) { m_secretTimeoutMs = ms; }
     // Ends the running transfer at once, as a failure: the partial file goes.
     void cancel();
     // Data bytes of the running transfer that are already on disk.
@@ -103,6 +130,10 @@ Q_SIGNALS:
     void transferFailed(const QString &reason);
     // An unasked-for connection was closed unread.
     void connectionRefused();
+    // A connection for the offer of `fileName` from `offerer` (a secured arm)
+    // did not present its secret, or came when its arm was used up or gone;
+    // it was closed before a byte reached the disk.
+    void connectionRefusedFor(const QByteArray &offerer, const QByteArray &fileName);
 
 private:
     void onNewConnection();
@@ -111,6 +142,11 @@ private:
     void onIdleTimeout();
     void onArmTimeout();
     bool takeArm(const QHostAddress &peer);
+    void serve(QTcpSocket *socket, bool encrypted);
+    void refuse(QTcpSocket *socket, const QHostAddress &peer);
+    void onCandidateRead(QSslSocket *socket);
+    void dropCandidate(QSslSocket *socket);
+    void checkCandidates();
     void startArmTimer();
     bool writeData(const char *data, qint64 size);
     bool readHeader();
@@ -119,7 +155,8 @@ private:
     void fail(const QString &reason);
     void dropSocket(bool graceful);
 
-    QTcpServer *m_server = nullptr;
+    class Listener;
+    Listener *m_server = nullptr;
     QTcpSocket *m_socket = nullptr;
     QTimer *m_idleTimer = nullptr;
     QTimer *m_armTimer = nullptr;
@@ -129,8 +166,36 @@ private:
         QHostAddress from;
         QByteArray offerer;
         QDeadlineTimer deadline;
+        QByteArray secret;   // empty: the connection is let in as it comes
+        bool tls = false;
+        QByteArray fileName;
     };
     QList<Arm> m_arms;
+    // The secured offer a refused connection is named after: the last one
+    // armed, used or run out.
+    struct Named
+    {
+        QHostAddress from;
+        QByteArray offerer, fileName;
+    };
+    std::optional<Named> m_lastSecured;
+    // Connections that must present a secret first.
+    struct Candidate
+    {
+        QSslSocket *socket;
+        QHostAddress peer;
+        QDeadlineTimer deadline;
+        bool tls = false;
+        QByteArray secret;   // what it presented so far
+    };
+    QList<Candidate> m_candidates;
+    QTimer *m_candidateTimer = nullptr;
+    // The key and certificate of the arms that want TLS, made when the first
+    // of them is armed and dropped with the last.
+    QSslCertificate m_tlsCertificate;
+    QSslKey m_tlsKey;
+    bool m_encrypted = false;
+    int m_secretTimeoutMs = 10000;
     std::unique_ptr<QTemporaryFile> m_file;
     QByteArray m_header;     // items 1 to 3 while they come in
     QByteArray m_chunk;      // reused buffer between socket and file

@@ -4,6 +4,10 @@
 
 #include "transferformat.h"
 
+#include "fingerprint.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -14,6 +18,10 @@ namespace {
 // Pieces allowed to wait in the socket's buffer: enough to keep the
 // connection busy between two event-loop turns, few enough to stay small.
 constexpr qint64 MaxBufferedBytes = 4 * TransferPieceSize;
+// Inside TLS each turn of the event loop costs more (every piece is
+// encrypted and copied once more): more pieces wait, so that fewer turns move
+// the file.
+constexpr qint64 MaxBufferedTlsBytes = 8 * TransferPieceSize;
 
 } // namespace
 
@@ -41,6 +49,12 @@ void FileSender::setIdleTimeout(int ms)
 
 bool FileSender::send(const QString &host, quint16 port, const QString &filePath)
 {
+    return send(host, port, filePath, QByteArray(), QString());
+}
+
+bool FileSender::send(const QString &host, quint16 port, const QString &filePath, const QByteArray &secret,
+                      const QString &fingerprint)
+{
     if (isBusy()) {
         m_error = tr("A file is already being sent");
         return false;
@@ -64,11 +78,29 @@ bool FileSender::send(const QString &host, quint16 port, const QString &filePath
     m_written = 0;
     m_reported = 0;
     m_reply.clear();
+    m_secret = secret;
+    m_fingerprint = fingerprint;
+    // The secret goes before the header and counts with it.
     const QByteArray header = transferHeader(m_total);
-    m_headerLength = header.size();
+    m_headerLength = m_secret.size() + header.size();
 
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::connected, this, &FileSender::onConnected);
+    if (!m_fingerprint.isEmpty()) {
+        auto *ssl = new QSslSocket(this);
+        QSslConfiguration config = ssl->sslConfiguration();
+        config.setProtocol(QSsl::TlsV1_2OrLater);
+        // Its certificate is made for this offer and signed by nobody: the
+        // fingerprint that came with the acceptance is the check.
+        config.setPeerVerifyMode(QSslSocket::QueryPeer);
+        ssl->setSslConfiguration(config);
+        connect(ssl, &QSslSocket::encrypted, this, &FileSender::onEncrypted);
+        // The plain bytes are taken as soon as they are encrypted; the next
+        // pieces wait until the encrypted ones have gone too.
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this] { fillSocket(); });
+        m_socket = ssl;
+    } else {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::connected, this, &FileSender::onConnected);
+    }
     connect(m_socket, &QTcpSocket::bytesWritten, this, &FileSender::onBytesWritten);
     connect(m_socket, &QTcpSocket::readyRead, this, &FileSender::onReadyRead);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &FileSender::onErrorOccurred);
@@ -76,8 +108,28 @@ bool FileSender::send(const QString &host, quint16 port, const QString &filePath
 
     m_state = State::Connecting;
     m_idleTimer->start(m_idleTimeoutMs);
-    m_socket->connectToHost(host, port);
+    if (auto *ssl = qobject_cast<QSslSocket *>(m_socket))
+        ssl->connectToHostEncrypted(host, port);
+    else
+        m_socket->connectToHost(host, port);
     return true;
+}
+
+// The handshake is done: the certificate must be the one the acceptance
+// named before anything leaves.
+void FileSender::onEncrypted()
+{
+    auto *ssl = qobject_cast<QSslSocket *>(m_socket);
+    if (m_state != State::Connecting || !ssl)
+        return;
+    if (chat::fingerprint::of(ssl->peerCertificate()) != m_fingerprint) {
+        const QString reason = tr("The receiver's certificate is not the one its acceptance named; nothing was sent");
+        Q_EMIT connectionFailed(reason);
+        if (m_socket == ssl && m_state == State::Connecting)
+            finish(false, reason);
+        return;
+    }
+    onConnected();
 }
 
 void FileSender::abort()
@@ -97,13 +149,21 @@ void FileSender::onConnected()
     Q_EMIT connected();
     if (m_socket != socket || m_state != State::Sending)
         return; // a slot ended the transfer
-    m_socket->write(transferHeader(m_total));
+    m_socket->write(m_secret + transferHeader(m_total));
     fillSocket();
+}
+
+// Bytes waiting in the socket, plain and, inside TLS, encrypted.
+qint64 FileSender::waitingBytes() const
+{
+    const auto *ssl = qobject_cast<const QSslSocket *>(m_socket);
+    return m_socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
 }
 
 void FileSender::fillSocket()
 {
-    while (m_state == State::Sending && m_queued < m_total && m_socket->bytesToWrite() < MaxBufferedBytes) {
+    const qint64 bound = isEncrypted() ? MaxBufferedTlsBytes : MaxBufferedBytes;
+    while (m_state == State::Sending && m_queued < m_total && waitingBytes() < bound) {
         const qint64 want = qMin(TransferPieceSize, m_total - m_queued);
         m_piece.resize(want);
         const qint64 got = m_file.read(m_piece.data(), want);

@@ -44,11 +44,19 @@ public:
     // the file cannot be opened ("Cannot open file " + path) or is too large
     // for the size field; errorString() then says why.
     bool send(const QString &host, quint16 port, const QString &filePath);
+    // The same for an offer bound by `secret` (32 hex digits), which goes out
+    // first; with `fingerprint` ("SHA256:...") the connection is TLS and the
+    // receiver must show the certificate of that fingerprint, else the
+    // transfer ends before a byte of the secret or the file has left.
+    bool send(const QString &host, quint16 port, const QString &filePath, const QByteArray &secret,
+              const QString &fingerprint);
 
     // Ends a running transfer at once; finished(false, ...) follows.
     void abort();
 
     bool isBusy() const { return m_state != State::Idle; }
+    // The running (or last) transfer goes inside TLS.
+    bool isEncrypted() const { return !m_fingerprint.isEmpty(); }
     QString errorString() const { return m_error; }
 
     // The figures of the running (or last) transfer: data bytes that have
@@ -75,12 +83,14 @@ private:
     enum class State { Idle, Connecting, Sending, WaitingReply };
 
     void onConnected();
+    void onEncrypted();
     void onBytesWritten(qint64 bytes);
     void onReadyRead();
     void onErrorOccurred();
     void onDisconnected();
     void onIdleTimeout();
     void fillSocket();
+    qint64 waitingBytes() const;
     void checkReply();
     void finish(bool ok, const QString &reason);
 
@@ -92,6 +102,8 @@ private:
     QByteArray m_piece;
     QByteArray m_reply;
     QString m_error;
+    QByteArray m_secret;
+    QString m_fingerprint;
     qint64 m_total = 0;
     qint64 m_headerLength = 0;
     qint64 m_queued = 0;    // data bytes handed to the socket

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace client {
 
 TransferController::TransferController(ClientCore &core, QObject *parent)
@@ -19,7 +21,7 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
     m_clock.start();
     connect(m_sender, &FileSender::connected, this, [this] {
         m_sendMeter.start(m_clock.elapsed());
-        m_core.onTransferConnect();
+        m_core.onTransferConnect(m_sender->isEncrypted());
     });
     connect(m_sender, &FileSender::connectionFailed, this,
             [this](const QString &reason) { m_core.onTransferConnectionFailed(reason); });
@@ -33,8 +35,16 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
             [this](bool ok, const QString &reason) { m_core.onTransferFinished(ok, reason); });
     connect(m_receiver, &FileReceiver::transferStarted, this, [this] {
         m_receiveMeter.start(m_clock.elapsed());
-        m_core.onReceiveStarted();
+        m_core.onReceiveStarted(m_receiver->isEncrypted());
     });
+    // One line for the user, one for the log (standard error).
+    connect(m_receiver, &FileReceiver::connectionRefusedFor, this,
+            [this](const QByteArray &offerer, const QByteArray &fileName) {
+                std::fprintf(stderr, "chatclient: a transfer connection for %s from %s did not show the offer's "
+                                     "secret; refused\n",
+                             qPrintable(chat::fromWire(fileName)), qPrintable(chat::fromWire(offerer)));
+                m_core.onReceiveRefused(offerer, fileName);
+            });
     connect(m_receiver, &FileReceiver::progress, this, [this](qint64 received, qint64 size) {
         const qint64 now = m_clock.elapsed();
         if (size > 0 && m_receiveMeter.isDue(now, received, size))
@@ -69,9 +79,10 @@ quint16 TransferController::listeningPort() const
     return m_receiver->isListening() ? m_receiver->serverPort() : 0;
 }
 
-bool TransferController::startSending(const QByteArray &host, const QString &path)
+bool TransferController::startSending(const QByteArray &host, const QString &path, const QByteArray &secret,
+                                      const QString &fingerprint)
 {
-    return m_sender->send(chat::fromWire(host), m_peerPort, path);
+    return m_sender->send(chat::fromWire(host), m_peerPort, path, secret, fingerprint);
 }
 
 bool TransferController::isSending() const
@@ -84,7 +95,7 @@ QString TransferController::sendError() const
     return m_sender->errorString();
 }
 
-void TransferController::armReceiver(const QByteArray &offerer, const QByteArray &fromAddress)
+QHostAddress TransferController::prepareReceiver(const QByteArray &fromAddress)
 {
     const QFileInfo folder(m_lastSaveFolder);
     const bool useLast = !m_lastSaveFolder.isEmpty() && folder.isDir() && folder.isWritable();
@@ -93,7 +104,18 @@ void TransferController::armReceiver(const QByteArray &offerer, const QByteArray
     QHostAddress from;
     if (!fromAddress.isEmpty() && !from.setAddress(chat::fromWire(fromAddress)))
         from = QHostAddress(QHostAddress::Broadcast);
-    m_receiver->arm(from, offerer);
+    return from;
+}
+
+void TransferController::armReceiver(const QByteArray &offerer, const QByteArray &fromAddress)
+{
+    m_receiver->arm(prepareReceiver(fromAddress), offerer);
+}
+
+QString TransferController::armSecuredReceiver(const QByteArray &offerer, const QByteArray &fromAddress,
+                                               const QByteArray &fileName, const QByteArray &secret, bool tls)
+{
+    return m_receiver->armSecured(prepareReceiver(fromAddress), offerer, fileName, secret, tls);
 }
 
 void TransferController::cancelTransfers()

@@ -48,16 +48,23 @@ public:
     FileReceiver &receiver() { return *m_receiver; }
 
     // ---- TransferLink
-    bool startSending(const QByteArray &host, const QString &path) override;
+    bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret,
+                      const QString &fingerprint) override;
     bool isSending() const override;
     QString sendError() const override;
     void armReceiver(const QByteArray &offerer, const QByteArray &fromAddress) override;
+    QString armSecuredReceiver(const QByteArray &offerer, const QByteArray &fromAddress, const QByteArray &fileName,
+                               const QByteArray &secret, bool tls) override;
     void cancelTransfers() override;
     bool saveReceivedFile(const QString &tempPath, const QString &destination, bool replaceExisting,
                           QString *error) override;
     void discardReceivedFile(const QString &tempPath) override;
 
 private:
+    // The receiver's folder for temporary files, and the address an offer's
+    // connection must come from.
+    QHostAddress prepareReceiver(const QByteArray &fromAddress);
+
     ClientCore &m_core;
     FileSender *m_sender;
     FileReceiver *m_receiver;

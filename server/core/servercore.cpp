@@ -560,6 +560,8 @@ void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &mess
     case RequestCode::ModeratorLogin: return handleRead(index, chat::readModeratorLogin(message));
     case RequestCode::History: return handleRead(index, chat::readHistory(message));
     case RequestCode::FileSize: return handleRead(index, chat::readFileSize(message));
+    case RequestCode::SecuredOffer: return handleRead(index, chat::readSecuredOffer(message));
+    case RequestCode::TransferSecret: return handleRead(index, chat::readTransferSecret(message));
     case RequestCode::Register:
     case RequestCode::Quit:
         return; // handled before the relay
@@ -667,6 +669,7 @@ void ServerCore::handle(int index, const chat::OfferFileRequest &r)
 {
     // A size told serves this offer only, whether it reaches anyone or not.
     const std::optional<qint64> size = std::exchange(m_peers[index].offerSize, std::nullopt);
+    const bool secured = std::exchange(m_peers[index].securedOffer, false);
     const int slot = findNick(r.nick);
     if (slot < 0)
         return;
@@ -684,6 +687,10 @@ void ServerCore::handle(int index, const chat::OfferFileRequest &r)
         // ... and how large the file is, where its sender said.
         if (size)
             sendTo(to, chat::buildOfferSize(*size));
+        // ... and that its transfer can be bound to it, inside TLS when the
+        // offerer is on TLS too.
+        if (secured)
+            sendTo(to, chat::buildOfferSecured(m_link.isEncrypted(index)));
     }
     sendTo(to, chat::buildFileOffered(nickOf(index), r.fileName));
 }
@@ -692,6 +699,24 @@ void ServerCore::handle(int index, const chat::OfferFileRequest &r)
 void ServerCore::handle(int index, const chat::FileSizeRequest &r)
 {
     m_peers[index].offerSize = r.size;
+}
+
+// Likewise.
+void ServerCore::handle(int index, const chat::SecuredOfferRequest &)
+{
+    m_peers[index].securedOffer = true;
+}
+
+// The accepter's secret reaches the offerer just before the acceptance, on
+// the framed transport only; the server keeps nothing of it.
+void ServerCore::handle(int index, const chat::TransferSecretRequest &r)
+{
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    const int to = indexOfSlot(slot);
+    if (m_peers[to].framed)
+        sendTo(to, chat::buildTransferKey(nickOf(index), r.secret, r.fingerprint));
 }
 
 void ServerCore::handle(int index, const chat::AcceptFileRequest &r)

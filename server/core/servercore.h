@@ -147,6 +147,8 @@ private:
         std::optional<Removal> removal;
         // The size the connection told for its next offer (request 38).
         std::optional<qint64> offerSize;
+        // Its next offer can be bound by a secret (request 40).
+        bool securedOffer = false;
     };
 
     bool isLive(int index) const { return m_peers[index].state != Peer::State::Gone; }
@@ -193,6 +195,8 @@ private:
     void handle(int index, const chat::ModeratorLoginRequest &r);
     void handle(int index, const chat::HistoryRequest &r);
     void handle(int index, const chat::FileSizeRequest &r);
+    void handle(int index, const chat::SecuredOfferRequest &r);
+    void handle(int index, const chat::TransferSecretRequest &r);
     // A request that only a moderator may send, from a framed connection that
     // is not one: not relayed, notice 27 to the sender.
     void refuseNonModerator(int index, chat::RequestCode code);

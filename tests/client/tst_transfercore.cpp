@@ -4,6 +4,7 @@
 // component, and saving what arrives (name, overwrite question, cancel).
 
 #include "fakeclientports.h"
+#include "transferformat.h"
 
 #include "catalogue.h"
 
@@ -73,6 +74,10 @@ private Q_SLOTS:
     void failedSaveKeepsNothing();
     void arrivalsDuringTheSaveDialogWaitTheirTurn();
     void receiverTroubleIsOneLine();
+    void acceptingASecuredOffer_data();
+    void acceptingASecuredOffer();
+    void sendingWithTheAcceptersKey();
+    void securedTransferLines();
 };
 
 void TestTransferCore::offerChecks_data()
@@ -237,12 +242,13 @@ void TestTransferCore::offersWaitForTheUser()
     legacy.core.onNotice(chat::buildFileOffered("ann", "a.txt"));
     QCOMPARE(legacy.view.offerShown, QByteArray("ann wants to send you file a.txt"));
 
-    // Our offer on the framed transport tells the size first.
+    // Our offer on the framed transport says it can be bound by a secret
+    // and tells the size first.
     Client offerer;
     offerer.link.framed = true;
     const QString path = offerer.file(QStringLiteral("five.bin"));
     QVERIFY(offerer.core.offerFile("bob", path));
-    QCOMPARE(offerer.link.sent, (QList<QByteArray>{chat::buildFileSize(QFileInfo(path).size()),
+    QCOMPARE(offerer.link.sent, (QList<QByteArray>{chat::buildSecuredOffer(), chat::buildFileSize(QFileInfo(path).size()),
                                                    chat::buildOfferFile(2, "bob", "five.bin")}));
 }
 
@@ -593,6 +599,117 @@ void TestTransferCore::receiverTroubleIsOneLine()
     QVERIFY(c.view.lines[1].text.contains("6711"));
     QVERIFY(c.view.boxes.isEmpty());
     QVERIFY(c.view.asks.isEmpty());
+}
+
+// The accepter of an offer that can be bound makes a fresh secret, arms
+// with it (inside TLS when both ends are on TLS) and sends it, with the
+// fingerprint of a TLS arm, just before its acceptance. A legacy peer on
+// either side: the acceptance alone, as of old.
+void TestTransferCore::acceptingASecuredOffer_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<bool>("encrypted");      // this client on TLS
+    QTest::addColumn<QByteArray>("secured");  // notice 40's payload; empty: none came
+    QTest::addColumn<int>("expect");          // 0: as of old, 1: secret in clear, 2: inside TLS
+    QTest::newRow("both on TLS") << true << true << QByteArray("1") << 2;
+    QTest::newRow("the offerer in clear") << true << true << QByteArray("0") << 1;
+    QTest::newRow("this client in clear") << true << false << QByteArray("1") << 1;
+    QTest::newRow("an offerer that cannot bind") << true << true << QByteArray() << 0;
+    QTest::newRow("this client on the legacy port") << false << false << QByteArray("1") << 0;
+}
+
+void TestTransferCore::acceptingASecuredOffer()
+{
+    QFETCH(bool, framed);
+    QFETCH(bool, encrypted);
+    QFETCH(QByteArray, secured);
+    QFETCH(int, expect);
+    Client c;
+    c.link.framed = framed;
+    c.link.encrypted = encrypted;
+    if (!secured.isEmpty())
+        c.core.onNotice(chat::buildOfferSecured(secured == "1"));
+    c.core.onNotice(chat::buildFileOffered("bob", "report.pdf"));
+    c.core.answerFileOffer(true);
+    QCOMPARE(c.transfer.arms, 1);
+    const QByteArray accept = chat::buildAcceptFile(2, "bob", "10.1.2.3");
+    if (expect == 0) {
+        QVERIFY(c.transfer.securedArms.isEmpty());
+        QCOMPARE(c.link.sent, QList<QByteArray>{accept});
+        return;
+    }
+    QCOMPARE(c.transfer.securedArms.size(), 1);
+    const auto &arm = c.transfer.securedArms[0];
+    QCOMPARE(arm.offerer, QByteArray("bob"));
+    QCOMPARE(arm.fileName, QByteArray("report.pdf"));
+    QCOMPARE(arm.secret.size(), client::TransferSecretLength);
+    QCOMPARE(arm.tls, expect == 2);
+    const QByteArray fingerprint = expect == 2 ? c.transfer.armFingerprint.toLatin1() : QByteArray();
+    QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildTransferSecret("bob", arm.secret, fingerprint), accept}));
+
+    // The next offer gets a secret of its own.
+    c.core.onNotice(chat::buildOfferSecured(true));
+    c.core.onNotice(chat::buildFileOffered("bob", "other.pdf"));
+    c.core.answerFileOffer(true);
+    QCOMPARE(c.transfer.securedArms.size(), 2);
+    QVERIFY(c.transfer.securedArms[1].secret != arm.secret);
+}
+
+// The offerer sends with the secret (and fingerprint) that came just before
+// the acceptance from the same user; none otherwise.
+void TestTransferCore::sendingWithTheAcceptersKey()
+{
+    const QByteArray secret(32, 'c');
+    const QByteArray fingerprint = "SHA256:" + QByteArray(64, 'd');
+    Client c;
+    c.link.framed = true;
+    c.view.recipient = "bob";
+    c.view.filePath = c.file(QStringLiteral("report.pdf"));
+    QVERIFY(c.core.offerFile("bob", c.view.filePath));
+    c.core.onNotice(chat::buildTransferKey("bob", secret, fingerprint));
+    c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
+    QCOMPARE(c.transfer.keys, (QList<QPair<QByteArray, QString>>{{secret, QString::fromLatin1(fingerprint)}}));
+
+    // A key from someone else, or none: the transfer as of old.
+    c.transfer.busy = false;
+    c.core.onNotice(chat::buildTransferKey("carl", secret, QByteArray()));
+    c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
+    c.transfer.busy = false;
+    c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
+    QCOMPARE(c.transfer.keys.size(), 3);
+    QCOMPARE(c.transfer.keys[1], (QPair<QByteArray, QString>{}));
+    QCOMPARE(c.transfer.keys[2], (QPair<QByteArray, QString>{}));
+
+    // Over the legacy port notice 41 means nothing.
+    Client legacy;
+    legacy.view.recipient = "bob";
+    legacy.view.filePath = legacy.file(QStringLiteral("a.bin"));
+    QVERIFY(legacy.core.offerFile("bob", legacy.view.filePath));
+    QCOMPARE(legacy.link.sent, QList<QByteArray>{chat::buildOfferFile(2, "bob", "a.bin")});
+    legacy.core.onNotice(chat::buildTransferKey("bob", secret, fingerprint));
+    legacy.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
+    QCOMPARE(legacy.transfer.keys, (QList<QPair<QByteArray, QString>>{{}}));
+}
+
+// A refused connection is one line naming the offer; an encrypted transfer's
+// progress line says so.
+void TestTransferCore::securedTransferLines()
+{
+    Client c;
+    c.core.onReceiveRefused("ann", "report.pdf");
+    QCOMPARE(c.view.lines,
+             QList<fake::Line>{line("The connection for report.pdf did not come from ann; refused", LineKind::Error)});
+    c.view.lines.clear();
+    c.core.onReceiveStarted(true);
+    c.core.onReceiveProgress(10, 100, -1);
+    QCOMPARE(c.view.lines[0].text, QByteArray("10 bytes  of 100 bytes  received, encrypted"));
+    c.core.onTransferConnect(true);
+    c.core.onTransferPacketSent(5, 10, -1);
+    QVERIFY(c.view.lines.last().text.endsWith(", encrypted"));
+    Client plain;
+    plain.core.onReceiveStarted(false);
+    plain.core.onReceiveProgress(20, 100, -1);
+    QCOMPARE(plain.view.lines[0].text, QByteArray("20 bytes  of 100 bytes  received"));
 }
 
 QTEST_GUILESS_MAIN(TestTransferCore)

@@ -4,6 +4,9 @@
 #include "clientwindowdriver.h"
 #include "headlessserver.h"
 #include "statusbar.h"
+#include "sendfiledialog.h"
+#include "transfercontroller.h"
+#include "filesender.h"
 #include "rawclient.h"
 #include "testpki.h"
 #include "wirebytes.h"
@@ -11,6 +14,8 @@
 
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSslConfiguration>
@@ -526,6 +531,75 @@ private Q_SLOTS:
         QVERIFY(!relay.carried.contains(whisper));
         QVERIFY(!relay.carried.contains(password));
         QVERIFY(!relay.carried.contains("CHAT/2"));
+    }
+
+    // Two of our clients on an encrypted room: the file goes inside TLS, to
+    // the certificate the receiver made for the offer; another program that
+    // knocks on the receiver's port meanwhile is refused with one line, and
+    // the right connection still gets in.
+    void encryptedTransferBetweenTwoClients()
+    {
+        HeadlessServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.waitForOutput("certificate fingerprint "));
+        const QString fingerprint = printedFingerprint(server.output());
+        TlsClient ann(QStringLiteral("ann"), server.port(), server.framedPort(), fingerprint);
+        TlsClient bob(QStringLiteral("bob"), server.port(), server.framedPort(), fingerprint);
+        client::TransferController &annTransfer = ann.driver->session->transfer();
+        const quint16 bobPort = bob.driver->session->transfer().listeningPort();
+        QVERIFY(bobPort != 0);
+        annTransfer.setPeerPort(bobPort);
+        ann.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), 10000);
+        bob.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(bob.encrypted(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().isOnline("bob"), 10000);
+
+        QTemporaryDir files;
+        const QString source = files.filePath(QStringLiteral("report.pdf"));
+        QByteArray data(200000, Qt::Uninitialized);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            data[i] = char((i * 7919) >> 3);
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(data), data.size());
+        }
+        const QString saved = files.filePath(QStringLiteral("kept"));
+        bob.driver->window->setSaveFileNameHook([&saved](const QString &, const QString &, const QString &) { return saved; });
+        bob.driver->acceptOffers = false;
+
+        client::SendFileDialog *dialog = ann.driver->window->sendFileDialog();
+        ann.driver->window->showDialog(client::Dialog::SendFile);
+        dialog->Edit1->setText(QStringLiteral("bob"));
+        dialog->Edit2->setText(source);
+        dialog->BitBtn1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(bob.driver->offers.size(), 1, 10000);
+        // bob accepts; before the acceptance has left, another program on
+        // this machine fills the port with a transfer of its own.
+        bob.driver->session->core().answerFileOffer(true);
+        QTcpSocket intruder;
+        intruder.connectToHost(QHostAddress::LocalHost, bobPort);
+        QVERIFY(intruder.waitForConnected(5000));
+        intruder.write(QByteArray("0000         5hello"));
+        QVERIFY(intruder.waitForBytesWritten(5000));
+
+        QTRY_VERIFY_WITH_TIMEOUT(bob.driver->lines().contains(QStringLiteral("File Received: ") + saved + QStringLiteral(".pdf")),
+                                 20000);
+        QFile kept(saved + QStringLiteral(".pdf"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == data);
+        // The intruder's 19 bytes are no secret: refused once its time to
+        // show one is up.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bob.driver->lines().contains(QStringLiteral("The connection for report.pdf did not come from ann; refused")),
+            15000);
+        QVERIFY(annTransfer.sender().isEncrypted());
+        QVERIFY2(bob.driver->lines().filter(QStringLiteral(" received")).value(0).endsWith(QStringLiteral(", encrypted")),
+                 qPrintable(bob.driver->lines().join(u'|')));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->lines().contains(QStringLiteral("Files Sent")), 10000);
+        QVERIFY(ann.driver->lines().filter(QStringLiteral(" sent")).value(0).endsWith(QStringLiteral(", encrypted")));
+        QVERIFY(ann.boxes.isEmpty() && bob.boxes.isEmpty());
     }
 };
 

@@ -129,6 +129,17 @@ void TestCatalogue::build_data()
                                                          << wire("37" F4 "7" A7 "cat");
     QTest::newRow("38 FileSize (framed only)") << buildFileSize(20971520) << wire("38" F4 "20971520");
     QTest::newRow("n38 OfferSize (framed only)") << buildOfferSize(20971520) << wire("38" F4 "20971520");
+    const QByteArray secret = "0123456789abcdef0123456789abcdef";
+    const QByteArray fingerprint = "SHA256:" + QByteArray(64, 'f');
+    QTest::newRow("40 SecuredOffer (framed only)") << buildSecuredOffer() << wire("40" F4);
+    QTest::newRow("41 TransferSecret, TLS (framed only)") << buildTransferSecret("ann", secret, fingerprint)
+                                                          << wire("41" F4 "ann" A7) + secret + A7 + fingerprint;
+    QTest::newRow("41 TransferSecret, in clear (framed only)") << buildTransferSecret("ann", secret, "")
+                                                               << wire("41" F4 "ann" A7) + secret;
+    QTest::newRow("n40 OfferSecured (framed only)") << buildOfferSecured(true) << wire("40" F4 "1");
+    QTest::newRow("n40 OfferSecured, offerer in clear") << buildOfferSecured(false) << wire("40" F4 "0");
+    QTest::newRow("n41 TransferKey (framed only)") << buildTransferKey("bob", secret, fingerprint)
+                                                   << wire("41" F4 "bob" A7) + secret + A7 + fingerprint;
 
     // Requests pass through the server into notices unchanged.
     QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
@@ -159,7 +170,7 @@ void TestCatalogue::codesOfTheCatalogue()
 
     // The framed transport carries a few codes of its own besides.
     QList<int> framedRequests, framedNotices;
-    for (int c = -5; c <= 40; ++c) {
+    for (int c = -5; c <= 50; ++c) {
         if (isRequestCode(c, true) && !isRequestCode(c))
             framedRequests << c;
         if (isNoticeCode(c, true) && !isNoticeCode(c))
@@ -167,8 +178,8 @@ void TestCatalogue::codesOfTheCatalogue()
         QVERIFY(!isRequestCode(c) || isRequestCode(c, true));
         QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
     }
-    QCOMPARE(framedRequests, (QList<int>{25, 30, 38}));
-    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 30, 31, 32, 35, 36, 37, 38}));
+    QCOMPARE(framedRequests, (QList<int>{25, 30, 38, 40, 41}));
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 30, 31, 32, 35, 36, 37, 38, 40, 41}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

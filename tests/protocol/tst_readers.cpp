@@ -110,6 +110,10 @@ QByteArray fields(const UserRemovedNotice &r)
 QByteArray fields(const ModerationRelayedNotice &r) { return join({num(r.request), r.nick}); }
 QByteArray fields(const FileSizeRequest &r) { return QByteArray::number(r.size); }
 QByteArray fields(const OfferSizeNotice &r) { return QByteArray::number(r.size); }
+QByteArray fields(const SecuredOfferRequest &) { return "ok"; }
+QByteArray fields(const TransferSecretRequest &r) { return join({r.nick, r.secret, r.fingerprint}); }
+QByteArray fields(const OfferSecuredNotice &r) { return r.offererEncrypted ? "tls" : "clear"; }
+QByteArray fields(const TransferKeyNotice &r) { return join({r.nick, r.secret, r.fingerprint}); }
 QByteArray fields(const NoticeCode &c) { return num(int(c)); }
 
 // Total bytes a result holds, to see that a reader returns no more than it
@@ -170,6 +174,8 @@ const std::map<QByteArray, Reader> &readers()
         READER(ModeratorLogin, 25, true),
         READER(History, 30, true),
         READER(FileSize, 38, true),
+        READER(SecuredOffer, 40, true),
+        READER(TransferSecret, 41, true),
         READER(Joined, 2, false),
         READER(ChatLine, 3, false),
         READER(NickList, 4, false),
@@ -202,6 +208,8 @@ const std::map<QByteArray, Reader> &readers()
         READER(UserRemoved, 36, false),
         READER(ModerationRelayed, 37, false),
         READER(OfferSize, 38, false),
+        READER(OfferSecured, 40, false),
+        READER(TransferKey, 41, false),
     };
     return all;
 }
@@ -269,6 +277,10 @@ const std::map<QByteArray, QByteArray> &samples()
         {"ModerationRelayed", buildModerationRelayed(RequestCode::Freeze, "cat")},
         {"FileSize", buildFileSize(20)},
         {"OfferSize", buildOfferSize(20)},
+        {"SecuredOffer", buildSecuredOffer()},
+        {"TransferSecret", buildTransferSecret("bob", QByteArray(32, 'a'), "")},
+        {"OfferSecured", buildOfferSecured(true)},
+        {"TransferKey", buildTransferKey("bob", QByteArray(32, 'a'), QByteArray("SHA256:" + QByteArray(64, 'b')))},
     };
     return all;
 }
@@ -594,6 +606,25 @@ void TestReaders::read_data()
     row("FileSize, negative", "FileSize", wire("38" F4 "-1"), "reject");
     row("OfferSize", "OfferSize", wire("38" F4 "0"), "0");
     row("OfferSize, empty", "OfferSize", wire("38" F4), "reject");
+
+    // ------------------------------------------------------ transfer secrets (framed)
+    const QByteArray hex = "0123456789abcdef0123456789abcdef";
+    const QByteArray fp = "SHA256:" + QByteArray(64, 'a');
+    row("SecuredOffer", "SecuredOffer", wire("40" F4), "ok");
+    row("SecuredOffer, a payload", "SecuredOffer", wire("40" F4 "x"), "reject");
+    row("TransferSecret, in clear", "TransferSecret", wire("41" F4 "ann" A7) + hex, "ann|" + hex + "|");
+    row("TransferSecret, TLS", "TransferSecret", wire("41" F4 "ann" A7) + hex + A7 + fp, "ann|" + hex + "|" + fp);
+    row("TransferSecret, upper-case secret", "TransferSecret", wire("41" F4 "ann" A7) + hex.toUpper(), "reject");
+    row("TransferSecret, short secret", "TransferSecret", wire("41" F4 "ann" A7) + hex.left(31), "reject");
+    row("TransferSecret, no nick", "TransferSecret", wire("41" F4 A7) + hex, "reject");
+    row("TransferSecret, no A7", "TransferSecret", wire("41" F4 "ann") + hex, "reject");
+    row("TransferSecret, bad fingerprint", "TransferSecret", wire("41" F4 "ann" A7) + hex + A7 + "SHA1:ab", "reject");
+    row("TransferSecret, empty fingerprint", "TransferSecret", wire("41" F4 "ann" A7) + hex + A7, "reject");
+    row("OfferSecured, TLS", "OfferSecured", wire("40" F4 "1"), "tls");
+    row("OfferSecured, clear", "OfferSecured", wire("40" F4 "0"), "clear");
+    row("OfferSecured, other", "OfferSecured", wire("40" F4 "2"), "reject");
+    row("TransferKey", "TransferKey", wire("41" F4 "bob" A7) + hex + A7 + fp, "bob|" + hex + "|" + fp);
+    row("TransferKey, secret with a blank", "TransferKey", wire("41" F4 "bob" A7) + hex.left(31) + " ", "reject");
 
     // ------------------------------------------------------ GameStarted
     row("GameStarted", "GameStarted", wire("22" F4 "3" A7 "big cat" E6 "gib tac" B1 "animal"), "3|big cat|gib tac|animal");
@@ -940,6 +971,11 @@ void TestReaders::roundTrip_data()
     row("ModerationRelayed", buildModerationRelayed(RequestCode::Kick, "bob"), "7|bob");
     row("FileSize", buildFileSize(123456), "123456");
     row("OfferSize", buildOfferSize(2147483647), "2147483647");
+    row("SecuredOffer", buildSecuredOffer(), "ok");
+    row("TransferSecret", buildTransferSecret("ann", QByteArray(32, 'c'), ""), "ann|" + QByteArray(32, 'c') + "|");
+    row("OfferSecured", buildOfferSecured(false), "clear");
+    row("TransferKey", buildTransferKey("bob", QByteArray(32, 'd'), QByteArray("SHA256:" + QByteArray(64, 'e'))),
+        "bob|" + QByteArray(32, 'd') + "|SHA256:" + QByteArray(64, 'e'));
 }
 
 void TestReaders::roundTrip()

@@ -431,6 +431,55 @@ private Q_SLOTS:
         QCOMPARE(link.take(), expected);
     }
 
+    // An offer that can be bound: the framed receiver hears so (and whether
+    // the offerer is on TLS) just before the offer; its secret reaches a
+    // framed offerer just before the acceptance. Legacy ends: bytes as ever.
+    void transferSecretsBetweenFramedClients_data()
+    {
+        QTest::addColumn<bool>("offererFramed");
+        QTest::addColumn<bool>("offererEncrypted");
+        QTest::addColumn<bool>("receiverFramed");
+        QTest::addColumn<QList<Sent>>("offered");  // what the offer brings the receiver
+        QTest::addColumn<QList<Sent>>("accepted"); // what the secret and the acceptance bring the offerer
+        const Sent offer{1, wire("19" F4 "ann" A7 "f.txt"), 0};
+        const QByteArray secret(32, 'a');
+        const QByteArray fingerprint = "SHA256:" + QByteArray(64, 'b');
+        const Sent key{0, wire("41" F4 "bob" A7) + secret + A7 + fingerprint, 0};
+        const Sent accept{0, wire("20" F4 "bob" A7 "10.0.0.6"), 0};
+        QTest::newRow("both framed, the offerer on TLS")
+            << true << true << true << QList<Sent>{{1, wire("40" F4 "1"), 0}, offer} << QList<Sent>{key, accept};
+        QTest::newRow("both framed, the offerer in clear")
+            << true << false << true << QList<Sent>{{1, wire("40" F4 "0"), 0}, offer} << QList<Sent>{key, accept};
+        QTest::newRow("legacy receiver") << true << true << false << QList<Sent>{offer} << QList<Sent>{accept};
+        QTest::newRow("legacy offerer") << false << false << true << QList<Sent>{offer} << QList<Sent>{accept};
+    }
+
+    void transferSecretsBetweenFramedClients()
+    {
+        QFETCH(bool, offererFramed);
+        QFETCH(bool, offererEncrypted);
+        QFETCH(bool, receiverFramed);
+        QFETCH(QList<Sent>, offered);
+        QFETCH(QList<Sent>, accepted);
+        start();
+        join(offererFramed ? Transport::Framed : Transport::Legacy, "ann");
+        join(receiverFramed ? Transport::Framed : Transport::Legacy, "bob");
+        if (offererEncrypted)
+            link.encrypted = {0};
+        link.take();
+        // Only a framed offerer can say so; a legacy port drops code 40.
+        core->onRequest(0, wire("40" F4));
+        core->onRequest(0, wire("12" F4 "0" E6 "bob" A7 "f.txt"));
+        QCOMPARE(link.take(), offered);
+        if (receiverFramed)
+            core->onRequest(1, wire("41" F4 "ann" A7) + QByteArray(32, 'a') + A7 + "SHA256:" + QByteArray(64, 'b'));
+        core->onRequest(1, wire("13" F4 "1" E6 "ann" A3 "10.0.0.6"));
+        QCOMPARE(link.take(), accepted);
+        // The flag served one offer only.
+        core->onRequest(0, wire("12" F4 "0" E6 "bob" A7 "g.txt"));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("19" F4 "ann" A7 "g.txt"), 0}}));
+    }
+
     void nickChangeShowsInTheTable()
     {
         threeUsers();

@@ -243,9 +243,21 @@ public:
     QStringList discarded;
 
     QString lastPath; // the file of the last send asked for
-    bool startSending(const QByteArray &host, const QString &path) override
+    // The secret and fingerprint of each send started, and of each secured
+    // arming (offerer, file name, secret, tls); what a TLS arming answers.
+    QList<QPair<QByteArray, QString>> keys;
+    struct SecuredArm
+    {
+        QByteArray offerer, fileName, secret;
+        bool tls;
+    };
+    QList<SecuredArm> securedArms;
+    QString armFingerprint = QStringLiteral("SHA256:") + QString(64, QLatin1Char('e'));
+    bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret = QByteArray(),
+                      const QString &fingerprint = QString()) override
     {
         lastPath = path;
+        keys.append({secret, fingerprint});
         if (!canOpen)
             return false;
         starts.append({host, path});
@@ -258,6 +270,13 @@ public:
     {
         ++arms;
         armedFor.append({offerer, from});
+    }
+    QString armSecuredReceiver(const QByteArray &offerer, const QByteArray &from, const QByteArray &fileName,
+                               const QByteArray &secret, bool tls) override
+    {
+        armReceiver(offerer, from);
+        securedArms.append({offerer, fileName, secret, tls});
+        return tls ? armFingerprint : QString();
     }
     void cancelTransfers() override { ++cancels; }
     bool saveReceivedFile(const QString &temp, const QString &destination, bool replace, QString *error) override

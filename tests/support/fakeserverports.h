@@ -72,6 +72,7 @@ public:
     {
         return transports.value(index, chat::Transport::Legacy);
     }
+    bool isEncrypted(int index) const override { return encrypted.contains(index); }
 
     QList<Sent> take() { return std::exchange(sent, {}); }
     void forget()
@@ -91,6 +92,7 @@ public:
     QMap<int, chat::Transport> transports;
     QMap<int, QByteArray> peers;       // where each connection comes from
     QMap<int, QByteArray> locals;      // the own address each one reached
+    QList<int> encrypted;              // the connections inside TLS
     // Called as each send and close happens, before it is recorded, for a
     // caller that must follow them in step with the core.
     std::function<void(int index, const QByteArray &message, int gapMs)> onSend;
