@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (setup & 0x20)
         h.state().IsModerator = true;
     if (setup & 0x40)
-        h.notice(chat::buildGameStarted("0" "\xA7" "apple" "\xE6" "ppale" "\xB1" "fruit"));
+        h.notice(chat::buildGameStarted(chat::buildStartGame(0, "apple", "ppale", "fruit").mid(3)));
 
     const QByteArray framedMark = QByteArray(chat::framing::hello().data(), chat::framing::HelloSize);
     if ((setup & 0x80) && rest.startsWith(framedMark)) {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const QByteArray Answers[] = {"apple", "Big Apple", "/score", "a\xA7" "b", "/q", "x"};
+    static const QByteArray Answers[] = {"apple", "Big Apple", "/score", "a\xC2\xA7" "b", "/q", "x"};
     const uint8_t setup = data[0];
     const QByteArray rest(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (setup & 0x08)
         h.notice(chat::buildModeratorOn("secret"));
     const QByteArray answer = Answers[(setup & 0x07) % std::size(Answers)];
-    h.notice(chat::buildGameStarted(QByteArray(QByteArray("2" "\xA7") + answer + "\xE6" "qq" "\xB1" "hint")));
+    h.notice(chat::buildGameStarted(chat::buildStartGame(2, answer, "qq", "hint").mid(3)));
     FUZZ_CHECK(h.state().GameAnswer == answer, "the game did not start: " + fuzz::shown(h.state().GameAnswer));
 
     for (const QByteArray &line : fuzz::splitReads(rest, 8)) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QByteArray NickPool[] = {"ann", "ANN", "bob", "", "Guest1", "carl", "x\xA7y", "a`b", "n!ck"};
+const QByteArray NickPool[] = {"ann", "ANN", "bob", "", "Guest1", "carl", "x\xC2\xA7y", "a`b", "n!ck", "\xC5\x81ukasz", "\xC5\x82UKASZ", "?ukasz"};
 
 QByteArray pickNick(FuzzedDataProvider &in, const server::ServerCore &core)
 {
@@ -72,7 +72,8 @@ QByteArray validRequest(FuzzedDataProvider &in, const server::ServerCore &core, 
 
 QByteArray mutated(FuzzedDataProvider &in, QByteArray message)
 {
-    static const char Special[] = {'\xF4', '\xA7', '\x60', '!', '\xE6', '\xA3', '\xB1', '?', '0', '9', '-'};
+    static const char Special[] = {chat::CodeMark, chat::SepSection, chat::SepGrave, chat::SepBang, chat::SepAe,
+                                   chat::SepPound, chat::SepPlusMinus, '?', '0', '9', '-', '`', '!', '\xC3'};
     const int edits = in.ConsumeIntegralInRange<int>(1, 4);
     for (int e = 0; e < edits; ++e) {
         const qsizetype at = message.isEmpty() ? 0 : in.ConsumeIntegralInRange<qsizetype>(0, message.size() - 1);

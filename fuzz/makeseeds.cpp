@@ -25,7 +25,7 @@ QList<QByteArray> requests()
         chat::buildRegister("eve", "Eve Adams", "pc-eve"),
         chat::buildRegister("ANN", "Ann Again", "pc-ann2"),
         chat::buildRegister("", "", ""),
-        chat::buildSay("ann", "hello \xF4 \xA7 ` all"),
+        chat::buildSay("ann", "hello \xC3\xB4 \xC2\xA7 ` all \xF0\x9F\x91\x8D"),
         chat::buildWhoIs(0, "bob"),
         chat::buildPrivate(0, "BOB", "hi! there!"),
         chat::buildQuit(0),
@@ -55,7 +55,7 @@ QList<QByteArray> notices()
 {
     return {
         chat::buildJoined("eve"),
-        chat::buildChatLine("<ann> hello \xF4 there"),
+        chat::buildChatLine("<ann> hello \xC3\xB4 there"),
         chat::buildNickList({"ann", "bob"}),
         chat::buildNickList({"ann", "", "bob"}),
         chat::buildPosition(1, "mirvok"),
@@ -81,8 +81,8 @@ QList<QByteArray> notices()
         chat::buildFileOffered("bob", "..\\evil\\x.txt"),
         chat::buildFileAccepted("bob", "10.0.0.7"),
         chat::buildFileDeclined(),
-        chat::buildGameStarted("1\xA7" "apple\xE6" "ppale\xB1" "fruit"),
-        chat::buildGameWon("2\xA7" "apple"),
+        chat::buildGameStarted(chat::buildStartGame(1, "apple", "ppale", "fruit").mid(3)),
+        chat::buildGameWon(chat::buildCorrectAnswer(2, "apple").mid(3)),
         chat::buildGameBusy(),
         chat::buildMessage(9, {}),
         chat::buildMessage(25, {}),
@@ -163,10 +163,10 @@ int main(int argc, char **argv)
         write(root + QStringLiteral("/fuzz_transfer"), QByteArray(5, '\x02') + t);
         write(root + QStringLiteral("/fuzz_transfer"), QByteArray(5, '\x08') + t);
     }
-    // The framed port: the plain greeting and a Register, in clear and with
+    // The framed port: the plain (Unicode) greeting and a Register, in clear and with
     // encryption required; the start of a TLS hello (a handshake record of
     // TLS 1.0's record version holding the start of a ClientHello).
-    const QByteArray greeting = QByteArray(chat::framing::Hello)
+    const QByteArray greeting = QByteArray(chat::framing::UnicodeHello)
                                 + chat::framing::encodeFrame(chat::buildRegister("ann", "Ann Smith", "pc-ann"));
     write(root + QStringLiteral("/fuzz_framed_port"), char(0) + greeting);
     write(root + QStringLiteral("/fuzz_framed_port"), char(1) + greeting);
@@ -174,6 +174,23 @@ int main(int argc, char **argv)
                              + QByteArray::fromHex("000002130101000002002b0003020304");
     write(root + QStringLiteral("/fuzz_framed_port"), char(0) + hello);
     write(root + QStringLiteral("/fuzz_framed_port"), char(1) + hello);
+    // Texts as three bytes per code point: scripts, emoji, the characters of
+    // the legacy separators, the last code point; 0x10FFFE ends a text.
+    {
+        const QList<QList<char32_t>> texts = {
+            {0x141, 'u', 'k', 'a', 's', 'z'}, {0x4F60, 0x597D}, {0x1F44D, 0x1F3FD, ' ', 0x5E9, 0x5DC},
+            {0xE7, 0xA7, 0xB1, 0xE6, 0xA3, '`', '!', 0xF4}, {'e', 0x301, 0x10FFFF}, {0x81, 0x9D, 0}};
+        QByteArray seed;
+        for (const QList<char32_t> &text : texts) {
+            for (const char32_t c : text + QList<char32_t>{0x10FFFE}) {
+                seed.append(char(c >> 16));
+                seed.append(char((c >> 8) & 0xFF));
+                seed.append(char(c & 0xFF));
+            }
+        }
+        write(root + QStringLiteral("/fuzz_unicode_fields"), seed);
+        write(root + QStringLiteral("/fuzz_unicode_fields"), seed.mid(0, seed.size() / 2));
+    }
     std::printf("%d seeds written under %s\n", written, argv[1]);
     return 0;
 }

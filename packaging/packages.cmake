@@ -31,6 +31,8 @@ who-is, nick changes, moderation (kick, freeze, topic, make moderator), a
 word game with a score, and files sent straight to another user. It talks
 to a LAN chat server (package lanchat-server) over its framed transport, or
 its legacy text protocol.")
+# Emoji in colour: the chat view uses this font when it is there.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME lanchat-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)

@@ -729,6 +729,11 @@ QByteArray buildTransferKey(QByteArrayView accepter, QByteArrayView secret, QByt
     return buildMessage(code(NoticeCode::TransferKey), {accepter, Section, secret, Section, fingerprint});
 }
 
+QByteArray buildNickTaken(QByteArrayView nick)
+{
+    return buildMessage(code(NoticeCode::NickTaken), {nick});
+}
+
 Read<NoticeCode> readNoticeCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
@@ -1162,6 +1167,14 @@ Read<TransferKeyNotice> readTransferKey(QByteArrayView message)
     if (const char *error = readSecretFields(message, m, &n.nick, &n.secret, &n.fingerprint))
         return Read<TransferKeyNotice>::reject(error);
     return n;
+}
+
+Read<NickTakenNotice> readNickTaken(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::NickTaken));
+    if (m == 0)
+        return wrongCode<NickTakenNotice>();
+    return NickTakenNotice{charsFrom(message, m + 1)};
 }
 
 } // namespace chat

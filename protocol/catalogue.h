@@ -12,7 +12,11 @@
 
 // The catalogue: one builder per request and notice giving exactly the bytes
 // that travel, and one reader per message reading it exactly as its receiver
-// does (the server for requests, the client for notices). A reader returns its
+// does (the server for requests, the client for notices). Builders and
+// readers speak the Unicode layout (codes.h: UTF-8 text, F4 below being the
+// CodeMark 0xFF, A7 the SepSection 0xFE and so on); a connection of the
+// legacy wire reads and writes the same messages through the byte map of
+// wireform.h, so these are the builder and reader of both wires. A reader returns its
 // fields or a rejection with a short reason; it never reads past the end of
 // the message, never loops on it and never allocates beyond its size.
 //
@@ -39,7 +43,7 @@
 // framed transport only:
 //  25  password                                  25  (empty)   26 (empty)
 //                                                27  code of the refused request
-//                                                28  address
+//                                                28  address   29 nick
 //  30  count A7 after                            30  id A7 time A7 kind A7 payload
 //                                                31  count A7 latest
 //                                                32  id A7 notice (3, 15 or 23 whole)
@@ -235,6 +239,9 @@ QByteArray buildOfferSecured(bool offererEncrypted);
 // Framed transport only: the accepter's secret (and fingerprint) for the
 // offer it is about to accept, from request 41.
 QByteArray buildTransferKey(QByteArrayView accepter, QByteArrayView secret, QByteArrayView fingerprint);
+// Framed transport only: a nick change refused because another user has
+// that nick; the nick as the request carried it.
+QByteArray buildNickTaken(QByteArrayView nick);
 
 // Readers (client side), at the character positions the client uses: the
 // sender of 8 from character 3, the position of 10 from character 4, that of
@@ -265,6 +272,7 @@ struct FileAcceptedNotice { QByteArray nick, address; };
 struct GameStartedNotice { int position; QByteArray answer, question, hint; }; // position 0..99
 struct GameWonNotice { int position; QByteArray answer; };      // position 0..99
 struct OfferAddressNotice { QByteArray address; };              // the whole payload
+struct NickTakenNotice { QByteArray nick; };                    // the whole payload
 struct EmptyNotice {};
 struct NotModeratorNotice { int request; };                     // a decimal code, 0..99
 // kind is ChatLine, TopicSet or GameWon; payload is the last field, whole.
@@ -318,5 +326,6 @@ Read<ModerationRelayedNotice> readModerationRelayed(QByteArrayView message);
 Read<OfferSizeNotice> readOfferSize(QByteArrayView message);
 Read<OfferSecuredNotice> readOfferSecured(QByteArrayView message);
 Read<TransferKeyNotice> readTransferKey(QByteArrayView message);
+Read<NickTakenNotice> readNickTaken(QByteArrayView message);
 
 } // namespace chat

@@ -2,6 +2,7 @@
 
 #include "fingerprint.h"
 #include "sendqueue.h"
+#include "wireform.h"
 
 #include <QHostInfo>
 #include <QPointer>
@@ -133,7 +134,7 @@ void ClientSocket::onEncrypted()
 {
     const SocketGraveyard::Scope scope(m_graveyard);
     if (m_socket)
-        m_socket->write(framing::hello().toByteArray());
+        m_socket->write(framing::unicodeHello().toByteArray());
 }
 
 void ClientSocket::onSslErrors(const QList<QSslError> &errors)
@@ -187,7 +188,7 @@ void ClientSocket::send(const QByteArray &message, int gapMs)
 {
     if (!m_connected || !m_queue)
         return;
-    m_queue->enqueue(message, gapMs);
+    m_queue->enqueue(isUnicode() ? message : toLegacy(message), gapMs);
 }
 
 void ClientSocket::close()
@@ -244,7 +245,7 @@ void ClientSocket::onConnected()
         // Settled only by the server's first frame; in TLS the greeting
         // waits for the handshake.
         if (!m_tls)
-            m_socket->write(framing::hello().toByteArray());
+            m_socket->write(framing::unicodeHello().toByteArray());
         return;
     }
     m_connected = true;
@@ -270,7 +271,7 @@ void ClientSocket::onReadyRead()
         const QByteArray message = socket->readAll();
         if (message.isEmpty())
             return;
-        Q_EMIT read(message);
+        Q_EMIT read(fromLegacy(message));
     }
 }
 

@@ -23,7 +23,7 @@ class SendQueue;
 // through lastError() so that the caller can tell the user why.
 //
 // Two wires (see framing.h). Legacy: one read is one message. Framed: the
-// client opens with "CHAT/2\r\n", then every message is one frame; the bytes
+// client opens with "CHAT/3\r\n", then every message is one frame; the bytes
 // of all reads are joined and each whole frame is one read(message), several
 // per read if they came together; sends are framed, their gaps ignored, and
 // all sends within 2 ms of the first (at least one whole pass of the event
@@ -86,6 +86,10 @@ public:
 
     // The wire in use once connected; while connecting, the one being tried.
     Transport transport() const { return m_transport; }
+    // The framed wire speaks the Unicode layout the client's core holds
+    // (codes.h); on the legacy wire every message is turned into and from
+    // Windows-1252 here, at the connection's edge (wireform.h).
+    bool isUnicode() const { return m_transport == Transport::Framed; }
 
     // For the next connectToHost(): whether the framed attempt opens with TLS
     // (when the TLS library is there). Off unless set.

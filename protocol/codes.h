@@ -2,10 +2,18 @@
 
 // Message codes and separator bytes of the chat protocol.
 //
-// Every message is: decimal code, CodeMark (0xF4), payload. No length, no
-// terminator, no escaping. One read of a connection is taken as one message.
-// Requests travel client -> server, notices server -> client; the two
-// enumerations share numbers but not meanings.
+// Every message is: decimal code, CodeMark, payload. No length, no
+// terminator, no escaping. Requests travel client -> server, notices
+// server -> client; the two enumerations share numbers but not meanings.
+//
+// The bytes below are those of the Unicode layout, the one form every core
+// and the whole catalogue hold: text is UTF-8 and the CodeMark and every
+// separator are bytes that UTF-8 never produces (0xF9 to 0xFF), so no text
+// can end a field. The Unicode framed transport carries this form as it is.
+// The legacy wire (the legacy port, and the framed transport opened with the
+// old greeting) carries Windows-1252 with the old separator bytes; it is a
+// byte-for-byte map of this form, made at each connection's edge
+// (wireform.h), where every old separator byte stands for its byte here.
 
 #include <QtGlobal>
 
@@ -70,6 +78,8 @@ enum class NoticeCode : int {
     NotModerator = 27,
     // Framed transport only: where the offer that follows comes from.
     OfferAddress = 28,
+    // Framed transport only: a nick change refused, the nick is in use.
+    NickTaken = 29,
     // Framed transport only: the room's history. One stored line, the end of
     // an answer to request 30, and a live line with its number.
     EarlierLine = 30,
@@ -91,20 +101,25 @@ enum class NoticeCode : int {
     TransferKey = 41,
 };
 
-// Ends the decimal code at the start of every message.
-inline constexpr char CodeMark = '\xF4';
+// Ends the decimal code at the start of every message (legacy wire: 0xF4).
+inline constexpr char CodeMark = '\xFF';
 
-// Field separators. They are ordinary Windows-1252 characters and are never
-// escaped, so only the last field of a message may safely contain them.
-inline constexpr char SepSection = '\xA7'; // requests 6-10,12,15,16; notices 4,5,10,11,12,15,19,20,22,23
-inline constexpr char SepGrave = '\x60';   // requests 1,3,4, notice 8; "totally unknown" identity
-inline constexpr char SepBang = '!';       // requests 1 and 4
-inline constexpr char SepAe = '\xE6';      // requests 7,12,13,15, notice 22; hidden moderator in notices 12,16
-inline constexpr char SepPound = '\xA3';   // request 13
-inline constexpr char SepPlusMinus = '\xB1'; // request 15, notice 22; also "no game" answer
+// Field separators, each named for the Windows-1252 byte it is on the legacy
+// wire. UTF-8 text never holds them; on the legacy wire they are ordinary
+// characters and are never escaped, so there only the last field of a
+// message may safely contain them. A separator byte that stands inside a
+// field here came from a legacy sender's text and is that character.
+inline constexpr char SepSection = '\xFE';   // legacy 0xA7; requests 6-10,12,15,16; notices 4,5,10,11,12,15,19,20,22,23
+inline constexpr char SepGrave = '\xFD';     // legacy 0x60; requests 1,3,4, notice 8; "totally unknown" identity
+inline constexpr char SepBang = '\xFC';      // legacy "!"; requests 1 and 4
+inline constexpr char SepAe = '\xFB';        // legacy 0xE6; requests 7,12,13,15, notice 22; hidden moderator in notices 12,16
+inline constexpr char SepPound = '\xFA';     // legacy 0xA3; request 13
+inline constexpr char SepPlusMinus = '\xF9'; // legacy 0xB1; request 15, notice 22; also "no game" answer
 
-// Receivers walk messages with 8-bit counters: every separator a receiver
-// searches for must lie within the first 255 bytes.
+// Receivers of the legacy wire walk messages with 8-bit counters: every
+// separator a receiver searches for must lie within the first 255
+// characters (bytes on the legacy wire; here a UTF-8 sequence or a separator
+// byte counts one, so a legacy message keeps its count).
 inline constexpr int MaxSeparatorPosition = 255;
 
 // The server's user table has this many slots; positions are 0..MaxUsers-1.
@@ -128,7 +143,7 @@ inline constexpr bool isRequestCode(int code, bool framed = false)
 inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
     return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
-           || (framed && ((code >= 25 && code <= 28) || (code >= 30 && code <= 32)))
+           || (framed && ((code >= 25 && code <= 29) || (code >= 30 && code <= 32)))
            || (framed && ((code >= 35 && code <= 38) || code == 40 || code == 41));
 }
 

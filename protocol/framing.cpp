@@ -56,10 +56,16 @@ bool FrameReader::feed(QByteArrayView bytes, QList<QByteArray> *messages)
     qsizetype pos = 0;
 
     if (!helloReceived()) {
+        // "CHAT/2\r\n" or "CHAT/3\r\n": the two differ in their version
+        // byte only, which decides the layout of every frame after them.
         const qsizetype take = std::min(framing::HelloSize - m_helloSeen, size);
-        if (std::memcmp(data, framing::Hello + m_helloSeen, size_t(take)) != 0)
-            return fail(Error::BadHello);
-        m_helloSeen += take;
+        for (qsizetype i = 0; i < take; ++i, ++m_helloSeen) {
+            const char c = data[i];
+            if (m_helloSeen == framing::VersionAt && c == framing::UnicodeHello[framing::VersionAt])
+                m_unicode = true;
+            else if (c != framing::Hello[m_helloSeen])
+                return fail(Error::BadHello);
+        }
         pos = take;
     }
 
@@ -115,7 +121,7 @@ QString FrameReader::errorText() const
     case Error::None:
         return QString();
     case Error::BadHello:
-        return QStringLiteral("the connection did not open with the CHAT/2 greeting");
+        return QStringLiteral("the connection did not open with the CHAT/2 or CHAT/3 greeting");
     case Error::EmptyFrame:
         return QStringLiteral("a frame of length 0");
     case Error::Oversized:

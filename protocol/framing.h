@@ -11,12 +11,16 @@
 // connection as one message.
 //
 // Framed port:
-//   client -> server, once, first:   the 8 ASCII bytes  "CHAT/2\r\n"
+//   client -> server, once, first:   the 8 ASCII bytes  "CHAT/3\r\n"
+//                                     (or "CHAT/2\r\n", see below)
 //   then, in either direction, every message is one frame:
 //     +--------------------------------+------------------------------+
-//     | n: 4 bytes, big-endian, unsigned | n bytes: the message, exactly |
-//     |    1 <= n <= 65 536             | as it is on the legacy port   |
+//     | n: 4 bytes, big-endian, unsigned | n bytes: the message         |
+//     |    1 <= n <= 65 536             |                              |
 //     +--------------------------------+------------------------------+
+// After "CHAT/3" the message is in the Unicode layout (codes.h: UTF-8 text,
+// separators UTF-8 never produces); after "CHAT/2" it is exactly as it is on
+// the legacy port (Windows-1252, wireform.h).
 // The server sends no greeting: its first frame is the Position notice that
 // it sends to every new connection. A stream that does not open with the
 // greeting, or a length of 0 or above 65 536, is broken; nothing after the
@@ -27,19 +31,30 @@
 
 namespace chat {
 
-// Which wire a connection speaks.
+// Which wire a connection speaks. Both greetings of the framed port are
+// Framed; which layout its frames carry is the connection's own
+// (FrameReader::isUnicode, ClientSocket::isUnicode).
 enum class Transport { Legacy, Framed };
 
 namespace framing {
 
+// The Windows-1252 framed transport's greeting, and the Unicode one's; they
+// differ in the version byte only.
 inline constexpr char Hello[] = "CHAT/2\r\n";
+inline constexpr char UnicodeHello[] = "CHAT/3\r\n";
 inline constexpr qsizetype HelloSize = sizeof(Hello) - 1;
+inline constexpr qsizetype VersionAt = 5;
 inline constexpr qsizetype HeaderSize = 4;
 inline constexpr qsizetype MaxMessageSize = 65536;
 
 inline QByteArrayView hello()
 {
     return QByteArrayView(Hello, HelloSize);
+}
+
+inline QByteArrayView unicodeHello()
+{
+    return QByteArrayView(UnicodeHello, HelloSize);
 }
 
 // True when `message` fits in one frame (1 to 65 536 bytes).
@@ -73,7 +88,7 @@ public:
     };
     enum class Error {
         None,
-        BadHello,    // the first bytes are not "CHAT/2\r\n"
+        BadHello,    // the first bytes are neither "CHAT/2\r\n" nor "CHAT/3\r\n"
         EmptyFrame,  // a length of 0
         Oversized,   // a length above 65 536
     };
@@ -92,6 +107,9 @@ public:
     QString errorText() const;
 
     bool helloReceived() const { return m_helloSeen == framing::HelloSize; }
+    // True once the greeting's version byte said "CHAT/3": the frames carry
+    // the Unicode layout.
+    bool isUnicode() const { return m_unicode; }
     // True while something is unfinished: the greeting has not fully
     // arrived (even if none of it has), or a frame has begun and not ended.
     // A healthy idle stream is not.
@@ -105,6 +123,7 @@ private:
     Error m_error = Error::None;
     quint64 m_badLength = 0;
     qsizetype m_helloSeen;        // bytes of the greeting matched so far
+    bool m_unicode = false;       // its version byte was "3"
     char m_header[framing::HeaderSize] = {};
     qsizetype m_headerFill = 0;   // bytes of an unfinished header
     qsizetype m_bodyWanted = 0;   // length of the frame being filled, 0 if none

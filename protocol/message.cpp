@@ -1,6 +1,7 @@
 #include "message.h"
 
 #include "codes.h"
+#include "textcodec.h"
 
 #include <limits>
 
@@ -44,10 +45,27 @@ int findByte(QByteArrayView message, char byte, int from)
     return int(at) + 1;
 }
 
+// The first MaxSeparatorPosition characters: a UTF-8 continuation byte
+// (0x80 to 0xBF) belongs to the character before it, every other byte
+// starts one.
+static qsizetype separatorWindow(QByteArrayView message)
+{
+    if (message.size() <= MaxSeparatorPosition)
+        return message.size();
+    int characters = 0;
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        const auto b = static_cast<unsigned char>(message[i]);
+        if (b >= 0x80 && b <= 0xBF)
+            continue;
+        if (++characters > MaxSeparatorPosition)
+            return i;
+    }
+    return message.size();
+}
+
 int findSeparator(QByteArrayView message, char byte, int from)
 {
-    const int at = findByte(message.first(std::min<qsizetype>(message.size(), MaxSeparatorPosition)), byte, from);
-    return at;
+    return findByte(message.first(separatorWindow(message)), byte, from);
 }
 
 QByteArray chars(QByteArrayView message, int a, int b)
@@ -100,8 +118,23 @@ QByteArray upperAscii(QByteArrayView text)
     return out;
 }
 
+static bool isAscii(QByteArrayView text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+QString nickKey(QByteArrayView nick)
+{
+    return fromWire(nick).normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
 bool nickEquals(QByteArrayView a, QByteArrayView b)
 {
+    if (!isAscii(a) || !isAscii(b))
+        return nickKey(a) == nickKey(b);
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <initializer_list>
 #include <optional>
@@ -53,7 +54,13 @@ std::optional<int> parseDecimal(QByteArrayView text, int max = 2147483647);
 // Upper-cases the ASCII letters a..z only; every other byte stays.
 QByteArray upperAscii(QByteArrayView text);
 
-// Nick and command-word equality: equal after upperAscii on both sides.
+// Nick equality, as users expect it: the texts are equal once both are
+// normalized (NFC) and case-folded in the Unicode sense ("Łukasz" equals
+// "łukasz", "e" + U+0301 equals "é"). For two ASCII nicks that is equality
+// after upperAscii.
 bool nickEquals(QByteArrayView a, QByteArrayView b);
+
+// What nickEquals compares: the nick's text, NFC, case-folded.
+QString nickKey(QByteArrayView nick);
 
 } // namespace chat

@@ -2,6 +2,7 @@
 
 #include "legacysplit.h"
 #include "sendqueue.h"
+#include "wireform.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -84,7 +85,10 @@ public:
     QTimer stall;
     bool rejected = false;
     Mode mode = Mode::Plain;
-    // Output may go to the socket; until then it waits in `held`.
+    // Output may go to the socket once `ready` (the handshake is done, or
+    // the first byte said plain) and the greeting has said which layout the
+    // connection speaks; until then it waits in `held`, in the Unicode
+    // layout, under the same byte bound as a queue.
     bool ready = true;
     struct Held
     {
@@ -92,6 +96,7 @@ public:
         int gapMs;
     };
     QList<Held> held;
+    qint64 heldBytes = 0;
 };
 
 ServerSocket::ServerSocket(QObject *parent)
@@ -219,41 +224,93 @@ void ServerSocket::setTlsIdentity(const QSslCertificate &certificate, const QSsl
     m_framedServer->tls = !certificate.isNull() && !key.isNull();
 }
 
+bool ServerSocket::isUnicode(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return false;
+    const FramedInput *framed = m_entries.at(index).framed;
+    return framed && framed->reader.helloReceived() && framed->reader.isUnicode();
+}
+
+QByteArray ServerSocket::outgoing(const Entry &entry, const QByteArray &message)
+{
+    if (entry.framed && entry.framed->reader.isUnicode())
+        return message;
+    if (message.constData() != m_lastMessage.constData() || message.size() != m_lastMessage.size()) {
+        m_lastLegacy = toLegacy(message);
+        m_lastMessage = message;
+    }
+    return m_lastLegacy;
+}
+
 void ServerSocket::send(int index, const QByteArray &message, int gapMs)
 {
     if (index < 0 || index >= m_entries.size())
         return;
     const Entry &entry = m_entries.at(index);
-    if (entry.closing)
+    if (entry.closing || message.isEmpty())
         return;
-    if (entry.framed && !entry.framed->ready) {
-        if (!message.isEmpty())
-            entry.framed->held.append({message, gapMs});
+    FramedInput *framed = entry.framed;
+    if (framed && (!framed->ready || !framed->reader.helloReceived())) {
+        framed->heldBytes += message.size();
+        if (m_maxQueued > 0 && framed->heldBytes > m_maxQueued) {
+            closeFor(entry.socket, QStringLiteral("queue bound: %1 bytes queued (more than %2 bytes)")
+                                       .arg(framed->heldBytes)
+                                       .arg(m_maxQueued));
+            return;
+        }
+        framed->held.append({message, gapMs});
         return;
     }
     // A refusal needs no action here: an overflow reports itself through
     // overflowed(), a dead socket through its own error and disconnect.
+    enqueueOn(entry, message, gapMs);
+}
+
+// Into the queue of `entry`, in its layout: legacy bytes as they are; a frame
+// for a framed connection. The same bytes as the last message framed (the
+// core hands one notice to every receiver) get the same frame, one for each
+// layout.
+void ServerSocket::enqueueOn(const Entry &entry, const QByteArray &message, int gapMs)
+{
     if (!entry.framed) {
-        entry.queue->enqueue(message, gapMs);
+        entry.queue->enqueue(outgoing(entry, message), gapMs);
         return;
     }
-    if (message.isEmpty())
-        return;
-    // The same bytes as the last message framed (the core hands one notice
-    // to every receiver): the same frame.
     if (message.constData() != m_lastFramed.constData() || message.size() != m_lastFramed.size()) {
         m_lastFramed = message;
-        m_lastFrame = framing::encodeFrame(message);
+        m_lastFrame.clear();
+        m_lastLegacyFrame.clear();
     }
-    if (!m_lastFrame.isEmpty())
-        entry.queue->enqueueFrame(m_lastFrame);
+    const bool unicode = entry.framed->reader.isUnicode();
+    QByteArray &frame = unicode ? m_lastFrame : m_lastLegacyFrame;
+    if (frame.isEmpty())
+        frame = framing::encodeFrame(unicode ? message : outgoing(entry, message));
+    if (!frame.isEmpty())
+        entry.queue->enqueueFrame(frame);
+}
+
+// The greeting has arrived, and the connection may be written to: what
+// waited for both leaves in its layout.
+void ServerSocket::flushHeld(QTcpSocket *socket, FramedInput *framed)
+{
+    if (!framed->ready || !framed->reader.helloReceived())
+        return;
+    const int index = indexOf(socket);
+    const auto held = std::exchange(framed->held, {});
+    framed->heldBytes = 0;
+    if (index < 0 || m_entries.at(index).closing)
+        return;
+    for (const FramedInput::Held &h : held)
+        enqueueOn(m_entries.at(index), h.message, h.gapMs);
 }
 
 void ServerSocket::setSpeakerNick(int index, const QByteArray &nick)
 {
     if (index < 0 || index >= m_entries.size())
         return;
-    m_entries[index].nick = nick;
+    // Held as the legacy wire spells it, where the splitting looks for it.
+    m_entries[index].nick = toLegacy(nick);
 }
 
 void ServerSocket::closeConnection(int index)
@@ -418,7 +475,7 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
                 else if (input->reader.helloReceived())
                     reject(socket, QStringLiteral("a frame was left unfinished for %1 ms").arg(ms));
                 else
-                    reject(socket, QStringLiteral("the CHAT/2 greeting did not arrive within %1 ms").arg(ms));
+                    reject(socket, QStringLiteral("the CHAT/2 or CHAT/3 greeting did not arrive within %1 ms").arg(ms));
             });
             // The greeting is due from the start.
             input->stall.start(m_stallMs);
@@ -503,7 +560,7 @@ void ServerSocket::readLegacy(QTcpSocket *socket, int index, const QByteArray &b
 {
     const QList<QByteArrayView> pieces = splitLegacyRead(bytes, m_entries.at(index).nick, index);
     if (pieces.size() == 1) {
-        Q_EMIT clientRead(index, bytes);
+        Q_EMIT clientRead(index, fromLegacy(bytes));
         return;
     }
     const QPointer<QTcpSocket> guard(socket);
@@ -513,7 +570,7 @@ void ServerSocket::readLegacy(QTcpSocket *socket, int index, const QByteArray &b
         index = guard ? indexOf(socket) : -1;
         if (index < 0 || m_entries.at(index).closing)
             return;
-        Q_EMIT clientRead(index, piece.toByteArray());
+        Q_EMIT clientRead(index, fromLegacy(piece));
     }
 }
 
@@ -539,7 +596,8 @@ bool ServerSocket::decideFramedMode(QTcpSocket *socket, FramedInput *framed)
     return true;
 }
 
-// The connection may be written to: what waited for it goes to its queue.
+// The connection may be written to: what waited for it goes to its queue
+// once the greeting is in too.
 void ServerSocket::releaseHeld(QTcpSocket *socket)
 {
     const int index = indexOf(socket);
@@ -549,11 +607,7 @@ void ServerSocket::releaseHeld(QTcpSocket *socket)
     if (!entry.framed || entry.framed->ready)
         return;
     entry.framed->ready = true;
-    const QList<FramedInput::Held> held = std::exchange(entry.framed->held, {});
-    if (entry.closing)
-        return;
-    for (const FramedInput::Held &h : held)
-        entry.queue->enqueue(h.message, h.gapMs);
+    flushHeld(socket, entry.framed);
 }
 
 // Errors are swallowed; a connection that fails is closed from the event
@@ -588,6 +642,9 @@ void ServerSocket::readFramed(QTcpSocket *socket, FramedInput *framed, const QBy
     else if (!messages.isEmpty() || hadHello != framed->reader.helloReceived()
              || !framed->stall.isActive())
         framed->stall.start(m_stallMs);
+    if (!hadHello && framed->reader.helloReceived())
+        flushHeld(socket, framed);
+    const bool unicode = framed->reader.isUnicode();
 
     for (const QByteArray &message : std::as_const(messages)) {
         // A handler may have closed this connection, or others in front of
@@ -595,7 +652,7 @@ void ServerSocket::readFramed(QTcpSocket *socket, FramedInput *framed, const QBy
         const int index = guard ? indexOf(socket) : -1;
         if (index < 0 || m_entries.at(index).closing || framed->rejected)
             return;
-        Q_EMIT clientRead(index, message);
+        Q_EMIT clientRead(index, unicode ? message : fromLegacy(message));
     }
     if (!intact && guard)
         reject(socket, framed->reader.errorText());

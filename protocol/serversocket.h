@@ -28,8 +28,15 @@ class FramedListener;
 //
 // Two listeners, each opened on its own and either of them may stay closed:
 //  - the legacy port (listen()): one read of a connection is one message;
-//  - the framed port (listenFramed()): the client opens with "CHAT/2\r\n",
-//    then every message in either direction is one frame (see framing.h).
+//  - the framed port (listenFramed()): the client opens with "CHAT/3\r\n"
+//    (Unicode layout) or "CHAT/2\r\n" (Windows-1252), then every message in
+//    either direction is one frame (see framing.h).
+//
+// This is the edge where text changes form: messages go in and come out in
+// the Unicode layout the cores hold (codes.h), and a connection that speaks
+// Windows-1252 (legacy, or framed with "CHAT/2") gets and gives the legacy
+// bytes (wireform.h). A framed connection's messages wait until its greeting
+// says which form it speaks.
 //
 // Connections of both listeners stand in one list, in the order in which
 // they opened; index i is the user at position i, whatever its transport.
@@ -141,6 +148,10 @@ public:
     // rejected. Default false.
     void setRequireEncryption(bool required) { m_requireEncryption = required; }
     bool requiresEncryption() const { return m_requireEncryption; }
+    // True when connection `index` speaks the Unicode layout (framed, opened
+    // with "CHAT/3"); false for the others and for a framed one whose
+    // greeting has not arrived yet.
+    bool isUnicode(int index) const;
 
     // Queues `message` for connection `index`. Legacy: gapMs is a minimum
     // pause before it (see SendQueue), and legacyNoticeGapMs() holds between
@@ -154,7 +165,7 @@ public:
     // on a framed connection. Out-of-range indexes are ignored.
     void send(int index, const QByteArray &message, int gapMs = 0);
 
-    // The nick connection `index` is registered under (legacy bytes), by
+    // The nick connection `index` is registered under (as the cores hold it), by
     // which a legacy read holding several of its requests is cut into them;
     // empty (the start) for none: its reads stay whole. Framed connections
     // need none.
@@ -239,6 +250,11 @@ private:
         QByteArray nick;     // legacy: the nick its requests open with
     };
     void readLegacy(QTcpSocket *socket, int index, const QByteArray &bytes);
+    // A message as connection `entry` takes it: the legacy bytes unless it
+    // speaks the Unicode layout.
+    QByteArray outgoing(const Entry &entry, const QByteArray &message);
+    void enqueueOn(const Entry &entry, const QByteArray &message, int gapMs);
+    void flushHeld(QTcpSocket *socket, FramedInput *framed);
     bool listenOn(QTcpServer *server, quint16 port, const QString &option, QString *error);
     void onNewConnection(QTcpServer *server, Transport transport);
     void onReadyRead(QTcpSocket *socket);
@@ -261,13 +277,19 @@ private:
     QTcpServer *m_server;
     FramedListener *m_framedServer;
     QList<Entry> m_entries;
-    // The last message framed and its frame: a notice to the room is framed
-    // once for all its framed receivers.
+    // The last message framed and its frames, in the Unicode layout and in
+    // the legacy one (CHAT/2): a notice to the room is framed once for all
+    // its framed receivers of each layout.
     QByteArray m_lastFramed;
     QByteArray m_lastFrame;
+    QByteArray m_lastLegacyFrame;
     // Framed connections with bytes left to read after their turn.
     QList<QPointer<QTcpSocket>> m_deferredReads;
     bool m_deferredPosted = false;
+    // The last message turned into legacy bytes, and those bytes: a notice
+    // to many connections is converted once.
+    QByteArray m_lastMessage;
+    QByteArray m_lastLegacy;
     qint64 m_maxQueued;
     int m_legacyGapMs = 0;
     int m_legacyGapBoundMs = 0;

@@ -13,7 +13,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${CHAT_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_PER_TARGET="${FUZZ_SECONDS:-12}"
-TARGETS=(fuzz_server_read fuzz_server_sequence fuzz_client_read fuzz_input_line fuzz_transfer fuzz_framed_port)
+TARGETS=(fuzz_server_read fuzz_server_sequence fuzz_client_read fuzz_input_line fuzz_transfer fuzz_framed_port fuzz_unicode_fields)
 # FUZZ_TARGETS="fuzz_framed_port" runs only the ones named.
 [ -n "${FUZZ_TARGETS:-}" ] && read -r -a TARGETS <<<"$FUZZ_TARGETS"
 

@@ -348,6 +348,10 @@
         <translation>position %1 is now known as %2</translation>
     </message>
     <message>
+        <source>position %1 may not be known as %2: the nick is in use</source>
+        <translation>position %1 may not be known as %2: the nick is in use</translation>
+    </message>
+    <message>
         <source>closing the connection at %1: %2</source>
         <translation>closing the connection at %1: %2</translation>
     </message>

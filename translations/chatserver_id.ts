@@ -347,6 +347,10 @@
         <translation>posisi %1 sekarang bernama %2</translation>
     </message>
     <message>
+        <source>position %1 may not be known as %2: the nick is in use</source>
+        <translation>posisi %1 tidak boleh bernama %2: nick itu sedang dipakai</translation>
+    </message>
+    <message>
         <source>closing the connection at %1: %2</source>
         <translation>menutup koneksi di %1: %2</translation>
     </message>

@@ -54,6 +54,13 @@ bool ClientSocketLink::isEncrypted() const
     return m_socket.isEncrypted();
 }
 
+bool ClientSocketLink::isUnicode() const
+{
+    if (m_socket.isConnected())
+        return m_socket.isUnicode();
+    return !m_legacyOnly;
+}
+
 bool ClientSocketLink::isFramed() const
 {
     return m_socket.isConnected() && m_socket.transport() == chat::Transport::Framed;

@@ -51,6 +51,7 @@ public:
     void allowPlainOnce() { m_allowPlainOnce = true; }
     // "host:port" of the framed port of the last connection started.
     QString server() const { return m_server; }
+    bool isUnicode() const override;
 
 private:
     chat::ClientSocket &m_socket;

@@ -82,6 +82,9 @@ void ClientCore::refuse(From from, const QByteArray &line, BoxKind kind, const Q
 
 bool ClientCore::canCarry(const QString &typed)
 {
+    // The Unicode layout carries any text; the legacy wire Windows-1252 only.
+    if (m_link.isUnicode())
+        return true;
     const QString refused = chat::unencodable(typed);
     if (refused.isEmpty())
         return true;
@@ -177,11 +180,11 @@ void ClientCore::connectToServer(bool encodable)
     if (m_frozen)
         return;
     const QByteArray nick = m_view.ownNick();
-    if (nick.size() > MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
+    if (chat::graphemeCount(nick) > MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::RequiredFieldMissing), BoxButton::Ok);
         return;
     }
-    if (!encodable) {
+    if (!encodable && !m_link.isUnicode()) {
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::RegistrationNotEncodable), BoxButton::Ok);
         return;
     }
@@ -409,7 +412,8 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::EarlierLine): onEarlierLine(message); break;
     case int(N::HistoryEnd): onHistoryEnd(message); break;
     case int(N::NumberedLine): onNumberedLine(message); break;
-    default: break; // 0, 1, 9, 18, 29, 33, 34, above 38: not ours
+    case int(N::NickTaken): onNickTaken(message); break;
+    default: break; // 0, 1, 9, 18, 33, 34, above 38: not ours
     }
 }
 
@@ -529,6 +533,22 @@ void ClientCore::onLeft(const QByteArray &message)
     }
     m_listItems = QList<QByteArray>(m_state.Nicks.begin(), m_state.Nicks.begin() + count);
     m_view.setOnlineList(m_listItems);
+}
+
+// The server refused our nick change: another user has that nick (the
+// framed transport keeps nicks unique). The own nick goes back to the one
+// the list holds, and the user is told as the registration dialog tells it.
+void ClientCore::onNickTaken(const QByteArray &message)
+{
+    const auto n = chat::readNickTaken(message);
+    if (!n || !m_link.isFramed())
+        return;
+    if (m_state.MyIndex < m_state.UserCount) {
+        const QByteArray own = m_state.Nicks[m_state.MyIndex];
+        m_view.setOwnNickLabel(own);
+        m_view.setOwnNick(own);
+    }
+    m_view.messageBox(BoxKind::Plain, texts::nickInUseDialog(n->nick), BoxButton::Ok);
 }
 
 void ClientCore::onNickChanged(const QByteArray &message)

@@ -315,6 +315,7 @@ private:
     void onCurrentTopic(const QByteArray &message);
     void onUserRemoved(const QByteArray &message);
     void onModerationRelayed(const QByteArray &message);
+    void onNickTaken(const QByteArray &message);
     void setModeratorItems(bool on);
     // The kick and topic dialog's menu item: on the legacy port every
     // connected user has it; on the framed transport, where the server

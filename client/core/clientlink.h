@@ -38,6 +38,11 @@ public:
     virtual bool isFramed() const { return false; }
     // True while the connection speaks inside TLS.
     virtual bool isEncrypted() const { return false; }
+    // True when text in any script reaches the server as typed: while
+    // connected, the connection speaks the Unicode layout (the framed
+    // transport); while not, the next connection tries the framed transport
+    // first. On the legacy wire text outside Windows-1252 would become "?".
+    virtual bool isUnicode() const { return false; }
 };
 
 } // namespace client

@@ -36,10 +36,11 @@ QByteArray limitText(Scrambler::Limit limit, int positionDigits)
         return texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "The mystery words are too long: at most %1 characters"),
                                {chat::decimal(Scrambler::MaxTextLength)});
     case L::SeparatorInText:
-        // The two separators, as the wire's own bytes.
+        // The two characters that separate the game's fields on the legacy
+        // wire ("æ" and "±").
         return texts::wireText(
             QT_TRANSLATE_NOOP("ClientTexts", "The mystery words may not contain the characters %1 and %2"),
-            {"\xE6", "\xB1"});
+            {"\xC3\xA6", "\xC2\xB1"});
     case L::NoticeTooLong: {
         // "22" CodeMark position 0xA7 answer 0xE6 question 0xB1, the question
         // one character longer than the answer.
@@ -66,7 +67,7 @@ void ClientCore::startGame(const QByteArray &mysteryWords, const QByteArray &hin
     // and every receiver must find the notice's separators; beyond that the
     // game is refused here rather than lost on the way.
     const int digits = int(chat::decimal(m_state.MyIndex).size());
-    const Scrambler::Limit limit = Scrambler::checkLimits(mysteryWords, digits);
+    const Scrambler::Limit limit = Scrambler::checkLimits(mysteryWords, digits, m_link.isUnicode());
     if (limit != Scrambler::Limit::None) {
         m_view.messageBox(BoxKind::Warning, limitText(limit, digits), BoxButton::Ok);
         return;

@@ -98,7 +98,7 @@ bool ClientCore::pmCommand(const QByteArray &line)
 {
     // "/pm nick! message". Like every receiver, the search for "!" covers the
     // first 255 characters only.
-    const int q = chat::findSeparator(line, chat::SepBang);
+    const int q = chat::findSeparator(line, '!');
     if (q == 0) {
         m_view.appendLine(QByteArray(texts::PutBangAfterNick), LineKind::Error);
         return false;

@@ -1,6 +1,7 @@
 #include "scrambler.h"
 
 #include "codes.h"
+#include "textcodec.h"
 
 #include <random>
 #include <vector>
@@ -31,27 +32,32 @@ QList<QByteArray> Scrambler::splitWords(QByteArrayView text)
     return words;
 }
 
-Scrambler::Limit Scrambler::checkLimits(QByteArrayView text, int positionDigits)
+Scrambler::Limit Scrambler::checkLimits(QByteArrayView text, int positionDigits, bool unicode)
 {
+    // Lengths count user-perceived characters, as the user sees them.
     const QList<QByteArray> words = splitWords(text);
     if (words.size() > MaxWords)
         return Limit::TooManyWords;
     for (const QByteArray &word : words) {
-        if (word.size() > MaxWordLength)
+        if (chat::graphemeCount(word) > MaxWordLength)
             return Limit::WordTooLong;
     }
-    if (text.size() > MaxTextLength)
+    if (chat::graphemeCount(text) > MaxTextLength)
         return Limit::TextTooLong;
-    // An 0xE6 or 0xB1 in the answer would be taken for the end of the answer
-    // or of the question by every receiver.
-    if (text.contains(chat::SepAe) || text.contains(chat::SepPlusMinus))
+    // On the legacy wire an "æ" or "±" in the answer would be taken for the
+    // end of the answer or of the question by every receiver; the Unicode
+    // layout's separators are no characters.
+    const QString typed = chat::fromWire(text);
+    if (!unicode && (typed.contains(QChar(0x00E6)) || typed.contains(QChar(0x00B1))))
         return Limit::SeparatorInText;
-    // Every client cuts GameStarted at its first 0xA7, 0xE6 and 0xB1 within
-    // the first bytes and drops it otherwise:
-    // "22" CodeMark position 0xA7 answer 0xE6 question 0xB1: the question is
-    // one character longer than the answer (a blank after every word instead
-    // of between the words).
-    const qsizetype lastSeparator = 3 + positionDigits + 1 + text.size() + 1 + (text.size() + 1) + 1;
+    // Every client cuts GameStarted at its first separators within the
+    // first 255 characters and drops it otherwise:
+    // "22" CodeMark position A7 answer E6 question B1: the question is one
+    // character longer than the answer (a blank after every word instead
+    // of between the words). Characters are code points here: a cluster of
+    // several is one "?" on the legacy wire but several in UTF-8.
+    const qsizetype characters = typed.toUcs4().size();
+    const qsizetype lastSeparator = 3 + positionDigits + 1 + characters + 1 + (characters + 1) + 1;
     if (lastSeparator > chat::MaxSeparatorPosition)
         return Limit::NoticeTooLong;
     return Limit::None;
@@ -59,10 +65,13 @@ Scrambler::Limit Scrambler::checkLimits(QByteArrayView text, int positionDigits)
 
 QByteArray Scrambler::scrambleWord(QByteArrayView word)
 {
-    const int n = int(word.size());
-    QByteArray slots(n, '\0');
+    // The letters are user-perceived characters: "e" and its combining
+    // accent, or an emoji and its skin tone, stay together.
+    const QList<QByteArray> letters = chat::graphemes(word);
+    const int n = int(letters.size());
+    QList<QByteArray> slots(n);
     std::vector<bool> taken(std::size_t(n) + 1, false);
-    for (const char letter : word) {
+    for (const QByteArray &letter : letters) {
         // Drawn again while the slot is taken.
         int slot = m_draw(n);
         while (slot < 1 || slot > n || taken[std::size_t(slot)])
@@ -72,7 +81,7 @@ QByteArray Scrambler::scrambleWord(QByteArrayView word)
     }
     // Read from slot n down to slot 1.
     QByteArray scrambled;
-    scrambled.reserve(n);
+    scrambled.reserve(word.size());
     for (int slot = n; slot >= 1; --slot)
         scrambled.append(slots[slot - 1]);
     return scrambled;

@@ -10,7 +10,8 @@
 namespace client {
 
 // Turns the mystery words of a word game into its question: every word's
-// letters are shuffled among the word's own places, the words keep their
+// letters (user-perceived characters: grapheme clusters) are shuffled among
+// the word's own places, the words keep their
 // order, and each is followed by one blank.
 //
 // A word of n letters is scrambled over n slots: each letter in turn draws a
@@ -30,7 +31,7 @@ public:
         TooManyWords,    // more than MaxWords words (empty words count)
         WordTooLong,     // a word longer than MaxWordLength characters
         TextTooLong,     // more than MaxTextLength characters
-        SeparatorInText, // holds a byte that GameStarted uses as a separator
+        SeparatorInText, // legacy wire: holds "æ" or "±", GameStarted's separators there
         NoticeTooLong,   // the question would end beyond what clients can cut
     };
 
@@ -45,8 +46,10 @@ public:
     static QList<QByteArray> splitWords(QByteArrayView text);
 
     // The first limit the text breaks, given the decimal length of the
-    // starter's position (which goes into the notice before the answer).
-    static Limit checkLimits(QByteArrayView text, int positionDigits);
+    // starter's position (which goes into the notice before the answer) and
+    // whether the connection speaks the Unicode layout. Lengths count
+    // user-perceived characters.
+    static Limit checkLimits(QByteArrayView text, int positionDigits, bool unicode = false);
 
     // One word scrambled; empty stays empty, one letter stays itself.
     QByteArray scrambleWord(QByteArrayView word);

@@ -23,8 +23,9 @@ bool ClientCore::changeNick(const QByteArray &nick, From from)
 {
     if (!requireConnected())
         return false;
-    // The registration dialog's rule: not empty, at most MaxNickLength.
-    if (nick.isEmpty() || nick.size() > MaxNickLength) {
+    // The registration dialog's rule: not empty, at most MaxNickLength
+    // user-perceived characters.
+    if (nick.isEmpty() || chat::graphemeCount(nick) > MaxNickLength) {
         refuse(from, QByteArray(texts::NickLengthRule), BoxKind::Plain, QByteArray(texts::NickLengthRule));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "chatview.h"
 
+#include <QFontDatabase>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -21,10 +22,33 @@ bool breaksBlock(QChar c)
         || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar(0x000B) || c == QChar(0x000C);
 }
 
+// The colour emoji font of Debian's fonts-noto-color-emoji.
+constexpr char EmojiFamily[] = "Noto Color Emoji";
+
+// The line's own text decides its direction: a chat line's speaker
+// ("<ann> ") is left out, so that "<ann> שלום" reads from the right.
+bool isRightToLeftLine(const QString &line)
+{
+    QStringView text(line);
+    if (text.startsWith(u'<')) {
+        const qsizetype end = text.indexOf(QLatin1String("> "));
+        if (end > 0)
+            text = text.sliced(end + 2);
+    }
+    return text.toString().isRightToLeft();
+}
+
 } // namespace
 
 ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // Emoji in colour where the colour emoji font is installed (the client
+    // package recommends it); other text keeps the usual font.
+    if (QFontDatabase::families().contains(QLatin1String(EmojiFamily))) {
+        QFont shown = font();
+        shown.setFamilies({shown.family(), QLatin1String(EmojiFamily)});
+        setFont(shown);
+    }
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -224,6 +248,7 @@ void ChatView::flush()
         // by paragraph separators: one insertion instead of one per line.
         const QColor colour = m_colours.at(m_written);
         const bool highlighted = m_highlighted.at(m_written);
+        const qsizetype runStart = m_written;
         run.clear();
         for (; m_written < total && m_colours.at(m_written) == colour && m_highlighted.at(m_written) == highlighted;
              ++m_written) {
@@ -245,6 +270,15 @@ void ChatView::flush()
             format.setBackground(QColor(0xFF, 0xF0, 0xA8)); // a light yellow
         }
         cursor.insertText(run, format);
+        // A line in a right-to-left script reads from the right.
+        for (qsizetype line = runStart; line < m_written; ++line) {
+            if (!isRightToLeftLine(lineAt(line)))
+                continue;
+            QTextCursor block(document()->findBlockByNumber(int(line)));
+            QTextBlockFormat direction = block.blockFormat();
+            direction.setLayoutDirection(Qt::RightToLeft);
+            block.setBlockFormat(direction);
+        }
     }
     cursor.endEditBlock();
     if (following) {

@@ -13,9 +13,36 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <QValidator>
+
 #include <algorithm>
 
 namespace client {
+
+namespace {
+
+// Holds a field to a number of user-perceived characters, as maxLength
+// holds it to UTF-16 units: "👍🏽" is one character, not four units. A longer
+// text that is already there (a remembered nick) stays until an edit.
+class CharacterLimit : public QValidator
+{
+public:
+    CharacterLimit(int limit, QLineEdit *edit) : QValidator(edit), m_limit(limit), m_edit(edit) {}
+    State validate(QString &input, int &) const override
+    {
+        const qsizetype count = chat::graphemeCount(chat::toWire(input));
+        if (count <= m_limit)
+            return Acceptable;
+        // An edit that makes an over-long text shorter is let through.
+        return count < chat::graphemeCount(chat::toWire(m_edit->text())) ? Intermediate : Invalid;
+    }
+
+private:
+    int m_limit;
+    QLineEdit *m_edit;
+};
+
+} // namespace
 
 ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
@@ -38,12 +65,7 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     Edit3->setObjectName(QStringLiteral("Edit3"));
     // The host may carry the server's port.
     Edit3->setPlaceholderText(tr("host or host:port"));
-    Edit2->setMaxLength(ClientCore::MaxNickLength);
-    // Back to the limit once an edit has brought a longer nick within it.
-    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (text.size() <= ClientCore::MaxNickLength)
-            Edit2->setMaxLength(ClientCore::MaxNickLength);
-    });
+    Edit2->setValidator(new CharacterLimit(ClientCore::MaxNickLength, Edit2));
     const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
     BitBtn1 = pair.ok;
     BitBtn2 = pair.cancel;
@@ -66,14 +88,13 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
 
 void ConnectDialog::setNick(const QString &nick)
 {
-    Edit2->setMaxLength(std::max<int>(ClientCore::MaxNickLength, int(nick.size())));
     Edit2->setText(nick);
 }
 
 void ConnectDialog::BitBtn1Click()
 {
-    // The core sees wire bytes only; whether the typed text fits them is
-    // seen here.
+    // The core sees wire bytes only; whether the typed text fits the legacy
+    // wire is seen here (the core asks only when it may end up there).
     m_core.connectToServer(chat::unencodable(Edit1->text()).isEmpty() && chat::unencodable(Edit2->text()).isEmpty());
 }
 

@@ -174,7 +174,8 @@ void ServerConsole::logLine(const QString &text)
 // bounded buffer, and lines beyond that bound are counted and dropped.
 void ServerConsole::printLine(const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    // UTF-8 whatever the locale says, so that every script in a nick shows.
+    const QByteArray bytes = text.toUtf8() + '\n';
     if (m_outputClosed)
         return;
     if (m_pendingOutput.size() + bytes.size() > MaxPendingOutput) {
@@ -182,7 +183,7 @@ void ServerConsole::printLine(const QString &text)
         return;
     }
     if (m_droppedLines > 0 && m_pendingOutput.isEmpty()) {
-        m_pendingOutput += tr("%1 log lines dropped: output was not read").arg(m_droppedLines).toLocal8Bit() + '\n';
+        m_pendingOutput += tr("%1 log lines dropped: output was not read").arg(m_droppedLines).toUtf8() + '\n';
         m_droppedLines = 0;
     }
     m_pendingOutput += bytes;

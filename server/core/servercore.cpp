@@ -35,16 +35,19 @@ constexpr qsizetype MaxLoginPassword = 255;
 // by it; a moderator who only got the warning and quits later just quit.
 constexpr qint64 RemovalWindowMs = 10 * 1000;
 
-// A password as our client sends it: some text, Windows-1252 printable
-// characters only (the client writes "?" for anything else). Control bytes
-// and the five bytes that Windows-1252 leaves undefined are refused.
+// A password as a user types it: some printable text. Control characters
+// (the five bytes that Windows-1252 leaves undefined among them, which are
+// C1 controls here) and text that is not UTF-8 are refused.
 bool isPasswordText(QByteArrayView password)
 {
-    if (password.isEmpty() || password.size() > MaxLoginPassword)
+    if (password.isEmpty())
         return false;
-    for (const char c : password) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+    const QString text = chat::fromWire(password);
+    if (text.size() > MaxLoginPassword)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD)
             return false;
     }
     return true;
@@ -95,7 +98,7 @@ QString printable(QByteArrayView wire)
     QString out;
     out.reserve(text.size());
     for (const QChar c : std::as_const(text)) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += c;
@@ -146,12 +149,27 @@ int ServerCore::indexOfSlot(int slot) const
 }
 
 // The search stops at the registered users: a nick nobody has names no one.
+// A nick with "?" that nobody has may be a legacy user's view of one: it
+// names the one user whose nick the legacy wire shows so, and nobody when
+// two or more show so.
 int ServerCore::findNick(QByteArrayView nick) const
 {
     for (int slot = 0; slot < m_state.NextSlot; ++slot)
         if (chat::nickEquals(m_state.Table.UserNicks[slot], nick))
             return slot;
-    return -1;
+    if (!nick.contains('?'))
+        return -1;
+    const QString wanted = chat::nickKey(nick);
+    int found = -1;
+    for (int slot = 0; slot < m_state.NextSlot; ++slot) {
+        const QString shown = chat::fromWindows1252(chat::toWindows1252(chat::fromWire(m_state.Table.UserNicks[slot])));
+        if (shown.toCaseFolded() != wanted)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = slot;
+    }
+    return found;
 }
 
 QByteArray ServerCore::nickOf(int index) const
@@ -599,6 +617,17 @@ void ServerCore::handle(int index, const chat::PrivateRequest &r)
 void ServerCore::handle(int index, const chat::ChangeNickRequest &r)
 {
     const int slot = slotOf(index);
+    // The framed transport keeps nicks unique: a nick another user has is
+    // refused to its sender (its own in other letters is a change).
+    if (m_peers[index].framed) {
+        for (int other = 0; other < m_state.NextSlot; ++other) {
+            if (other != slot && chat::nickEquals(m_state.Table.UserNicks[other], r.nick)) {
+                sendTo(index, chat::buildNickTaken(r.nick));
+                log(tr("position %1 may not be known as %2: the nick is in use").arg(slot).arg(printable(r.nick)));
+                return;
+            }
+        }
+    }
     m_state.Table.UserNicks[slot] = r.nick;
     m_link.setNick(index, r.nick);
     refreshUsers();

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void inputLine_data();
     void inputLine();
     void unencodableCharactersNamed();
+    void anyScriptOnTheUnicodeLayout();
+    void nickTakenRestoresTheOwnNick();
     void nickCommandSetsOwnNick();
     void quitCommand();
     void quitCommandWhileDisconnected();
@@ -152,7 +154,7 @@ void TestClientCore::startLook()
     for (Command cmd : {Command::SaveChatItem, Command::ExitItem, Command::HelpItem, Command::AboutItem})
         QCOMPARE(c.view.enabled.value(cmd, false), true);
     QCOMPARE(c.view.panels[2], QByteArray()); // the own nick, once connected
-    QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
+    QCOMPARE(c.state().GameAnswer, QByteArray(B1));
     QCOMPARE(c.state().MyIndex, quint8(0));
     QCOMPARE(c.state().ModeratorMode, false);
 }
@@ -713,14 +715,13 @@ void TestClientCore::inputLine_data()
     auto say = [](const QByteArray &text) { return QList<QByteArray>{chat::buildSay("ann", text)}; };
     auto red = [](const QByteArray &text) { return QList<Line>{{text, LineKind::Error}}; };
     auto pm = [](const QByteArray &nick, const QByteArray &text) { return QList<QByteArray>{chat::buildPrivate(0, nick, text)}; };
-    // The confirmation, then the message itself; the arrow has no
-    // Windows-1252 byte, so the fake's wire copy of the line shows "?".
+    // The confirmation, then the message itself, as its sender wrote it.
     auto pmLine = [](const QByteArray &nick, const QByteArray &text) {
         return QList<Line>{{"Message Sent to " + nick, LineKind::PrivateSent},
-                           {"? " + nick + ": " + text, LineKind::PrivateSent}};
+                           {"\xE2\x86\x92 " + nick + ": " + text, LineKind::PrivateSent}};
     };
-    auto unknown = [&red](const QByteArray &word) { return red("Unknown command " + word + " \x97 type /help"); };
-    const QList<Line> notConnected = red("Not connected \x97 the line was not sent");
+    auto unknown = [&red](const QByteArray &word) { return red("Unknown command " + word + " \xE2\x80\x94 type /help"); };
+    const QList<Line> notConnected = red("Not connected \xE2\x80\x94 the line was not sent");
     const QList<Line> nickRule = red("A nick has 1 to 15 characters");
     QList<Line> help;
     for (const char *text : {"Keyboard commands :", "/nick nick_baru (Change nick)",
@@ -735,7 +736,7 @@ void TestClientCore::inputLine_data()
     QTest::newRow("plain chat") << t("hello there") << true << true << say("hello there") << noLines << noDialog << true;
     QTest::newRow("empty line, no game") << QString() << true << true << say("") << noLines << noDialog << true;
     QTest::newRow("Windows-1252 beyond ASCII") << QString::fromUtf8("caf\u00E9 \u20AC5") << true << true
-                                               << say("caf\xE9 \x80" "5") << noLines << noDialog << true;
+                                               << say("caf\xC3\xA9 \xE2\x82\xAC" "5") << noLines << noDialog << true;
 
     // ---- command words are whole words
     QTest::newRow("a word that starts like /q") << t("/quiet please, everyone") << true << true << none
@@ -827,8 +828,10 @@ void TestClientCore::inputLine_data()
     QTest::newRow("moderator, mode off") << t("/moderator") << true << false << none << red("Moderator mode is off")
                                          << noDialog << false;
     QTest::newRow("help") << t("/help") << true << true << none << help << noDialog << true;
-    QTest::newRow("0xB1 alone while no game") << t("\xB1") << true << true
-                                              << QList<QByteArray>{chat::buildCorrectAnswer(0, "\xB1")} << noLines
+    // The answer of no game is a byte that no typed text holds: a lone
+    // "±" is a chat line.
+    QTest::newRow("plus-minus alone while no game") << t("\xC2\xB1") << true << true
+                                              << QList<QByteArray>{chat::buildSay("ann", "\xC2\xB1")} << noLines
                                               << noDialog << true;
 
     // ---- not connected: nothing typed is lost
@@ -845,7 +848,7 @@ void TestClientCore::inputLine_data()
                                          << false;
     QTest::newRow("disconnected: nick") << t("/nick annie") << false << true << none << notConnected << noDialog
                                         << false;
-    QTest::newRow("disconnected: game answer") << t("\xB1") << false << true << none << notConnected << noDialog
+    QTest::newRow("disconnected: a line") << t("\xC2\xB1") << false << true << none << notConnected << noDialog
                                                << false;
     QTest::newRow("disconnected: help still helps") << t("/help") << false << true << none << help << noDialog
                                                     << true;
@@ -881,6 +884,51 @@ void TestClientCore::inputLine()
     QCOMPARE(c.view.shown, shown);
     QCOMPARE(c.link.connected, connected); // nothing above leaves the server
     QCOMPARE(c.state().Score, quint8(sent.size() == 1 && sent[0].startsWith("16") ? 1 : 0));
+}
+
+// On the framed transport (the Unicode layout) any text goes out as typed,
+// in the input line and the dialogs alike; nicks are told apart as users
+// expect and counted in user-perceived characters.
+void TestClientCore::anyScriptOnTheUnicodeLayout()
+{
+    fake::Client c;
+    c.link.framed = true;
+    c.online({"ann", "\xC5\x81ukasz"}, 0);
+    const QString line = QString::fromUtf8("\u4F60\u597D \U0001F44D\U0001F3FD \u05E9\u05DC\u05D5\u05DD \u00E7\u00A7\u00B1");
+    QVERIFY(c.core.onInputLine(line));
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildSay("ann", line.toUtf8())});
+    QVERIFY(c.view.unicodeTexts.isEmpty());
+    QVERIFY(c.core.canCarry(QString::fromUtf8("\u043C\u0438\u0440")));
+    // "łUKASZ" is Łukasz's nick in other letters: in use.
+    c.link.sent.clear();
+    QVERIFY(!c.core.changeNick("\xC5\x82UKASZ", client::ClientCore::From::Dialog));
+    QVERIFY(c.link.sent.isEmpty());
+    // Fifteen user-perceived characters fit, though they take 120 bytes.
+    const QByteArray thumbs = QByteArray("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD").repeated(15);
+    QVERIFY(c.core.changeNick(thumbs, client::ClientCore::From::Dialog));
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildChangeNick(0, thumbs)});
+    QVERIFY(!c.core.changeNick(thumbs + "x", client::ClientCore::From::Dialog));
+}
+
+// The server refused a nick change (notice 29): the own nick is the one
+// the list holds again, and the user is told as the nick dialog tells it.
+void TestClientCore::nickTakenRestoresTheOwnNick()
+{
+    fake::Client c;
+    c.link.framed = true;
+    c.online({"ann", "bob"}, 0);
+    QVERIFY(c.core.changeNick("zara", client::ClientCore::From::Dialog));
+    QCOMPARE(c.view.nick, QByteArray("zara"));
+    c.core.onNotice(chat::buildNickTaken("zara"));
+    QCOMPARE(c.view.nick, QByteArray("ann"));
+    QCOMPARE(c.view.nickLabel, QByteArray("ann"));
+    QCOMPARE(c.view.boxes.size(), 1);
+    QCOMPARE(c.view.boxes[0].text, QByteArray("Nick \" zara \" is currently used"));
+    // On the legacy port the code is no notice of ours.
+    fake::Client legacy;
+    legacy.online({"ann", "bob"}, 0);
+    legacy.core.onNotice(chat::buildNickTaken("zara"));
+    QVERIFY(legacy.view.boxes.isEmpty());
 }
 
 void TestClientCore::unencodableCharactersNamed()
@@ -976,7 +1024,8 @@ void TestClientCore::scoreWraps()
     fake::Client c;
     c.online({"ann"}, 0);
     c.state().Score = 255;
-    c.core.onEnter("\xB1");
+    // While no game runs the answer is the lone byte of no game.
+    c.core.onEnter(QByteArray(B1));
     QCOMPARE(c.state().Score, quint8(0));
 }
 
@@ -1178,7 +1227,7 @@ void TestClientCore::gameNotices()
                                         {"please try again later...", LineKind::Info},
                                         {"Correct Answer : BIG CAT", LineKind::GameWon},
                                         {"Winner : bob", LineKind::GameWon}}));
-    QCOMPARE(c.state().GameAnswer, QByteArray("\xB1"));
+    QCOMPARE(c.state().GameAnswer, QByteArray(B1));
 }
 
 void TestClientCore::fileOffer()

@@ -1,6 +1,7 @@
 // The real client windows on the offscreen platform, driven through their
 // controls, against a raw TCP server in the test.
 
+#include "wireform.h"
 #include "aboutdialog.h"
 #include "catalogue.h"
 #include "chatview.h"
@@ -110,7 +111,8 @@ struct Fixture
     void notice(const QByteArray &message)
     {
         QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        peer->write(message);
+        // The raw server speaks the legacy wire: Windows-1252.
+        peer->write(chat::toLegacy(message));
         peer->flush();
         QVERIFY(spy.wait(10000));
     }
@@ -328,7 +330,7 @@ void TestClientWindow::connectAndDisconnectStates()
     QCOMPARE(w.RichEdit1->lines().size(), 1);
     QVERIFY(w.RichEdit1->lines()[0].startsWith(QStringLiteral("Starts at ")));
     const QByteArray registerRequest = chat::buildRegister("ann", "Ann A", chat::toWire(chat::ClientSocket::localHostName()));
-    QCOMPARE(f.registered, registerRequest);
+    QCOMPARE(f.registered, chat::toLegacy(registerRequest));
 
     f.notice(chat::buildPosition(0, "pw"));
     f.notice(chat::buildNickList({"ann"}));
@@ -406,7 +408,7 @@ void TestClientWindow::toolbarDisconnectAsksFirst()
     // The Quit leaves before the connection closes.
     QTRY_VERIFY_WITH_TIMEOUT(f.peer->state() == QAbstractSocket::UnconnectedState, 10000);
     f.received += f.peer->readAll();
-    QCOMPARE(f.received, chat::buildQuit(3));
+    QCOMPARE(f.received, chat::toLegacy(chat::buildQuit(3)));
 }
 
 void TestClientWindow::unicodeInputLineRoundTrip()
@@ -414,7 +416,7 @@ void TestClientWindow::unicodeInputLineRoundTrip()
     Fixture f;
     QVERIFY(f.connect(QStringLiteral("Zoë")));
     f.notice(chat::buildPosition(0, ""));
-    f.notice(chat::buildNickList({"Zo\xEB"}));
+    f.notice(chat::buildNickList({"Zo\xC3\xAB"}));
     QCOMPARE(f.window->Label2->text(), QStringLiteral("Zoë"));
     f.received.clear();
 
@@ -423,8 +425,8 @@ void TestClientWindow::unicodeInputLineRoundTrip()
     f.window->Edit1->insert(typed);
     QTest::keyClick(f.window->Edit1, Qt::Key_Return);
     QCOMPARE(f.window->Edit1->text(), QString());
-    const QByteArray wire = "<Zo\xEB> Gr\xFC\xDF" "e, caf\xE9 \x97 \xF4";
-    QTRY_COMPARE_WITH_TIMEOUT(f.received, chat::buildSay("Zo\xEB", "Gr\xFC\xDF" "e, caf\xE9 \x97 \xF4"), 10000);
+    const QByteArray wire = "<Zo\xC3\xAB> Gr\xC3\xBC\xC3\x9F" "e, caf\xC3\xA9 \xE2\x80\x94 \xC3\xB4";
+    QTRY_COMPARE_WITH_TIMEOUT(f.received, chat::toLegacy(chat::buildSay("Zo\xC3\xAB", "Gr\xC3\xBC\xC3\x9F" "e, caf\xC3\xA9 \xE2\x80\x94 \xC3\xB4")), 10000);
     // The server relays it back: it is shown as typed.
     f.notice(chat::buildChatLine(wire));
     QTRY_COMPARE(f.window->RichEdit1->lines().last(), QStringLiteral("<Zoë> ") + typed);

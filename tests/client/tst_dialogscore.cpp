@@ -46,7 +46,7 @@ void TestDialogsCore::changeNick_data()
     QTest::newRow("15 characters") << QByteArray("abcdefghijklmno") << QByteArray();
     QTest::newRow("16 characters") << QByteArray("abcdefghijklmnop") << QByteArray("A nick has 1 to 15 characters");
     // Only a to z are folded: other bytes must match exactly.
-    QTest::newRow("accented letter differs") << QByteArray("\xC1nn") << QByteArray();
+    QTest::newRow("accented letter differs") << QByteArray("\xC3\x81nn") << QByteArray();
 }
 
 void TestDialogsCore::changeNick()
@@ -112,10 +112,10 @@ void TestDialogsCore::privateMessage()
         return;
     }
     QVERIFY(sent);
-    QCOMPARE(c.link.sent, QList<QByteArray>{wire("4" F4 "0`") + nick + "!" + text});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("4" F4 "0" GR) + nick + BG + text});
     // The confirmation, then the text itself as its sender sent it.
     const QList<Line> shown = {Line{"Message Sent to " + nick, LineKind::PrivateSent},
-                               Line{"? " + nick + ": " + text, LineKind::PrivateSent}};
+                               Line{"\xE2\x86\x92 " + nick + ": " + text, LineKind::PrivateSent}};
     QCOMPARE(c.view.lines, shown);
     QCOMPARE(c.view.unicodeTexts.constLast(), QStringLiteral("\u2192 ") + chat::fromWire(nick) + QStringLiteral(": ") + chat::fromWire(text));
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::PrivateMessage});
@@ -147,7 +147,7 @@ void TestDialogsCore::whoIs()
         return;
     }
     QVERIFY(sent);
-    QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "2`") + nick});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "2" GR) + nick});
     QCOMPARE(c.view.hidden, QList<fake::Dialog>{fake::Dialog::WhoIs});
     QVERIFY(c.view.lines.isEmpty()); // the answer comes as notices
 }
@@ -163,7 +163,7 @@ void TestDialogsCore::listCommands()
     // Line i is Nicks[i], taken as the slot holds it.
     QCOMPARE(c.core.selectedNick({2}), std::optional<QByteArray>("Carl"));
     c.core.onListWhoIs({2});
-    QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "1`Carl")});
+    QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "1" GR "Carl")});
     QVERIFY(c.view.boxes.isEmpty());
     QVERIFY(c.view.shown.isEmpty()); // no dialog on this path
     // Lines outside the 100 slots are ignored rather than read.
@@ -181,7 +181,7 @@ void TestDialogsCore::nothingSentWhileDisconnected()
     QVERIFY(!c.core.changeNick("annie", From::Dialog));
     QVERIFY(!c.core.sendPrivateMessage("bob", "hi", From::Dialog));
     QVERIFY(!c.core.whoIs("bob", From::Dialog));
-    const Line notConnected{"Not connected \x97 the line was not sent", LineKind::Error};
+    const Line notConnected{"Not connected \xE2\x80\x94 the line was not sent", LineKind::Error};
     QCOMPARE(c.view.lines, (QList<Line>{notConnected, notConnected, notConnected}));
     QVERIFY(c.view.boxes.isEmpty());
     QVERIFY(c.view.hidden.isEmpty());

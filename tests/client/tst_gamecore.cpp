@@ -33,10 +33,10 @@ struct StartGame
 
 StartGame cut(const QByteArray &request)
 {
-    const qsizetype m = request.indexOf('\xF4');
-    const qsizetype a = request.indexOf('\xA7');
-    const qsizetype e = request.indexOf('\xE6');
-    const qsizetype b = request.indexOf('\xB1');
+    const qsizetype m = request.indexOf(chat::CodeMark);
+    const qsizetype a = request.indexOf(chat::SepSection);
+    const qsizetype e = request.indexOf(chat::SepAe);
+    const qsizetype b = request.indexOf(chat::SepPlusMinus);
     if (request.left(m) != "15" || a < m || e < a || b < e)
         return {};
     return {request.mid(m + 1, a - m - 1), request.mid(a + 1, e - a - 1), request.mid(e + 1, b - e - 1),
@@ -123,9 +123,9 @@ private Q_SLOTS:
         QTest::newRow("255 characters") << QByteArray(85, 'a') + ' ' + QByteArray(84, 'b') + ' ' + QByteArray(84, 'c')
                                         << QByteArray("h")
                                         << QByteArray("The mystery words are too long: at most 254 characters");
-        QTest::newRow("separator in the words") << QByteArray("pl\xB1s") << QByteArray("h")
+        QTest::newRow("separator in the words") << QByteArray("pl\xC2\xB1s") << QByteArray("h")
                                                 << QByteArray("The mystery words may not contain the characters "
-                                                              "\xE6 and \xB1");
+                                                              "\xC3\xA6 and \xC2\xB1");
         QTest::newRow("too long for the notice") << QByteArray(100, 'x') + ' ' + QByteArray(23, 'y')
                                                  << QByteArray("h")
                                                  << QByteArray("The mystery words are too long for the game: at most "

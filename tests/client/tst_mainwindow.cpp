@@ -21,6 +21,7 @@
 #include "helpwindow.h"
 #include "textcodec.h"
 #include "wirebytes.h"
+#include "wireform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,14 +133,16 @@ struct Fixture
     void notice(const QByteArray &message)
     {
         QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        peer->write(message);
+        // The raw server speaks the legacy wire: Windows-1252.
+        peer->write(chat::toLegacy(message));
         peer->flush();
         QVERIFY(spy.wait(10000));
     }
 
     // Waits until exactly `expected` has arrived at the server.
-    bool receivedExactly(const QByteArray &expected)
+    bool receivedExactly(const QByteArray &spelled)
     {
+        const QByteArray expected = chat::toLegacy(spelled); // the legacy wire
         if (!QTest::qWaitFor([&] { return received.size() >= expected.size(); }, 10000))
             return false;
         QTest::qWait(50); // nothing more may follow
@@ -334,7 +337,7 @@ void TestMainWindow::saveChatBytesAndExtension()
     Fixture f;
     QTemporaryDir dir;
     f.window->appendLine("Starts at noon", client::LineKind::Info);
-    f.window->appendLine("<ann> caf\xE9 \x80 5", client::LineKind::Chat);
+    f.window->appendLine("<ann> caf\xC3\xA9 \xE2\x82\xAC 5", client::LineKind::Chat);
     f.window->appendLine("", client::LineKind::Chat);
     f.window->appendLine("<bob> two\r\nlines", client::LineKind::Error);
     f.window->appendText(QString::fromUtf8("Not sent: \u4F60"), client::LineKind::Error);
@@ -541,7 +544,7 @@ void TestMainWindow::listCommandsWithSelection()
     // "Who Is" of the list sends at once, with no dialog and no check.
     f.window->ListBox1->item(1)->setSelected(true);
     f.window->WhoIs2->trigger();
-    QVERIFY(f.receivedExactly(wire("3" F4 "0`bob")));
+    QVERIFY(f.receivedExactly(wire("3" F4 "0" GR "bob")));
     QVERIFY(!f.window->whoIsDialog()->isVisible());
     f.received.clear();
 
@@ -585,7 +588,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     privateMessageDialog->Edit1->setText(QStringLiteral("ANN"));
     privateMessageDialog->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
     QTest::mouseClick(privateMessageDialog->BitBtn1, Qt::LeftButton);
-    QVERIFY(f.receivedExactly(wire("4" F4 "1`ANN!caf\xE9 \x80")));
+    QVERIFY(f.receivedExactly(wire("4" F4 "1" GR "ANN" BG "caf\xC3\xA9 \xE2\x82\xAC")));
     QVERIFY(!privateMessageDialog->isVisible());
     QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
     QCOMPARE(f.window->RichEdit1->lines().mid(f.window->RichEdit1->lines().size() - 2),

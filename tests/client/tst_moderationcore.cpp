@@ -90,8 +90,8 @@ private Q_SLOTS:
                                                 << wire("10" F4 "?" A7 "bob");
         QTest::newRow("tools freeze, Totally Unknown")
             << Action([](ClientCore &c) { c.freeze("bob", 2); }) << wire("10" F4 GR A7 "bob");
-        QTest::newRow("tools topic") << Action([](ClientCore &c) { c.setTopic("t\xF6pic", false); })
-                                      << wire("9" F4 "12" A7 "t\xF6pic");
+        QTest::newRow("tools topic") << Action([](ClientCore &c) { c.setTopic("t\xC3\xB6pic", false); })
+                                      << wire("9" F4 "12" A7 "t\xC3\xB6pic");
         QTest::newRow("tools topic, Unknown") << Action([](ClientCore &c) { c.setTopic("", true); })
                                                << wire("9" F4 "?" A7);
     }
@@ -249,9 +249,9 @@ private Q_SLOTS:
         c.view.hidden.clear();
         c.connect("cy");
         // Register, the silent login, then the room's latest lines asked for.
-        QCOMPARE(c.link.sent.mid(0, 2), (QList<QByteArray>{wire("1" F4 "cy" GR "Ann A!deskhost"), wire("25" F4 "pw")}));
+        QCOMPARE(c.link.sent.mid(0, 2), (QList<QByteArray>{wire("1" F4 "cy" GR "Ann A" BG "deskhost"), wire("25" F4 "pw")}));
         QCOMPARE(c.link.sent.size(), 3);
-        QVERIFY(c.link.sent.at(2).startsWith("30\xF4"));
+        QVERIFY(c.link.sent.at(2).startsWith(wire("30" F4)));
         c.core.onNotice(chat::buildModeratorGranted());
         // The server has the role back, and so do the moderator items;
         // nothing else is shown.
@@ -272,8 +272,8 @@ private Q_SLOTS:
         c.connect("cy");
         // Register and the room's latest lines; no login this time.
         QCOMPARE(c.link.sent.size(), 2);
-        QCOMPARE(c.link.sent.at(0), wire("1" F4 "cy" GR "Ann A!deskhost"));
-        QVERIFY(c.link.sent.at(1).startsWith("30\xF4"));
+        QCOMPARE(c.link.sent.at(0), wire("1" F4 "cy" GR "Ann A" BG "deskhost"));
+        QVERIFY(c.link.sent.at(1).startsWith(wire("30" F4)));
     }
 
     // On a framed connection in clear the password leaves only when the user
@@ -529,7 +529,7 @@ private Q_SLOTS:
         QCOMPARE(c.view.nickLabel, QByteArray("cy")); // the label keeps the registered nick
         c.core.onEnter("boo");
         c.core.onEnter("/pm bob! hi");
-        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<phantom> boo"), wire("4" F4 "12`bob!hi")}));
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<phantom> boo"), wire("4" F4 "12" GR "bob" BG "hi")}));
         // An empty ghost nick never posts as "<>": it is the own nick again.
         c.core.setGhostNick("");
         QCOMPARE(c.view.nick, QByteArray("cy"));

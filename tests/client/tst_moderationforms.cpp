@@ -42,7 +42,7 @@ private Q_SLOTS:
     void passwordDialogMasksAndChecks()
     {
         fake::Client c;
-        c.online({"ann", "bob"}, 0, "s\xE9same");
+        c.online({"ann", "bob"}, 0, "s\xC3\xA9same");
         client::ModeratorLoginDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Password"));
         QCOMPARE(form.Label1->text(), QStringLiteral("Enter Password :"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
         fake::Client c;
         c.link.framed = framed;
         // A framed server sends no password.
-        c.online({"ann", "bob"}, 0, framed ? QByteArray() : QByteArray("s\xE9same"));
+        c.online({"ann", "bob"}, 0, framed ? QByteArray() : QByteArray("s\xC3\xA9same"));
         client::ModeratorLoginDialog form(c.core);
         form.show();
         form.Edit1->setText(typed);
@@ -123,7 +123,7 @@ private Q_SLOTS:
         form.Edit2->setText(QStringLiteral("topic"));
         form.BitBtn1->click();
         form.BitBtn2->click();
-        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 "0" A7 "bob" E6 "sp\xE4m"),
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 "0" A7 "bob" E6 "sp\xC3\xA4m"),
                                                  wire("9" F4 "0" A7 "topic")}));
         form.show();
         form.BitBtn3->click();
@@ -197,8 +197,8 @@ private Q_SLOTS:
         form.Edit2->setText(QStringLiteral("greeting"));
         form.BitBtn1->click();
         QCOMPARE(c.link.sent.size(), 1);
-        QVERIFY(c.link.sent[0].startsWith(QByteArray(wire("15" F4 "0" A7 "\xE7" "a va" E6))));
-        QVERIFY(c.link.sent[0].endsWith("\xB1greeting"));
+        QVERIFY(c.link.sent[0].startsWith(QByteArray(wire("15" F4 "0" A7 "\xC3\xA7" "a va" E6))));
+        QVERIFY(c.link.sent[0].endsWith(B1 "greeting"));
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::StartGame});
         // The boxes keep their text for the next game.
         QCOMPARE(form.Edit1->text(), QStringLiteral("ça va"));

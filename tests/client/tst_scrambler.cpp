@@ -39,8 +39,8 @@ private Q_SLOTS:
         QTest::newRow("leading blank") << QByteArray(" cat") << QList<QByteArray>{"", "cat"};
         QTest::newRow("trailing blank") << QByteArray("cat ") << QList<QByteArray>{"cat", ""};
         QTest::newRow("a single blank") << QByteArray(" ") << QList<QByteArray>{"", ""};
-        QTest::newRow("only a blank ends a word") << QByteArray("a\tb-c\xE9")
-                                                  << QList<QByteArray>{"a\tb-c\xE9"};
+        QTest::newRow("only a blank ends a word") << QByteArray("a\tb-c\xC3\xA9")
+                                                  << QList<QByteArray>{"a\tb-c\xC3\xA9"};
     }
     void splitWords()
     {
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTest::newRow("leading blank") << QByteArray(" ox");
         QTest::newRow("one letter words") << QByteArray("a b c");
         QTest::newRow("repeated letters, case kept") << QByteArray("AaAab Mississippi");
-        QTest::newRow("any byte is a letter") << QByteArray("caf\xE9!? \xA7\xF4");
+        QTest::newRow("any byte is a letter") << QByteArray("caf\xC3\xA9!? \xC2\xA7\xC3\xB4");
         QTest::newRow("ten words of 100 and less") << QByteArray(QByteArray(100, 'x') + " "
                                                                  + QByteArray("abcdefghij").repeated(9)
                                                                  + " q r s t u v w x");
@@ -96,6 +96,16 @@ private Q_SLOTS:
                                                  << QByteArray("cab");
         QTest::newRow("one letter, one draw") << QByteArray("Q") << QList<int>{1} << QByteArray("Q");
         QTest::newRow("empty word, no draw") << QByteArray() << QList<int>{} << QByteArray();
+        // The letters are user-perceived characters: an accent that combines
+        // with its letter, and an emoji with its skin tone, move whole.
+        QTest::newRow("combining accent stays on its e")
+            << QByteArray("cafe\xCC\x81") << QList<int>{1, 2, 3, 4} << QByteArray("e\xCC\x81" "fac");
+        QTest::newRow("emoji with skin tone is one letter")
+            << QByteArray("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDok") << QList<int>{1, 2, 3}
+            << QByteArray("ko\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+        QTest::newRow("flag and Hebrew letters")
+            << QByteArray("\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1\xD7\xA9") << QList<int>{1, 2}
+            << QByteArray("\xD7\xA9\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1");
     }
     void slotsReadBackwards()
     {
@@ -151,9 +161,9 @@ private Q_SLOTS:
         QTest::newRow("255 characters") << QByteArray(85, 'a') + ' ' + QByteArray(84, 'b') + ' '
                                                + QByteArray(84, 'c')
                                         << 1 << Limit::TextTooLong;
-        QTest::newRow("0xE6 in a word") << QByteArray("b\xE6r") << 1 << Limit::SeparatorInText;
-        QTest::newRow("0xB1 in a word") << QByteArray("\xB1") << 1 << Limit::SeparatorInText;
-        QTest::newRow("0xA7 is harmless") << QByteArray("\xA7 cat") << 1 << Limit::None;
+        QTest::newRow("0xE6 in a word") << QByteArray("b\xC3\xA6r") << 1 << Limit::SeparatorInText;
+        QTest::newRow("0xB1 in a word") << QByteArray("\xC2\xB1") << 1 << Limit::SeparatorInText;
+        QTest::newRow("0xA7 is harmless") << QByteArray("\xC2\xA7 cat") << 1 << Limit::None;
         // "22" F4 pos A7 answer E6 question B1: the B1 at 2 * length + digits + 7.
         QTest::newRow("123 characters, 2 digits") << x100 + ' ' + QByteArray(22, 'y') << 2 << Limit::None;
         QTest::newRow("124 characters, 2 digits") << x100 + ' ' + QByteArray(23, 'y') << 2
@@ -170,6 +180,30 @@ private Q_SLOTS:
         QFETCH(int, positionDigits);
         QFETCH(Limit, limit);
         QCOMPARE(Scrambler::checkLimits(text, positionDigits), limit);
+    }
+
+    // The limits count user-perceived characters; on the Unicode layout "æ"
+    // and "±" are letters like any other.
+    void limitsCountCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("unicode");
+        QTest::addColumn<Limit>("limit");
+        const QByteArray thumb("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+        const QByteArray e("e\xCC\x81");
+        QTest::newRow("100 thumbs with skin tone") << thumb.repeated(100) << true << Limit::NoticeTooLong;
+        QTest::newRow("101 thumbs") << thumb.repeated(101) << true << Limit::WordTooLong;
+        QTest::newRow("100 accented e") << e.repeated(100) << true << Limit::NoticeTooLong;
+        QTest::newRow("60 accented e") << e.repeated(60) << true << Limit::None;
+        QTest::newRow("ae on the Unicode layout") << QByteArray("b\xC3\xA6r \xC2\xB1") << true << Limit::None;
+        QTest::newRow("ae on the legacy wire") << QByteArray("b\xC3\xA6r") << false << Limit::SeparatorInText;
+    }
+    void limitsCountCharacters()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, unicode);
+        QFETCH(Limit, limit);
+        QCOMPARE(Scrambler::checkLimits(text, 1, unicode), limit);
     }
 };
 

@@ -117,7 +117,7 @@ void TestTransferCore::offerChecks_data()
         << false << QByteArray("bob") << QStringLiteral("gone.txt") << QByteArray("File %1 does not exist") << none
         << none;
     QTest::newRow("not connected") << false << QByteArray("bob") << QStringLiteral("notes.txt") << none << none
-                                   << QByteArray("Not connected \x97 the line was not sent");
+                                   << QByteArray("Not connected \xE2\x80\x94 the line was not sent");
     QTest::newRow("other letter case goes out as typed")
         << true << QByteArray("BOB") << QStringLiteral("backup.tar.gz") << none
         << chat::buildOfferFile(2, "BOB", "backup.tar.gz") << none;

@@ -223,7 +223,7 @@ void TestTransferFormat::offeredExt_data()
     QTest::newRow("dots only before separator") << QByteArray("../../etc/passwd") << QByteArray();
     QTest::newRow("drive") << QByteArray("C:evil") << QByteArray();
     QTest::newRow("trailing separator") << QByteArray("x.y\\") << QByteArray();
-    QTest::newRow("high bytes kept") << QByteArray("caf\xe9.d\xe9j\xe0") << QByteArray(".d\xe9j\xe0");
+    QTest::newRow("high bytes kept") << QByteArray("caf\xC3\xA9.d\xC3\xA9j\xC3\xA0") << QByteArray(".d\xC3\xA9j\xC3\xA0");
 }
 
 void TestTransferFormat::offeredExt()

@@ -3,6 +3,7 @@
 // title, the input line's history, nick completion and pasting several
 // lines, the time on each line, and the settings remembered between runs.
 
+#include "wireform.h"
 #include "catalogue.h"
 #include "chatview.h"
 #include "clientsession.h"
@@ -108,7 +109,8 @@ struct Fixture
     void notice(const QByteArray &message)
     {
         QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        peer->write(message);
+        // The raw server speaks the legacy wire: Windows-1252.
+        peer->write(chat::toLegacy(message));
         peer->flush();
         QVERIFY(spy.wait(10000));
     }
@@ -403,7 +405,7 @@ void TestWindowUse::pasteSeveralLines()
     if (!expected.isEmpty())
         QTRY_COMPARE(f.received.size(), expected.size());
     QTest::qWait(50);
-    QCOMPARE(f.received, expected);
+    QCOMPARE(f.received, chat::toLegacy(expected));
     QCOMPARE(f.window->Edit1->text(), inputLine);
     QVERIFY(f.session->socket().isConnected()); // "/q two" was said, not done
 }

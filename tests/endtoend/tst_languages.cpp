@@ -120,9 +120,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("kicked");
         QTest::addColumn<QString>("connectTitle");
         QTest::addColumn<QString>("yes");
-        QTest::newRow("C") << "C" << QByteArray("Anda di kick oleh b%2\xe9") << "Connection and Registration" << "&Yes";
-        QTest::newRow("en") << "en" << QByteArray("You were kicked by b%2\xe9") << "Connect and Register" << "&Yes";
-        QTest::newRow("id") << "id" << QByteArray("Anda dikeluarkan oleh b%2\xe9") << "Koneksi dan Pendaftaran"
+        QTest::newRow("C") << "C" << QByteArray("Anda di kick oleh b%2\xC3\xA9") << "Connection and Registration" << "&Yes";
+        QTest::newRow("en") << "en" << QByteArray("You were kicked by b%2\xC3\xA9") << "Connect and Register" << "&Yes";
+        QTest::newRow("id") << "id" << QByteArray("Anda dikeluarkan oleh b%2\xC3\xA9") << "Koneksi dan Pendaftaran"
                             << "&Ya";
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, yes);
         QCOMPARE(chat::language::install(QStringLiteral("chatclient"), language), language);
 
-        QCOMPARE(client::texts::kickedBy(QByteArray("b%2\xe9")), kicked);
+        QCOMPARE(client::texts::kickedBy(QByteArray("b%2\xC3\xA9")), kicked);
         client::ClientOptions options;
         options.transferPort = 0;
         options.transferAddress = QStringLiteral("127.0.0.1");

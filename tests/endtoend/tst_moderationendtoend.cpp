@@ -352,23 +352,23 @@ private Q_SLOTS:
         // refused too; a legacy one is relayed as ever.
         RawClient spoofer(RawClient::Wire::Framed);
         QVERIFY(spoofer.connectTo(server.framedPort()));
-        QVERIFY(spoofer.expect(QByteArrayLiteral("5\xF4" "3\xA7")));
-        spoofer.send(QByteArrayLiteral("1\xF4zed`Zed!raw"));
-        spoofer.send(QByteArrayLiteral("2\xF4<leo> I am leo"));
-        QVERIFY(spoofer.expect(QByteArrayLiteral("4\xF4" "eve\xA7" "max\xA7" "leo\xA7" "zed\xA7")));
+        QVERIFY(spoofer.expect(wire("5" F4 "3" A7)));
+        spoofer.send(wire("1" F4 "zed" GR "Zed" BG "raw"));
+        spoofer.send(wire("2" F4 "<leo> I am leo"));
+        QVERIFY(spoofer.expect(wire("4" F4 "eve" A7 "max" A7 "leo" A7 "zed" A7)));
         // The room's topic, set in the test before, reaches the framed newcomer.
-        QVERIFY(spoofer.expect(QByteArrayLiteral("35\xF4" "ann\xA7" "release day")));
-        QVERIFY(spoofer.expect(QByteArrayLiteral("27\xF4" "2")));
+        QVERIFY(spoofer.expect(wire("35" F4 "ann" A7 "release day")));
+        QVERIFY(spoofer.expect(wire("27" F4 "2")));
         QVERIFY(server.waitForOutput("(zed): Say refused"));
         // A flood of kicks from it: each refused, one log line for all of it
         // (its refused line above already had this minute's), and the room
         // goes on.
         QByteArray flood;
         for (int i = 0; i < 2000; ++i)
-            flood += RawClient::frame(QByteArrayLiteral("7\xF4" "3\xA7" "leo\xE6" "x"));
+            flood += RawClient::frame(chat::toLegacy(wire("7" F4 "3" A7 "leo" E6 "x")));
         spoofer.sendRaw(flood);
         for (int i = 0; i < 2000; ++i)
-            QVERIFY(spoofer.expect(QByteArrayLiteral("27\xF4" "7")));
+            QVERIFY(spoofer.expect(wire("27" F4 "7")));
         // The log is in order: once the users are listed, every line of the
         // flood would be there.
         qsizetype listed = server.output().size();

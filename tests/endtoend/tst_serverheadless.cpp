@@ -35,12 +35,12 @@ private:
     // The moderator password travels to legacy connections only.
     static QByteArray passwordOn(RawClient::Wire transport)
     {
-        return transport == RawClient::Wire::Framed ? QByteArray() : Password;
+        return transport == RawClient::Wire::Legacy ? Password : QByteArray();
     }
 
     quint16 portFor(RawClient::Wire transport) const
     {
-        return transport == RawClient::Wire::Framed ? server.framedPort() : server.port();
+        return transport == RawClient::Wire::Legacy ? server.port() : server.framedPort();
     }
 
     // The tests whose behaviour must not depend on the wire run once per
@@ -71,7 +71,7 @@ private:
             return nullptr;
         if (!client->expect(wire("5" F4) + QByteArray::number(position) + wire(A7) + passwordOn(transport)))
             return nullptr;
-        client->send(wire("1" F4) + nick + GR "Name " + nick + "!host-" + nick);
+        client->send(wire("1" F4) + nick + GR "Name " + nick + BG "host-" + nick);
         if (!client->expect(wire("4" F4) + nickList))
             return nullptr;
         return client;
@@ -85,6 +85,56 @@ private Q_SLOTS:
     }
 
     void cleanup() { server.kill(); }
+
+    // One room, three clients: ann on the legacy port, "Łukasz" and "你好" on
+    // the Unicode framed transport. The two Unicode clients exchange any
+    // text exactly; ann gets Windows-1252 with one "?" per character it
+    // lacks, and what ann sends reaches the others decoded.
+    void mixedRoomOfLegacyAndUnicodeClients()
+    {
+        const QByteArray lukasz("\xC5\x81ukasz");
+        const QByteArray nihao("\xE4\xBD\xA0\xE5\xA5\xBD");
+        auto ann = join("ann", 0, wire("ann" A7), RawClient::Wire::Legacy);
+        QVERIFY(ann);
+        auto luk = join(lukasz, 1, "ann" A7 + lukasz + A7, RawClient::Wire::Unicode);
+        QVERIFY(luk);
+        QVERIFY(ann->expectRaw("2\xF4?ukasz"));
+        auto ni = join(nihao, 2, "ann" A7 + lukasz + A7 + nihao + A7, RawClient::Wire::Unicode);
+        QVERIFY(ni);
+        QVERIFY(ann->expectRaw("2\xF4??"));
+        QVERIFY(luk->expect("2" F4 + nihao));
+
+        // Any text between the Unicode clients, exactly; "?" forms for ann.
+        const QByteArray text("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xC5\x98" "eho\xC5\x99 \xC4\x9F\xC3\xBC\xC5\x9F\xC4\xB1 "
+                              "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7 \xC3\xA7 \xC2\xA7\xC2\xB1 a!b`c \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+        luk->send("2" F4 "<" + lukasz + "> " + text);
+        QVERIFY(ni->expect("3" F4 "<" + lukasz + "> " + text));
+        QVERIFY(luk->expect("3" F4 "<" + lukasz + "> " + text));
+        QVERIFY(ann->expectRaw("3\xF4<?ukasz> ? ?eho? ?\xFC?? ???? \xE7 \xA7\xB1 a!b`c ????"));
+
+        // ann's Windows-1252, separator characters and the undefined bytes
+        // among it: back to ann byte for byte, to the others decoded.
+        ann->sendRaw("2\xF4<ann> caf\xE9 \x80 \xA7\xB1\xE6 ok! \x81\x9D");
+        QVERIFY(ann->expectRaw("3\xF4<ann> caf\xE9 \x80 \xA7\xB1\xE6 ok! \x81\x9D"));
+        const QByteArray decoded = "3" F4 "<ann> caf\xC3\xA9 \xE2\x82\xAC " A7 B1 E6 " ok" BG " \xC2\x81\xC2\x9D";
+        QVERIFY(luk->expect(decoded));
+        QVERIFY(ni->expect(decoded));
+
+        // ann names the others by what the legacy wire shows of them.
+        QTest::qWait(20);
+        ann->sendRaw("3\xF4" "0`?UKASZ");
+        QVERIFY(ann->expectRaw("6\xF4Name ?ukasz"));
+        QVERIFY(ann->expectRaw("7\xF4host-?ukasz"));
+        ann->sendRaw("4\xF4" "0`??!hi");
+        QVERIFY(ni->expect("8" F4 "ann" GR "hi"));
+
+        // Nicks stay unique on the framed transport, in any letter case.
+        ni->send("6" F4 "2" A7 "\xC5\x82UKASZ");
+        QVERIFY(ni->expect("29" F4 "\xC5\x82UKASZ"));
+        ni->send("6" F4 "2" A7 "Zo\xC3\xAB");
+        QVERIFY(ni->expect("11" F4 F4 "2" A7 "Zo\xC3\xAB"));
+        QVERIFY(ann->expectRaw("11\xF4\xF4" "2\xA7Zo\xEB"));
+    }
 
     void groupJoinsChatsQuitsAndOneDies_data() { transportRows(); }
 
@@ -106,7 +156,7 @@ private Q_SLOTS:
         for (RawClient *c : {ann.get(), bob.get(), cid.get()})
             QVERIFY(c->expect(wire("3" F4 "<ann> hello " A7 " everyone")));
 
-        bob->send(wire("4" F4 "1" GR "CID!psst!"));
+        bob->send(wire("4" F4 "1" GR "CID" BG "psst!"));
         QVERIFY(cid->expect(wire("8" F4 "bob" GR "psst!")));
 
         cid->send(wire("3" F4 "2" GR "ann"));
@@ -150,7 +200,7 @@ private Q_SLOTS:
         RawClient bob(m_wire);
         QVERIFY(bob.connectTo(portFor(m_wire)));
         QVERIFY(bob.expect(wire("5" F4 "2" A7) + passwordOn(m_wire)));
-        bob.send(wire("1" F4 "bob" GR "Bob!hb"));
+        bob.send(wire("1" F4 "bob" GR "Bob" BG "hb"));
         QVERIFY(junk.waitClosed());
         QVERIFY(bob.expect(wire("5" F4 "1" A7) + passwordOn(m_wire)));
         QVERIFY(bob.expect(wire("4" F4 "ann" A7 "bob" A7)));

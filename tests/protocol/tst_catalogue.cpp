@@ -1,4 +1,5 @@
-// Every builder of the catalogue against the exact bytes that must travel.
+// Every builder of the catalogue against the exact bytes that must travel,
+// in the Unicode layout (the legacy wire's are its byte map: tst_wireform).
 
 #include "catalogue.h"
 #include "wirebytes.h"
@@ -28,17 +29,23 @@ void TestCatalogue::build_data()
     const Identity tot = Identity::totallyUnknown();
 
     // ------------------------------------------------------------ requests
-    QTest::newRow("1 Register") << buildRegister("ann", "Ann Lee", "PC-ANN") << wire("1" F4 "ann" GR "Ann Lee!PC-ANN");
-    QTest::newRow("1 Register, empty fields") << buildRegister("", "", "") << wire("1" F4 GR "!");
-    QTest::newRow("1 Register, 8-bit name") << buildRegister("j\xF6rg", "J\xF6rg M\xFCller", "host") << wire("1" F4 "j\xF6rg" GR "J\xF6rg M\xFC" "ller!host");
+    QTest::newRow("1 Register") << buildRegister("ann", "Ann Lee", "PC-ANN") << wire("1" F4 "ann" GR "Ann Lee" BG "PC-ANN");
+    QTest::newRow("1 Register, empty fields") << buildRegister("", "", "") << wire("1" F4 GR "" BG "");
+    QTest::newRow("1 Register, UTF-8 name") << buildRegister("j\xC3\xB6rg", "J\xC3\xB6rg M\xC3\xBC" "ller", "host") << wire("1" F4 "j\xC3\xB6rg" GR "J\xC3\xB6rg M\xC3\xBC" "ller" BG "host");
+    // Nothing a user types is a separator: the legacy separators' own
+    // characters, letters whose UTF-8 holds the legacy separator bytes
+    // ("ç" C3 A7, "±" C2 B1), and the last code point (F4 8F BF BF).
+    QTest::newRow("1 Register, separator characters in every field")
+        << buildRegister("\xC3\xA7`!", "\xC2\xA7\xC2\xB1", "\xF4\x8F\xBF\xBF\xC3\xA6\xC2\xA3")
+        << QByteArray::fromHex("31ff c3a7 60 21 fd c2a7 c2b1 fc f48fbfbf c3a6 c2a3");
     QTest::newRow("2 Say") << buildSay("ann", "hello all") << wire("2" F4 "<ann> hello all");
     QTest::newRow("2 Say, empty text") << buildSay("ann", "") << wire("2" F4 "<ann> ");
     QTest::newRow("2 Say, separators in text")
         << buildSay("ann", wire("a" F4 "b" A7 "c" GR "d")) << wire("2" F4 "<ann> a" F4 "b" A7 "c" GR "d");
     QTest::newRow("3 WhoIs") << buildWhoIs(0, "bob") << wire("3" F4 "0" GR "bob");
     QTest::newRow("3 WhoIs, two digits") << buildWhoIs(42, "bob") << wire("3" F4 "42" GR "bob");
-    QTest::newRow("4 Private") << buildPrivate(3, "bob", "hi") << wire("4" F4 "3" GR "bob!hi");
-    QTest::newRow("4 Private, bangs in text") << buildPrivate(3, "bob", "hi! you!") << wire("4" F4 "3" GR "bob!hi! you!");
+    QTest::newRow("4 Private") << buildPrivate(3, "bob", "hi") << wire("4" F4 "3" GR "bob" BG "hi");
+    QTest::newRow("4 Private, bangs in text") << buildPrivate(3, "bob", "hi! you!") << wire("4" F4 "3" GR "bob" BG "hi! you!");
     QTest::newRow("5 Quit 0") << buildQuit(0) << wire("5" F4 "0");
     QTest::newRow("5 Quit 99") << buildQuit(99) << wire("5" F4 "99");
     QTest::newRow("6 ChangeNick") << buildChangeNick(3, "annie") << wire("6" F4 "3" A7 "annie");
@@ -122,6 +129,7 @@ void TestCatalogue::build_data()
         << buildEarlierLine(13, 1800000001, NoticeCode::GameWon, wire("ann" A7 "kiwi")) << wire("30" F4 "13" A7 "1800000001" A7 "23" A7 "ann" A7 "kiwi");
     QTest::newRow("n31 HistoryEnd") << buildHistoryEnd(2, 13) << wire("31" F4 "2" A7 "13");
     QTest::newRow("n32 NumberedLine") << buildNumberedLine(14, buildChatLine("<bob> yo")) << wire("32" F4 "14" A7 "3" F4 "<bob> yo");
+    QTest::newRow("n29 NickTaken (framed only)") << buildNickTaken("\xC5\x81ukasz") << wire("29" F4 "\xC5\x81ukasz");
     QTest::newRow("n35 CurrentTopic (framed only)") << buildCurrentTopic("ann", "news") << wire("35" F4 "ann" A7 "news");
     QTest::newRow("n36 UserRemoved (framed only)") << buildUserRemoved(RequestCode::Freeze, 4, "ann", "")
                                                    << wire("36" F4 "10" A7 "4" A7 "ann" A7);
@@ -179,7 +187,7 @@ void TestCatalogue::codesOfTheCatalogue()
         QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
     }
     QCOMPARE(framedRequests, (QList<int>{25, 30, 38, 40, 41}));
-    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 30, 31, 32, 35, 36, 37, 38, 40, 41}));
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 40, 41}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -82,7 +82,7 @@ QByteArray header(quint32 n)
     return bytes;
 }
 
-const QByteArray Hello("CHAT/2\r\n");
+const QByteArray Hello("CHAT/3\r\n");
 const QByteArray Position("5\xF4" "0\xF4" "mirvok");
 
 // A fake server with both ports, and a client that prefers the framed one.
@@ -641,8 +641,12 @@ void TestClientSocket::legacyWithoutTryingFramed()
     client.send("b;", 60);
     QTRY_COMPARE(server.received, QByteArray("a;b;"));
     QVERIFY(server.readEnds.contains(2));   // the gap still holds
+    // The legacy wire's Windows-1252 reaches the owner in the Unicode layout.
     server.socket()->write(Position);
-    QTRY_COMPARE(read, Position);
+    QTRY_COMPARE(read, QByteArray("5\xFF" "0\xFF" "mirvok"));
+    server.received.clear();
+    client.send(QByteArray("2\xFF<ann> \xC5\x81\xC3\xA9"));
+    QTRY_COMPARE(server.received, QByteArray("2\xF4<ann> ?\xE9"));
     QCOMPARE(fellBack.size(), 0);
     QVERIFY(ports.framed.peers.empty());
 }

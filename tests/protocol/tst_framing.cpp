@@ -24,6 +24,7 @@ QByteArray header(quint32 n)
 }
 
 const QByteArray Hello("CHAT/2\r\n");
+const QByteArray UnicodeHello("CHAT/3\r\n");
 // A legacy notice as it travels: code, 0xF4, fields.
 const QByteArray Position("5\xF4" "3\xF4mirvok");
 
@@ -149,6 +150,9 @@ void TestFraming::readsWholeFramesHoweverTheBytesAreCut_data()
         << true << QList<QByteArray>{Hello.left(4)} << QList<QByteArray>{} << true << qsizetype(4);
     QTest::newRow("nothing yet: the greeting is awaited")
         << true << QList<QByteArray>{} << QList<QByteArray>{} << true << qsizetype(0);
+    QTest::newRow("the Unicode greeting, cut in its version byte")
+        << true << QList<QByteArray>{UnicodeHello.left(5), UnicodeHello.mid(5) + frame(a)}
+        << QList<QByteArray>{a} << false << qsizetype(0);
 }
 
 void TestFraming::readsWholeFramesHoweverTheBytesAreCut()
@@ -172,6 +176,8 @@ void TestFraming::readsWholeFramesHoweverTheBytesAreCut()
         QCOMPARE(reader.isMidFrame(), midFrame);
         QCOMPARE(reader.bufferedBytes(), buffered);
         QCOMPARE(reader.helloReceived(), !greeting || stream.size() >= Hello.size());
+        // The version byte decides the layout of the frames.
+        QCOMPARE(reader.isUnicode(), greeting && stream.startsWith(UnicodeHello));
     }
 }
 
@@ -189,7 +195,7 @@ void TestFraming::brokenStreams_data()
     const int badHello = int(FrameReader::Error::BadHello);
     const int empty = int(FrameReader::Error::EmptyFrame);
     const int oversized = int(FrameReader::Error::Oversized);
-    const QString greetingText = QStringLiteral("did not open with the CHAT/2 greeting");
+    const QString greetingText = QStringLiteral("did not open with the CHAT/2 or CHAT/3 greeting");
 
     QTest::newRow("another protocol") << true << QByteArray("GET / HTTP/1.1\r\n")
                                       << QList<QByteArray>{} << badHello << qsizetype(1)
@@ -199,6 +205,9 @@ void TestFraming::brokenStreams_data()
         << qsizetype(1) << greetingText;
     QTest::newRow("an older greeting, wrong in its sixth byte")
         << true << QByteArray("CHAT/1\r\n") + frame("x") << QList<QByteArray>{} << badHello
+        << qsizetype(6) << greetingText;
+    QTest::newRow("a greeting of a version yet to come")
+        << true << QByteArray("CHAT/4\r\n") + frame("x") << QList<QByteArray>{} << badHello
         << qsizetype(6) << greetingText;
     QTest::newRow("greeting without its line end")
         << true << QByteArray("CHAT/2\n") + frame("x") << QList<QByteArray>{} << badHello

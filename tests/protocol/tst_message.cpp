@@ -20,6 +20,7 @@ private Q_SLOTS:
     void findByte();
     void findSeparator_data();
     void findSeparator();
+    void findSeparatorCountsCharacters();
     void chars_data();
     void chars();
     void parseDecimal_data();
@@ -33,7 +34,7 @@ private Q_SLOTS:
 void TestMessage::buildMessageJoins()
 {
     QCOMPARE(buildMessage(17), wire("17" F4));
-    QCOMPARE(buildMessage(4, {"ann", QByteArrayView("\xA7", 1), "", "bob"}), wire("4" F4 "ann" A7 "bob"));
+    QCOMPARE(buildMessage(4, {"ann", QByteArrayView(A7, 1), "", "bob"}), wire("4" F4 "ann" A7 "bob"));
     // Bytes of every value pass untouched, NUL included.
     const QByteArray all = [] {
         QByteArray b;
@@ -113,6 +114,18 @@ void TestMessage::findSeparator_data()
     QTest::newRow("at 256") << 256 << 1 << 0;
     QTest::newRow("at 256, from 256") << 256 << 256 << 0;
     QTest::newRow("at 10000") << 10000 << 1 << 0;
+}
+
+// The window is 255 characters: a UTF-8 sequence counts one.
+void TestMessage::findSeparatorCountsCharacters()
+{
+    // 254 two-byte characters, then the separator: character 255, byte 509.
+    QByteArray message;
+    for (int i = 0; i < 254; ++i)
+        message += "\xC3\xA9";
+    QCOMPARE(chat::findSeparator(QByteArray(message + SepSection), SepSection), 509);
+    // One more character and it stands at 256: missing.
+    QCOMPARE(chat::findSeparator(QByteArray(message + "\xF0\x9F\x91\x8D" + SepSection), SepSection), 0);
 }
 
 // Only bytes 1..255 are searched; a later separator counts as missing.
@@ -218,11 +231,22 @@ void TestMessage::nickEquals_data()
     // '[' is 'z' + 1 only after upper-casing; it must stay apart from '{'.
     QTest::newRow("brackets are not letters") << QByteArray("[") << QByteArray("{") << false;
     QTest::newRow("@ and `") << QByteArray("@") << QByteArray("`") << false;
-    // Bytes from 0x80 are compared unchanged: no upper-casing of ä or é.
-    QTest::newRow("a umlaut vs A umlaut") << QByteArray("j\xE4n") << QByteArray("J\xC4N") << false;
-    QTest::newRow("same high bytes") << QByteArray("j\xE4n") << QByteArray("J\xE4N") << true;
-    QTest::newRow("e acute vs E acute") << QByteArray("\xE9") << QByteArray("\xC9") << false;
-    QTest::newRow("y diaeresis vs Y diaeresis") << QByteArray("\xFF") << QByteArray("\x9F") << false;
+    // Beyond ASCII: Unicode case folding and NFC, as users expect.
+    QTest::newRow("a umlaut vs A umlaut") << QByteArray("j\xC3\xA4n") << QByteArray("J\xC3\x84N") << true;
+    QTest::newRow("L stroke, both cases") << QByteArray("\xC5\x81ukasz") << QByteArray("\xC5\x82ukasz") << true;
+    QTest::newRow("Greek sigma forms") << QByteArray("\xCE\xA3\xCE\xB1") << QByteArray("\xCF\x83\xCE\xB1") << true;
+    QTest::newRow("Turkish dotless i is its own letter") << QByteArray("\xC4\xB1") << QByteArray("i") << false;
+    QTest::newRow("e + combining acute vs composed e acute")
+        << QByteArray("cafe\xCC\x81") << QByteArray("caf\xC3\xA9") << true;
+    QTest::newRow("composed vs decomposed, other case")
+        << QByteArray("CAFE\xCC\x81") << QByteArray("caf\xC3\xA9") << true;
+    QTest::newRow("Chinese") << QByteArray("\xE4\xBD\xA0\xE5\xA5\xBD") << QByteArray("\xE4\xBD\xA0") << false;
+    QTest::newRow("emoji with and without skin tone")
+        << QByteArray("\xF0\x9F\x91\x8D") << QByteArray("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") << false;
+    // A legacy sender's separator character (0xFB here, "æ") is that letter.
+    QTest::newRow("legacy ae vs Unicode AE") << QByteArray(E6 "gir") << QByteArray("\xC3\x86gir") << true;
+    // What a legacy user sees of a nick is not the nick.
+    QTest::newRow("legacy view is another nick") << QByteArray("?ukasz") << QByteArray("\xC5\x81ukasz") << false;
 }
 
 void TestMessage::nickEquals()
@@ -232,7 +256,7 @@ void TestMessage::nickEquals()
     QFETCH(bool, equal);
     QCOMPARE(chat::nickEquals(a, b), equal);
     QCOMPARE(chat::nickEquals(b, a), equal);
-    QCOMPARE(upperAscii(a) == upperAscii(b), equal);
+    QCOMPARE(chat::nickKey(a) == chat::nickKey(b), equal);
 }
 
 void TestMessage::upperAsciiLeavesHighBytes()

@@ -1,8 +1,14 @@
 // The readers of the catalogue: what each one takes out of good messages and
 // which malformed ones it refuses. Every reader's result is written as one
 // line of text ("field|field|..." or "reject") so that a case is one row.
+//
+// The tables are the legacy wire's: every message is spelled in its
+// Windows-1252 bytes and read as a connection of that wire reads it, through
+// the byte map into the Unicode layout (fromLegacy), its fields turned back
+// (toLegacy). So they pin that the legacy wire reads as it always has.
 
 #include "catalogue.h"
+#include "wireform.h"
 #include "wirebytes.h"
 
 #include <QRandomGenerator>
@@ -12,6 +18,22 @@
 #include <map>
 
 using namespace chat;
+
+// Legacy spelling throughout (see above).
+#undef F4
+#undef A7
+#undef E6
+#undef A3
+#undef B1
+#undef GR
+#define F4 L_F4
+#define A7 L_A7
+#define E6 L_E6
+#define A3 L_A3
+#define B1 L_B1
+#define GR L_GR
+constexpr char LegacyMark = '\xF4';
+constexpr char LegacySection = '\xA7';
 
 namespace {
 
@@ -148,8 +170,8 @@ struct Reader
     {                                                                                              \
         QByteArray(#name), Reader                                                                  \
         {                                                                                          \
-            c, req, [](QByteArrayView m) { return describe(read##name(m)); },                      \
-                [](QByteArrayView m) { return heldBytes(read##name(m)); }                          \
+            c, req, [](QByteArrayView m) { return toLegacy(describe(read##name(fromLegacy(m)))); }, \
+                [](QByteArrayView m) { return toLegacy(describe(read##name(fromLegacy(m)))).size(); } \
         }                                                                                          \
     }
 
@@ -226,7 +248,7 @@ QByteArray run(const QByteArray &reader, QByteArrayView message)
 // spoil a good message in one way.
 const std::map<QByteArray, QByteArray> &samples()
 {
-    static const std::map<QByteArray, QByteArray> all = {
+    static const std::map<QByteArray, QByteArray> built = {
         {"Register", buildRegister("ann", "Ann", "pc")},
         {"Say", buildSay("ann", "hi")},
         {"WhoIs", buildWhoIs(1, "bob")},
@@ -260,8 +282,8 @@ const std::map<QByteArray, QByteArray> &samples()
         {"FileOffered", buildFileOffered("bob", "f")},
         {"FileAccepted", buildFileAccepted("bob", "1.2.3.4")},
         {"FileDeclined", buildFileDeclined()},
-        {"GameStarted", buildGameStarted(wire("1" A7 "a" E6 "a" B1 "h"))},
-        {"GameWon", buildGameWon(wire("1" A7 "a"))},
+        {"GameStarted", buildGameStarted(fromLegacy(wire("1" A7 "a" E6 "a" B1 "h")))},
+        {"GameWon", buildGameWon(fromLegacy(wire("1" A7 "a")))},
         {"GameBusy", buildGameBusy()},
         {"ModeratorLogin", buildModeratorLogin("pw")},
         {"ModeratorGranted", buildModeratorGranted()},
@@ -282,6 +304,13 @@ const std::map<QByteArray, QByteArray> &samples()
         {"OfferSecured", buildOfferSecured(true)},
         {"TransferKey", buildTransferKey("bob", QByteArray(32, 'a'), QByteArray("SHA256:" + QByteArray(64, 'b')))},
     };
+    // Built in the Unicode layout; the tables here spell the legacy wire.
+    static const std::map<QByteArray, QByteArray> all = [] {
+        std::map<QByteArray, QByteArray> legacy;
+        for (const auto &[name, message] : built)
+            legacy[name] = toLegacy(message);
+        return legacy;
+    }();
     return all;
 }
 
@@ -360,7 +389,8 @@ void TestReaders::read_data()
     row("framed: notice code 25", "FramedNoticeCode", wire("25" F4), "25");
     row("framed: notice code 27", "FramedNoticeCode", wire("27" F4 "7"), "27");
     row("framed: notice code 28", "FramedNoticeCode", wire("28" F4 "1.2.3.4"), "28");
-    row("framed: notice code 29", "FramedNoticeCode", wire("29" F4), "reject");
+    row("framed: notice code 29", "FramedNoticeCode", wire("29" F4), "29");
+    row("framed: notice code 30", "FramedNoticeCode", wire("30" F4), "reject");
     row("legacy: notice code 28", "NoticeCode", wire("28" F4 "1.2.3.4"), "reject");
     row("framed: notice code 24", "FramedNoticeCode", wire("24" F4), "24");
     row("framed: notice code 18", "FramedNoticeCode", wire("18" F4), "reject");
@@ -650,13 +680,13 @@ void TestReaders::read()
     QFETCH(QByteArray, expected);
     QByteArray got;
     if (reader == "RequestCode")
-        got = describe(readRequestCode(message));
+        got = describe(readRequestCode(fromLegacy(message)));
     else if (reader == "NoticeCode")
-        got = describe(readNoticeCode(message));
+        got = describe(readNoticeCode(fromLegacy(message)));
     else if (reader == "FramedRequestCode")
-        got = describe(readRequestCode(message, true));
+        got = describe(readRequestCode(fromLegacy(message), true));
     else if (reader == "FramedNoticeCode")
-        got = describe(readNoticeCode(message, true));
+        got = describe(readNoticeCode(fromLegacy(message), true));
     else
         got = run(reader, message);
     QCOMPARE(got, expected);
@@ -672,7 +702,7 @@ void TestReaders::spoiledCode_data()
     const QList<QByteArray> codes = {"0", "11", "17", "99", "-1", "abc", "", " 3", "+3", "3 ", "0x3", "99999999999"};
     for (const auto &[name, sample] : samples()) {
         const Reader &r = readers().at(name);
-        const qsizetype m = sample.indexOf(CodeMark);
+        const qsizetype m = sample.indexOf(LegacyMark);
         const QByteArray payload = sample.mid(m);
         for (const QByteArray &code : codes) {
             const std::optional<int> asNumber = parseDecimal(code);
@@ -686,7 +716,7 @@ void TestReaders::spoiledCode_data()
         QTest::addRow("%s, code %d", name.constData(), other) << name << (num(other) + payload);
 
         QByteArray unmarked = sample;
-        unmarked.replace(CodeMark, 'x');
+        unmarked.replace(LegacyMark, 'x');
         QTest::addRow("%s, no CodeMark", name.constData()) << name << unmarked;
         QTest::addRow("%s, empty message", name.constData()) << name << QByteArray();
         QTest::addRow("%s, code only", name.constData()) << name << num(r.code);
@@ -791,7 +821,7 @@ void TestReaders::separatorLimit_data()
     }
     // The identity of requests 8 to 10 is the byte before the A7.
     for (const char *r : {"SetModerator", "SetTopic", "Freeze"}) {
-        const QByteArray prefix = num(readers().at(r).code) + CodeMark;
+        const QByteArray prefix = num(readers().at(r).code) + LegacyMark;
         QTest::addRow("%s A7 at 255", r) << QByteArray(r) << placeAt(prefix, 254, wire("?" A7 "x")) << true;
         QTest::addRow("%s A7 at 256", r) << QByteArray(r) << placeAt(prefix, 255, wire("?" A7 "x")) << false;
     }
@@ -835,18 +865,18 @@ void TestReaders::lastFieldRunsLong_data()
         nicks << QByteArray("nick_") + QByteArray::number(i).rightJustified(15, '0');
         expected += '|' + nicks.last();
     }
-    QTest::newRow("NickList past 255") << QByteArray("NickList") << buildNickList(nicks) << expected;
+    QTest::newRow("NickList past 255") << QByteArray("NickList") << toLegacy(buildNickList(nicks)) << expected;
 
     // More nicks than the server has slots: the first 100 are taken.
     QByteArray hundredAndOne = wire("4" F4);
     QByteArray firstHundred = "100";
     for (int i = 0; i < 101; ++i) {
-        hundredAndOne += 'n' + num(i) + SepSection;
+        hundredAndOne += 'n' + num(i) + LegacySection;
         if (i < 100)
             firstHundred += "|n" + num(i);
     }
     QTest::newRow("NickList of 101") << QByteArray("NickList") << hundredAndOne << firstHundred;
-    QTest::newRow("NickList of 10000 empty nicks") << QByteArray("NickList") << wire("4" F4) + QByteArray(10000, SepSection)
+    QTest::newRow("NickList of 10000 empty nicks") << QByteArray("NickList") << wire("4" F4) + QByteArray(10000, LegacySection)
                                                    << "100" + QByteArray(100, '|');
 }
 
@@ -878,7 +908,7 @@ void TestReaders::junk_data()
         c = alphabet.at(random.bounded(int(alphabet.size())));
 
     for (const auto &[name, r] : readers()) {
-        const QByteArray code = num(r.code) + CodeMark;
+        const QByteArray code = num(r.code) + LegacyMark;
         QTest::addRow("%s, random bytes", name.constData()) << name << code + noise;
         QTest::addRow("%s, separators", name.constData()) << name << code + separators;
         QTest::addRow("%s, noise without code", name.constData()) << name << noise;
@@ -905,11 +935,11 @@ void TestReaders::roundTrip_data()
     QTest::addColumn<QByteArray>("expected");
 
     auto row = [](const char *reader, const QByteArray &message, const QByteArray &expected) {
-        QTest::addRow("%s %s", reader, expected.toHex().left(40).constData()) << QByteArray(reader) << message << expected;
+        QTest::addRow("%s %s", reader, expected.toHex().left(40).constData()) << QByteArray(reader) << toLegacy(message) << expected;
     };
     row("Register", buildRegister("ann", "Ann Lee", "PC"), "ann|Ann Lee|PC");
     row("Register", buildRegister("", "", ""), "||");
-    row("Say", buildSay("ann", wire("x" F4 A7)), wire("<ann> x" F4 A7));
+    row("Say", buildSay("ann", fromLegacy(wire("x" F4 A7))), wire("<ann> x" F4 A7));
     row("WhoIs", buildWhoIs(99, "bob"), "99|bob");
     row("Private", buildPrivate(0, "bob", "a!b"), "0|bob|a!b");
     row("Quit", buildQuit(42), "42");
@@ -957,7 +987,7 @@ void TestReaders::roundTrip_data()
     row("GameStarted", buildGameStarted(buildStartGame(7, "big cat", "gib tac", "pet").mid(3)), "7|big cat|gib tac|pet");
     row("GameWon", buildGameWon(buildCorrectAnswer(7, "big cat").mid(3)), "7|big cat");
     row("GameBusy", buildGameBusy(), "ok");
-    row("ModeratorLogin", buildModeratorLogin(wire("p" A7 "w")), wire("p" A7 "w"));
+    row("ModeratorLogin", buildModeratorLogin(fromLegacy(wire("p" A7 "w"))), wire("p" A7 "w"));
     row("ModeratorGranted", buildModeratorGranted(), "ok");
     row("ModeratorRefused", buildModeratorRefused(), "ok");
     row("NotModerator", buildNotModerator(RequestCode::Say), "2");

@@ -1,4 +1,5 @@
 #include "serversocket.h"
+#include "wireform.h"
 
 #include "sendqueue.h"
 
@@ -663,7 +664,11 @@ void TestServerSocket::framedFramesArriveWholeAndInOrder()
         QTest::qWait(30);
     }
     QTRY_COMPARE_WITH_TIMEOUT(read.size(), messages.size(), 10000);
-    QCOMPARE(read, messages);
+    // "CHAT/2": the frames are Windows-1252, handed on in the Unicode layout.
+    QList<QByteArray> mapped;
+    for (const QByteArray &message : std::as_const(messages))
+        mapped.append(chat::fromLegacy(message));
+    QCOMPARE(read, mapped);
     QCOMPARE(f.server.count(), 2);
     QVERIFY(!peer.isClosed());
 }
@@ -677,7 +682,7 @@ void TestServerSocket::badFramedInputClosesOnlyThatConnection_data()
     QTest::addColumn<QList<QByteArray>>("delivered");
     QTest::addColumn<QString>("says");
 
-    const QString greeting = QStringLiteral("CHAT/2 greeting");
+    const QString greeting = QStringLiteral("CHAT/2 or CHAT/3 greeting");
     QTest::newRow("not the greeting") << QByteArray("GET / HTTP/1.1\r\n\r\n")
                                       << QList<QByteArray>{} << greeting;
     QTest::newRow("a legacy message on the framed port")
@@ -854,6 +859,8 @@ void TestServerSocket::framedSendsIgnoreGapsAndLeaveTogether()
     Fixture f;
     QVERIFY(f.start(1, Transport::Framed));
     RawPeer &peer = *f.peers.at(0);
+    // Until its greeting has come, a connection's messages wait unqueued.
+    QTRY_VERIFY_WITH_TIMEOUT(f.server.isUnicode(0), 10000);
     QList<QByteArray> sent;
     qint64 bytes = 0;
     for (int i = 0; i < 1000; ++i) {
@@ -882,12 +889,13 @@ void TestServerSocket::legacyNoticeGapSpacesOnlyLegacyConnections()
     RawPeer &framed = *f.peers.at(1);
 
     const qint64 start = testClockMs();
-    const QList<QByteArray> notices = {"5\xF4" "0", "2\xF4" "ann", "4\xF4" "ann\xF4"};
+    // Sent in the Unicode layout: the legacy connection gets its bytes.
+    const QList<QByteArray> notices = {"5\xFF" "0", "2\xFF" "ann", "4\xFF" "ann\xFE"};
     for (const QByteArray &n : notices) {
         f.server.send(0, n);
         f.server.send(1, n);
     }
-    const QByteArray all = notices.join();
+    const QByteArray all("5\xF4" "0" "2\xF4" "ann" "4\xF4" "ann\xA7");
     QTRY_COMPARE_WITH_TIMEOUT(legacy.received, all, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(framed.frames(), notices, 10000);
 

@@ -1,7 +1,14 @@
-// The Windows-1252 edge between wire bytes and window text.
+// Text at the edges: the Unicode layout's text and Unicode (fromWire,
+// toWire), Windows-1252 and Unicode, and the byte map between the legacy wire
+// and the Unicode layout (wireform.h), with what each receiver gets and
+// shows in a mixed room.
 
+#include "catalogue.h"
 #include "textcodec.h"
+#include "wireform.h"
+#include "wirebytes.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace chat;
@@ -16,6 +23,13 @@ private Q_SLOTS:
     void everyByteRoundTrips();
     void unmappable_data();
     void unmappable();
+    void graphemes_data();
+    void graphemes();
+    void unicodeLayoutText_data();
+    void unicodeLayoutText();
+    void mixedRoom_data();
+    void mixedRoom();
+    void legacyMessagesMapBack();
 };
 
 void TestTextCodec::bothWays_data()
@@ -46,24 +60,23 @@ void TestTextCodec::bothWays()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(fromWire(bytes), text);
-    QCOMPARE(toWire(text), bytes);
+    QCOMPARE(fromWindows1252(bytes), text);
+    QCOMPARE(toWindows1252(text), bytes);
 }
 
-// Every byte but one survives the way to the window and back, so that text
-// copied from the chat view into the input line goes out as it came in.
+// Every byte survives the way to Unicode and back, the five that the code
+// page leaves undefined included, so that a legacy sender's text reaches
+// legacy receivers as it was sent.
 void TestTextCodec::everyByteRoundTrips()
 {
     QByteArray all;
     for (int i = 0; i < 256; ++i)
         all.append(char(i));
-    const QString text = fromWire(all);
+    const QString text = fromWindows1252(all);
     QCOMPARE(text.size(), 256);
-    // 0x1A is what the encoder writes for a character it cannot map, so it
-    // goes out as "?" like every unmappable character.
-    QByteArray expected = all;
-    expected[0x1A] = '?';
-    QCOMPARE(toWire(text).toHex(' '), expected.toHex(' '));
+    QCOMPARE(toWindows1252(text).toHex(' '), all.toHex(' '));
+    for (const int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        QCOMPARE(text.at(undefined).unicode(), char16_t(undefined));
     // None of 0x80..0x9F turns into a C1 control character where the code
     // page has a printable one.
     for (int i = 0x80; i < 0xA0; ++i) {
@@ -103,8 +116,163 @@ void TestTextCodec::unmappable()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, refused);
-    QCOMPARE(toWire(text), bytes);
+    QCOMPARE(toWindows1252(text), bytes);
     QCOMPARE(unencodable(text), refused);
+}
+
+// One "?" for each user-perceived character that Windows-1252 lacks.
+void TestTextCodec::graphemes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("thumbs up") << QString::fromUtf8("\U0001F44D") << QByteArray("?");
+    QTest::newRow("thumbs up, skin tone") << QString::fromUtf8("ok \U0001F44D\U0001F3FD!") << QByteArray("ok ?!");
+    QTest::newRow("family (joined emoji)")
+        << QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467") << QByteArray("?");
+    QTest::newRow("flag") << QString::fromUtf8("\U0001F1F5\U0001F1F1") << QByteArray("?");
+    QTest::newRow("combining accent composes") << QString::fromUtf8("cafe\u0301") << QByteArray("caf\xE9");
+    QTest::newRow("combining accent with no composed form")
+        << QString::fromUtf8("x\u0301y") << QByteArray("?y");
+    QTest::newRow("Polish") << QString::fromUtf8("\u0141ukasz") << QByteArray("?ukasz");
+    QTest::newRow("Czech") << QString::fromUtf8("\u0158eho\u0159") << QByteArray("?eho?");
+    QTest::newRow("Turkish") << QString::fromUtf8("\u011F\u00FC\u015F\u0131") << QByteArray("?\xFC??");
+    QTest::newRow("Greek") << QString::fromUtf8("\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1")
+                           << QByteArray("????????");
+    QTest::newRow("Chinese") << QString::fromUtf8("\u4F60\u597D") << QByteArray("??");
+    QTest::newRow("Hebrew") << QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD") << QByteArray("????");
+}
+
+void TestTextCodec::graphemes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(toWindows1252(text), bytes);
+}
+
+// The text of the Unicode layout: UTF-8, a separator byte inside a field is
+// its legacy character, bytes that are not UTF-8 are U+FFFD.
+void TestTextCodec::unicodeLayoutText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("any script")
+        << QByteArray("\xC5\x81ukasz \xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x91\x8D")
+        << QString::fromUtf8("\u0141ukasz \u4F60\u597D \U0001F44D");
+    QTest::newRow("separator bytes inside a field") << QByteArray(F4 A7 GR BG E6 A3 B1)
+                                                    << QString::fromUtf8("\u00F4\u00A7`!\u00E6\u00A3\u00B1");
+    QTest::newRow("not UTF-8") << QByteArray("a\xC3(b\xF8") << QString::fromUtf8("a\uFFFD(b\uFFFD");
+    QTest::newRow("last code point") << QByteArray("\xF4\x8F\xBF\xBF") << QString::fromUtf8("\U0010FFFF");
+}
+
+void TestTextCodec::unicodeLayoutText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(fromWire(bytes), text);
+    if (!text.contains(QChar(0xFFFD)) && !QByteArrayView(bytes).contains('\xFE'))
+        QCOMPARE(fromWire(toWire(text)), text);
+}
+
+// A chat line through the server: sent by a client on one wire, received by
+// one on another. `sent` is what the sender's window had; the bytes are what
+// the receiver's socket gets; `shown` is what its window shows.
+void TestTextCodec::mixedRoom_data()
+{
+    QTest::addColumn<bool>("fromUnicode");
+    QTest::addColumn<bool>("toUnicode");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+
+    struct Text
+    {
+        const char *name;
+        QString text;
+        QByteArray legacy; // what a legacy receiver gets from a Unicode sender
+    };
+    const QList<Text> texts = {
+        {"thumbs up", QString::fromUtf8("\U0001F44D\U0001F3FD"), "?"},
+        {"Polish", QString::fromUtf8("\u0141ukasz"), "?ukasz"},
+        {"Czech", QString::fromUtf8("\u0158eho\u0159"), "?eho?"},
+        {"Turkish", QString::fromUtf8("\u011F\u00FC\u015F\u0131"), "?\xFC??"},
+        {"Greek", QString::fromUtf8("\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1"), "????????"},
+        {"Chinese", QString::fromUtf8("\u4F60\u597D"), "??"},
+        {"c cedilla (C3 A7)", QString::fromUtf8("\u00E7a"), "\xE7" "a"},
+        {"section and plus-minus", QString::fromUtf8("\u00A7 \u00B1"), "\xA7 \xB1"},
+        {"grave and bang", QStringLiteral("a`b!"), "a`b!"},
+        {"U+10FFFF", QString::fromUtf8("\U0010FFFF"), "?"},
+    };
+    for (const Text &t : texts) {
+        const QByteArray utf8 = "3" F4 "<u> " + t.text.toUtf8();
+        QTest::addRow("%s: Unicode to Unicode", t.name) << true << true << t.text << utf8 << t.text;
+        QTest::addRow("%s: Unicode to legacy", t.name)
+            << true << false << t.text << QByteArray("3\xF4<u> " + t.legacy)
+            << fromWindows1252(t.legacy);
+    }
+    // Legacy senders: the text is Windows-1252; a legacy receiver gets it as
+    // it was sent, a Unicode one decoded, the undefined bytes kept.
+    const QByteArray legacyText("caf\xE9 \x80 \x81\x8D\x8F\x90\x9D \xA7\xB1\xE6\xA3`!\xF4");
+    const QString asText = fromWindows1252(legacyText);
+    QTest::newRow("legacy to legacy") << false << false << asText << QByteArray("3\xF4<u> " + legacyText) << asText;
+    QTest::newRow("legacy to Unicode")
+        << false << true << asText
+        << QByteArray("3" F4 "<u> caf\xC3\xA9 \xE2\x82\xAC \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D " A7 B1 E6 A3 GR BG F4)
+        << asText;
+}
+
+void TestTextCodec::mixedRoom()
+{
+    QFETCH(bool, fromUnicode);
+    QFETCH(bool, toUnicode);
+    QFETCH(QString, sent);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+
+    // The sender's client builds the request; its edge writes it on its wire.
+    const QByteArray request = buildSay("u", toWire(sent));
+    const QByteArray onSenderWire = fromUnicode ? request : toLegacy(request);
+    // The server's edge reads it; the core relays the payload.
+    const QByteArray inServer = fromUnicode ? onSenderWire : fromLegacy(onSenderWire);
+    const auto say = readSay(inServer);
+    QVERIFY(say);
+    const QByteArray notice = buildChatLine(say->payload);
+    // The server's edge writes it on the receiver's wire.
+    const QByteArray onReceiverWire = toUnicode ? notice : toLegacy(notice);
+    QCOMPARE(onReceiverWire.toHex(' '), bytes.toHex(' '));
+    // The receiver's edge reads it; its window shows the text after "<u> ".
+    const QByteArray inReceiver = toUnicode ? onReceiverWire : fromLegacy(onReceiverWire);
+    const auto line = readChatLine(inReceiver);
+    QVERIFY(line);
+    QCOMPARE(fromWire(line->line).mid(4), shown);
+}
+
+// The byte map is exact both ways for any legacy bytes at all, malformed
+// messages and separators inside last fields included: a room of legacy
+// clients gets what it always got.
+void TestTextCodec::legacyMessagesMapBack()
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    QCOMPARE(toLegacy(fromLegacy(all)).toHex(' '), all.toHex(' '));
+    // No legacy byte but the seven separators gives a byte UTF-8 never has.
+    const QByteArray mapped = fromLegacy(all);
+    QCOMPARE(mapped.count('\xFF') + mapped.count('\xFE') + mapped.count('\xFD') + mapped.count('\xFC')
+                 + mapped.count('\xFB') + mapped.count('\xFA') + mapped.count('\xF9'),
+             7);
+    for (const QByteArray &message : {QByteArray("1\xF4nick`name!host!`\xA7"), QByteArray("4\xF4" "0`bob!hi!\xE6\xA3"),
+                                      QByteArray("15\xF4" "1\xA7\xB1\xE6\xE6\xB1"), QByteArray("\xF4\xF4\xF4"),
+                                      QByteArray("x"), QByteArray()})
+        QCOMPARE(toLegacy(fromLegacy(message)).toHex(' '), message.toHex(' '));
+    auto *random = QRandomGenerator::global();
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray message(random->bounded(1, 400), '\0');
+        for (char &c : message)
+            c = char(random->bounded(256));
+        QCOMPARE(toLegacy(fromLegacy(message)), message);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextCodec)

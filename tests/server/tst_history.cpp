@@ -268,7 +268,7 @@ private:
         const int index = link.connections++;
         link.transports[index] = transport;
         core->onConnected(index);
-        core->onRequest(index, wire("1" F4) + nick + GR + "N!h");
+        core->onRequest(index, wire("1" F4) + nick + GR + "N" BG "h");
         return index;
     }
     void request(int index, const QByteArray &message) { core->onRequest(index, message); }
@@ -296,14 +296,14 @@ private Q_SLOTS:
         const int ann = join(Transport::Legacy, "ann");
         join(Transport::Legacy, "bob");
         request(ann, wire("2" F4 "<ann> hello"));
-        request(ann, wire("4" F4 "0" GR "bob!secret words"));
+        request(ann, wire("4" F4 "0" GR "bob" BG "secret words"));
         request(ann, wire("9" F4 "0" A7 "news"));
         request(ann, wire("9" F4 "?" A7 "hidden setter"));
         request(ann, wire("15" F4 "0" A7 "apple" E6 "pelap" B1 "fruit"));
         request(ann, wire("16" F4 "0" A7 "apple"));
         request(ann, wire("3" F4 "0" GR "bob"));
         request(ann, wire("6" F4 "0" A7 "anna"));
-        request(ann, wire("2" F4 "<anna> caf\xE9"));
+        request(ann, wire("2" F4 "<anna> caf\xC3\xA9"));
 
         const QList<HistoryLine> lines = store->lines(0, 100, 100);
         QCOMPARE(ids(lines), (QList<qint64>{1, 2, 3, 4, 5}));

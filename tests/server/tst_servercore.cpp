@@ -57,7 +57,7 @@ private:
     void join(Transport transport, const char *nick)
     {
         const int index = open(transport);
-        core->onRequest(index, wire("1" F4) + nick + GR + "N!h");
+        core->onRequest(index, wire("1" F4) + nick + GR + "N" BG "h");
     }
     // ann (legacy), bob (framed), cid (framed, logged in as moderator) and
     // dan (legacy) at positions 0 to 3; nothing recorded yet.
@@ -82,7 +82,7 @@ private:
     void join(const char *nick, const char *name, const char *host)
     {
         const int index = open();
-        core->onRequest(index, wire("1" F4) + nick + GR + name + '!' + host);
+        core->onRequest(index, wire("1" F4) + nick + GR + name + BG + host);
     }
     // ann, bob and cid at positions 0, 1 and 2; nothing recorded yet.
     void threeUsers()
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void secondRegisterIsIgnored()
     {
         threeUsers();
-        request(1, wire("1" F4 "mallory" GR "M!h"));
+        request(1, wire("1" F4 "mallory" GR "M" BG "h"));
         QVERIFY(link.take().isEmpty());
         QCOMPARE(nicks(), (QList<QByteArray>{"ann", "bob", "cid"}));
         QCOMPARE(core->state().NextSlot, 3);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(core->state().ConnectionCount, 2);
         QCOMPARE(core->state().NextSlot, 2);
         // The table follows the connection list: index 0 is bob now.
-        request(0, wire("4" F4 "0" GR "cid!hi"));
+        request(0, wire("4" F4 "0" GR "cid" BG "hi"));
         QCOMPARE(link.take(), (QList<Sent>{{1, wire("8" F4 "bob" GR "hi"), 0}}));
     }
 
@@ -246,13 +246,13 @@ private Q_SLOTS:
         open();
         open();
         link.take();
-        request(2, wire("1" F4 "cid" GR "C!hc"));
-        request(1, wire("1" F4 "bob" GR "B!hb"));
+        request(2, wire("1" F4 "cid" GR "C" BG "hc"));
+        request(1, wire("1" F4 "bob" GR "B" BG "hb"));
         request(1, wire("2" F4 "<bob> early")); // held until bob is registered
         QVERIFY(link.take().isEmpty());
         QCOMPARE(core->state().NextSlot, 0);
 
-        request(0, wire("1" F4 "ann" GR "A!ha"));
+        request(0, wire("1" F4 "ann" GR "A" BG "ha"));
         QCOMPARE(link.take(), (QList<Sent>{
                                   {0, wire("4" F4 "ann" A7), 100},
                                   {0, wire("2" F4 "bob"), 0},
@@ -275,7 +275,7 @@ private Q_SLOTS:
         open(); // 0 never registers
         open();
         link.take();
-        request(1, wire("1" F4 "bob" GR "B!hb"));
+        request(1, wire("1" F4 "bob" GR "B" BG "hb"));
         QVERIFY(link.closed.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(link.closed, QList<int>{0}, 10000);
         QVERIFY(link.take().isEmpty());
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(link.closed, QList<int>{1}, 10000);
         // Requests of a connection being closed are not handled any more.
         link.take();
-        request(1, wire("1" F4 "late" GR "L!hl"));
+        request(1, wire("1" F4 "late" GR "L" BG "hl"));
         QVERIFY(link.take().isEmpty());
     }
 
@@ -306,7 +306,7 @@ private Q_SLOTS:
         open();
         link.take();
         request(3, wire("2" F4 "<x> hi"));
-        request(3, wire("4" F4 "3" GR "ann!hi"));
+        request(3, wire("4" F4 "3" GR "ann" BG "hi"));
         QVERIFY(link.take().isEmpty());
     }
 
@@ -349,9 +349,9 @@ private Q_SLOTS:
             << 2 << wire("3" F4 "0" GR "bob") << QList<Sent>{{2, wire("6" F4 "Bob B"), 0}, {2, wire("7" F4 "hostB"), 10}};
         QTest::newRow("whois of an unknown nick") << 2 << wire("3" F4 "2" GR "zed") << QList<Sent>{};
         QTest::newRow("private, only the first ! ends the nick")
-            << 0 << wire("4" F4 "0" GR "BOB!hi!there") << QList<Sent>{{1, wire("8" F4 "ann" GR "hi!there"), 0}};
-        QTest::newRow("private with a forged sender") << 0 << wire("4" F4 "2" GR "bob!x") << QList<Sent>{{1, wire("8" F4 "ann" GR "x"), 0}};
-        QTest::newRow("private to nobody") << 0 << wire("4" F4 "0" GR "zed!x") << QList<Sent>{};
+            << 0 << wire("4" F4 "0" GR "BOB" BG "hi!there") << QList<Sent>{{1, wire("8" F4 "ann" GR "hi!there"), 0}};
+        QTest::newRow("private with a forged sender") << 0 << wire("4" F4 "2" GR "bob" BG "x") << QList<Sent>{{1, wire("8" F4 "ann" GR "x"), 0}};
+        QTest::newRow("private to nobody") << 0 << wire("4" F4 "0" GR "zed" BG "x") << QList<Sent>{};
         QTest::newRow("nick change, CodeMark twice")
             << 1 << wire("6" F4 "1" A7 "bobby") << toAll(all, wire("11" F4 F4 "1" A7 "bobby"));
         QTest::newRow("nick change for another position changes the sender")
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("whois position not decimal") << wire("3" F4 "x" GR "ann");
         QTest::newRow("whois without separator") << wire("3" F4 "0ann");
-        QTest::newRow("private position out of range") << wire("4" F4 "100" GR "ann!x");
+        QTest::newRow("private position out of range") << wire("4" F4 "100" GR "ann" BG "x");
         QTest::newRow("nick change position signed") << wire("6" F4 "-1" A7 "x");
         QTest::newRow("kick position not decimal") << wire("7" F4 "a" A7 "bob" E6 "x");
         QTest::newRow("offer without separators") << wire("12" F4 "0bob");
@@ -636,7 +636,7 @@ private Q_SLOTS:
         QTest::newRow("framed user spoofs the own nick's case") << 1 << wire("2" F4 "<BOB> hi") << refused(1, "2");
         QTest::newRow("framed user without the blank") << 1 << wire("2" F4 "<bob>hi") << refused(1, "2");
         QTest::newRow("framed user without a speaker") << 1 << wire("2" F4 "hi") << refused(1, "2");
-        QTest::newRow("framed user private message") << 1 << wire("4" F4 "1" GR "ann!psst") << QList<Sent>{{0, wire("8" F4 "bob" GR "psst"), 0}};
+        QTest::newRow("framed user private message") << 1 << wire("4" F4 "1" GR "ann" BG "psst") << QList<Sent>{{0, wire("8" F4 "bob" GR "psst"), 0}};
         QTest::newRow("framed user wrong login") << 1 << wire("25" F4 "Mirvok") << QList<Sent>{{1, wire("26" F4), 0}};
         QTest::newRow("framed user right login") << 1 << wire("25" F4 "mirvok") << QList<Sent>{{1, wire("25" F4), 0}};
         // Framed moderator: relayed, the ghost nick included.
@@ -863,7 +863,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("10 000 bytes") << QByteArray(10000, 'm');
         QTest::newRow("the password and 9 994 more bytes") << QByteArray("mirvok") + QByteArray(9994, 'k');
-        QTest::newRow("byte undefined in Windows-1252") << QByteArray("mirv\x81k");
+        QTest::newRow("byte undefined in Windows-1252") << QByteArray("mirv\xC2\x81k");
         QTest::newRow("control byte") << QByteArray("mirvok\n");
         QTest::newRow("NUL") << QByteArray("mirvok\0", 7);
     }

@@ -52,7 +52,7 @@ private:
         QTest::mouseClick(button(window.get(), "Button1"), Qt::LeftButton);
         for (int i = 0; i < users; ++i) {
             core->onConnected(link.connections++);
-            core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name!host");
+            core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name" BG "host");
         }
         link.take();
     }
@@ -168,7 +168,7 @@ private Q_SLOTS:
         link.transports[2] = chat::Transport::Framed;
         for (int i = 0; i < 3; ++i) {
             core->onConnected(link.connections++);
-            core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name!host");
+            core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name" BG "host");
         }
         core->onRequest(2, wire("25" F4 "mirvok"));
         QCOMPARE(label(window.get(), "Label7")->text(), QStringLiteral("Moderator"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QTest::newRow("entries differ") << QStringLiteral("mirvok") << QStringLiteral("a") << QStringLiteral("b")
                                         << QStringLiteral(" Password missmatch") << QByteArray("mirvok");
         QTest::newRow("changed") << QStringLiteral("mirvok") << QStringLiteral("s\u00e9same")
-                                 << QStringLiteral("s\u00e9same") << QString() << wire("s\xE9same");
+                                 << QStringLiteral("s\u00e9same") << QString() << wire("s\xC3\xA9same");
     }
 
     void passwordDialog()

@@ -88,6 +88,10 @@ public:
     QByteArray localAddress() const override { return "10.1.2.3"; }
     bool isFramed() const override { return connected && framed; }
     bool isEncrypted() const override { return connected && framed && encrypted; }
+    // The framed transport speaks the Unicode layout; before a connection
+    // the framed one is tried unless `legacyOnly`.
+    bool isUnicode() const override { return connected ? framed : !legacyOnly; }
+    bool legacyOnly = true;
 };
 
 // The windows: records every line, box, dialog and command change; boxes are

@@ -6,7 +6,16 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "wireform.h"
+#include "wirebytes.h"
+
 // A chat client reduced to its bytes, on either transport.
+//
+// Messages are spelled in the Unicode layout (wirebytes.h). On the Unicode
+// framed wire ("CHAT/3") they travel as spelled; on a Windows-1252 wire (the
+// legacy port, or "CHAT/2") the client writes and expects their legacy bytes
+// (chat::toLegacy, whose every byte tst_wireform pins). sendRaw() and the
+// buffer are the bytes on the wire.
 //
 // Legacy: reads accumulate; expected messages are matched in order at the
 // front of what has arrived, however the transport cut it into reads.
@@ -17,7 +26,7 @@
 class RawClient
 {
 public:
-    enum class Wire { Legacy, Framed };
+    enum class Wire { Legacy, Framed, Unicode };
 
     explicit RawClient(Wire wire = Wire::Legacy) : m_wire(wire) {}
 
@@ -28,17 +37,24 @@ public:
             return false;
         if (m_wire == Wire::Framed)
             writeAndWait(QByteArrayLiteral("CHAT/2\r\n"));
+        else if (m_wire == Wire::Unicode)
+            writeAndWait(QByteArrayLiteral("CHAT/3\r\n"));
         return true;
     }
 
-    bool isFramed() const { return m_wire == Wire::Framed; }
+    bool isFramed() const { return m_wire != Wire::Legacy; }
+    // The bytes `message` is on this client's wire.
+    QByteArray onWire(const QByteArray &message) const
+    {
+        return m_wire == Wire::Unicode ? message : chat::toLegacy(message);
+    }
 
     // Sends one request (framed on the framed transport) and waits until the
     // transport has taken it, so that the next one cannot merge with it into
     // one read on the server.
     void send(const QByteArray &bytes)
     {
-        writeAndWait(m_wire == Wire::Framed ? frame(bytes) : bytes);
+        writeAndWait(isFramed() ? frame(onWire(bytes)) : onWire(bytes));
     }
 
     // Sends bytes exactly as given, whatever the transport.
@@ -53,9 +69,10 @@ public:
 
     // True once `message` has arrived next (it is then consumed); false on a
     // mismatch or when it has not come in time.
-    bool expect(const QByteArray &message, int timeoutMs = 10000)
+    bool expect(const QByteArray &spelled, int timeoutMs = 10000)
     {
-        if (m_wire == Wire::Framed)
+        const QByteArray message = onWire(spelled);
+        if (isFramed())
             return expectFrame(message, timeoutMs);
         QElapsedTimer clock;
         clock.start();
@@ -71,6 +88,22 @@ public:
             if (!readMore(clock, timeoutMs))
                 return false;
         }
+    }
+
+    // True once exactly these wire bytes have arrived next (legacy port
+    // only), whatever the Unicode layout's spelling would be.
+    bool expectRaw(const QByteArray &bytes, int timeoutMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (buffer.size() < bytes.size()) {
+            if (!bytes.startsWith(buffer) || !readMore(clock, timeoutMs))
+                return false;
+        }
+        if (!buffer.startsWith(bytes))
+            return false;
+        buffer.remove(0, bytes.size());
+        return true;
     }
 
     // Waits for the server to close the connection.

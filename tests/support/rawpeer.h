@@ -52,12 +52,14 @@ public:
     }
 
     void connectTo(quint16 port) { m_socket->connectToHost(QHostAddress::LocalHost, port); }
-    // Connects to a framed port and opens with the greeting.
-    void connectFramed(quint16 port)
+    // Connects to a framed port and opens with the greeting: the Unicode
+    // one, whose frames carry the messages as the server's owner sends and
+    // reads them; `hello` names another.
+    void connectFramed(quint16 port, QByteArrayView hello = chat::framing::unicodeHello())
     {
         connect(
             m_socket, &QTcpSocket::connected, this,
-            [this] { m_socket->write(chat::framing::hello().toByteArray()); },
+            [this, greeting = hello.toByteArray()] { m_socket->write(greeting); },
             Qt::SingleShotConnection);
         connectTo(port);
     }
