@@ -50,7 +50,7 @@ class TestHistoryEndToEnd : public QObject
 private:
     std::unique_ptr<RawClient> joinFramed(HeadlessServer &server, const QByteArray &nick)
     {
-        auto client = std::make_unique<RawClient>(RawClient::Wire::Framed);
+        auto client = std::make_unique<RawClient>(RawClient::Wire::Unicode);
         if (!client->connectTo(server.framedPort()))
             return nullptr;
         if (!nextFrame(*client).startsWith(wire("5" F4)))
