@@ -390,7 +390,7 @@ void TestReaders::read_data()
     row("framed: notice code 27", "FramedNoticeCode", wire("27" F4 "7"), "27");
     row("framed: notice code 28", "FramedNoticeCode", wire("28" F4 "1.2.3.4"), "28");
     row("framed: notice code 29", "FramedNoticeCode", wire("29" F4), "29");
-    row("framed: notice code 30", "FramedNoticeCode", wire("30" F4), "reject");
+    row("framed: notice code 33", "FramedNoticeCode", wire("33" F4), "reject");
     row("legacy: notice code 28", "NoticeCode", wire("28" F4 "1.2.3.4"), "reject");
     row("framed: notice code 24", "FramedNoticeCode", wire("24" F4), "24");
     row("framed: notice code 18", "FramedNoticeCode", wire("18" F4), "reject");
@@ -993,9 +993,9 @@ void TestReaders::roundTrip_data()
     row("NotModerator", buildNotModerator(RequestCode::Say), "2");
     row("OfferAddress", buildOfferAddress("192.168.1.7"), "192.168.1.7");
     row("History", buildHistory(100, 0), "100|0");
-    row("EarlierLine", buildEarlierLine(3, 4, NoticeCode::TopicSet, wire("bob" A7 "t")), wire("3|4|15|bob" A7 "t"));
+    row("EarlierLine", buildEarlierLine(3, 4, NoticeCode::TopicSet, fromLegacy(wire("bob" A7 "t"))), wire("3|4|15|bob" A7 "t"));
     row("HistoryEnd", buildHistoryEnd(0, 99), "0|99");
-    row("NumberedLine", buildNumberedLine(1, buildGameWon(wire("2" A7 "a"))), wire("1|23" F4 "2" A7 "a"));
+    row("NumberedLine", buildNumberedLine(1, buildGameWon(fromLegacy(wire("2" A7 "a")))), wire("1|23" F4 "2" A7 "a"));
     row("CurrentTopic", buildCurrentTopic(HiddenModerator, ""), "???|");
     row("UserRemoved", buildUserRemoved(RequestCode::Kick, 99, TotallyHidden, TotallyHidden), wire("7|99|" E6 "|" E6 "|silent"));
     row("ModerationRelayed", buildModerationRelayed(RequestCode::Kick, "bob"), "7|bob");
