@@ -602,7 +602,7 @@ void TestClientCore::privateWithoutSeparatorDropped()
     fake::Client c;
     c.online({"ann"}, 0);
     // The only 0x60 lies beyond byte 255: no receiver may rely on it.
-    c.core.onNotice(QByteArray("8") + F4 + QByteArray(300, 'b') + "`hi");
+    c.core.onNotice(QByteArray("8") + F4 + QByteArray(300, 'b') + GR "hi");
     QVERIFY(c.view.lines.isEmpty());
 }
 

@@ -171,7 +171,7 @@ private Q_SLOTS:
         form.BitBtn6->click();
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].text, QByteArray("Enter your status"));
-        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 "`" A7 "bob" E6 "@"),
+        QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 GR A7 "bob" E6 "@"),
                                                  wire("8" F4 "?" A7 "BOB"),
                                                  wire("10" F4 "?" A7 "bob"),
                                                  wire("9" F4 "0" A7 "t")}));
