@@ -828,10 +828,10 @@ void TestClientCore::inputLine_data()
     QTest::newRow("moderator, mode off") << t("/moderator") << true << false << none << red("Moderator mode is off")
                                          << noDialog << false;
     QTest::newRow("help") << t("/help") << true << true << none << help << noDialog << true;
-    // The answer of no game is a byte that no typed text holds: a lone
-    // "±" is a chat line.
+    // The answer of no game is the legacy separator "±", which a lone "±"
+    // equals, as it always has.
     QTest::newRow("plus-minus alone while no game") << t("\xC2\xB1") << true << true
-                                              << QList<QByteArray>{chat::buildSay("ann", "\xC2\xB1")} << noLines
+                                              << QList<QByteArray>{chat::buildCorrectAnswer(0, "\xC2\xB1")} << noLines
                                               << noDialog << true;
 
     // ---- not connected: nothing typed is lost
@@ -857,11 +857,11 @@ void TestClientCore::inputLine_data()
 
     // ---- characters the wire cannot carry: refused, named, kept
     QTest::newRow("CJK") << QString::fromUtf8("\u4F60\u597D") << true << true << none
-                         << red("Not sent: the chat cannot carry ? (U+4F60), ? (U+597D) (Windows-1252 characters only)")
+                         << red("Not sent: the chat cannot carry \xE4\xBD\xA0 (U+4F60), \xE5\xA5\xBD (U+597D) (Windows-1252 characters only)")
                          << noDialog << false;
     QTest::newRow("one emoji in a command, named once")
         << QString::fromUtf8("/pm bob! \U0001F600\U0001F600") << true << true << none
-        << red("Not sent: the chat cannot carry ? (U+1F600) (Windows-1252 characters only)") << noDialog << false;
+        << red("Not sent: the chat cannot carry \xF0\x9F\x98\x80 (U+1F600) (Windows-1252 characters only)") << noDialog << false;
 }
 
 void TestClientCore::inputLine()
