@@ -14,6 +14,7 @@
 // The last line of the output is key=value pairs.
 
 #include "catalogue.h"
+#include "framing.h"
 #include "sqlitehistory.h"
 
 #include <QCommandLineParser>
@@ -162,7 +163,7 @@ int runStorm(const QString &serverPath, int clients, int lines)
     QTcpSocket speaker;
     speaker.connectToHost(QStringLiteral("127.0.0.1"), port);
     speaker.waitForConnected(5000);
-    speaker.write("CHAT/2\r\n" + frame(chat::buildRegister("f000x", "Speaker", "bench")));
+    speaker.write(chat::framing::unicodeHello().toByteArray() + frame(chat::buildRegister("f000x", "Speaker", "bench")));
     for (int i = 1; i <= lines; ++i)
         speaker.write(frame(chat::buildSay("f000x", QByteArray("line " + QByteArray::number(i)))));
     QByteArray speakerIn;
@@ -170,7 +171,7 @@ int runStorm(const QString &serverPath, int clients, int lines)
     while (echoed < lines && speaker.waitForReadyRead(5000)) {
         speakerIn += speaker.readAll();
         for (const QByteArray &m : frames(speakerIn))
-            echoed += m.startsWith("3\xF4") ? 1 : 0;
+            echoed += m.startsWith(QByteArray(QByteArray("3") + chat::CodeMark)) ? 1 : 0;
     }
     if (echoed < lines) {
         say(QStringLiteral("history_load: only %1 of %2 lines came back").arg(echoed).arg(lines));
@@ -196,15 +197,15 @@ int runStorm(const QString &serverPath, int clients, int lines)
         QTcpSocket *s = j.socket.get();
         const QByteArray nick = "f" + QByteArray::number(i + 1).rightJustified(3, '0') + "x";
         QObject::connect(s, &QTcpSocket::connected, s, [s, nick] {
-            s->write("CHAT/2\r\n" + frame(chat::buildRegister(nick, "Joiner", "bench"))
+            s->write(chat::framing::unicodeHello().toByteArray() + frame(chat::buildRegister(nick, "Joiner", "bench"))
                      + frame(chat::buildHistory(100, 0)));
         });
         QObject::connect(s, &QTcpSocket::readyRead, s, [&j, &finished, &clock, s] {
             j.buffer += s->readAll();
             for (const QByteArray &m : frames(j.buffer)) {
-                if (m.startsWith("30\xF4"))
+                if (m.startsWith(QByteArray(QByteArray("30") + chat::CodeMark)))
                     ++j.earlier;
-                else if (m.startsWith("31\xF4") && !j.done) {
+                else if (m.startsWith(QByteArray(QByteArray("31") + chat::CodeMark)) && !j.done) {
                     j.done = true;
                     j.doneNs = clock.nsecsElapsed();
                     ++finished;

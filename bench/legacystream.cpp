@@ -3,8 +3,16 @@
 #include "catalogue.h"
 #include "codes.h"
 #include "message.h"
+#include "wireform.h"
 
 #include <algorithm>
+
+namespace {
+// The legacy wire's own bytes: the CodeMark and the list separator as
+// Windows-1252 spells them (the catalogue builds the Unicode layout).
+constexpr char LegacyMark = '\xF4';
+constexpr char LegacySection = '\xA7';
+} // namespace
 
 LegacyStreamChecker::LegacyStreamChecker(LoadRoom &room)
     : m_room(room)
@@ -75,7 +83,7 @@ void LegacyStreamChecker::parse(Client &c, Stream &s, qint64 readNs, qint64 chun
             const qsizetype limit = std::min<qsizetype>(size, o + 40);
             qsizetype sep = -1;
             for (qsizetype i = o; i < limit; ++i) {
-                if (b.at(i) == chat::SepSection) {
+                if (b.at(i) == LegacySection) {
                     sep = i;
                     break;
                 }
@@ -101,10 +109,10 @@ void LegacyStreamChecker::parse(Client &c, Stream &s, qint64 readNs, qint64 chun
             return;
         int code = -1;
         qsizetype payload = 0;
-        if (isDigit(b.at(o)) && b.at(o + 1) == chat::CodeMark) {
+        if (isDigit(b.at(o)) && b.at(o + 1) == LegacyMark) {
             code = b.at(o) - '0';
             payload = o + 2;
-        } else if (isDigit(b.at(o)) && isDigit(b.at(o + 1)) && b.at(o + 2) == chat::CodeMark) {
+        } else if (isDigit(b.at(o)) && isDigit(b.at(o + 1)) && b.at(o + 2) == LegacyMark) {
             code = (b.at(o) - '0') * 10 + (b.at(o + 1) - '0');
             payload = o + 3;
         }
@@ -164,11 +172,11 @@ void LegacyStreamChecker::parse(Client &c, Stream &s, qint64 readNs, qint64 chun
             if (sep == size)
                 return;
             const std::optional<int> position = chat::parseDecimal(b.mid(payload, sep - payload), chat::MaxUsers - 1);
-            if (!position || b.at(sep) != chat::SepSection) {
+            if (!position || b.at(sep) != LegacySection) {
                 resync(s);
                 continue;
             }
-            const QByteArray expected = chat::buildPosition(*position, m_room.password);
+            const QByteArray expected = chat::toLegacy(chat::buildPosition(*position, m_room.legacyPassword));
             const qsizetype have = std::min<qsizetype>(size - o, expected.size());
             if (QByteArrayView(b.constData() + o, have) != QByteArrayView(expected).first(have)) {
                 resync(s);
@@ -189,7 +197,7 @@ void LegacyStreamChecker::parse(Client &c, Stream &s, qint64 readNs, qint64 chun
                 ++i;
             if (i == size)
                 return;
-            if (b.at(i) != chat::SepSection) {
+            if (b.at(i) != LegacySection) {
                 resync(s);
                 continue;
             }
@@ -199,7 +207,7 @@ void LegacyStreamChecker::parse(Client &c, Stream &s, qint64 readNs, qint64 chun
             if (j == size)
                 return;
             ++counts.leftNotices;
-            s.offset = (b.at(j) == chat::CodeMark && j - 1 > i + 1) ? j - 1 : j;
+            s.offset = (b.at(j) == LegacyMark && j - 1 > i + 1) ? j - 1 : j;
             continue;
         }
         default:
@@ -234,7 +242,7 @@ bool LegacyStreamChecker::parseChatLine(Client &c, Stream &s, qsizetype at, bool
         resync(s);
         return true;
     }
-    QByteArrayView expected(line->chatLine);
+    QByteArrayView expected(line->legacyLine);
     const qsizetype have = std::min<qsizetype>(size - at, expected.size());
     // The first byte is the code: "3" for a ChatLine, "2" for a glued Say.
     const bool match = QByteArrayView(b.constData() + at + 1, have - 1) == expected.sliced(1, have - 1);
@@ -268,7 +276,7 @@ void LegacyStreamChecker::resync(Stream &s)
     const qsizetype size = b.size();
     qsizetype i = s.offset + 1;
     for (;;) {
-        const qsizetype mark = b.indexOf(chat::CodeMark, i);
+        const qsizetype mark = b.indexOf(LegacyMark, i);
         if (mark < 0 || mark + 1 >= size) {
             // Nothing plausible yet: keep the tail for the next read, at a
             // digit if it ends in one.

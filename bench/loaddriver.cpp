@@ -4,6 +4,7 @@
 #include "framedstream.h"
 #include "legacystream.h"
 #include "message.h"
+#include "wireform.h"
 
 #include <QHostAddress>
 #include <QRandomGenerator>
@@ -21,8 +22,7 @@ LoadDriver::LoadDriver(const LoadOptions &options, RunDone done)
 {
     if (framed())
         m_checker = std::make_unique<FramedStreamChecker>(m_room);
-    else
-        m_checker = std::make_unique<LegacyStreamChecker>(m_room);
+    m_legacyChecker = std::make_unique<LegacyStreamChecker>(m_room);
     // Unthrottled with a window: a client's next line leaves when it has seen
     // one of its own come back.
     if (m_opt.rate <= 0 && m_opt.window > 0)
@@ -86,6 +86,8 @@ void LoadDriver::startServer()
     // The legacy port comes first, then the framed one; a run takes the port
     // of its own transport.
     m_server->onPort = [this](chat::Transport transport, quint16 port, const QByteArray &line) {
+        if (m_phase == Phase::Starting && transport == chat::Transport::Legacy && m_opt.legacyClients > 0)
+            m_opt.legacyPort = port;
         if (m_phase != Phase::Starting || transport != wireOf(m_opt.transport))
             return;
         if (port == 0) {
@@ -143,8 +145,9 @@ void LoadDriver::connectClients()
         Client &c = m_room.clients[size_t(i)];
         c.index = i;
         c.nick = nickOf(m_room.letter, i);
+        c.legacy = !framed() || i < m_opt.legacyClients;
         c.sent.reserve(size_t(m_opt.lines));
-        if (tls()) {
+        if (tls() && !c.legacy) {
             // As our client: TLS 1.2 at the least on the framed port. The
             // server is the one this run started (or was pointed at), so its
             // certificate is not checked: the run measures the encryption.
@@ -168,18 +171,19 @@ void LoadDriver::connectClients()
                 ++m_run.connectErrors;
             }
         });
-        if (tls())
-            static_cast<QSslSocket *>(c.socket)->connectToHostEncrypted(m_opt.host, m_opt.port);
+        const quint16 port = c.legacy && framed() ? m_opt.legacyPort : m_opt.port;
+        if (tls() && !c.legacy)
+            static_cast<QSslSocket *>(c.socket)->connectToHostEncrypted(m_opt.host, port);
         else
-            c.socket->connectToHost(QHostAddress(m_opt.host), m_opt.port);
+            c.socket->connectToHost(QHostAddress(m_opt.host), port);
     }
 }
 
-// A message as it leaves a client: as it is on the legacy transport, in a
-// frame of its own on the framed one.
-QByteArray LoadDriver::onWire(const QByteArray &message) const
+// A message as it leaves a client: in Windows-1252 on the legacy transport,
+// in a frame of its own on the (Unicode) framed one.
+QByteArray LoadDriver::onWire(const Client &c, const QByteArray &message) const
 {
-    return framed() ? chat::framing::encodeFrame(message) : message;
+    return c.legacy ? chat::toLegacy(message) : chat::framing::encodeFrame(message);
 }
 
 void LoadDriver::onConnected(Client &c)
@@ -190,7 +194,7 @@ void LoadDriver::onConnected(Client &c)
     c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QByteArray name = QByteArrayLiteral("Load ") + c.nick;
     const QByteArray reg = chat::buildRegister(c.nick, name, QByteArrayLiteral("loadhost"));
-    c.socket->write(framed() ? chat::framing::hello().toByteArray() + onWire(reg) : reg);
+    c.socket->write(c.legacy ? onWire(c, reg) : chat::framing::unicodeHello().toByteArray() + onWire(c, reg));
     c.socket->flush();
 }
 
@@ -208,7 +212,7 @@ void LoadDriver::onRead(Client &c)
     const QByteArray chunk = c.socket->readAll();
     if (chunk.isEmpty())
         return;
-    m_checker->read(c, chunk, readNs);
+    checkerOf(c).read(c, chunk, readNs);
     if (m_phase == Phase::Registering && m_lingering && m_room.counts.joined >= m_room.joinedExpected())
         finish("all registered");
     else if (m_phase == Phase::Registering && !m_lingering)
@@ -276,12 +280,26 @@ void LoadDriver::sendLine(Client &c)
         return;
     const qint64 sentNs = nowNs();
     QByteArray text = QByteArrayLiteral("m") + chat::decimal(seq) + QByteArrayLiteral(" t") + chat::decimal(sentNs);
+    if (m_opt.textMix) {
+        // Plain ASCII, accented Latin and 4-byte emoji (one with a skin-tone
+        // modifier), in turn, as UTF-8.
+        static const QByteArray words[] = {
+            QByteArrayLiteral(" see you at the usual place"),
+            QByteArrayLiteral(" \xC5\x81ukasz, \xC5\x98eho\xC5\x99 caf\xC3\xA9 \xC4\x9F\xC3\xBC\xC5\x9F"),
+            QByteArrayLiteral(" \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x8E\x89\xF0\x9F\x98\x80 ok"),
+        };
+        text += words[(c.index + seq) % 3];
+    }
     const QByteArray say = chat::buildSay(c.nick, text);
-    c.sent.push_back({chat::buildChatLine(QByteArrayView(say).sliced(2)), sentNs});
+    const QByteArray line = chat::buildChatLine(QByteArrayView(say).sliced(2));
+    // What a legacy sender can say is what Windows-1252 carries ("?" for the
+    // rest); Unicode receivers get that back decoded.
+    const QByteArray legacyLine = chat::toLegacy(line);
+    c.sent.push_back({c.legacy ? chat::fromLegacy(legacyLine) : line, legacyLine, sentNs});
     if (m_run.firstSendNs < 0)
         m_run.firstSendNs = sentNs;
     ++m_run.linesSent;
-    c.socket->write(onWire(say));
+    c.socket->write(onWire(c, say));
     // Hand each line to the system at once, in a send of its own, as the
     // chat client does; otherwise lines written together leave together.
     c.socket->flush();
@@ -331,7 +349,7 @@ void LoadDriver::finish(const char *why)
     m_deadline.stop();
     m_registerDeadline.stop();
     for (Client &c : m_room.clients)
-        m_checker->finish(c);
+        checkerOf(c).finish(c);
     // Read the server's figures before it ends.
     m_run.serverAtEnd = readProc(m_serverPid);
     m_run.driverCpuAtEnd = ownCpuS();

@@ -31,6 +31,14 @@ struct LoadOptions
     double timeoutS = 0;    // 0 = worked out from the scenario
     quint32 seed = 1;
     QString label;
+    // What the lines say after their sequence number and send time: nothing
+    // more (ascii), or a rotation of plain ASCII, accented Latin and 4-byte
+    // emoji words (mix).
+    bool textMix = false;
+    // A mixed room, on the framed run only: this many of the clients speak
+    // the legacy transport (to legacyPort), the others the Unicode framed one.
+    int legacyClients = 0;
+    quint16 legacyPort = 0; // a running server: its legacy port, for a mixed room
 };
 
 // Runs one chat load (below) and calls `done` with its figures and exit code.
@@ -54,6 +62,7 @@ private:
 
     bool framed() const { return wireOf(m_opt.transport) == chat::Transport::Framed; }
     bool tls() const { return m_opt.transport == LoadTransport::Tls; }
+    StreamChecker &checkerOf(const Client &c) { return c.legacy ? *m_legacyChecker : *m_checker; }
     void startServer();
     void connectClients();
     void onConnected(Client &c);
@@ -62,7 +71,7 @@ private:
     void checkRegistered();
     void startChat();
     void sendLine(Client &c);
-    QByteArray onWire(const QByteArray &message) const;
+    QByteArray onWire(const Client &c, const QByteArray &message) const;
     void pump();
     void checkSettled();
     void finish(const char *why);
@@ -71,6 +80,7 @@ private:
     RunDone m_done;
     LoadRoom m_room;
     std::unique_ptr<StreamChecker> m_checker;
+    std::unique_ptr<StreamChecker> m_legacyChecker; // legacy clients: the same as m_checker unless mixed
     RunRecord m_run;
     Phase m_phase = Phase::Starting;
     int m_exitCode = 0;

@@ -61,6 +61,7 @@ LoadRoom::LoadRoom(LoadTransport kind, int clients, int lines, const QByteArray 
     , letter(nickLetter(kind))
     , lines(lines)
     , password(transport == chat::Transport::Framed ? QByteArray() : password)
+    , legacyPassword(password)
     , clients(size_t(clients))
     , m_got(size_t(clients) * size_t(clients) * size_t(std::max(lines, 1)), 0)
 {

@@ -50,7 +50,8 @@ int indexOfNick(char letter, const char *p, qsizetype length);
 // the line left.
 struct SentLine
 {
-    QByteArray chatLine;
+    QByteArray chatLine;   // as a Unicode framed receiver gets it
+    QByteArray legacyLine; // as a legacy receiver gets it (Windows-1252)
     qint64 sentNs;
 };
 
@@ -61,6 +62,7 @@ struct Client
     int index = 0;
     QByteArray nick;
     QTcpSocket *socket = nullptr;
+    bool legacy = false;        // speaks the legacy transport
     bool connected = false;
     bool dropped = false;
     qint64 connectedAtNs = -1;
@@ -111,6 +113,7 @@ public:
     // The moderator password every Position carries: the server's on the
     // legacy transport, none on the framed one.
     const QByteArray password;
+    const QByteArray legacyPassword; // the server's, for legacy clients of a mixed room
     std::vector<Client> clients;
     ReadCounts counts;
     std::vector<qint64> latencies;

@@ -111,6 +111,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random phases (default 1)."),
                                      QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption labelOpt(QStringLiteral("label"), QStringLiteral("Scenario name to print."), QStringLiteral("text"));
+    const QCommandLineOption textOpt(QStringLiteral("text"),
+                                     QStringLiteral("ascii, or mix: the lines also carry plain ASCII, accented Latin "
+                                                    "and 4-byte emoji words in turn (default ascii)."),
+                                     QStringLiteral("kind"), QStringLiteral("ascii"));
+    const QCommandLineOption mixedOpt(QStringLiteral("mixed"),
+                                      QStringLiteral("Framed run: this many of the clients speak the legacy transport in the "
+                                                     "same room (a running server needs --port too; default 0)."),
+                                      QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption churnOpt(QStringLiteral("churn"),
                                       QStringLiteral("Churn load instead: this many connect-register-chat-leave cycles per "
                                                      "second while an observer chats (needs --server)."),
@@ -129,7 +137,7 @@ int main(int argc, char *argv[])
                                              QStringLiteral("Churn: settings file passed to the server with --config."),
                                              QStringLiteral("file"));
     parser.addOptions({transportOpt, serverOpt, hostOpt, portOpt, framedPortOpt, pidOpt, passwordOpt, clientsOpt, linesOpt, rateOpt, windowOpt,
-                       regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt, churnOpt, churnersOpt, addressesOpt,
+                       regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt, textOpt, mixedOpt, churnOpt, churnersOpt, addressesOpt,
                        durationOpt, serverConfigOpt});
     parser.process(app);
 
@@ -254,6 +262,14 @@ int main(int argc, char *argv[])
     if (!ok)
         return fail("--seed must be a whole number");
     o.label = parser.value(labelOpt);
+    if (parser.value(textOpt) != QLatin1String("ascii") && parser.value(textOpt) != QLatin1String("mix"))
+        return fail("--text must be ascii or mix");
+    o.textMix = parser.value(textOpt) == QLatin1String("mix");
+    o.legacyClients = parser.value(mixedOpt).toInt(&ok);
+    if (!ok || o.legacyClients < 0 || o.legacyClients > o.clients)
+        return fail("--mixed must be 0..clients");
+    if (o.legacyClients > 0 && running && legacyPort == 0)
+        return fail("a mixed room on a running server needs its --port too");
     if (qint64(o.clients) * o.clients * std::max(o.lines, 1) > 200000000)
         return fail("clients x clients x lines is too large to track");
 
@@ -268,6 +284,9 @@ int main(int argc, char *argv[])
         LoadOptions run = o;
         run.transport = t;
         run.port = t == LoadTransport::Legacy ? legacyPort : framedPort;
+        run.legacyPort = legacyPort;
+        if (t == LoadTransport::Legacy)
+            run.legacyClients = 0; // the legacy room is all legacy anyway
         runLoad(run, std::move(done));
     });
     return app.exec();

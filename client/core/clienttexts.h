@@ -8,7 +8,7 @@
 // program left unsaid; they may be worded better when need be.
 //
 // The texts the client shows in its chat view, its message boxes and its file
-// dialogs, as wire text (Windows-1252 bytes) where they go through the core,
+// dialogs, as text of the cores (UTF-8) where they go through the core,
 // and the help files it names. Texts of the client's own (the reasons of
 // failed connections and transfers, the game's limits) stay where they are
 // used.
@@ -55,8 +55,7 @@ inline QByteArray notAnInteger(const QByteArray &text)
 inline constexpr Text RegistrationNotEncodable{
     QT_TRANSLATE_NOOP("ClientTexts", "Name and nick can hold only Windows-1252 characters (Western European letters)")};
 // ours: the rule between the lines of one session and the next; the chat
-// view keeps what was there when the user connects again. The dashes are
-// Windows-1252's em dash.
+// view keeps what was there when the user connects again.
 inline constexpr Text NewSession{QT_TRANSLATE_NOOP("ClientTexts", "———————— new session ————————")};
 // ours: the connection ended without the user asking for it.
 inline constexpr Text ConnectionLost{QT_TRANSLATE_NOOP("ClientTexts", "Connection to the server lost")};
@@ -83,8 +82,7 @@ inline QByteArray nickTaken(const QByteArray &nick)
 {
     return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Your nick was taken; you are now %1"), {nick});
 }
-// ours: a command that would send while there is no connection. The dash
-// is Windows-1252's em dash.
+// ours: a command that would send while there is no connection.
 inline constexpr Text NotConnected{QT_TRANSLATE_NOOP("ClientTexts", "Not connected — the line was not sent")};
 // ours: text that Windows-1252 cannot carry; `named` lists the characters.
 inline QString cannotCarry(const QString &named)
@@ -180,8 +178,7 @@ inline QByteArray messageSentTo(const QByteArray &nick)
 {
     return wireText(QT_TRANSLATE_NOOP("ClientTexts", "Message Sent to %1"), {nick});
 }
-// ours: the private message itself, as its sender sent it. The arrow has no
-// Windows-1252 byte, so the line is Unicode text.
+// ours: the private message itself, as its sender sent it.
 inline QString privateSent(const QString &nick, const QString &text)
 {
     return translated(QT_TRANSLATE_NOOP("ClientTexts", "→ %1: %2")).arg(nick, text);

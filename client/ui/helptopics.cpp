@@ -66,8 +66,8 @@ QList<HelpTopic> makeTopics()
                   "<b>/q</b>. A line that starts with <b>/</b> but no command is not sent (a red line says so); "
                   "to send a line that starts with <b>/</b>, type two: <b>//</b>. Nicks are matched without "
                   "regard to the letters' case, but are sent as you type them.</p>"
-                  "<p>A line that cannot be sent (no connection, a mistyped command, an unknown nick, characters "
-                  "outside Windows-1252) stays in the input line for you to correct.</p>")),
+                  "<p>A line that cannot be sent (no connection, a mistyped command, an unknown nick, on the old "
+                  "legacy port characters outside Windows-1252) stays in the input line for you to correct.</p>")),
         topic(14, QT_TRANSLATE_NOOP("HelpTopics", "The online users list"),
               QT_TRANSLATE_NOOP("HelpTopics", "online users;list;right click;pop-up menu;double-click;kick;send file"),
               QT_TRANSLATE_NOOP("HelpTopics",
@@ -170,8 +170,8 @@ QList<HelpTopic> makeTopics()
                   "line, without colours. A name typed without extension gets <i>.txt</i>.</p>"
                   "<p>An existing file is replaced only after you answer Yes to <i>OK to overwrite</i>. "
                   "If the file cannot be written, <i>Cannot create file</i> says so and nothing is lost.</p>"
-                  "<p>The file uses the Windows-1252 character set and Windows line ends, as the chat itself "
-                  "does on the network.</p>")),
+                  "<p>The file is UTF-8 text with Windows line ends, so every script and emoji is kept as it was "
+                  "shown.</p>")),
     };
 }
 

@@ -263,7 +263,7 @@ void TestClientCore::reconnectKeepsTheView()
     // "Ends at", "Connection to the server lost" and "Reconnecting in 1 s"
     // stand between; the user's own Connect then starts a new session.
     QCOMPARE(c.view.lines.mid(before.size() + 3),
-             (QList<Line>{{"\x97\x97\x97\x97\x97\x97\x97\x97 new session \x97\x97\x97\x97\x97\x97\x97\x97", LineKind::Info},
+             (QList<Line>{{"\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94 new session \xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94", LineKind::Info},
                           {"Starts at " + c.stamp(), LineKind::Info}}));
     QCOMPARE(c.view.topic, topicAfter);
 }

@@ -600,11 +600,11 @@ private Q_SLOTS:
                               << QByteArray("Bob was removed by ann: testing kick");
         QTest::newRow("kick, no reason") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 1, "????", "")
                                          << QByteArray("Bob was removed by ????");
-        QTest::newRow("hidden kick") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 1, "\xE6", "\xE6")
+        QTest::newRow("hidden kick") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 1, E6, E6)
                                      << QByteArray("Bob was removed by a moderator");
         QTest::newRow("freeze") << true << chat::buildUserRemoved(chat::RequestCode::Freeze, 1, "ann", "")
                                 << QByteArray("Bob was frozen by ann");
-        QTest::newRow("hidden freeze") << true << chat::buildUserRemoved(chat::RequestCode::Freeze, 1, "\xE6", "")
+        QTest::newRow("hidden freeze") << true << chat::buildUserRemoved(chat::RequestCode::Freeze, 1, E6, "")
                                        << QByteArray("Bob was frozen by a moderator");
         QTest::newRow("another user left") << true << chat::buildUserRemoved(chat::RequestCode::Kick, 2, "ann", "x")
                                            << QByteArray("Bob has quit");

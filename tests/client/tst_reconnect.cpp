@@ -142,7 +142,7 @@ private Q_SLOTS:
         core->onNotice(wire("31" F4 "3" A7 "9"));
         core->onNotice(chat::buildNumberedLine(10, chat::buildChatLine("<bob> now")));
         const QList<Line> expected = {
-            {"\x97\x97\x97 earlier \x97\x97\x97", LineKind::Earlier},
+            {"\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94 earlier \xE2\x80\x94\xE2\x80\x94\xE2\x80\x94", LineKind::Earlier},
             {"[" + when + "] <bob> hi", LineKind::Earlier},
             {"[" + when + "] Topic :Friday", LineKind::Earlier},
             {"[" + when + "] Set by :bob", LineKind::Earlier},
@@ -204,9 +204,9 @@ private Q_SLOTS:
         QCOMPARE(shown.mid(1, 2), (QList<QByteArray>{"Connection to the server lost", "Reconnecting in 1 s"}));
         QCOMPARE(shown.count(QByteArray("Reconnecting in 1 s")), 1);
         QCOMPARE(shown.count(QByteArray("Reconnecting in 2 s")), 1);
-        QVERIFY(!shown.contains("\x97\x97\x97 earlier \x97\x97\x97")); // missed lines follow on
+        QVERIFY(!shown.contains("\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94 earlier \xE2\x80\x94\xE2\x80\x94\xE2\x80\x94")); // missed lines follow on
         QVERIFY(shown[shown.size() - 2].endsWith("] <bob> missed"));
-        QCOMPARE(shown.last(), QByteArray("Reconnected \x97 1 lines you missed are above"));
+        QCOMPARE(shown.last(), QByteArray("Reconnected \xE2\x80\x94 1 lines you missed are above"));
         QCOMPARE(core->lastLineId(), 43);
         QVERIFY(!core->isReconnecting());
     }
