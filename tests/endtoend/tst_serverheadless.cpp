@@ -4,6 +4,7 @@
 #include "headlessserver.h"
 #include "rawclient.h"
 #include "wirebytes.h"
+#include "wireform.h"
 
 #include <QFile>
 #include <QProcess>
@@ -291,7 +292,8 @@ private Q_SLOTS:
         QVERIFY(bob);
         QVERIFY(ann->expect(wire("2" F4 "bob")));
 
-        ann->sendRaw(read);
+        // The rows are spelled in the Unicode layout; ann's wire is Windows-1252.
+        ann->sendRaw(chat::toLegacy(read));
         for (const QByteArray &line : std::as_const(lines)) {
             QVERIFY2(bob->expect(wire("3" F4) + line), line.constData());
             QVERIFY2(ann->expect(wire("3" F4) + line), line.constData());

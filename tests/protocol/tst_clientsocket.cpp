@@ -1,6 +1,7 @@
 #include "clientsocket.h"
 
 #include "rawpeer.h"
+#include "wireform.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -364,9 +365,10 @@ void TestClientSocket::legacyRequestsAreSpacedAsTheServersNotices()
     QByteArray all;
     QList<qsizetype> ends;
     for (int i = 0; i < Lines; ++i) {
-        const QByteArray line = "2\xF4<ann> pasted " + QByteArray::number(i);
+        // Sent in the Unicode layout; the legacy server gets its bytes.
+        const QByteArray line = "2\xFF<ann> pasted " + QByteArray::number(i);
         client.send(line);
-        all += line;
+        all += chat::toLegacy(line);
         ends.append(all.size());
     }
     QTRY_COMPARE_WITH_TIMEOUT(server.received, all, 10000);

@@ -864,7 +864,7 @@ void TestServerSocket::framedSendsIgnoreGapsAndLeaveTogether()
     QList<QByteArray> sent;
     qint64 bytes = 0;
     for (int i = 0; i < 1000; ++i) {
-        sent.append("3\xF4<ann> line " + QByteArray::number(i));
+        sent.append("3\xFF<ann> line " + QByteArray::number(i));
         f.server.send(0, sent.last(), 1000);
         bytes += sent.last().size() + 4;
     }
@@ -935,13 +935,14 @@ void TestServerSocket::legacySpacingGivesWayToABacklog()
     QSignalSpy closed(&f.server, &ServerSocket::clientDisconnected);
     RawPeer &peer = *f.peers.at(0);
 
-    // Short: three notices, each a read of its own.
+    // Short: three notices, each a read of its own. Sent in the Unicode
+    // layout; the legacy connection gets its bytes.
     QByteArray all;
     QList<qsizetype> ends;
     for (int i = 0; i < 3; ++i) {
-        const QByteArray notice = "3\xF4<ann> short " + QByteArray::number(i);
+        const QByteArray notice = "3\xFF<ann> short " + QByteArray::number(i);
         f.server.send(0, notice);
-        all += notice;
+        all += chat::toLegacy(notice);
         ends.append(all.size());
     }
     QTRY_COMPARE_WITH_TIMEOUT(peer.received, all, 10000);
@@ -951,9 +952,9 @@ void TestServerSocket::legacySpacingGivesWayToABacklog()
     // A backlog: 60 notices at once, 1.2 s at the spacing.
     const int readsBefore = peer.readCount();
     for (int i = 0; i < 60; ++i) {
-        const QByteArray notice = "3\xF4<ann> busy " + QByteArray::number(i);
+        const QByteArray notice = "3\xFF<ann> busy " + QByteArray::number(i);
         f.server.send(0, notice);
-        all += notice;
+        all += chat::toLegacy(notice);
     }
     QTRY_COMPARE_WITH_TIMEOUT(peer.received, all, 20000);
     const int reads = peer.readCount() - readsBefore;
