@@ -303,8 +303,8 @@ private Q_SLOTS:
         c.connect("cy");
         // Register and the room's latest lines asked for; no login.
         QCOMPARE(c.link.sent.size(), 2);
-        QCOMPARE(c.link.sent.at(0), wire("1" F4 "cy" GR "Ann A!deskhost"));
-        QVERIFY(c.link.sent.at(1).startsWith("30\xF4"));
+        QCOMPARE(c.link.sent.at(0), wire("1" F4 "cy" GR "Ann A" BG "deskhost"));
+        QVERIFY(c.link.sent.at(1).startsWith(wire("30" F4)));
         QCOMPARE(c.view.boxes.size(), 2);
     }
 

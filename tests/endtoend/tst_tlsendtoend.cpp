@@ -65,7 +65,7 @@ struct TlsPeer
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
         if (!socket.waitForEncrypted(10000))
             return false;
-        socket.write("CHAT/2\r\n");
+        socket.write("CHAT/3\r\n");
         return socket.waitForBytesWritten(5000);
     }
 };
@@ -198,13 +198,13 @@ private Q_SLOTS:
         QCOMPARE(peer.socket.peerCertificate(), cert);
         QVERIFY(peer.socket.waitForReadyRead(5000));
         // It registers; the operator's table names its transport.
-        const QByteArray reg = wire("1" F4 "tess" GR "Name tess!host-tess");
+        const QByteArray reg = wire("1" F4 "tess" GR "Name tess" BG "host-tess");
         peer.socket.write(QByteArray::fromHex("000000") + char(reg.size()) + reg);
         QVERIFY(peer.socket.waitForBytesWritten(5000));
         RawClient plain(RawClient::Wire::Framed);
         QVERIFY(plain.connectTo(server.framedPort()));
         QVERIFY(plain.expect(wire("5" F4 "1" A7)));
-        plain.send(wire("1" F4 "pete" GR "Name pete!host-pete"));
+        plain.send(wire("1" F4 "pete" GR "Name pete" BG "host-pete"));
         QVERIFY(server.waitForOutput("nick pete"));
         QVERIFY(server.waitForOutput("nick tess"));
         const qsizetype from = server.output().size();
@@ -530,7 +530,7 @@ private Q_SLOTS:
         QVERIFY(!relay.carried.contains(line));
         QVERIFY(!relay.carried.contains(whisper));
         QVERIFY(!relay.carried.contains(password));
-        QVERIFY(!relay.carried.contains("CHAT/2"));
+        QVERIFY(!relay.carried.contains("CHAT/"));
     }
 
     // Two of our clients on an encrypted room: the file goes inside TLS, to
