@@ -1121,18 +1121,30 @@ void TestServerSocket::aNoticeToManyIsFramedOnceAndArrivesWhole()
     Fixture f;
     QVERIFY(f.start(3, Transport::Framed));
     QVERIFY(f.addPeer(Transport::Legacy));
+    // A framed peer of the Windows-1252 layout among the Unicode ones: its
+    // frames are its own, not the Unicode ones shared by the others.
+    f.peers.push_back(std::make_unique<RawPeer>());
+    f.transports.push_back(Transport::Framed);
+    f.peers.back()->connectFramed(f.server.framedPort(), chat::framing::hello());
+    QTRY_COMPARE_WITH_TIMEOUT(f.server.count(), 5, 10000);
     QList<QByteArray> sent;
+    QList<QByteArray> sentLegacy;
     QByteArray legacyBytes;
     for (int i = 0; i < 3000; ++i) {
-        const QByteArray notice = "3\xF4<ann> line " + QByteArray::number(i);
+        // In the Unicode layout, with a character Windows-1252 has and one
+        // it lacks.
+        const QByteArray notice = "3\xFF<ann> line \xC3\xA9\xE2\x82\xBF " + QByteArray::number(i);
         sent.append(notice);
-        legacyBytes += notice;
-        for (int peer = 0; peer < 4; ++peer)
+        sentLegacy.append(chat::toLegacy(notice));
+        legacyBytes += sentLegacy.last();
+        for (int peer = 0; peer < 5; ++peer)
             f.server.send(peer, notice);
     }
+    QCOMPARE(sentLegacy.first(), QByteArray("3\xF4<ann> line \xE9? 0"));
     for (int peer = 0; peer < 3; ++peer)
         QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(peer)->frames(), sent, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(3)->received, legacyBytes, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(4)->frames(), sentLegacy, 20000);
 }
 
 QTEST_GUILESS_MAIN(TestServerSocket)
