@@ -93,6 +93,9 @@ bool FileSender::send(const QString &host, quint16 port, const QString &filePath
         config.setPeerVerifyMode(QSslSocket::QueryPeer);
         ssl->setSslConfiguration(config);
         connect(ssl, &QSslSocket::encrypted, this, &FileSender::onEncrypted);
+        // Its records leave in pieces of a few KiB: no waiting for the
+        // peer's acknowledgement between them.
+        connect(ssl, &QSslSocket::connected, ssl, [ssl] { ssl->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         // The plain bytes are taken as soon as they are encrypted; the next
         // pieces wait until the encrypted ones have gone too.
         connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this] { fillSocket(); });

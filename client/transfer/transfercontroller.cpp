@@ -10,7 +10,33 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace client {
+
+namespace {
+
+// Qt's TLS layer takes each batch of encrypted bytes into a buffer of that
+// batch's size, made and freed on every turn of the event loop. With the C
+// library's defaults a large one is mapped afresh each time, or the heap's
+// top is given back to the system and taken again, a page fault for every
+// page on every turn: an encrypted transfer spent most of its time there.
+// Freed memory up to a few MiB now stays with the process.
+void keepTransferBuffers()
+{
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(once);
+#endif
+}
+
+} // namespace
 
 TransferController::TransferController(ClientCore &core, QObject *parent)
     : QObject(parent)
@@ -18,6 +44,7 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
     , m_sender(new FileSender(this))
     , m_receiver(new FileReceiver(this))
 {
+    keepTransferBuffers();
     m_clock.start();
     connect(m_sender, &FileSender::connected, this, [this] {
         m_sendMeter.start(m_clock.elapsed());
