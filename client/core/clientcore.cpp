@@ -13,15 +13,6 @@
 
 namespace client {
 
-namespace {
-
-QByteArray bytes(const char *text)
-{
-    return QByteArray(text);
-}
-
-} // namespace
-
 ClientCore::ClientCore(ClientLink &link, ClientView &view)
     : m_link(link), m_view(view), m_clock([] { return QDateTime::currentDateTime(); })
 {

@@ -45,11 +45,7 @@ public:
     }
     // A try reached the server: done; the next loss starts from the first
     // step.
-    void onConnected()
-    {
-        m_active = false;
-        m_attempts = 0;
-    }
+    void onConnected() { stop(); }
     // The user stopped it (Disconnect, Exit, or a Connect of their own).
     void stop()
     {

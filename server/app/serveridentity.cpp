@@ -1,5 +1,6 @@
 #include "serveridentity.h"
 
+#include "opensslhandles.h"
 #include "selfsigned.h"
 
 #include <QCoreApplication>
@@ -23,23 +24,7 @@ namespace server {
 
 namespace {
 
-template <typename T, void (*Free)(T *)>
-struct Deleter
-{
-    void operator()(T *p) const { Free(p); }
-};
-using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
-using PKey = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using X509Ptr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using BigNum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
-using Extension = std::unique_ptr<X509_EXTENSION, Deleter<X509_EXTENSION, X509_EXTENSION_free>>;
-
-QByteArray bioBytes(BIO *bio)
-{
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    return size > 0 ? QByteArray(data, size) : QByteArray();
-}
+using namespace chat::openssl;
 
 // Makes an ECDSA P-256 key and a self-signed certificate for `hostName`, valid
 // for ten years, both as PEM. False when the library failed.
