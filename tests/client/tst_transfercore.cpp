@@ -639,7 +639,8 @@ void TestTransferCore::acceptingASecuredOffer()
         return;
     }
     QCOMPARE(c.transfer.securedArms.size(), 1);
-    const auto &arm = c.transfer.securedArms[0];
+    // A copy: the list grows below.
+    const auto arm = c.transfer.securedArms[0];
     QCOMPARE(arm.offerer, QByteArray("bob"));
     QCOMPARE(arm.fileName, QByteArray("report.pdf"));
     QCOMPARE(arm.secret.size(), client::TransferSecretLength);

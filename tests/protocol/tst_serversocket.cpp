@@ -981,7 +981,7 @@ void TestServerSocket::tlsOnTheFramedPort_data()
     QTest::newRow("plain greeting, encryption required")
         << Hello << true << QStringLiteral("plain framed connection refused: encryption is required");
     QTest::newRow("handshake record of garbage")
-        << QByteArray("\x16\x03\x01garbage that is no TLS hello at all", 40) << false
+        << QByteArrayLiteral("\x16\x03\x01" "garbage that is no TLS hello at all") << false
         << QStringLiteral("TLS handshake failed");
     QTest::newRow("handshake stalls after its first bytes")
         << QByteArray("\x16\x03\x01\x00", 4) << false
