@@ -113,6 +113,8 @@ void LoadDriver::startServer()
     QStringList args;
     if (m_opt.serverHasFramedPort || framed())
         args << QStringLiteral("--framed-port") << QStringLiteral("0");
+    if (!m_opt.serverConfig.isEmpty())
+        args << QStringLiteral("--config") << m_opt.serverConfig;
     // The driver must know the password that every Position carries.
     m_server->start(m_opt.serverPath, args, m_opt.password);
 }
@@ -285,7 +287,7 @@ void LoadDriver::sendLine(Client &c)
         // modifier), in turn, as UTF-8.
         static const QByteArray words[] = {
             QByteArrayLiteral(" see you at the usual place"),
-            QByteArrayLiteral(" \xC5\x81ukasz, \xC5\x98eho\xC5\x99 caf\xC3\xA9 \xC4\x9F\xC3\xBC\xC5\x9F"),
+            QByteArrayLiteral(" \xC5\x81ukasz, \xC5\x98" "eho\xC5\x99 caf\xC3\xA9 \xC4\x9F\xC3\xBC\xC5\x9F"),
             QByteArrayLiteral(" \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xF0\x9F\x8E\x89\xF0\x9F\x98\x80 ok"),
         };
         text += words[(c.index + seq) % 3];

@@ -39,6 +39,7 @@ struct LoadOptions
     // the legacy transport (to legacyPort), the others the Unicode framed one.
     int legacyClients = 0;
     quint16 legacyPort = 0; // a running server: its legacy port, for a mixed room
+    QString serverConfig;   // --config FILE for a server the run starts, if any
 };
 
 // Runs one chat load (below) and calls `done` with its figures and exit code.

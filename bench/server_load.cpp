@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Churn: seconds of churn (default 30)."), QStringLiteral("s"),
                                          QStringLiteral("30"));
     const QCommandLineOption serverConfigOpt(QStringLiteral("server-config"),
-                                             QStringLiteral("Churn: settings file passed to the server with --config."),
+                                             QStringLiteral("Settings file passed to the server it starts, with --config."),
                                              QStringLiteral("file"));
     parser.addOptions({transportOpt, serverOpt, hostOpt, portOpt, framedPortOpt, pidOpt, passwordOpt, clientsOpt, linesOpt, rateOpt, windowOpt,
                        regTimeoutOpt, settleOpt, timeoutOpt, seedOpt, labelOpt, textOpt, mixedOpt, churnOpt, churnersOpt, addressesOpt,
@@ -163,6 +163,7 @@ int main(int argc, char *argv[])
             return fail("--transport must be legacy, framed, tls, both, all or a list such as framed,tls");
     }
     o.serverPath = parser.value(serverOpt);
+    o.serverConfig = parser.value(serverConfigOpt);
     if (parser.isSet(churnOpt)) {
         ChurnOptions c;
         c.serverPath = o.serverPath;
