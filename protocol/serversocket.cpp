@@ -2,6 +2,7 @@
 
 #include "legacysplit.h"
 #include "sendqueue.h"
+#include "tlsconfig.h"
 #include "wireform.h"
 
 #include <QHostAddress>
@@ -460,12 +461,7 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
                 // Whether it speaks TLS is up to its first byte.
                 input->mode = FramedInput::Mode::Undecided;
                 input->ready = false;
-                QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-                tls.setLocalCertificate(m_certificate);
-                tls.setPrivateKey(m_key);
-                tls.setProtocol(QSsl::TlsV1_2OrLater);
-                tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-                ssl->setSslConfiguration(tls);
+                ssl->setSslConfiguration(serverTlsConfiguration(m_certificate, m_key));
                 connect(ssl, &QSslSocket::encrypted, this, [this, socket] { releaseHeld(socket); });
             }
             connect(&input->stall, &QTimer::timeout, this, [this, socket, input] {

@@ -288,6 +288,8 @@ private:
     void scheduleReconnect();
     // The user took over (Disconnect, Exit, Connect): no more tries.
     void stopReconnecting();
+    // Stops the reconnect and asks Yes/No about the server's identity.
+    bool askAboutServerIdentity(BoxKind kind, const QByteArray &text);
     // Starts connecting to `host` (the registration dialog's field); false
     // with a red line when the field does not name a server.
     bool startConnecting(const QByteArray &host);

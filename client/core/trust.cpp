@@ -12,26 +12,28 @@
 
 namespace client {
 
+// A question about the server's identity is no loss to retry: the automatic
+// reconnect ends here, and a yes connects anew.
+bool ClientCore::askAboutServerIdentity(BoxKind kind, const QByteArray &text)
+{
+    stopReconnecting();
+    return m_view.messageBox(kind, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
 bool ClientCore::confirmNewCertificate(const QByteArray &server, const QString &fingerprint)
 {
-    // A question about the server's identity is no loss to retry: the
-    // automatic reconnect ends here, and a yes connects anew.
-    stopReconnecting();
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "The server %1 shows a certificate that this computer does not know yet.\n\n"
                           "Compare its fingerprint with the one the server's operator gives you:\n\n%2\n\n"
                           "Trust this certificate and connect?"),
         {server, chat::toWire(chat::fingerprint::grouped(fingerprint))});
-    return m_view.messageBox(BoxKind::Confirmation, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+    return askAboutServerIdentity(BoxKind::Confirmation, text);
 }
 
 bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QString &previous,
                                            const QString &fingerprint)
 {
-    // A question about the server's identity is no loss to retry: the
-    // automatic reconnect ends here, and a yes connects anew.
-    stopReconnecting();
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "WARNING: the certificate of the server %1 has changed.\n\n"
@@ -40,14 +42,11 @@ bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QStri
                           "Trust the new certificate and connect?"),
         {server, chat::toWire(chat::fingerprint::grouped(previous)),
          chat::toWire(chat::fingerprint::grouped(fingerprint))});
-    return m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+    return askAboutServerIdentity(BoxKind::Danger, text);
 }
 
 bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString &reason)
 {
-    // A question about the server's identity is no loss to retry: the
-    // automatic reconnect ends here, and a yes connects anew.
-    stopReconnecting();
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "The server %1 spoke encrypted before, but now it cannot be reached with "
@@ -55,7 +54,7 @@ bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString 
                           "without encryption, so that anyone on the network can read what you send "
                           "and receive?"),
         {server, chat::toWire(reason)});
-    return m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+    return askAboutServerIdentity(BoxKind::Danger, text);
 }
 
 bool ClientCore::confirmPasswordInClear()

@@ -6,6 +6,7 @@
 
 #include "fingerprint.h"
 #include "selfsigned.h"
+#include "tlsconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -377,12 +378,7 @@ void FileReceiver::onCandidateRead(QSslSocket *socket)
                 return;
             }
             c.tls = true;
-            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(m_tlsCertificate);
-            config.setPrivateKey(m_tlsKey);
-            config.setProtocol(QSsl::TlsV1_2OrLater);
-            config.setPeerVerifyMode(QSslSocket::VerifyNone);
-            socket->setSslConfiguration(config);
+            socket->setSslConfiguration(chat::serverTlsConfiguration(m_tlsCertificate, m_tlsKey));
             // The hello stays in the socket for the handshake to read.
             socket->startServerEncryption();
             return;
