@@ -127,7 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     same(chat::toLegacy(chat::fromLegacy(raw)), raw, "legacy bytes through the map");
     for (const QString &text : t) {
         const QByteArray legacy = chat::toWindows1252(text);
-        FUZZ_CHECK(legacy.size() <= text.size(), "more bytes than characters: " + fuzz::shown(legacy));
+        // Composing can lengthen a text (U+0F75 is U+0F71 U+0F74 in NFC):
+        // the bound is the composed form, a "?" or a byte per character.
+        const QString composed = text.normalized(QString::NormalizationForm_C);
+        FUZZ_CHECK(legacy.size() <= composed.size(), "more bytes than characters: " + fuzz::shown(legacy));
         FUZZ_CHECK(text.isEmpty() == legacy.isEmpty(), "a text vanished");
     }
     return 0;
