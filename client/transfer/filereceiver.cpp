@@ -378,7 +378,9 @@ void FileReceiver::onCandidateRead(QSslSocket *socket)
                 return;
             }
             c.tls = true;
-            socket->setSslConfiguration(chat::serverTlsConfiguration(m_tlsCertificate, m_tlsKey));
+            QSslConfiguration config = chat::serverTlsConfiguration(m_tlsCertificate, m_tlsKey);
+            chat::preferFastCiphers(config);
+            socket->setSslConfiguration(config);
             // The hello stays in the socket for the handshake to read.
             socket->startServerEncryption();
             return;

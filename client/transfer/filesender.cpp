@@ -5,6 +5,7 @@
 #include "transferformat.h"
 
 #include "fingerprint.h"
+#include "tlsconfig.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -91,6 +92,7 @@ bool FileSender::send(const QString &host, quint16 port, const QString &filePath
         // Its certificate is made for this offer and signed by nobody: the
         // fingerprint that came with the acceptance is the check.
         config.setPeerVerifyMode(QSslSocket::QueryPeer);
+        chat::preferFastCiphers(config);
         ssl->setSslConfiguration(config);
         connect(ssl, &QSslSocket::encrypted, this, &FileSender::onEncrypted);
         // Its records leave in pieces of a few KiB: no waiting for the

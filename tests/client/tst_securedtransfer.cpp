@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSignalSpy>
+#include <QSslCipher>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +242,28 @@ private Q_SLOTS:
         QCOMPARE(sender.isEncrypted(), tls);
         QCOMPARE(r->isEncrypted(), tls);
         QCOMPARE(refused.size(), 0);
+    }
+
+    // A file's connection is encrypted with AES-128-GCM, the fastest sound
+    // choice, even when the other end lists AES-256 first, as a TLS client
+    // left at its defaults does.
+    void tlsPrefersAes128Gcm()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        auto r = receiver(makeTransferSecret(), true);
+        QVERIFY(r);
+        QSslSocket client;
+        QSslConfiguration config = client.sslConfiguration();
+        config.setPeerVerifyMode(QSslSocket::QueryPeer);
+        QVERIFY(!config.ciphers().isEmpty());
+        QVERIFY(config.ciphers().constFirst().name() != QStringLiteral("TLS_AES_128_GCM_SHA256"));
+        client.setSslConfiguration(config);
+        QSignalSpy encrypted(&client, &QSslSocket::encrypted);
+        client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), r->serverPort());
+        // The receiver answers from this thread's event loop: no blocking wait.
+        QTRY_COMPARE_WITH_TIMEOUT(encrypted.size(), 1, 10000);
+        QCOMPARE(client.sessionCipher().name(), QStringLiteral("TLS_AES_128_GCM_SHA256"));
     }
 
     // A TLS offer is not opened by its secret shown in clear.
