@@ -148,8 +148,8 @@ FileReceiver::FileReceiver(QObject *parent)
     , m_server(new Listener(this))
     , m_idleTimer(new QTimer(this))
     , m_armTimer(new QTimer(this))
-    , m_candidateTimer(new QTimer(this))
     , m_floor(this, [this](qint64 moved) { fail(m_floor.reason(moved)); })
+    , m_candidateTimer(new QTimer(this))
     , m_tempFolder(QDir::tempPath())
 {
     m_idleTimer->setSingleShot(true);
@@ -204,7 +204,7 @@ void FileReceiver::setIdleTimeout(int ms)
 
 void FileReceiver::arm(const QHostAddress &from, const QByteArray &offerer)
 {
-    m_arms.append(Arm{from, offerer, QDeadlineTimer(m_armTimeoutMs)});
+    m_arms.append(Arm{from, offerer, QDeadlineTimer(m_armTimeoutMs), {}, false, {}});
     startArmTimer();
 }
 
@@ -300,7 +300,7 @@ void FileReceiver::onNewConnection()
             continue;
         }
         // It has to show its offer's secret first.
-        m_candidates.append(Candidate{ssl, peer, QDeadlineTimer(m_secretTimeoutMs)});
+        m_candidates.append(Candidate{ssl, peer, QDeadlineTimer(m_secretTimeoutMs), false, {}});
         connect(ssl, &QSslSocket::readyRead, this, [this, ssl] { onCandidateRead(ssl); });
         connect(ssl, &QSslSocket::encrypted, this, [this, ssl] { onCandidateRead(ssl); });
         connect(ssl, &QSslSocket::disconnected, this, [this, ssl] { dropCandidate(ssl); });

@@ -126,7 +126,7 @@ private Q_SLOTS:
         ann->sendRaw("3\xF4" "0`?UKASZ");
         QVERIFY(ann->expectRaw("6\xF4Name ?ukasz"));
         QVERIFY(ann->expectRaw("7\xF4host-?ukasz"));
-        ann->sendRaw("4\xF4" "0`??!hi");
+        ann->sendRaw("4\xF4" "0`??" "!hi"); // "??!" split: no trigraph warning
         QVERIFY(ni->expect("8" F4 "ann" GR "hi"));
 
         // Nicks stay unique on the framed transport, in any letter case.
