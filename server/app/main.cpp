@@ -65,7 +65,7 @@ std::unique_ptr<server::SqliteHistory> openHistory(const server::ServerSettings 
 {
     if (!settings.history)
         return nullptr;
-    const QString folder = settings.dataFolder.isEmpty() ? server::SqliteHistory::defaultFolder() : settings.dataFolder;
+    const QString folder = settings.dataFolderOrDefault();
     auto history = std::make_unique<server::SqliteHistory>(folder, settings.historyLines, settings.historyDays);
     history->setLogger([&view](const QString &text) { view.logLine(text); });
     QString error;
@@ -95,7 +95,7 @@ std::optional<server::ServerIdentity> tlsIdentity(const server::ServerSettings &
     if (!settings.certificateFile.isEmpty())
         return server::ServerIdentity::load(settings.certificateFile, settings.keyFile, error);
     // The same folder as the history's (--data-dir).
-    const QString folder = settings.dataFolder.isEmpty() ? server::ServerIdentity::dataFolder() : settings.dataFolder;
+    const QString folder = settings.dataFolderOrDefault();
     return server::ServerIdentity::loadOrCreate(folder, QHostInfo::localHostName(), error);
 }
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -74,15 +73,6 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
 }
 
 } // namespace
-
-QString ServerIdentity::dataFolder()
-{
-    // systemd may name several, separated by ':'; the first is ours.
-    const QString state = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
-    if (!state.isEmpty())
-        return state;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
 
 std::optional<ServerIdentity> ServerIdentity::load(const QString &certificateFile, const QString &keyFile,
                                                    QString *error)

@@ -26,11 +26,6 @@ struct ServerIdentity
     QString certificateFile;
     QString keyFile;
 
-    // Where the server keeps its own pair: the service's state directory
-    // (systemd's STATE_DIRECTORY) when it runs as the packaged service, else
-    // the per-user data folder (QStandardPaths' AppDataLocation).
-    static QString dataFolder();
-
     // Reads a PEM certificate and the PEM private key that belongs to it
     // (RSA, ECDSA or DSA, not protected by a passphrase). The reason in
     // words for the operator in *error when they cannot be used.

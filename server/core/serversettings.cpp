@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace server {
 
@@ -52,6 +53,17 @@ QString ServerSettings::defaultFile(QSettings::Scope scope)
     return QSettings(QSettings::IniFormat, scope, QString::fromLatin1(OrganizationName),
                      QString::fromLatin1(ApplicationName))
         .fileName();
+}
+
+QString ServerSettings::dataFolderOrDefault() const
+{
+    if (!dataFolder.isEmpty())
+        return dataFolder;
+    // systemd's StateDirectory= names it; it may list several, the first is ours.
+    const QString state = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
+    if (!state.isEmpty())
+        return state;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QString *error)

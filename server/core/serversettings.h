@@ -106,6 +106,11 @@ struct ServerSettings
     // server in `scope`.
     static QString defaultFile(QSettings::Scope scope);
 
+    // The folder of the history and of the server's TLS identity: dataFolder
+    // when set, else systemd's state directory (the first one it names),
+    // else the user's application data folder.
+    QString dataFolderOrDefault() const;
+
     // Reads the file (empty name: the per-user file, or the system-wide one
     // when there is no per-user file) and the environment.
     // A file named explicitly that cannot be read, or a value out of range,

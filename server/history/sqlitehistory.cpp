@@ -7,7 +7,6 @@
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <algorithm>
@@ -53,15 +52,6 @@ SqliteHistory::~SqliteHistory()
     if (m_db.isOpen())
         flush();
     closeDatabase();
-}
-
-QString SqliteHistory::defaultFolder()
-{
-    // systemd's StateDirectory= names it; it may list several, the first is ours.
-    const QString state = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
-    if (!state.isEmpty())
-        return state;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString SqliteHistory::filePath() const

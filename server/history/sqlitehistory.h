@@ -68,9 +68,6 @@ public:
     void prune();
     bool isPaused() const { return m_paused; }
     QString filePath() const;
-    // The default folder: the systemd service's state directory when it has
-    // one ($STATE_DIRECTORY), else the user's application data folder.
-    static QString defaultFolder();
 
     // For tests: the clock that stamps lines (ms since 1970), and a cap on
     // the file's size in pages, which makes writes fail as on a full disk.

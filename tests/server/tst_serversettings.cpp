@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +105,42 @@ private Q_SLOTS:
         s = ServerSettings::load(path, nullptr);
         QVERIFY(s);
         QCOMPARE(s->InitialModeratorPassword, QByteArray("fromenv"));
+    }
+
+    // The history's and the identity's folder: --data-dir, else the first
+    // folder the systemd service names, else the user's data folder.
+    void dataFolder_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QByteArray>("stateDirectory");
+        QTest::addColumn<QString>("expected"); // empty: the user's data folder
+        QTest::newRow("--data-dir wins") << QStringLiteral("/srv/chat") << QByteArray("/var/lib/a") << QStringLiteral("/srv/chat");
+        QTest::newRow("the service's one folder") << QString() << QByteArray("/var/lib/a") << QStringLiteral("/var/lib/a");
+        QTest::newRow("the first of several") << QString() << QByteArray("/var/lib/a:/var/lib/b") << QStringLiteral("/var/lib/a");
+        QTest::newRow("no service") << QString() << QByteArray() << QString();
+    }
+    void dataFolder()
+    {
+        QFETCH(QString, given);
+        QFETCH(QByteArray, stateDirectory);
+        QFETCH(QString, expected);
+        const QByteArray saved = qgetenv("STATE_DIRECTORY");
+        const bool hadState = qEnvironmentVariableIsSet("STATE_DIRECTORY");
+        if (stateDirectory.isEmpty())
+            qunsetenv("STATE_DIRECTORY");
+        else
+            qputenv("STATE_DIRECTORY", stateDirectory);
+        ServerSettings s;
+        s.dataFolder = given;
+        const QString folder = s.dataFolderOrDefault();
+        if (hadState)
+            qputenv("STATE_DIRECTORY", saved);
+        else
+            qunsetenv("STATE_DIRECTORY");
+        if (expected.isEmpty())
+            expected = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(folder, expected);
     }
 
     // Which file is read without --config: the per-user one when it exists,
