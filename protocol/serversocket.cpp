@@ -456,6 +456,9 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
         }
         FramedInput *input = nullptr;
         if (framed) {
+            // A client that writes faster than its turns take its bytes is
+            // held back by TCP rather than by our memory.
+            socket->setReadBufferSize(FramedReadBufferBytes);
             input = new FramedInput(socket);
             if (auto *ssl = qobject_cast<QSslSocket *>(socket)) {
                 // Whether it speaks TLS is up to its first byte.

@@ -106,6 +106,10 @@ public:
     static constexpr int DefaultMaxQueueDelayMs = 30000;
     // The most a framed connection's reading takes in one turn.
     static constexpr qint64 FramedReadChunkBytes = 2048;
+    // The most a framed connection's socket takes from the system ahead of
+    // our reading. Beyond it the bytes wait in the system, whose window then
+    // slows the writer down, instead of piling up in our memory.
+    static constexpr qint64 FramedReadBufferBytes = 64 * 1024;
 
     explicit ServerSocket(QObject *parent = nullptr);
     ~ServerSocket() override;

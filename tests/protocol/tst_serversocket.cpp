@@ -133,6 +133,8 @@ private Q_SLOTS:
     void tlsOnTheFramedPort();
     void aFloodingConnectionDoesNotHoldUpAnother();
     void aNoticeToManyIsFramedOnceAndArrivesWhole();
+    void aFastWriterIsHeldBackByTcpNotByMemory_data();
+    void aFastWriterIsHeldBackByTcpNotByMemory();
 };
 
 void TestServerSocket::connectionsStandInOpeningOrder()
@@ -1147,5 +1149,67 @@ void TestServerSocket::aNoticeToManyIsFramedOnceAndArrivesWhole()
     QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(4)->frames(), sentLegacy, 20000);
 }
 
+// A framed client that writes far faster than its turns are read, in clear
+// and inside TLS: what the server holds of it stays within the socket's read
+// bound (the rest waits in the system, whose window slows the writer), and
+// every line still arrives, in order.
+void TestServerSocket::aFastWriterIsHeldBackByTcpNotByMemory_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("in clear") << false;
+    QTest::newRow("inside TLS") << true;
+}
+
+void TestServerSocket::aFastWriterIsHeldBackByTcpNotByMemory()
+{
+    QFETCH(bool, tls);
+    if (tls && !QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    constexpr int Flood = 20000;
+    Fixture f;
+    const testpki::Pair identity = testpki::make("127.0.0.1");
+    f.server.setTlsIdentity(identity.certificate, identity.key);
+    QVERIFY(f.start(1, Transport::Framed));
+    RawPeer &other = *f.peers.at(0);
+
+    qint64 mostHeld = 0;
+    int floodRead = 0;
+    QObject::connect(&f.server, &ServerSocket::clientRead, &f.server, [&](int index, const QByteArray &message) {
+        if (index == 1)
+            ++floodRead;
+        for (const QTcpSocket *socket : f.server.findChildren<QTcpSocket *>())
+            mostHeld = std::max(mostHeld, socket->bytesAvailable());
+        f.server.send(0, "3\xF4" + message);
+    });
+
+    QByteArray flood = framing::unicodeHello().toByteArray();
+    const QByteArray pad(200, 'x');
+    for (int i = 0; i < Flood; ++i)
+        flood += framing::encodeFrame(QByteArray("2\xF4<flood> " + QByteArray::number(i) + ' ' + pad));
+    QSslSocket flooder;
+    if (tls) {
+        flooder.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QObject::connect(&flooder, &QSslSocket::encrypted, &flooder, [&] { flooder.write(flood); });
+        flooder.connectToHostEncrypted(QStringLiteral("127.0.0.1"), f.server.framedPort());
+    } else {
+        flooder.connectToHost(QStringLiteral("127.0.0.1"), f.server.framedPort());
+        flooder.write(flood);
+    }
+    // Whatever the server sends it is read and dropped.
+    QObject::connect(&flooder, &QSslSocket::readyRead, &flooder, [&] { flooder.readAll(); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(floodRead, Flood, 60000);
+    // Each of the socket's buffers is bounded (a TLS socket, or one that may
+    // yet speak TLS, has one above the plain socket's): some hundred KiB at
+    // most, where an unbounded socket takes in megabytes.
+    QVERIFY2(mostHeld <= 4 * ServerSocket::FramedReadBufferBytes, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(f.server.isEncrypted(1), tls);
+    QTRY_COMPARE_WITH_TIMEOUT(other.frames().size(), qsizetype(Flood), 30000);
+    const QList<QByteArray> frames = other.frames();
+    for (int i : {0, Flood / 2, Flood - 1})
+        QCOMPARE(frames.at(i), QByteArray("3\xF4" "2\xF4<flood> " + QByteArray::number(i) + ' ' + pad));
+}
+
 QTEST_GUILESS_MAIN(TestServerSocket)
 #include "tst_serversocket.moc"
+
