@@ -1149,26 +1149,31 @@ void TestServerSocket::aNoticeToManyIsFramedOnceAndArrivesWhole()
     QTRY_COMPARE_WITH_TIMEOUT(f.peers.at(4)->frames(), sentLegacy, 20000);
 }
 
-// A framed client that writes far faster than its turns are read, in clear
-// and inside TLS: what the server holds of it stays within the socket's read
+// A framed client that writes far faster than its turns are read, on a port
+// without TLS, in clear on one with it, and inside TLS: what the server holds of it stays within the socket's read
 // bound (the rest waits in the system, whose window slows the writer), and
 // every line still arrives, in order.
 void TestServerSocket::aFastWriterIsHeldBackByTcpNotByMemory_data()
 {
+    QTest::addColumn<bool>("identity"); // the port may speak TLS
     QTest::addColumn<bool>("tls");
-    QTest::newRow("in clear") << false;
-    QTest::newRow("inside TLS") << true;
+    QTest::newRow("port without TLS") << false << false;
+    QTest::newRow("in clear") << true << false;
+    QTest::newRow("inside TLS") << true << true;
 }
 
 void TestServerSocket::aFastWriterIsHeldBackByTcpNotByMemory()
 {
+    QFETCH(bool, identity);
     QFETCH(bool, tls);
-    if (tls && !QSslSocket::supportsSsl())
+    if (identity && !QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
     constexpr int Flood = 20000;
     Fixture f;
-    const testpki::Pair identity = testpki::make("127.0.0.1");
-    f.server.setTlsIdentity(identity.certificate, identity.key);
+    if (identity) {
+        const testpki::Pair pair = testpki::make("127.0.0.1");
+        f.server.setTlsIdentity(pair.certificate, pair.key);
+    }
     QVERIFY(f.start(1, Transport::Framed));
     RawPeer &other = *f.peers.at(0);
 
