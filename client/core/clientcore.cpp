@@ -79,14 +79,19 @@ bool ClientCore::canCarry(const QString &typed)
     const QString refused = chat::unencodable(typed);
     if (refused.isEmpty())
         return true;
+    m_view.appendText(texts::cannotCarry(namedCharacters(refused)), LineKind::Error);
+    return false;
+}
+
+QString ClientCore::namedCharacters(const QString &characters)
+{
     // Each character as itself and by its number, so that an invisible one
     // (a joiner, a variation selector) is named too.
     QStringList named;
-    for (const char32_t c : refused.toUcs4())
+    for (const char32_t c : characters.toUcs4())
         named.append(QString::fromUcs4(&c, 1) + QStringLiteral(" (U+")
                      + QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0') + u')');
-    m_view.appendText(texts::cannotCarry(named.join(QStringLiteral(", "))), LineKind::Error);
-    return false;
+    return named.join(QStringLiteral(", "));
 }
 
 QList<QByteArray> ClientCore::onlineNicks() const
@@ -148,9 +153,11 @@ void ClientCore::showOwnNick(const QByteArray &nick)
 
 bool ClientCore::hasBlank(QByteArrayView nick)
 {
-    for (const char c : nick) {
-        const auto byte = quint8(c);
-        if (byte <= 0x20 || byte == 0x7F || byte == 0xA0)
+    // Characters, not bytes: in UTF-8 the byte 0xA0 is part of "à", "Р",
+    // "你" and many more, and only U+00A0 is the no-break space.
+    const QString text = chat::fromWire(nick);
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
             return true;
     }
     return false;
@@ -247,6 +254,15 @@ void ClientCore::onSocketError(const QString &reason)
 void ClientCore::onConnected()
 {
     m_connecting = false;
+    // Only now is the wire known: the framed attempt may have fallen back to
+    // a server that speaks the legacy wire only, which would carry what
+    // Windows-1252 lacks as "?". Nothing is registered then.
+    if (!m_link.isUnicode()) {
+        const QString typed = chat::fromWire(m_view.ownName()) + chat::fromWire(m_view.ownNick());
+        const QString refused = chat::unencodable(typed);
+        if (!refused.isEmpty())
+            return refuseRegistration(refused);
+    }
     // Back by itself after a loss: the view keeps what it showed, and the
     // lines missed meanwhile come below it.
     const bool afterLoss = m_reconnect.isActive();
@@ -275,8 +291,23 @@ void ClientCore::onConnected()
     askForHistory(afterLoss);
 }
 
+void ClientCore::refuseRegistration(const QString &refused)
+{
+    // Not a loss: no reconnect, and the view never showed this connection.
+    stopReconnecting();
+    m_refusingRegistration = true;
+    m_link.close();
+    m_refusingRegistration = false;
+    m_view.messageBox(BoxKind::Warning, chat::toWire(texts::legacyCannotCarry(namedCharacters(refused))),
+                      BoxButton::Ok);
+    // The fields keep what was typed, to be changed there.
+    m_view.showDialog(Dialog::Connect);
+}
+
 void ClientCore::onDisconnected()
 {
+    if (m_refusingRegistration)
+        return;
     m_connecting = false;
     applyConnectedLook(false);
     showOwnNick(QByteArray());

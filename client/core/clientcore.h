@@ -46,8 +46,9 @@ public:
     // nickname dialog keep to it too.
     static constexpr int MaxNickLength = 15;
     // A nick is one word: the registration dialog, "/nick" and the change
-    // nickname dialog refuse one that holds a space (or a no-break space,
-    // or a control byte), which other users could not type after "/pm" or
+    // nickname dialog refuse one that holds a space of any kind (U+0020,
+    // the no-break spaces, the ideographic space, tabs and line breaks) or
+    // a control character, which other users could not type after "/pm" or
     // tell apart in the list. The one place that says what a nick may not
     // hold besides its length.
     static bool hasBlank(QByteArrayView nick);
@@ -293,6 +294,12 @@ private:
     // Starts connecting to `host` (the registration dialog's field); false
     // with a red line when the field does not name a server.
     bool startConnecting(const QByteArray &host);
+    // Connected to a wire that cannot carry `refused` (characters of the name
+    // or nick): closes without registering and reopens the registration
+    // dialog with a box that names them.
+    void refuseRegistration(const QString &refused);
+    // "Ł (U+0141), 你 (U+4F60)": characters by themselves and their numbers.
+    static QString namedCharacters(const QString &characters);
 
     // input line branches (inputline.cpp)
     bool pmCommand(const QByteArray &line);
@@ -349,6 +356,8 @@ private:
     // The core itself is closing the connection (the user left, a kick, a
     // freeze): the close is no lost connection.
     bool m_closing = false;
+    // Closing a connection on which nothing was registered (refuseRegistration).
+    bool m_refusingRegistration = false;
     bool m_frozen = false;
     // The commands have the connected look.
     bool m_connectedLook = false;

@@ -91,6 +91,15 @@ inline QString cannotCarry(const QString &named)
         .arg(named);
 }
 
+// ours: the server reached speaks the legacy wire only, which cannot carry
+// these characters of the name or nick; nothing was registered.
+inline QString legacyCannotCarry(const QString &named)
+{
+    return translated(QT_TRANSLATE_NOOP("ClientTexts", "This server takes Windows-1252 characters only (Western "
+                                                       "European letters): the name and nick cannot hold %1"))
+        .arg(named);
+}
+
 // ---- notices
 inline QByteArray joined(const QByteArray &nick)
 {

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "codes.h"
 #include "message.h"
+#include "textcodec.h"
 
 #include <QTest>
 
@@ -83,6 +84,10 @@ private Q_SLOTS:
     void startLook();
     void registrationChecks_data();
     void registrationChecks();
+    void nickCharacters_data();
+    void nickCharacters();
+    void registrationOnTheWireReached_data();
+    void registrationOnTheWireReached();
     void connectHandling();
     void reconnectKeepsTheView_data();
     void reconnectKeepsTheView();
@@ -175,7 +180,7 @@ void TestClientCore::registrationChecks_data()
     QTest::newRow("a name with a space") << QByteArray("ann") << QByteArray("Ann Anders") << true << QByteArray();
     QTest::newRow("nick with a space") << QByteArray("ann b") << QByteArray("Ann") << false << spaced;
     QTest::newRow("nick ending in a space") << QByteArray("ann ") << QByteArray("Ann") << false << spaced;
-    QTest::newRow("nick with a no-break space") << QByteArray("ann\xA0" "b") << QByteArray("Ann") << false << spaced;
+    QTest::newRow("nick with a no-break space") << QByteArray("ann\xC2\xA0" "b") << QByteArray("Ann") << false << spaced;
     QTest::newRow("nick with a tab") << QByteArray("ann\tb") << QByteArray("Ann") << false << spaced;
 }
 
@@ -205,6 +210,109 @@ void TestClientCore::registrationChecks()
         QVERIFY(c.view.hidden.isEmpty()); // the dialog stays open with its text
         QCOMPARE(c.view.nick, nick);
     }
+}
+
+// What a nick may hold is decided by characters: letters of every script
+// pass, whatever bytes their UTF-8 has (0xA0 among them); every kind of
+// space and every control character is refused.
+void TestClientCore::nickCharacters_data()
+{
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<bool>("refused");
+    // Letters whose UTF-8 holds the byte 0xA0: à (C3 A0), Š (C5 A0), Р (D0 A0),
+    // Π (CE A0), 你 (E4 BD A0).
+    QTest::newRow("Latin-1 letter") << QStringLiteral("Zo\u00E0") << false;
+    QTest::newRow("Latin Extended-A") << QStringLiteral("\u0160\u00E1rka") << false;
+    QTest::newRow("Cyrillic") << QStringLiteral("\u0420\u043E\u043C\u0430\u043D") << false;
+    QTest::newRow("Greek") << QStringLiteral("\u03A0\u03B1\u03CD\u03BB\u03BF\u03C2") << false;
+    QTest::newRow("Han") << QStringLiteral("zed\u4F60") << false;
+    QTest::newRow("Arabic") << QStringLiteral("\u0633\u0627\u0631\u0629") << false;
+    QTest::newRow("Hebrew") << QStringLiteral("\u05D3\u05E0\u05D4") << false;
+    QTest::newRow("Devanagari") << QStringLiteral("\u0905\u092E\u093F\u0924") << false;
+    QTest::newRow("Thai") << QStringLiteral("\u0E2A\u0E21\u0E0A\u0E32\u0E22") << false;
+    QTest::newRow("Hangul") << QStringLiteral("\uD55C\uAE00") << false;
+    QTest::newRow("Japanese kana") << QStringLiteral("\u3055\u304F\u3089") << false;
+    QTest::newRow("emoji outside the BMP") << QStringLiteral("zed\U0001F44D") << false;
+    QTest::newRow("combining accent") << QStringLiteral("Zoe\u0301") << false;
+    QTest::newRow("ASCII punctuation") << QStringLiteral("a-b_c.d") << false;
+
+    QTest::newRow("space") << QStringLiteral("ann b") << true;
+    QTest::newRow("no-break space") << QStringLiteral("ann\u00A0b") << true;
+    QTest::newRow("figure space") << QStringLiteral("ann\u2007b") << true;
+    QTest::newRow("narrow no-break space") << QStringLiteral("ann\u202Fb") << true;
+    QTest::newRow("ideographic space") << QStringLiteral("\u4F60\u3000\u597D") << true;
+    QTest::newRow("em space") << QStringLiteral("ann\u2003b") << true;
+    QTest::newRow("line separator") << QStringLiteral("ann\u2028b") << true;
+    QTest::newRow("tab") << QStringLiteral("ann\tb") << true;
+    QTest::newRow("newline") << QStringLiteral("ann\nb") << true;
+    QTest::newRow("NUL") << QString::fromUtf8("ann\0b", 5) << true;
+    QTest::newRow("DEL") << QStringLiteral("ann\u007Fb") << true;
+    QTest::newRow("C1 control") << QStringLiteral("ann\u0085b") << true;
+    QTest::newRow("C1 control U+0090") << QStringLiteral("ann\u0090b") << true;
+}
+
+void TestClientCore::nickCharacters()
+{
+    QFETCH(QString, nick);
+    QFETCH(bool, refused);
+    QCOMPARE(client::ClientCore::hasBlank(chat::toWire(nick)), refused);
+}
+
+// Whether the legacy wire carries the name and nick is known only once
+// connected: the framed attempt may fall back to a legacy-only server. There
+// nothing is registered ("zedŁ" would become "zed?"); the box names the
+// character and the registration dialog comes back.
+void TestClientCore::registrationOnTheWireReached_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refused"); // empty: registered
+    QTest::newRow("legacy, nick") << false << QStringLiteral("zed\u0141") << QStringLiteral("Zed")
+                                  << QStringLiteral("\u0141 (U+0141)");
+    QTest::newRow("legacy, name and nick") << false << QStringLiteral("\u4F60\u597D") << QStringLiteral("\u0141ukasz")
+                                           << QStringLiteral("\u0141 (U+0141), \u4F60 (U+4F60), \u597D (U+597D)");
+    QTest::newRow("legacy, Windows-1252 letters") << false << QStringLiteral("Zo\u00E0") << QStringLiteral("\u0160\u00E1rka")
+                                                  << QString();
+    QTest::newRow("framed") << true << QStringLiteral("zed\u0141") << QStringLiteral("\u0141ukasz") << QString();
+}
+
+void TestClientCore::registrationOnTheWireReached()
+{
+    QFETCH(bool, framed);
+    QFETCH(QString, nick);
+    QFETCH(QString, name);
+    QFETCH(QString, refused);
+    fake::Client c;
+    c.link.legacyOnly = false; // the framed port is tried first
+    c.view.nick = chat::toWire(nick);
+    c.view.name = chat::toWire(name);
+    c.view.host = "chat.lan";
+    c.core.connectToServer(chat::unencodable(nick).isEmpty() && chat::unencodable(name).isEmpty());
+    QVERIFY(c.view.boxes.isEmpty()); // still unknown where it lands
+    QCOMPARE(c.link.connects.size(), 1);
+    c.link.connected = true;
+    c.link.framed = framed;
+    c.core.onConnected();
+    if (refused.isEmpty()) {
+        QVERIFY(c.view.boxes.isEmpty());
+        QCOMPARE(c.link.sent.value(0), chat::buildRegister(c.view.nick, c.view.name, "deskhost"));
+        QVERIFY(c.link.connected);
+        return;
+    }
+    QVERIFY(c.link.sent.isEmpty());
+    QVERIFY(!c.link.connected);
+    QCOMPARE(c.view.boxes.size(), 1);
+    QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
+    QCOMPARE(chat::fromWire(c.view.boxes[0].text),
+             QStringLiteral("This server takes Windows-1252 characters only (Western European letters): "
+                            "the name and nick cannot hold ") + refused);
+    QCOMPARE(c.view.shown, QList<Dialog>{Dialog::Connect});
+    QCOMPARE(c.view.nick, chat::toWire(nick)); // kept to be changed
+    // Not a lost connection: no line says so and nobody reconnects.
+    for (const fake::Line &line : std::as_const(c.view.lines))
+        QVERIFY2(line.kind != LineKind::Error, line.text.constData());
+    QCOMPARE(c.link.connects.size(), 1);
 }
 
 void TestClientCore::connectHandling()

@@ -23,6 +23,9 @@
 #include "textcodec.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QMessageBox>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,12 +65,14 @@ struct Fixture
     QByteArray received;
     QByteArray registered; // what arrived first on the last connection
 
-    Fixture()
+    // `framedPort`: the framed transport is tried there first (0: legacy only).
+    explicit Fixture(quint16 framedPort = 0)
     {
         server.listen(QHostAddress::LocalHost, 0);
         client::ClientOptions options;
         options.serverPort = server.serverPort();
-        options.legacyOnly = true; // the fake server speaks the legacy wire
+        options.legacyOnly = framedPort == 0; // the fake server speaks the legacy wire
+        options.framedPort = framedPort;
         options.transferPort = 0; // any free port, so parallel tests never collide
         options.transferAddress = QStringLiteral("127.0.0.1");
         session = std::make_unique<client::ClientSession>(options);
@@ -131,6 +136,7 @@ private Q_SLOTS:
     void startState();
     void registrationValidation_data();
     void registrationValidation();
+    void legacyServerRefusesWhatItCannotCarry();
     void nickFieldStopsAtFifteen();
     void connectAndDisconnectStates();
     void toolbarConnectNeverStaysDown();
@@ -291,6 +297,48 @@ void TestClientWindow::registrationValidation()
         QCOMPARE(f.connectDialog()->Edit2->text(), nick);
         QVERIFY(!f.session->socket().isConnecting());
     }
+}
+
+// A server that turns out to speak the legacy wire only (its framed port
+// hangs up) gets no Register for a nick it would carry as "zed?": a real
+// box, answered while it runs, names the character, and the registration
+// dialog is back with the nick as typed.
+void TestClientWindow::legacyServerRefusesWhatItCannotCarry()
+{
+    QTcpServer framed;
+    QVERIFY(framed.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&framed, &QTcpServer::newConnection, &framed, [&framed] {
+        while (QTcpSocket *s = framed.nextPendingConnection())
+            s->abort();
+    });
+    Fixture f(framed.serverPort());
+    f.window->setMessageBoxHook({});
+    f.window->Connect1->trigger();
+    f.fillConnectDialog(QStringLiteral("Zed"), QStringLiteral("zed\u0141"), QStringLiteral("127.0.0.1"));
+
+    QString shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll.start();
+    QTest::mouseClick(f.connectDialog()->BitBtn1, Qt::LeftButton);
+    // Fell back to the legacy port (the event loop runs meanwhile).
+    QTRY_VERIFY_WITH_TIMEOUT(f.server.hasPendingConnections(), 10000);
+    QTcpSocket *peer = f.server.nextPendingConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("This server takes Windows-1252 characters only (Western European "
+                                                    "letters): the name and nick cannot hold \u0141 (U+0141)"),
+                              10000);
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(peer->readAll(), QByteArray()); // no Register went out
+    QVERIFY(f.connectDialog()->isVisible());
+    QCOMPARE(f.connectDialog()->Edit2->text(), QStringLiteral("zed\u0141"));
+    QVERIFY(!f.session->socket().isConnected());
+    QVERIFY(f.window->SpeedButton1->isEnabled());
 }
 
 // The nick field stops the user's typing at 15 characters; a longer nick the

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using client::BoxButton;
@@ -187,6 +189,7 @@ private Q_SLOTS:
     void listCommandsWithoutSelection();
     void listCommandsWithSelection();
     void dialogsSendThroughTheirButtons();
+    void nicksOfManyScripts();
     void dialogKeys();
     void aboutBoxTexts();
     void helpContexts();
@@ -603,6 +606,64 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
     QVERIFY(whoIsDialog->isVisible());
     QVERIFY(f.receivedExactly(QByteArray()));
+}
+
+// Until the next box opens, then its text; OK is pressed while the box runs
+// its own event loop, as a user would.
+static QString answerNextBox(const std::function<void()> &action)
+{
+    QString text;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll.start();
+    action();
+    return text;
+}
+
+// Nicks are checked character by character: "Šárka" and "Zoà", whose UTF-8
+// holds the byte 0xA0, register and change as typed, while a real no-break
+// space is refused in a box over Change Nickname.
+void TestMainWindow::nicksOfManyScripts()
+{
+    Fixture f;
+    auto *connectDialog = f.window->connectDialog();
+    f.window->Connect1->trigger();
+    connectDialog->Edit1->setText(QStringLiteral("Ann A"));
+    connectDialog->Edit2->setText(QString::fromUtf8("\xC5\xA0\xC3\xA1rka"));
+    connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
+    QVERIFY(f.boxes.isEmpty());
+    QVERIFY(!connectDialog->isVisible());
+    QVERIFY(f.server.waitForNewConnection(10000));
+    f.peer = f.server.nextPendingConnection();
+    QObject::connect(f.peer, &QTcpSocket::readyRead, f.peer, [&f] { f.received += f.peer->readAll(); });
+    // Š and á are 0x8A and 0xE1 on the legacy wire.
+    QTRY_VERIFY(f.received.startsWith("1\xF4\x8A\xE1rka\x60" "Ann A!"));
+    f.notice(chat::buildPosition(0, "pw"));
+    f.notice(chat::buildNickList({QByteArray("\xC5\xA0\xC3\xA1rka"), "bob"}));
+    QCOMPARE(f.window->Label2->text(), QString::fromUtf8("\xC5\xA0\xC3\xA1rka"));
+    f.received.clear();
+
+    f.window->setMessageBoxHook({});
+    auto *changeNickDialog = f.window->changeNickDialog();
+    f.window->showDialog(client::Dialog::ChangeNick);
+    changeNickDialog->Edit1->setText(QStringLiteral("ann\u00A0b"));
+    const QString refusal = answerNextBox([&] { QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton); });
+    QCOMPARE(refusal, QStringLiteral("A nick cannot hold a space"));
+    QVERIFY(changeNickDialog->isVisible());
+    QVERIFY(f.received.isEmpty());
+
+    changeNickDialog->Edit1->setText(QString::fromUtf8("Zo\xC3\xA0"));
+    QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
+    QVERIFY(f.receivedExactly(wire("6" F4 "0" A7 "Zo\xC3\xA0")));
+    QVERIFY(!changeNickDialog->isVisible());
+    QCOMPARE(f.window->Label2->text(), QString::fromUtf8("Zo\xC3\xA0"));
 }
 
 void TestMainWindow::dialogKeys()
