@@ -6,9 +6,11 @@
 #include "serversocketlink.h"
 #include "sqlitehistory.h"
 #include "serveridentity.h"
+#include "moderatorsecret.h"
 
 #include "codes.h"
 #include "languagechoice.h"
+#include "textcodec.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,8 +22,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -99,7 +104,28 @@ std::optional<server::ServerIdentity> tlsIdentity(const server::ServerSettings &
     return server::ServerIdentity::loadOrCreate(folder, QHostInfo::localHostName(), error);
 }
 
-int runHeadless(const server::ServerSettings &settings, const server::ServerIdentity &identity)
+// Where a new framed moderator password goes: to the file of the server's
+// own, or, when the setting gives one, nowhere (the setting wins at the next
+// start, which the log says).
+std::function<QString(const QByteArray &)> framedPasswordKeeper(const std::optional<server::ModeratorSecret> &secret)
+{
+    if (!secret)
+        return [](const QByteArray &) {
+            return QCoreApplication::translate("ServerMain", "the setting FramedModeratorPassword gives the "
+                                                             "password again at the next start");
+        };
+    const QString file = secret->file;
+    return [file](const QByteArray &password) {
+        QString error;
+        if (server::ModeratorSecret::keep(file, password, &error))
+            return QString();
+        return QCoreApplication::translate("ServerMain", "%1: the new password holds until the server stops")
+            .arg(error);
+    };
+}
+
+int runHeadless(const server::ServerSettings &settings, const server::ServerIdentity &identity,
+                const std::optional<server::ModeratorSecret> &secret)
 {
     // A reader of standard output that goes away must not take the server
     // with it: writes then fail with EPIPE instead of raising SIGPIPE.
@@ -111,6 +137,7 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     // Declared before the core, which must go first.
     std::unique_ptr<server::SqliteHistory> history;
     server::ServerCore core(link, console, settings);
+    core.setFramedPasswordKeeper(framedPasswordKeeper(secret));
     link.attach(&core);
     console.attach(&core, &link);
     QObject::connect(&link, &server::ServerSocketLink::rejected, &console, &server::ServerConsole::logLine);
@@ -130,6 +157,8 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     }
     core.setHistory(history.get());
     console.announceListening();
+    if (secret && secret->created)
+        console.showNewFramedPassword(secret->password, secret->file, ::isatty(STDOUT_FILENO) == 1);
     if (history)
         console.logLine(QCoreApplication::translate("ServerMain", "history in %1").arg(history->filePath()));
 
@@ -145,7 +174,8 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     return code;
 }
 
-int runWindow(const server::ServerSettings &settings, const server::ServerIdentity &identity)
+int runWindow(const server::ServerSettings &settings, const server::ServerIdentity &identity,
+              const std::optional<server::ModeratorSecret> &secret)
 {
     server::ServerSocketLink link(settings);
     link.setTlsIdentity(identity.certificate, identity.key);
@@ -159,9 +189,12 @@ int runWindow(const server::ServerSettings &settings, const server::ServerIdenti
     }
     server::ServerCore core(link, window, settings);
     core.setHistory(history.get());
+    core.setFramedPasswordKeeper(framedPasswordKeeper(secret));
     link.attach(&core);
     window.setCore(&core);
     window.show();
+    if (secret && secret->created)
+        window.showNewFramedPassword(chat::fromWire(secret->password), secret->file);
     const int code = QApplication::exec();
     link.stop();
     return code;
@@ -188,12 +221,16 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "LAN chat server.\n"
-        "Settings (INI file): InitialModeratorPassword, RegistrationGraceMs, RegistrationTimeoutMs,\n"
+        "Settings (INI file): InitialModeratorPassword, FramedModeratorPassword, RegistrationGraceMs,\n"
+        "RegistrationTimeoutMs,\n"
         "MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs, LegacyPort,\n"
         "LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays, RequireEncryption,\n"
         "Certificate, Key. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
         "InitialModeratorPassword.\n"
-        "Headless commands on standard input: users, mode on, mode off, password OLD NEW REPEAT,\n"
+        "InitialModeratorPassword is the legacy port's, sent to every legacy client; FramedModeratorPassword,\n"
+        "which no client is sent, is the framed transport's (default: made at random on first start and kept\n"
+        "in the data folder).\n"
+        "Headless commands on standard input: users, mode on, mode off, password [legacy|framed] OLD NEW REPEAT,\n"
         "history clear, activate, deactivate, quit."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -233,7 +270,8 @@ int main(int argc, char *argv[])
         QStringLiteral("LANG"));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("Folder of the room's history (default: the service's state directory, else %1).")
+        QStringLiteral("Folder of the room's history, the server's certificate and its framed moderator password "
+                       "(default: the service's state directory, else %1).")
             .arg(QStringLiteral("~/.local/share/lanchat/chatserver")),
         QStringLiteral("DIR"));
     parser.addOption(headless);
@@ -321,5 +359,25 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    return parser.isSet(headless) ? runHeadless(*settings, *identity) : runWindow(*settings, *identity);
+    // The framed transport's moderator password: the setting's, else the
+    // server's own in the data folder.
+    std::optional<server::ModeratorSecret> secret;
+    if (settings->FramedModeratorPassword.isEmpty()) {
+        secret = server::ModeratorSecret::loadOrCreate(settings->dataFolderOrDefault(), &error);
+        if (!secret) {
+            printError(error);
+            return 1;
+        }
+        if (secret->password == settings->InitialModeratorPassword) {
+            printError(QCoreApplication::translate("ServerMain", "the moderator password in %1 must differ from "
+                                                                 "InitialModeratorPassword, which every legacy "
+                                                                 "client is sent")
+                           .arg(secret->file));
+            return 2;
+        }
+        settings->FramedModeratorPassword = secret->password;
+    }
+
+    return parser.isSet(headless) ? runHeadless(*settings, *identity, secret)
+                                  : runWindow(*settings, *identity, secret);
 }

@@ -92,9 +92,14 @@ void ServerConsole::handleLine(const QByteArray &line)
         m_core->modeOn();
     } else if (command == "mode" && words.size() == 2 && words[1] == "off") {
         m_core->modeOff();
-    } else if (command == "password" && words.size() == 4) {
+    } else if (command == "password" && (words.size() == 4 || (words.size() == 5 && words[1] == "legacy"))) {
+        // The legacy port's password, which every legacy client is sent.
         const auto wire = [](const QByteArray &word) { return chat::toWire(QString::fromLocal8Bit(word)); };
-        m_core->setPassword(wire(words[1]), wire(words[2]), wire(words[3]));
+        const qsizetype at = words.size() - 3;
+        m_core->setPassword(wire(words[at]), wire(words[at + 1]), wire(words[at + 2]));
+    } else if (command == "password" && words.size() == 5 && words[1] == "framed") {
+        const auto wire = [](const QByteArray &word) { return chat::toWire(QString::fromLocal8Bit(word)); };
+        m_core->setFramedPassword(wire(words[2]), wire(words[3]), wire(words[4]));
     } else if (command == "activate" && words.size() == 1) {
         if (m_core->isActive())
             printLine(tr("already listening on port %1").arg(m_link->port() ? m_link->port() : m_link->framedPort()));
@@ -128,7 +133,22 @@ void ServerConsole::announceListening()
 
 void ServerConsole::printUsage()
 {
-    printLine(tr("usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit"));
+    printLine(tr("usage: users | mode on | mode off | password [legacy|framed] OLD NEW REPEAT | history clear | "
+                 "activate | deactivate | quit"));
+}
+
+void ServerConsole::showNewFramedPassword(const QByteArray &password, const QString &file, bool onTerminal)
+{
+    // An operator at a terminal reads it this once; a log (the journal of
+    // a service, a file, a pipe) is kept and read by others, so it gets
+    // only where the password is.
+    if (onTerminal)
+        printLine(tr("moderator password of the framed transport (shown this once, kept in %1): %2")
+                      .arg(file, chat::fromWire(password)));
+    else
+        printLine(tr("a moderator password of the framed transport was made and kept in %1, readable by the "
+                     "server's user only; this log does not show it")
+                      .arg(file));
 }
 
 void ServerConsole::printUsers()

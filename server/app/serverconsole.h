@@ -15,8 +15,9 @@ class ServerLink;
 // The operator's console of the headless mode. It prints one line on standard
 // output for every event the window would show, and reads operator commands,
 // one per line, from standard input without ever blocking:
-//   users | mode on | mode off | password OLD NEW REPEAT | activate |
-//   deactivate | quit
+//   users | mode on | mode off | password [legacy|framed] OLD NEW REPEAT |
+//   history clear | activate | deactivate | quit
+// ("password OLD NEW REPEAT" is the legacy one, as it always was).
 // The end of standard input only stops the reading.
 class ServerConsole : public QObject, public ServerView
 {
@@ -31,6 +32,9 @@ public:
     // Prints `listening on port N`, the line that tells a script the server is
     // ready.
     void announceListening();
+    // The framed transport's moderator password, just made: itself when
+    // standard output is a terminal, otherwise only the file that keeps it.
+    void showNewFramedPassword(const QByteArray &password, const QString &file, bool onTerminal);
 
     void setUsers(const QList<UserRow> &rows) override;
     void setConnectionCount(int count) override;

@@ -29,29 +29,9 @@ constexpr int WhoIsHostGapMs = 10;
 // (A leaving client used to wait 50 ms before closing, which kept them apart.)
 constexpr int LeftGapMs = 50;
 
-// A password longer than this is not one anybody typed.
-constexpr qsizetype MaxLoginPassword = 255;
 // A user who leaves this soon after a kick or freeze reached it was removed
 // by it; a moderator who only got the warning and quits later just quit.
 constexpr qint64 RemovalWindowMs = 10 * 1000;
-
-// A password as a user types it: some printable text. Control characters
-// (the five bytes that Windows-1252 leaves undefined among them, which are
-// C1 controls here) and text that is not UTF-8 are refused.
-bool isPasswordText(QByteArrayView password)
-{
-    if (password.isEmpty())
-        return false;
-    const QString text = chat::fromWire(password);
-    if (text.size() > MaxLoginPassword)
-        return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD)
-            return false;
-    }
-    return true;
-}
 
 // Compares in a time that does not depend on where the texts differ.
 bool samePassword(QByteArrayView a, QByteArrayView b)
@@ -116,6 +96,7 @@ ServerCore::ServerCore(ServerLink &link, ServerView &view, const ServerSettings 
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     m_clock = [started] { return started->elapsed(); };
+    m_state.FramedModeratorPassword = m_settings.FramedModeratorPassword;
 }
 
 ServerCore::~ServerCore()
@@ -640,7 +621,7 @@ void ServerCore::handle(int index, const chat::KickRequest &r)
     const QByteArray reason = r.who.kind == chat::Identity::Kind::TotallyUnknown ? chat::TotallyHidden : r.reason;
     const QByteArray kicker = shownAs(index, r.who, chat::HiddenKicker);
     const int slot = findNick(r.nick);
-    if (slot < 0)
+    if (slot < 0 || legacyOverFramed(index, indexOfSlot(slot), chat::RequestCode::Kick))
         return;
     sendTo(indexOfSlot(slot), chat::buildKicked(kicker, reason));
     noteRemoval(index, slot, chat::RequestCode::Kick, kicker, reason);
@@ -662,13 +643,16 @@ void ServerCore::noteRemoval(int index, int slot, chat::RequestCode request, con
 }
 
 // The named user becomes a moderator in the server's eyes too, as it does in
-// its client's: its own requests are relayed from now on.
+// its client's: its own requests are relayed from now on. A legacy
+// connection makes no framed member a moderator.
 void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
 {
     const int slot = findNick(r.nick);
     if (slot < 0)
         return;
     const int target = indexOfSlot(slot);
+    if (legacyOverFramed(index, target, chat::RequestCode::SetModerator))
+        return;
     sendTo(target, chat::buildMadeModerator(shownAs(index, r.who, chat::HiddenModerator)));
     if (m_peers[target].moderator)
         return;
@@ -680,6 +664,15 @@ void ServerCore::handle(int index, const chat::SetModeratorRequest &r)
 void ServerCore::handle(int index, const chat::SetTopicRequest &r)
 {
     const QByteArray setter = shownAs(index, r.who, chat::HiddenModerator);
+    // A legacy connection's topic is the legacy members' alone: it is not
+    // the room's topic, nor kept in its history.
+    if (!m_peers[index].framed) {
+        const QByteArray notice = chat::buildTopicSet(setter, r.topic);
+        for (int i = 0; i < m_peers.size(); ++i)
+            if (m_peers[i].state == Peer::State::Registered && !m_peers[i].framed)
+                sendTo(i, notice);
+        return;
+    }
     m_state.Topic = std::pair{setter, r.topic};
     toEveryoneKept(chat::buildTopicSet(setter, r.topic), chat::NoticeCode::TopicSet, setter, r.topic);
 }
@@ -688,7 +681,7 @@ void ServerCore::handle(int index, const chat::FreezeRequest &r)
 {
     const QByteArray freezer = shownAs(index, r.who, chat::HiddenModerator);
     const int slot = findNick(r.nick);
-    if (slot < 0)
+    if (slot < 0 || legacyOverFramed(index, indexOfSlot(slot), chat::RequestCode::Freeze))
         return;
     sendTo(indexOfSlot(slot), chat::buildFrozen(freezer));
     noteRemoval(index, slot, chat::RequestCode::Freeze, freezer, QByteArray());
@@ -845,7 +838,7 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
         logRefusal(index, tr("moderator login refused: empty, too long or not Windows-1252 text"));
         return;
     }
-    if (!samePassword(r.password, m_state.ModeratorPassword)) {
+    if (!samePassword(r.password, m_state.FramedModeratorPassword)) {
         sendTo(index, chat::buildModeratorRefused());
         if (!peer.guard.wrongLogin(now)) {
             logRefusal(index, tr("moderator login refused: wrong password"));
@@ -864,6 +857,17 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
     peer.moderator = true;
     refreshUsers();
     log(tr("%1 logged in as moderator").arg(whoText(index)));
+}
+
+// The legacy password is sent to every legacy connection, so a legacy
+// moderator proves nothing to the framed members: they obey only moderators
+// of their own transport.
+bool ServerCore::legacyOverFramed(int index, int target, chat::RequestCode code)
+{
+    if (m_peers[index].framed || !m_peers[target].framed)
+        return false;
+    logRefusal(index, tr("%1 from a legacy connection to a framed member dropped").arg(requestName(code)));
+    return true;
 }
 
 void ServerCore::refuseNonModerator(int index, chat::RequestCode code)
@@ -980,9 +984,38 @@ PasswordResult ServerCore::setPassword(const QByteArray &oldPassword, const QByt
         m_view.reportPasswordRefused(PasswordResult::Mismatch);
         return PasswordResult::Mismatch;
     }
+    // Every legacy client is sent this one.
+    if (!newPassword.isEmpty() && newPassword == m_state.FramedModeratorPassword) {
+        m_view.reportPasswordRefused(PasswordResult::SameAsOther);
+        return PasswordResult::SameAsOther;
+    }
     m_state.ModeratorPassword = newPassword;
     log(tr("moderator password changed"));
     announceModeratorOn();
+    return PasswordResult::Changed;
+}
+
+PasswordResult ServerCore::setFramedPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
+                                             const QByteArray &repeat)
+{
+    const auto refused = [this](PasswordResult why) {
+        m_view.reportPasswordRefused(why);
+        return why;
+    };
+    if (!samePassword(oldPassword, m_state.FramedModeratorPassword))
+        return refused(PasswordResult::WrongOld);
+    if (newPassword != repeat)
+        return refused(PasswordResult::Mismatch);
+    if (!isPasswordText(newPassword))
+        return refused(PasswordResult::NotPasswordText);
+    if (newPassword == m_state.ModeratorPassword || newPassword == m_settings.InitialModeratorPassword)
+        return refused(PasswordResult::SameAsOther);
+    m_state.FramedModeratorPassword = newPassword;
+    // Kept before it is said to be changed.
+    const QString note = m_framedPasswordKeeper ? m_framedPasswordKeeper(newPassword) : QString();
+    log(tr("framed moderator password changed"));
+    if (!note.isEmpty())
+        log(note);
     return PasswordResult::Changed;
 }
 

@@ -35,6 +35,9 @@ struct ServerState
     // The position of the last user who left; sent in notice 10.
     int QuitPosition = 0;
     QByteArray ModeratorPassword;
+    // The password of moderator logins on the framed transport (request 25):
+    // never sent to any client, and not reset by Activate.
+    QByteArray FramedModeratorPassword;
     // Moderator mode as the clients were last told: on from Activate, off
     // after notice 17 until the next notice 13. A moderator login needs it on.
     bool ModeratorMode = true;
@@ -61,12 +64,16 @@ struct ServerState
 //    once: the users behind it move down one slot and get their new
 //    Position, then the registered users get Left.
 //
-// Moderation depends on the transport. Legacy connections get the moderator
-// password in notices 5 and 13 and check it themselves; their requests are
-// relayed as they come. Framed connections never see the password: they log
-// in (request 25), the server keeps who is a moderator, and it refuses Kick,
-// SetModerator, SetTopic and Freeze from a framed non-moderator, and a Say
-// whose speaker is not the sender's own nick (notice 27 to the sender).
+// Moderation depends on the transport. Legacy connections get the legacy
+// moderator password in notices 5 and 13 and check it themselves; their
+// requests are relayed as they come, but to legacy members only: a Kick,
+// Freeze or SetModerator that names a framed member has no effect, and a
+// SetTopic reaches the legacy members alone. Framed connections never see
+// a password: they log in (request 25) with a password of their own, which
+// no legacy connection is ever sent; the server keeps who is a moderator,
+// and it refuses Kick, SetModerator, SetTopic and Freeze from a framed
+// non-moderator, and a Say whose speaker is not the sender's own nick
+// (notice 27 to the sender).
 class ServerCore : public QObject
 {
     Q_OBJECT
@@ -87,6 +94,15 @@ public:
     // A refused change is also reported to the view.
     PasswordResult setPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
                                const QByteArray &repeat);
+    // The same for the framed transport's password. Nothing is sent; the
+    // moderators logged in stay. The new password goes to the keeper, whose
+    // answer, when not empty, is logged.
+    PasswordResult setFramedPassword(const QByteArray &oldPassword, const QByteArray &newPassword,
+                                     const QByteArray &repeat);
+    void setFramedPasswordKeeper(std::function<QString(const QByteArray &)> keeper)
+    {
+        m_framedPasswordKeeper = std::move(keeper);
+    }
     void modeOn();
     void modeOff();
     // Forgets the room's history (the operator's "history clear").
@@ -200,6 +216,9 @@ private:
     // A request that only a moderator may send, from a framed connection that
     // is not one: not relayed, notice 27 to the sender.
     void refuseNonModerator(int index, chat::RequestCode code);
+    // A moderation request of a legacy connection that names a framed
+    // member: true, and logged, when it must have no effect.
+    bool legacyOverFramed(int index, int target, chat::RequestCode code);
     // One line for the operator, at most one per connection per minute.
     void logRefusal(int index, const QString &text);
     QByteArray passwordFor(int index) const;
@@ -223,6 +242,7 @@ private:
     QTimer m_timer;
     std::function<qint64()> m_clock;
     HistoryStore *m_history = nullptr;
+    std::function<QString(const QByteArray &)> m_framedPasswordKeeper;
 };
 
 // Log text for wire bytes: control characters are shown as \xNN, so that a

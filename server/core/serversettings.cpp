@@ -48,6 +48,21 @@ bool readSwitch(const QSettings &ini, const char *key, bool *value, QString *err
 
 } // namespace
 
+bool isPasswordText(QByteArrayView password)
+{
+    if (password.isEmpty())
+        return false;
+    const QString text = chat::fromWire(password);
+    if (text.size() > MaxPasswordLength)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD)
+            return false;
+    }
+    return true;
+}
+
 QString ServerSettings::defaultFile(QSettings::Scope scope)
 {
     return QSettings(QSettings::IniFormat, scope, QString::fromLatin1(OrganizationName),
@@ -145,6 +160,22 @@ std::optional<ServerSettings> ServerSettings::load(const QString &configFile, QS
     const QString fromEnvironment = qEnvironmentVariable(PasswordVariable);
     if (!fromEnvironment.isEmpty())
         s.InitialModeratorPassword = chat::toWire(fromEnvironment);
+
+    const QString framedKey = QStringLiteral("FramedModeratorPassword");
+    s.FramedModeratorPassword = chat::toWire(ini->value(framedKey).toString());
+    if (!s.FramedModeratorPassword.isEmpty() && !isPasswordText(s.FramedModeratorPassword)) {
+        *error = QCoreApplication::translate("ServerSettings", "setting %1 must be 1 to %2 characters without "
+                                                               "control characters")
+                     .arg(framedKey)
+                     .arg(MaxPasswordLength);
+        return std::nullopt;
+    }
+    if (!s.FramedModeratorPassword.isEmpty() && s.FramedModeratorPassword == s.InitialModeratorPassword) {
+        *error = QCoreApplication::translate("ServerSettings", "setting %1 must differ from the legacy moderator "
+                                                               "password, which every legacy client is sent")
+                     .arg(framedKey);
+        return std::nullopt;
+    }
     return s;
 }
 

@@ -19,7 +19,14 @@ namespace server {
 // The settings:
 //   InitialModeratorPassword  text, default "mirvok"; the environment variable
 //                             CHATSERVER_INITIAL_MODERATOR_PASSWORD, when set
-//                             and not empty, wins over the file
+//                             and not empty, wins over the file. The legacy
+//                             port sends it to every legacy client
+//   FramedModeratorPassword   the password of moderator logins on the framed
+//                             transport, which never travels to a client;
+//                             default none: the server's own, made at random
+//                             on first start and kept in the data folder.
+//                             1 to 255 characters, no control characters,
+//                             not the same as InitialModeratorPassword
 //   RegistrationGraceMs       how long a Register waits for the connections
 //                             ahead of it, default 500
 //   RegistrationTimeoutMs     how long a connection may stay unregistered,
@@ -86,6 +93,9 @@ struct ServerSettings
     int legacyNoticeGapMs = DefaultLegacyNoticeGapMs;
     int legacyNoticeGapBoundMs = DefaultLegacyNoticeGapBoundMs;
     QByteArray InitialModeratorPassword = QByteArrayLiteral("mirvok");
+    // Empty: none set; the program puts the server's own here before the
+    // core is made.
+    QByteArray FramedModeratorPassword;
     int registrationGraceMs = 500;
     int registrationTimeoutMs = 30000;
     qint64 maxQueuedBytes = 1024 * 1024;
@@ -117,5 +127,11 @@ struct ServerSettings
     // gives an empty result and the reason in *error.
     static std::optional<ServerSettings> load(const QString &configFile, QString *error);
 };
+
+// A password as a user types it: 1 to MaxPasswordLength characters of
+// UTF-8 text with no control character (C0 or C1; the five bytes that
+// Windows-1252 leaves undefined are C1 controls here).
+inline constexpr qsizetype MaxPasswordLength = 255;
+bool isPasswordText(QByteArrayView password);
 
 } // namespace server

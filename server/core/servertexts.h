@@ -71,7 +71,18 @@ inline QString connectionCount(int count)
 
 inline QString passwordRefused(PasswordResult why)
 {
-    return why == PasswordResult::WrongOld ? QString(WrongOldPassword) : QString(PasswordMismatch);
+    switch (why) {
+    case PasswordResult::WrongOld: return WrongOldPassword;
+    case PasswordResult::Mismatch: return PasswordMismatch;
+    case PasswordResult::SameAsOther:
+        return QCoreApplication::translate("ServerTexts", "The legacy and the framed moderator passwords must "
+                                                          "differ: every legacy client is sent the legacy one");
+    case PasswordResult::NotPasswordText:
+        return QCoreApplication::translate("ServerTexts", "A moderator password has 1 to 255 characters and no "
+                                                          "control characters");
+    case PasswordResult::Changed: break;
+    }
+    return QString();
 }
 
 // The program's own wording from here on.

@@ -23,8 +23,11 @@ struct ServerError
     bool operator==(const ServerError &) const = default;
 };
 
-// The outcome of a moderator password change.
-enum class PasswordResult { Changed, WrongOld, Mismatch };
+// The outcome of a moderator password change. SameAsOther: the legacy and
+// the framed transport's passwords would be the same, which would send the
+// framed one to every legacy client. NotPasswordText: a framed password no
+// login could match (empty, too long, control characters).
+enum class PasswordResult { Changed, WrongOld, Mismatch, SameAsOther, NotPasswordText };
 
 // What the server core shows to the operator: the window, or the console of
 // the headless mode. The core hands over values and events; the wording and
@@ -43,11 +46,11 @@ public:
     virtual void clearConnectionCount() = 0;
     virtual void setHostName(const QString &text) = 0;
     virtual void reportError(const ServerError &error) = 0;
-    // A password change was refused (WrongOld or Mismatch): the password
-    // stays and nothing was sent.
+    // A password change was refused: the password stays and nothing was
+    // sent.
     virtual void reportPasswordRefused(PasswordResult why) = 0;
     // One line of the event log (connections, registrations, nick changes).
-    // Never carries the moderator password.
+    // Never carries a moderator password.
     virtual void logLine(const QString &text) = 0;
 };
 

@@ -283,6 +283,23 @@ void ServerWindow::reportPasswordRefused(PasswordResult why)
         m_messageBox->open();
 }
 
+void ServerWindow::showNewFramedPassword(const QString &password, const QString &file)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, texts::WindowTitle,
+                                tr("Moderators on the framed transport log in with this password:\n\n%1\n\n"
+                                   "It is kept in %2, readable by the server's user only, and shown this once. "
+                                   "The legacy port's password is another, which every legacy client is sent.")
+                                    .arg(password, file),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("FramedPasswordBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // show(), not open(): the window stays usable while the box is up.
+    box->show();
+}
+
 void ServerWindow::logLine(const QString &)
 {
     // The window shows its state in its lists and boxes; it keeps no log.

@@ -42,6 +42,9 @@ public:
     void reportError(const ServerError &error) override;
     void reportPasswordRefused(PasswordResult why) override;
     void logLine(const QString &text) override;
+    // The framed transport's moderator password, just made and kept in
+    // `file`: shown this once, in a box of its own that does not wait.
+    void showNewFramedPassword(const QString &password, const QString &file);
 
     void Button1Click();
     void Button2Click();

@@ -110,6 +110,9 @@ private:
         QTest::keyClick(p.window->Edit1, Qt::Key_Return);
     }
 
+    // The framed transport's moderator password: the one the server made.
+    QString framedPassword() const { return QString::fromUtf8(server.framedModeratorPassword()); }
+
     static void setText(QLineEdit *edit, const QString &text)
     {
         edit->clear();
@@ -161,18 +164,19 @@ private Q_SLOTS:
         for (Participant *p : all)
             QVERIFY(!p->hasLine(QStringLiteral("<ann> /moderator")));
 
-        // ann becomes moderator with the password, which the server checks:
-        // on the framed transport no client ever holds it.
+        // ann becomes moderator with the framed password, which the server
+        // checks: on the framed transport no client ever holds it. The legacy
+        // password, which every legacy connection is sent, is refused there.
         for (Participant *p : all)
             QVERIFY(p->state().ModeratorPassword.isEmpty());
         type(*ann, QStringLiteral("/Moderator"));
         client::ModeratorLoginDialog *moderatorLoginDialog = ann->window->moderatorLoginDialog();
         QVERIFY(moderatorLoginDialog->isVisible());
-        setText(moderatorLoginDialog->Edit1, QStringLiteral("mod-pass"));
+        setText(moderatorLoginDialog->Edit1, QStringLiteral("Mod-Pass"));
         moderatorLoginDialog->BitBtn1->click();
         QTRY_COMPARE_WITH_TIMEOUT(ann->boxes, QStringList{QStringLiteral("Password anda salah")}, Timeout);
         QVERIFY(moderatorLoginDialog->isVisible());
-        setText(moderatorLoginDialog->Edit1, QStringLiteral("Mod-Pass"));
+        setText(moderatorLoginDialog->Edit1, framedPassword());
         moderatorLoginDialog->BitBtn1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!moderatorLoginDialog->isVisible(), Timeout);
         QVERIFY(ann->moderatorItemsShown());
@@ -306,7 +310,7 @@ private Q_SLOTS:
 
     // Framed clients that are not moderators cannot kick or speak as
     // someone else; one that logged in can kick; a legacy client in the same
-    // room gets the password and is relayed as it always was.
+    // room gets the legacy password and is relayed as it always was.
     void framedRightsBesideALegacyClient()
     {
         operatorCommand("mode on"); // the test before ends with it off
@@ -383,7 +387,7 @@ private Q_SLOTS:
 
         // max logs in and kicks eve.
         type(*max, QStringLiteral("/moderator"));
-        setText(max->window->moderatorLoginDialog()->Edit1, QStringLiteral("Mod-Pass"));
+        setText(max->window->moderatorLoginDialog()->Edit1, framedPassword());
         max->window->moderatorLoginDialog()->BitBtn1->click();
         QTRY_VERIFY_WITH_TIMEOUT(max->state().IsModerator, Timeout);
         QVERIFY(max->moderatorItemsShown());

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +304,132 @@ private Q_SLOTS:
         QVERIFY(bob->expect(wire("3" F4 "<ann> end")));
         QVERIFY(ann->expect(wire("3" F4 "<ann> end")));
         QVERIFY(server.stop());
+    }
+
+    // The framed transport's moderator password is the server's own: made
+    // on first start and kept for its user alone, named but not shown in a
+    // log that is no terminal, and in no notice of either port. The legacy
+    // password, which every legacy connection reads in its first notice,
+    // opens nothing on the framed transport.
+    void framedModeratorPasswordIsItsOwn()
+    {
+        const QString file = server.dataFolder() + QStringLiteral("/framed-moderator-password");
+        server.kill();
+        QFile::remove(file);
+        QVERIFY(server.start({}, 10000));
+        QVERIFY(server.waitForOutput("a moderator password of the framed transport was made and kept in "
+                                    + file.toUtf8()));
+        const QByteArray framed = server.framedModeratorPassword();
+        QVERIFY(QRegularExpression(QStringLiteral("^([a-z2-9]{4}-){3}[a-z2-9]{4}$"))
+                    .match(QString::fromLatin1(framed))
+                    .hasMatch());
+        QCOMPARE(QFile(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+
+        // Anybody on the network: a raw legacy connection reads the legacy
+        // password, and only that.
+        auto lex = join("lex", 0, wire("lex" A7), RawClient::Wire::Legacy); // expects "5" F4 "0" A7 + Password
+        QVERIFY(lex);
+        auto fay = join("fay", 1, wire("lex" A7 "fay" A7), RawClient::Wire::Unicode);
+        QVERIFY(fay);
+        QVERIFY(lex->expect(wire("2" F4 "fay")));
+        fay->send(wire("25" F4) + Password);
+        QVERIFY(fay->expect(wire("26" F4)));
+        fay->send(wire("25" F4) + framed);
+        QVERIFY(fay->expect(wire("25" F4)));
+        qsizetype from = server.output().size();
+        server.command("users");
+        QVERIFY(server.waitForOutput("1\tfay\tName fay\thost-fay\tmoderator: yes\tframed", from));
+
+        // The operator changes it: refused the same checks as the legacy one,
+        // and never equal to that; the new one is kept for the next start.
+        const auto answer = [this](const QByteArray &command, const QByteArray &line) {
+            const qsizetype before = server.output().size();
+            server.command(command);
+            return server.waitForOutput(line, before);
+        };
+        QVERIFY(answer("password framed wrong Nw7framed Nw7framed", "Password Salah"));
+        QVERIFY(answer("password framed " + framed + " Nw7framed Nw7frame", " Password missmatch"));
+        QVERIFY(answer("password framed " + framed + " " + Password + " " + Password,
+                       "The legacy and the framed moderator passwords must differ"));
+        QVERIFY(answer("password legacy " + Password + " " + framed + " " + framed,
+                       "The legacy and the framed moderator passwords must differ"));
+        from = server.output().size();
+        server.command("password framed " + framed + " Nw7framed Nw7framed");
+        QVERIFY(server.waitForOutput("framed moderator password changed", from));
+        QCOMPARE(server.framedModeratorPassword(), QByteArray("Nw7framed"));
+        QCOMPARE(QFile(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        server.command("mode on");
+        QVERIFY(lex->expect(wire("13" F4) + Password));
+        QVERIFY(fay->expect(wire("13" F4)));
+        auto gus = join("gus", 2, wire("lex" A7 "fay" A7 "gus" A7), RawClient::Wire::Unicode);
+        QVERIFY(gus);
+        QVERIFY(lex->expect(wire("2" F4 "gus")));
+        gus->send(wire("25" F4) + framed);
+        QVERIFY(gus->expect(wire("26" F4)));
+        gus->send(wire("25" F4 "Nw7framed"));
+        QVERIFY(gus->expect(wire("25" F4)));
+
+        // Kept across a restart, and not announced again.
+        server.kill();
+        QVERIFY(server.start({}, 10000));
+        QCOMPARE(server.framedModeratorPassword(), QByteArray("Nw7framed"));
+        auto hal = join("hal", 0, wire("hal" A7), RawClient::Wire::Unicode);
+        QVERIFY(hal);
+        hal->send(wire("25" F4 "Nw7framed"));
+        QVERIFY(hal->expect(wire("25" F4)));
+        QVERIFY2(!server.output().contains("Nw7framed") && !server.output().contains(framed)
+                     && !server.output().contains("a moderator password of the framed transport was made"),
+                 server.output().constData());
+    }
+
+    // A legacy connection moderates legacy members only: its kick, freeze and
+    // request 8 do nothing to a framed member, its topic reaches the legacy
+    // members alone and is not the room's.
+    void legacyModerationReachesLegacyMembersOnly()
+    {
+        auto lex = join("lex", 0, wire("lex" A7), RawClient::Wire::Legacy);
+        QVERIFY(lex);
+        auto fay = join("fay", 1, wire("lex" A7 "fay" A7), RawClient::Wire::Unicode);
+        QVERIFY(fay);
+        QVERIFY(lex->expect(wire("2" F4 "fay")));
+        auto max = join("max", 2, wire("lex" A7 "fay" A7 "max" A7), RawClient::Wire::Legacy);
+        QVERIFY(max);
+        QVERIFY(lex->expect(wire("2" F4 "max")));
+        QVERIFY(fay->expect(wire("2" F4 "max")));
+
+        const qsizetype from = server.output().size();
+        lex->send(wire("7" F4 "0" A7 "fay" E6 "out"));
+        lex->send(wire("10" F4 "?" A7 "FAY"));
+        lex->send(wire("8" F4 "0" A7 "fay"));
+        lex->send(wire("9" F4 "0" A7 "legacy topic"));
+        QVERIFY(lex->expect(wire("15" F4 "lex" A7 "legacy topic")));
+        QVERIFY(max->expect(wire("15" F4 "lex" A7 "legacy topic")));
+        // A legacy member is still kicked by it, as the legacy protocol has it.
+        lex->send(wire("7" F4 "0" A7 "max" E6 "out"));
+        QVERIFY(max->expect(wire("12" F4 "lex" A7 "out")));
+        lex->send(wire("2" F4 "<lex> done"));
+        // The very next frame: no Kicked, Frozen, MadeModerator or TopicSet
+        // came before it.
+        QVERIFY(fay->expect(wire("3" F4 "<lex> done")));
+        QVERIFY(server.waitForOutput("(lex): Kick from a legacy connection to a framed member dropped", from));
+        qsizetype listed = server.output().size();
+        server.command("users");
+        QVERIFY(server.waitForOutput("1\tfay\tName fay\thost-fay\tmoderator: no\tframed", listed));
+
+        // A framed newcomer is told no topic: the legacy one is not the room's.
+        auto gus = join("gus", 3, wire("lex" A7 "fay" A7 "max" A7 "gus" A7), RawClient::Wire::Unicode);
+        QVERIFY(gus);
+        lex->send(wire("2" F4 "<lex> again"));
+        QVERIFY(gus->expect(wire("3" F4 "<lex> again")));
+        // fay still obeys a framed moderator.
+        gus->send(wire("25" F4) + server.framedModeratorPassword());
+        QVERIFY(gus->expect(wire("25" F4)));
+        gus->send(wire("10" F4 "3" A7 "fay"));
+        QVERIFY(fay->expect(wire("2" F4 "gus")));
+        QVERIFY(fay->expect(wire("3" F4 "<lex> again")));
+        QVERIFY(fay->expect(wire("16" F4 "gus")));
     }
 
     void legacyAndFramedShareOneRoom_data() { transportRows(); }

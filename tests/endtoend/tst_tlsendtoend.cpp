@@ -493,10 +493,11 @@ private Q_SLOTS:
     // the fingerprint line, as a script would.
     void relaySeesNoPlainText()
     {
-        const QByteArray password = "Zq9relaypass";
-        HeadlessServer server{{{QStringLiteral("CHATSERVER_INITIAL_MODERATOR_PASSWORD"),
-                                QString::fromLatin1(password)}}};
+        HeadlessServer server;
         QVERIFY(server.start());
+        // The framed transport's password: the one the server made.
+        const QByteArray password = server.framedModeratorPassword();
+        QVERIFY(!password.isEmpty());
         QVERIFY(server.waitForOutput("certificate fingerprint "));
         const QString fingerprint = printedFingerprint(server.output());
         RecordingRelay relay;

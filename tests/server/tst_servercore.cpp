@@ -27,6 +27,10 @@ QList<Sent> toAll(const QList<int> &indexes, const QByteArray &bytes, int gapMs 
 
 } // namespace
 
+// The framed transport's moderator password in these tests; the legacy one
+// is the default "mirvok".
+#define FRAMED_PW "k7mx-p2qa"
+
 class TestServerCore : public QObject
 {
     Q_OBJECT
@@ -42,6 +46,8 @@ private:
         link = FakeLink();
         view = FakeView();
         nowMs = 0;
+        if (settings.FramedModeratorPassword.isEmpty())
+            settings.FramedModeratorPassword = FRAMED_PW;
         core = std::make_unique<ServerCore>(link, view, settings);
         core->setClock([this] { return nowMs; });
         QVERIFY(core->activate());
@@ -68,7 +74,7 @@ private:
         join(Transport::Framed, "bob");
         join(Transport::Framed, "cid");
         join(Transport::Legacy, "dan");
-        request(2, wire("25" F4 "mirvok"));
+        request(2, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take().last(), (Sent{2, wire("25" F4), 0}));
         QVERIFY(core->isModerator(2));
         view.forget();
@@ -613,42 +619,54 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QList<Sent>>("expected");
+        QTest::addColumn<int>("madeModerator"); // besides cid; -1: nobody
 
         const QList<int> all{0, 1, 2, 3};
+        const QList<int> legacy{0, 3};
         const auto refused = [](int to, const char *code) { return QList<Sent>{{to, wire("27" F4) + code, 0}}; };
-        // Legacy: relayed as ever, whoever sends.
-        QTest::newRow("legacy kick") << 0 << wire("7" F4 "0" A7 "dan" E6 "out") << QList<Sent>{{3, wire("12" F4 "ann" A7 "out"), 0}};
-        QTest::newRow("legacy hidden freeze") << 3 << wire("10" F4 GR A7 "bob") << QList<Sent>{{1, wire("16" F4 E6), 0}};
-        QTest::newRow("legacy topic") << 0 << wire("9" F4 "0" A7 "t") << toAll(all, wire("15" F4 "ann" A7 "t"));
-        QTest::newRow("legacy spoofed say") << 0 << wire("2" F4 "<cid> I am cid") << toAll(all, wire("3" F4 "<cid> I am cid"));
-        QTest::newRow("legacy login is no request there") << 0 << wire("25" F4 "mirvok") << QList<Sent>{};
+        // Legacy: relayed as ever, whoever sends, but to legacy members only:
+        // the legacy password is no secret.
+        QTest::newRow("legacy kick") << 0 << wire("7" F4 "0" A7 "dan" E6 "out") << QList<Sent>{{3, wire("12" F4 "ann" A7 "out"), 0}} << -1;
+        QTest::newRow("legacy hidden freeze") << 3 << wire("10" F4 GR A7 "ann") << QList<Sent>{{0, wire("16" F4 E6), 0}} << -1;
+        QTest::newRow("legacy set moderator") << 0 << wire("8" F4 "0" A7 "DAN") << QList<Sent>{{3, wire("14" F4 "ann"), 0}} << 3;
+        QTest::newRow("legacy kick of a framed member") << 0 << wire("7" F4 "0" A7 "bob" E6 "out") << QList<Sent>{} << -1;
+        QTest::newRow("legacy kick of a framed moderator") << 3 << wire("7" F4 "?" A7 "cid" E6 "out") << QList<Sent>{} << -1;
+        QTest::newRow("legacy freeze of a framed member") << 0 << wire("10" F4 "0" A7 "bob") << QList<Sent>{} << -1;
+        QTest::newRow("legacy hidden freeze of a framed member") << 3 << wire("10" F4 GR A7 "bob") << QList<Sent>{} << -1;
+        QTest::newRow("legacy set moderator of a framed member") << 0 << wire("8" F4 "0" A7 "bob") << QList<Sent>{} << -1;
+        QTest::newRow("legacy hidden set moderator of a framed member") << 0 << wire("8" F4 "?" A7 "bob") << QList<Sent>{} << -1;
+        QTest::newRow("legacy topic") << 0 << wire("9" F4 "0" A7 "t") << toAll(legacy, wire("15" F4 "ann" A7 "t")) << -1;
+        QTest::newRow("legacy spoofed say") << 0 << wire("2" F4 "<cid> I am cid") << toAll(all, wire("3" F4 "<cid> I am cid")) << -1;
+        QTest::newRow("legacy login is no request there") << 0 << wire("25" F4 "mirvok") << QList<Sent>{} << -1;
         // Framed, not a moderator: refused, one notice to the sender only.
-        QTest::newRow("framed user kick") << 1 << wire("7" F4 "1" A7 "dan" E6 "out") << refused(1, "7");
-        QTest::newRow("framed user hidden kick") << 1 << wire("7" F4 GR A7 "dan" E6 "@") << refused(1, "7");
-        QTest::newRow("framed user kick, malformed") << 1 << wire("7" F4 "x") << refused(1, "7");
-        QTest::newRow("framed user set moderator, own name") << 1 << wire("8" F4 "1" A7 "bob") << refused(1, "8");
-        QTest::newRow("framed user set moderator, forged id") << 1 << wire("8" F4 "2" A7 "dan") << refused(1, "8");
-        QTest::newRow("framed user topic") << 1 << wire("9" F4 "?" A7 "t") << refused(1, "9");
-        QTest::newRow("framed user freeze") << 1 << wire("10" F4 "1" A7 "ann") << refused(1, "10");
-        QTest::newRow("framed user says as himself") << 1 << wire("2" F4 "<bob> hi") << toAll(all, wire("3" F4 "<bob> hi"));
-        QTest::newRow("framed user says nothing") << 1 << wire("2" F4 "<bob> ") << toAll(all, wire("3" F4 "<bob> "));
-        QTest::newRow("framed user spoofs a nick") << 1 << wire("2" F4 "<ann> I am ann") << refused(1, "2");
-        QTest::newRow("framed user spoofs the own nick's case") << 1 << wire("2" F4 "<BOB> hi") << refused(1, "2");
-        QTest::newRow("framed user without the blank") << 1 << wire("2" F4 "<bob>hi") << refused(1, "2");
-        QTest::newRow("framed user without a speaker") << 1 << wire("2" F4 "hi") << refused(1, "2");
-        QTest::newRow("framed user private message") << 1 << wire("4" F4 "1" GR "ann" BG "psst") << QList<Sent>{{0, wire("8" F4 "bob" GR "psst"), 0}};
-        QTest::newRow("framed user wrong login") << 1 << wire("25" F4 "Mirvok") << QList<Sent>{{1, wire("26" F4), 0}};
-        QTest::newRow("framed user right login") << 1 << wire("25" F4 "mirvok") << QList<Sent>{{1, wire("25" F4), 0}};
+        QTest::newRow("framed user kick") << 1 << wire("7" F4 "1" A7 "dan" E6 "out") << refused(1, "7") << -1;
+        QTest::newRow("framed user hidden kick") << 1 << wire("7" F4 GR A7 "dan" E6 "@") << refused(1, "7") << -1;
+        QTest::newRow("framed user kick, malformed") << 1 << wire("7" F4 "x") << refused(1, "7") << -1;
+        QTest::newRow("framed user set moderator, own name") << 1 << wire("8" F4 "1" A7 "bob") << refused(1, "8") << -1;
+        QTest::newRow("framed user set moderator, forged id") << 1 << wire("8" F4 "2" A7 "dan") << refused(1, "8") << -1;
+        QTest::newRow("framed user topic") << 1 << wire("9" F4 "?" A7 "t") << refused(1, "9") << -1;
+        QTest::newRow("framed user freeze") << 1 << wire("10" F4 "1" A7 "ann") << refused(1, "10") << -1;
+        QTest::newRow("framed user says as himself") << 1 << wire("2" F4 "<bob> hi") << toAll(all, wire("3" F4 "<bob> hi")) << -1;
+        QTest::newRow("framed user says nothing") << 1 << wire("2" F4 "<bob> ") << toAll(all, wire("3" F4 "<bob> ")) << -1;
+        QTest::newRow("framed user spoofs a nick") << 1 << wire("2" F4 "<ann> I am ann") << refused(1, "2") << -1;
+        QTest::newRow("framed user spoofs the own nick's case") << 1 << wire("2" F4 "<BOB> hi") << refused(1, "2") << -1;
+        QTest::newRow("framed user without the blank") << 1 << wire("2" F4 "<bob>hi") << refused(1, "2") << -1;
+        QTest::newRow("framed user without a speaker") << 1 << wire("2" F4 "hi") << refused(1, "2") << -1;
+        QTest::newRow("framed user private message") << 1 << wire("4" F4 "1" GR "ann" BG "psst") << QList<Sent>{{0, wire("8" F4 "bob" GR "psst"), 0}} << -1;
+        QTest::newRow("framed user wrong login") << 1 << wire("25" F4 "Mirvok") << QList<Sent>{{1, wire("26" F4), 0}} << -1;
+        QTest::newRow("framed user, the legacy password") << 1 << wire("25" F4 "mirvok") << QList<Sent>{{1, wire("26" F4), 0}} << -1;
+        QTest::newRow("framed user right login") << 1 << wire("25" F4 FRAMED_PW) << QList<Sent>{{1, wire("25" F4), 0}} << 1;
         // Framed moderator: relayed, the ghost nick included.
         // ... and told that it was (notice 37, the framed moderator only).
         QTest::newRow("framed moderator kick") << 2 << wire("7" F4 "2" A7 "DAN" E6 "out")
-                                               << QList<Sent>{{3, wire("12" F4 "cid" A7 "out"), 0}, {2, wire("37" F4 "7" A7 "dan"), 0}};
-        QTest::newRow("framed moderator hidden topic") << 2 << wire("9" F4 "?" A7 "t") << toAll(all, wire("15" F4 "???" A7 "t"));
+                                               << QList<Sent>{{3, wire("12" F4 "cid" A7 "out"), 0}, {2, wire("37" F4 "7" A7 "dan"), 0}} << -1;
+        QTest::newRow("framed moderator hidden topic") << 2 << wire("9" F4 "?" A7 "t") << toAll(all, wire("15" F4 "???" A7 "t")) << -1;
         QTest::newRow("framed moderator freeze") << 2 << wire("10" F4 "2" A7 "ann")
-                                                 << QList<Sent>{{0, wire("16" F4 "cid"), 0}, {2, wire("37" F4 "10" A7 "ann"), 0}};
-        QTest::newRow("framed moderator kicks nobody") << 2 << wire("7" F4 "2" A7 "zed" E6 "out") << QList<Sent>{};
-        QTest::newRow("framed moderator makes a moderator") << 2 << wire("8" F4 "2" A7 "BOB") << QList<Sent>{{1, wire("14" F4 "cid"), 0}};
-        QTest::newRow("framed moderator ghost nick") << 2 << wire("2" F4 "<ghost> boo") << toAll(all, wire("3" F4 "<ghost> boo"));
+                                                 << QList<Sent>{{0, wire("16" F4 "cid"), 0}, {2, wire("37" F4 "10" A7 "ann"), 0}} << -1;
+        QTest::newRow("framed moderator kicks nobody") << 2 << wire("7" F4 "2" A7 "zed" E6 "out") << QList<Sent>{} << -1;
+        QTest::newRow("framed moderator makes a moderator") << 2 << wire("8" F4 "2" A7 "BOB") << QList<Sent>{{1, wire("14" F4 "cid"), 0}} << 1;
+        QTest::newRow("framed moderator makes a legacy moderator") << 2 << wire("8" F4 "2" A7 "dan") << QList<Sent>{{3, wire("14" F4 "cid"), 0}} << 3;
+        QTest::newRow("framed moderator ghost nick") << 2 << wire("2" F4 "<ghost> boo") << toAll(all, wire("3" F4 "<ghost> boo")) << -1;
     }
 
     void moderationByTransport()
@@ -656,15 +674,15 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(QByteArray, message);
         QFETCH(QList<Sent>, expected);
+        QFETCH(int, madeModerator);
         mixedRoom();
         core->onRequest(from, message);
         QCOMPARE(link.take(), expected);
         QVERIFY(view.errors.isEmpty());
         // Nobody was made a moderator on the side, the named user aside.
-        const bool named = message.startsWith(wire("8" F4)) && from == 2;
-        const bool loggedIn = message == wire("25" F4 "mirvok") && from == 1;
-        QCOMPARE(core->isModerator(1), named || loggedIn);
-        QVERIFY(!core->isModerator(0) && !core->isModerator(3));
+        for (int i : {0, 1, 3})
+            QCOMPARE(core->isModerator(i), i == madeModerator);
+        QVERIFY(core->isModerator(2));
     }
 
     // A kicked or frozen user's leaving reaches the framed users as such
@@ -785,12 +803,51 @@ private Q_SLOTS:
             QVERIFY2(!sent.bytes.contains("mirvok"), sent.bytes.toHex(' ').constData());
     }
 
+    // The framed transport's password: checked at its logins only, changed
+    // by the operator (old, new, repeat), never equal to the legacy one that
+    // every legacy client is sent, and never in a notice or the log.
+    void framedPasswordChanges()
+    {
+        mixedRoom();
+        using R = PasswordResult;
+        QCOMPARE(core->setFramedPassword("mirvok", "n3w-pass", "n3w-pass"), R::WrongOld);
+        QCOMPARE(core->setFramedPassword(FRAMED_PW, "n3w-pass", "n3w-Pass"), R::Mismatch);
+        QCOMPARE(core->setFramedPassword(FRAMED_PW, "mirvok", "mirvok"), R::SameAsOther);
+        QCOMPARE(core->setPassword("mirvok", FRAMED_PW, FRAMED_PW), R::SameAsOther);
+        QCOMPARE(view.refusals, (QList<R>{R::WrongOld, R::Mismatch, R::SameAsOther, R::SameAsOther}));
+        QCOMPARE(core->state().FramedModeratorPassword, QByteArray(FRAMED_PW));
+        QCOMPARE(core->state().ModeratorPassword, QByteArray("mirvok"));
+        QVERIFY(link.take().isEmpty());
+
+        QStringList kept;
+        core->setFramedPasswordKeeper([&kept](const QByteArray &p) {
+            kept.append(QString::fromUtf8(p));
+            return QStringLiteral("kept");
+        });
+        QCOMPARE(core->setFramedPassword(FRAMED_PW, "n3w-pass", "n3w-pass"), R::Changed);
+        QCOMPARE(kept, QStringList{QStringLiteral("n3w-pass")});
+        QVERIFY(link.take().isEmpty()); // nobody is told
+        QVERIFY(core->isModerator(2));  // and nobody is logged out
+        request(1, wire("25" F4 FRAMED_PW));
+        request(1, wire("25" F4 "n3w-pass"));
+        QCOMPARE(link.take(), (QList<Sent>{{1, wire("26" F4), 0}, {1, wire("25" F4), 0}}));
+        // Activation brings the legacy password back, not the framed one.
+        core->deactivate();
+        QVERIFY(core->activate());
+        QCOMPARE(core->state().FramedModeratorPassword, QByteArray("n3w-pass"));
+        for (const QString &line : std::as_const(view.log))
+            QVERIFY2(!line.contains(QStringLiteral("n3w-pass")) && !line.contains(QStringLiteral(FRAMED_PW)),
+                     qPrintable(line));
+        QVERIFY(view.log.contains(QStringLiteral("framed moderator password changed")));
+        QVERIFY(view.log.contains(QStringLiteral("kept")));
+    }
+
     // A moderator made by request 8 keeps the role until moderator mode goes
     // off; so does a logged-in one. The operator's table shows both.
     void moderatorsUntilModeOff()
     {
         mixedRoom();
-        request(0, wire("8" F4 "0" A7 "bob")); // from the legacy port, as ever
+        request(2, wire("8" F4 "2" A7 "bob"));
         QVERIFY(core->isModerator(1));
         QCOMPARE(view.rows,
                  (QList<UserRow>{{"N", "ann", "h", false, Transport::Legacy},
@@ -814,13 +871,13 @@ private Q_SLOTS:
         request(0, wire("7" F4 "0" A7 "dan" E6 "x"));
         QCOMPARE(link.take(), (QList<Sent>{{0, wire("27" F4 "7"), 0}}));
         // Logging in needs moderator mode on, like the client's dialog.
-        request(0, wire("25" F4 "mirvok"));
+        request(0, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take(), (QList<Sent>{{0, wire("26" F4), 0}}));
         QVERIFY(!core->isModerator(0));
         core->modeOn();
         QVERIFY(!core->isModerator(0) && !core->isModerator(1)); // notice 13 brings no one back
         link.take();
-        request(0, wire("25" F4 "mirvok"));
+        request(0, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take(), (QList<Sent>{{0, wire("25" F4), 0}}));
         QVERIFY(core->isModerator(0));
         // Deactivating forgets everybody.
@@ -842,19 +899,19 @@ private Q_SLOTS:
         QVERIFY(view.log[1].contains(QStringLiteral("position 1 (bob)")));
         QVERIFY(view.log[1].contains(QStringLiteral("60 s")));
         nowMs += 59999;
-        request(1, wire("25" F4 "mirvok"));
+        request(1, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take(), (QList<Sent>{{1, wire("26" F4), 0}}));
         QVERIFY(!core->isModerator(1));
         QCOMPARE(view.log.size(), 2);
         // Other connections are not held up.
-        request(2, wire("25" F4 "mirvok"));
+        request(2, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take(), (QList<Sent>{{2, wire("25" F4), 0}}));
         nowMs += 1;
-        request(1, wire("25" F4 "mirvok"));
+        request(1, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take(), (QList<Sent>{{1, wire("25" F4), 0}}));
         QVERIFY(core->isModerator(1));
         for (const QString &line : std::as_const(view.log))
-            QVERIFY2(!line.contains(QStringLiteral("mirvok")) && !line.contains(QStringLiteral("guess")), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral(FRAMED_PW)) && !line.contains(QStringLiteral("guess")), qPrintable(line));
     }
 
     void badPasswordsAreRefusedWithoutEffect_data()
@@ -862,28 +919,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("password");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("10 000 bytes") << QByteArray(10000, 'm');
-        QTest::newRow("the password and 9 994 more bytes") << QByteArray("mirvok") + QByteArray(9994, 'k');
-        QTest::newRow("byte undefined in Windows-1252") << QByteArray("mirv\xC2\x81k");
-        QTest::newRow("control byte") << QByteArray("mirvok\n");
-        QTest::newRow("NUL") << QByteArray("mirvok\0", 7);
+        QTest::newRow("the password and 9 991 more bytes") << QByteArray(FRAMED_PW) + QByteArray(9991, 'k');
+        QTest::newRow("byte undefined in Windows-1252") << QByteArray("k7mx\xC2\x81p2qa");
+        QTest::newRow("control byte") << QByteArray(FRAMED_PW "\n");
+        QTest::newRow("NUL") << QByteArray(FRAMED_PW "\0", 10);
     }
 
     void badPasswordsAreRefusedWithoutEffect()
     {
         QFETCH(QByteArray, password);
         mixedRoom();
-        // Even an operator password of such bytes is never matched.
-        QCOMPARE(core->setPassword("mirvok", password, password), PasswordResult::Changed);
-        link.take();
+        // The operator cannot make such bytes the password either.
+        QCOMPARE(core->setFramedPassword(FRAMED_PW, password, password), PasswordResult::NotPasswordText);
+        QCOMPARE(view.refusals, QList<PasswordResult>{PasswordResult::NotPasswordText});
+        QCOMPARE(core->state().FramedModeratorPassword, QByteArray(FRAMED_PW));
         for (int i = 0; i < 10; ++i)
             request(1, wire("25" F4) + password);
         QCOMPARE(link.take(), toAll(QList<int>(10, 1), wire("26" F4)));
         QVERIFY(!core->isModerator(1));
-        QCOMPARE(view.log.size(), 2); // the change, then one line for all ten
+        QCOMPARE(view.log.size(), 1); // one line for all ten
         QVERIFY(view.errors.isEmpty());
         // They did not count as wrong passwords: no lock-out.
-        QCOMPARE(core->setPassword(password, "ok", "ok"), PasswordResult::Changed);
-        request(1, wire("25" F4 "ok"));
+        request(1, wire("25" F4 FRAMED_PW));
         QCOMPARE(link.take().last(), (Sent{1, wire("25" F4), 0}));
     }
 

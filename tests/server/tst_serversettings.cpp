@@ -68,6 +68,7 @@ private Q_SLOTS:
         const auto s = ServerSettings::load(QString(), &error);
         QVERIFY2(s, qPrintable(error));
         QCOMPARE(s->InitialModeratorPassword, QByteArray("mirvok"));
+        QVERIFY(s->FramedModeratorPassword.isEmpty()); // the server's own, made in its data folder
         QCOMPARE(s->port, quint16(200)); // the port every legacy client connects to
         QCOMPARE(s->registrationGraceMs, 500);
         QCOMPARE(s->registrationTimeoutMs, 30000);
@@ -85,12 +86,14 @@ private Q_SLOTS:
     void fileAndEnvironment()
     {
         const QString path = writeIni("[General]\nInitialModeratorPassword=fromfile\nRegistrationGraceMs=250\n"
+                                      "FramedModeratorPassword=\"Fr\xC3\xA4med pass\"\n"
                                       "RegistrationTimeoutMs=1000\nMaxQueuedBytes=65536\n"
                                       "LegacyPort=false\nLegacyNoticeGapMs=0\nLegacyNoticeGapBoundMs=0\nMaxQueueDelayMs=0\n"
                                       "ConnectionRateLimit=10\nConnectionRateWindowMs=60000\n");
         auto s = ServerSettings::load(path, nullptr);
         QVERIFY(s);
         QCOMPARE(s->InitialModeratorPassword, QByteArray("fromfile"));
+        QCOMPARE(s->FramedModeratorPassword, QByteArray("Fr\xC3\xA4med pass"));
         QCOMPARE(s->registrationGraceMs, 250);
         QCOMPARE(s->registrationTimeoutMs, 1000);
         QCOMPARE(s->maxQueuedBytes, qint64(65536));
@@ -221,6 +224,17 @@ private Q_SLOTS:
                                                  << QStringLiteral("ConnectionRateLimit");
         QTest::newRow("rate window zero") << QByteArray("[General]\nConnectionRateWindowMs=0\n")
                                           << QStringLiteral("ConnectionRateWindowMs");
+        // The framed password would go to every legacy client in notice 5.
+        QTest::newRow("framed password the default legacy one")
+            << QByteArray("[General]\nFramedModeratorPassword=mirvok\n") << QStringLiteral("FramedModeratorPassword");
+        QTest::newRow("framed password the legacy one")
+            << QByteArray("[General]\nInitialModeratorPassword=same\nFramedModeratorPassword=same\n")
+            << QStringLiteral("FramedModeratorPassword");
+        QTest::newRow("framed password too long")
+            << QByteArray("[General]\nFramedModeratorPassword=" + QByteArray(256, 'p') + "\n")
+            << QStringLiteral("FramedModeratorPassword");
+        QTest::newRow("framed password with a tab")
+            << QByteArray("[General]\nFramedModeratorPassword=\"a\\tb\"\n") << QStringLiteral("FramedModeratorPassword");
     }
 
     void badValues()

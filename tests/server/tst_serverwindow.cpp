@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -46,7 +47,9 @@ private:
     {
         link = FakeLink();
         window = std::make_unique<ServerWindow>();
-        core = std::make_unique<ServerCore>(link, *window, server::ServerSettings{});
+        server::ServerSettings settings;
+        settings.FramedModeratorPassword = "k7mx-p2qa";
+        core = std::make_unique<ServerCore>(link, *window, settings);
         window->setCore(core.get());
         window->show();
         QTest::mouseClick(button(window.get(), "Button1"), Qt::LeftButton);
@@ -160,7 +163,9 @@ private Q_SLOTS:
     {
         link = FakeLink();
         window = std::make_unique<ServerWindow>();
-        core = std::make_unique<ServerCore>(link, *window, server::ServerSettings{});
+        server::ServerSettings settings;
+        settings.FramedModeratorPassword = "k7mx-p2qa";
+        core = std::make_unique<ServerCore>(link, *window, settings);
         window->setCore(core.get());
         window->show();
         QTest::mouseClick(button(window.get(), "Button1"), Qt::LeftButton);
@@ -170,7 +175,7 @@ private Q_SLOTS:
             core->onConnected(link.connections++);
             core->onRequest(i, wire("1" F4 "user") + QByteArray::number(i) + GR "Name" BG "host");
         }
-        core->onRequest(2, wire("25" F4 "mirvok"));
+        core->onRequest(2, wire("25" F4 "k7mx-p2qa"));
         QCOMPARE(label(window.get(), "Label7")->text(), QStringLiteral("Moderator"));
         QCOMPARE(label(window.get(), "Label8")->text(), QStringLiteral("Transport"));
         const auto column = [this](const char *name) {
@@ -198,6 +203,11 @@ private Q_SLOTS:
                                             << QStringLiteral("Password Salah") << QByteArray("mirvok");
         QTest::newRow("entries differ") << QStringLiteral("mirvok") << QStringLiteral("a") << QStringLiteral("b")
                                         << QStringLiteral(" Password missmatch") << QByteArray("mirvok");
+        QTest::newRow("the framed transport's password")
+            << QStringLiteral("mirvok") << QStringLiteral("k7mx-p2qa") << QStringLiteral("k7mx-p2qa")
+            << QStringLiteral("The legacy and the framed moderator passwords must differ: every legacy client is "
+                              "sent the legacy one")
+            << QByteArray("mirvok");
         QTest::newRow("changed") << QStringLiteral("mirvok") << QStringLiteral("s\u00e9same")
                                  << QStringLiteral("s\u00e9same") << QString() << wire("s\xC3\xA9same");
     }
@@ -234,6 +244,25 @@ private Q_SLOTS:
         }
         // The fields keep their text for the next opening.
         QCOMPARE(edit(dialog, "Edit1")->text(), newPassword);
+    }
+
+    // A framed moderator password the server has just made is shown once,
+    // in a box that lets the chat go on and whose text can be copied.
+    void newFramedPasswordShownOnce()
+    {
+        startWith(1);
+        window->showNewFramedPassword(QStringLiteral("k7mx-p2qa-9dtw-hc4e"),
+                                      QStringLiteral("/var/lib/lanchat/framed-moderator-password"));
+        QMessageBox *shown = box("FramedPasswordBox");
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(shown->text().contains(QStringLiteral("\n\nk7mx-p2qa-9dtw-hc4e\n\n")));
+        QVERIFY(shown->text().contains(QStringLiteral("/var/lib/lanchat/framed-moderator-password")));
+        QVERIFY(shown->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QPointer<QMessageBox> gone(shown);
+        shown->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!gone);
     }
 
     void passwordDialogCloseChangesNothing()

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -65,6 +66,16 @@ public:
     QProcess &process() { return *m_process; }
     // The private directory: settings, and the history under lanchat/chatserver.
     QString directory() const { return m_dir.path(); }
+
+    // The server's data folder (history, certificate, framed password).
+    QString dataFolder() const { return m_dir.path() + QStringLiteral("/lanchat/chatserver"); }
+    // The framed transport's moderator password the server made and keeps
+    // there; empty when there is none.
+    QByteArray framedModeratorPassword() const
+    {
+        QFile file(dataFolder() + QStringLiteral("/framed-moderator-password"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
 
     // Everything the server printed so far.
     const QByteArray &output() const { return m_out; }
