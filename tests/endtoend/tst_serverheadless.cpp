@@ -382,6 +382,35 @@ private Q_SLOTS:
         QVERIFY2(!server.output().contains("Nw7framed") && !server.output().contains(framed)
                      && !server.output().contains("a moderator password of the framed transport was made"),
                  server.output().constData());
+
+        // A file that holds no password is the operator's to mend: the
+        // server says so and does not start, nor replace it.
+        server.kill();
+        const auto startWithFile = [&](const QByteArray &content, int exitCode = 1) {
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+                return QByteArray("cannot write");
+            f.close();
+            QProcess second;
+            second.setProcessEnvironment(server.environment());
+            second.start(QStringLiteral(CHATSERVER_PATH), {QStringLiteral("--headless"), QStringLiteral("--port"),
+                                                          QStringLiteral("0")});
+            if (!second.waitForFinished(10000) || second.exitCode() != exitCode)
+                return QByteArray("did not end with the exit code expected");
+            return second.readAllStandardError();
+        };
+        for (const QByteArray &bad : {QByteArray(), QByteArray("\n"), QByteArray("two\nlines\n"), QByteArray(300, 'p')}) {
+            const QByteArray said = startWithFile(bad);
+            QVERIFY2(said.contains("holds no usable moderator password"), said.constData());
+            QVERIFY2(said.contains(file.toUtf8()), said.constData());
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), bad);
+        }
+        // And one the same as the legacy password would be sent to everybody.
+        const QByteArray said = startWithFile(Password + "\n", 2);
+        QVERIFY2(said.contains("must differ from InitialModeratorPassword"), said.constData());
+        QFile::remove(file);
     }
 
     // A legacy connection moderates legacy members only: its kick, freeze and
