@@ -90,8 +90,8 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     Label1->setFont(headingFont(Label1->font()));
     Label1->setAlignment(Qt::AlignCenter);
     // What the choices of how the moderator is named do.
-    StatusHint = new QLabel(tr("Known shows your nick, Unknown shows \"???\" in its place, Totally Unknown "
-                               "shows the user you kick or freeze nothing at all."),
+    StatusHint = new QLabel(tr("Known names you by your nick, Unknown by question marks, Totally Unknown "
+                               "not at all: the user you kick or freeze is not told by whom."),
                             this);
     StatusHint->setObjectName(QStringLiteral("StatusHint"));
     StatusHint->setWordWrap(true);
