@@ -485,6 +485,17 @@ void TestWindowUse::ownLinesStandApart()
     // A line naming the user is still highlighted; lines() are unchanged.
     QCOMPARE(view->highlights(), (QList<bool>{false, true, false, false}));
     QCOMPARE(view->lines().constFirst(), QStringLiteral("<ann> mine"));
+
+    // With the time in front, the nick is still the part in the own colour.
+    f.window->setTimestamps(true);
+    f.notice(chat::buildChatLine("<ann> timed"));
+    view->flush();
+    QTextBlock::iterator part = view->document()->lastBlock().begin();
+    QVERIFY(part.fragment().text().startsWith(u'['));
+    QVERIFY(part.fragment().charFormat().foreground().color() != own);
+    ++part;
+    QCOMPARE(part.fragment().text(), QStringLiteral("<ann>"));
+    QCOMPARE(part.fragment().charFormat().foreground().color(), own);
 }
 
 void TestWindowUse::firstStartOpensConnectDialog_data()
