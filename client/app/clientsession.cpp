@@ -74,12 +74,18 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     connect(&m_socket, &chat::ClientSocket::certificateRejected, this,
             [this](const QString &shown, const QString &trusted) {
                 const QString server = m_link.server();
+                // A certificate not seen before is a question, not a failure:
+                // the attempt ends without a red line.
+                m_certificateQuestion = trusted.isEmpty();
                 QTimer::singleShot(0, this, [this, server, shown, trusted] {
                     const QByteArray where = chat::toWire(server);
                     const bool yes = trusted.isEmpty() ? m_core.confirmNewCertificate(where, shown)
                                                        : m_core.confirmChangedCertificate(where, trusted, shown);
-                    if (!yes)
+                    if (!yes) {
+                        if (trusted.isEmpty())
+                            m_core.onCertificateNotTrusted(where);
                         return;
+                    }
                     setTrustedFingerprint(server, shown);
                     m_core.connectToServer();
                 });
@@ -102,7 +108,10 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     });
     connect(&m_socket, &chat::ClientSocket::error, this, [this](const QString &reason) {
         m_fallback.clear();
-        m_core.onSocketError(reason);
+        if (std::exchange(m_certificateQuestion, false))
+            m_core.onCertificateQuestion();
+        else
+            m_core.onSocketError(reason);
     });
 
     // The start look of the commands and today's date.
@@ -197,6 +206,9 @@ void ClientSession::show()
     m_window->show();
     if (m_options.connectAtStart)
         QTimer::singleShot(0, m_window->connectDialog(), &ConnectDialog::BitBtn1Click);
+    else if (m_window->connectDialog()->Edit3->text().trimmed().isEmpty())
+        // No server known yet (the first start): connecting is the first step.
+        m_window->showDialog(Dialog::Connect);
 }
 
 } // namespace client

@@ -40,7 +40,8 @@ public:
     ClientSession &operator=(const ClientSession &) = delete;
 
     // Shows the main window and, when the options ask for it, presses the
-    // registration dialog's OK once the event loop runs.
+    // registration dialog's OK once the event loop runs; else, with no
+    // server in its host field, opens the registration dialog.
     void show();
 
     // Writes what the client remembers: the registration fields, the
@@ -78,6 +79,9 @@ private:
     // Why the framed transport was given up for this connection, to be said
     // once it is up.
     QString m_fallback;
+    // The attempt that ends next was stopped by a certificate the user is
+    // asked about.
+    bool m_certificateQuestion = false;
     QHash<QString, QString> m_trusted;
 };
 

@@ -225,6 +225,10 @@ bool ClientCore::startConnecting(const QByteArray &host)
     // a second OK restarts cleanly.
     m_connecting = true;
     m_connectHost = host;
+    // The reports name the port too: a refused connection is often the
+    // wrong one. An IPv6 address takes brackets before its port.
+    const QByteArray shownHost = address->host.contains(':') ? '[' + address->host + ']' : address->host;
+    m_connectAddress = shownHost + ':' + QByteArray::number(address->port);
     m_link.connectToHost(address->host, address->port);
     return true;
 }
@@ -247,8 +251,21 @@ void ClientCore::onSocketError(const QString &reason)
         return;
     }
     m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server %1: %2"),
-                                      {m_connectHost, chat::toWire(reason)}),
+                                      {m_connectAddress, chat::toWire(reason)}),
                       LineKind::Error);
+}
+
+void ClientCore::onCertificateQuestion()
+{
+    m_connecting = false;
+}
+
+void ClientCore::onCertificateNotTrusted(const QByteArray &server)
+{
+    m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Not connected to %1: its certificate was "
+                                                                       "not trusted"),
+                                      {server}),
+                      LineKind::Info);
 }
 
 void ClientCore::onConnected()
@@ -314,6 +331,7 @@ void ClientCore::onDisconnected()
     m_view.setStatusPanel(0, QByteArray(texts::Disconnected));
     m_view.setStatusPanel(1, QByteArray());
     m_listItems.clear();
+    m_whoIsAsked.clear();
     m_view.setOnlineList(m_listItems);
     m_state.UserCount = 0;
     m_state.Score = 0;
@@ -506,11 +524,31 @@ void ClientCore::onPosition(const QByteArray &message)
     m_state.ModeratorPassword = n->password;
 }
 
+void ClientCore::askedWhoIs(const QByteArray &nick)
+{
+    // A few at most wait at once; a long list means answers went missing.
+    constexpr qsizetype MostWaiting = 16;
+    if (m_whoIsAsked.size() >= MostWaiting)
+        m_whoIsAsked.removeFirst();
+    m_whoIsAsked.append({nick, m_clock()});
+}
+
 void ClientCore::onWhoIsName(const QByteArray &message)
 {
     const auto n = chat::readWhoIsName(message);
-    if (n)
-        m_view.appendLine(texts::whoIsName(n->name), LineKind::WhoIs);
+    if (!n)
+        return;
+    // The answer names no nick: it is the oldest question's still waiting.
+    // A question without an answer for this long got none (the user had
+    // left): it names no later answer.
+    constexpr qint64 AnswerWithinMs = 10000;
+    const QDateTime now = m_clock();
+    while (!m_whoIsAsked.isEmpty() && qAbs(m_whoIsAsked.constFirst().second.msecsTo(now)) > AnswerWithinMs)
+        m_whoIsAsked.removeFirst();
+    if (!m_whoIsAsked.isEmpty())
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Who is %1:"), {m_whoIsAsked.takeFirst().first}),
+                          LineKind::WhoIs);
+    m_view.appendLine(texts::whoIsName(n->name), LineKind::WhoIs);
 }
 
 void ClientCore::onWhoIsHost(const QByteArray &message)

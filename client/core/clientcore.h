@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace client {
 
@@ -76,6 +77,11 @@ public:
     void onDisconnected();
     // A connection attempt failed or the open connection broke.
     void onSocketError(const QString &reason);
+    // The attempt ended on a server certificate this computer does not know
+    // yet: the question about it follows, so no error line is shown.
+    void onCertificateQuestion();
+    // The user did not trust that certificate: one line says so.
+    void onCertificateNotTrusted(const QByteArray &server);
     // The disconnect question answered Yes: Quit, close, say so.
     void disconnectFromServer();
 
@@ -272,6 +278,8 @@ private:
     void onNickList(const QByteArray &message);
     void onPosition(const QByteArray &message);
     void onWhoIsName(const QByteArray &message);
+    // A who-is just sent: its answer is headed by the nick asked about.
+    void askedWhoIs(const QByteArray &nick);
     void onWhoIsHost(const QByteArray &message);
     void onPrivateFrom(const QByteArray &message);
     void onLeft(const QByteArray &message);
@@ -365,6 +373,11 @@ private:
     // rather than wiping the view.
     bool m_hadSession = false;
     QByteArray m_connectHost;
+    QByteArray m_connectAddress; // where it goes, "host:port"
+    // The nicks of the who-is questions not answered yet, oldest first, with
+    // when each was asked: answers come in the same order, and one that
+    // never comes (the user left meanwhile) is dropped once old.
+    QList<std::pair<QByteArray, QDateTime>> m_whoIsAsked;
 
     // The line that tells how the user at `position` was removed, shown in
     // place of "has quit" when its Left comes next.

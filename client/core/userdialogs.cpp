@@ -72,6 +72,7 @@ bool ClientCore::whoIs(const QByteArray &nick, From from)
         return false;
     }
     m_link.send(chat::buildWhoIs(m_state.MyIndex, nick));
+    askedWhoIs(nick);
     if (from == From::Dialog)
         m_view.hideDialog(Dialog::WhoIs);
     return true;
@@ -92,8 +93,10 @@ std::optional<QByteArray> ClientCore::selectedNick(const QList<int> &selectedLin
 void ClientCore::onListWhoIs(const QList<int> &selectedLines)
 {
     // The nick comes from the list itself: no check against the online users.
-    if (const std::optional<QByteArray> nick = selectedNick(selectedLines))
+    if (const std::optional<QByteArray> nick = selectedNick(selectedLines)) {
         m_link.send(chat::buildWhoIs(m_state.MyIndex, *nick));
+        askedWhoIs(*nick);
+    }
 }
 
 void ClientCore::onSaveChat(const QStringList &lines)

@@ -1,6 +1,7 @@
 #include "chatview.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -25,6 +26,73 @@ bool breaksBlock(QChar c)
 // The colour emoji font of Debian's fonts-noto-color-emoji.
 constexpr char EmojiFamily[] = "Noto Color Emoji";
 
+bool emojiFontInstalled()
+{
+    static const bool installed = QFontDatabase::families().contains(QLatin1String(EmojiFamily));
+    return installed;
+}
+
+// Pictographs: the code points an emoji is made of, as far as the colour
+// emoji font draws them.
+bool isPictograph(char32_t c)
+{
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF)
+        || (c >= 0x2300 && c <= 0x23FF);
+}
+
+// What joins or modifies the emoji before it: the emoji presentation
+// selector, the zero-width joiner, the keycap and the tags of a flag.
+bool continuesEmoji(char32_t c)
+{
+    return c == 0xFE0F || c == 0x200D || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+char32_t codePointAt(const QString &text, qsizetype i, qsizetype *length)
+{
+    if (i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+        *length = 2;
+        return QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+    }
+    *length = 1;
+    return text.at(i).unicode();
+}
+
+// Inserts text in `format` with its emoji in the colour emoji font, where
+// it is installed. The text font draws all else: named first for the whole
+// view, it would also draw the emoji it has glyphs of (in one colour), and
+// the emoji font must never draw digits, blanks or punctuation.
+void insertShown(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    if (cursor.hasSelection())
+        cursor.removeSelectedText(); // what the text replaces, even an empty one
+    if (!emojiFontInstalled()) {
+        cursor.insertText(text, format);
+        return;
+    }
+    QTextCharFormat emojiFormat = format;
+    emojiFormat.setFontFamilies(QStringList{QLatin1String(EmojiFamily)});
+    qsizetype segment = 0;
+    bool inEmoji = false;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype length = 0;
+        const char32_t c = codePointAt(text, i, &length);
+        qsizetype nextLength = 0;
+        const char32_t next = i + length < text.size() ? codePointAt(text, i + length, &nextLength) : 0;
+        // A character followed by the emoji selector or a keycap ("1️⃣")
+        // is an emoji too.
+        const bool emoji = isPictograph(c) || (inEmoji && continuesEmoji(c)) || next == 0xFE0F || next == 0x20E3;
+        if (emoji != inEmoji) {
+            if (i > segment)
+                cursor.insertText(text.sliced(segment, i - segment), inEmoji ? emojiFormat : format);
+            segment = i;
+            inEmoji = emoji;
+        }
+        i += length;
+    }
+    if (text.size() > segment)
+        cursor.insertText(text.sliced(segment), inEmoji ? emojiFormat : format);
+}
+
 // The line's own text decides its direction: a chat line's speaker
 // ("<ann> ") is left out, so that "<ann> שלום" reads from the right.
 bool isRightToLeftLine(const QString &line)
@@ -43,11 +111,17 @@ bool isRightToLeftLine(const QString &line)
 ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
 {
     // Emoji in colour where the colour emoji font is installed (the client
-    // package recommends it); other text keeps the usual font.
-    if (QFontDatabase::families().contains(QLatin1String(EmojiFamily))) {
+    // package recommends it); other text keeps the usual font. The usual
+    // font is named by the family it resolves to: a generic name such as
+    // "Sans Serif" matches no family of its own, so the emoji font would
+    // come first and draw the digits, the blanks and the punctuation too.
+    if (emojiFontInstalled()) {
         QFont shown = font();
-        shown.setFamilies({shown.family(), QLatin1String(EmojiFamily)});
-        setFont(shown);
+        const QString text = QFontInfo(shown).family();
+        if (!text.isEmpty() && text != QLatin1String(EmojiFamily)) {
+            shown.setFamilies({text, QLatin1String(EmojiFamily)});
+            setFont(shown);
+        }
     }
     setReadOnly(true);
     setUndoRedoEnabled(false);
@@ -65,8 +139,39 @@ ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
     m_mark->setFocusPolicy(Qt::NoFocus);
     m_mark->hide();
     connect(m_mark, &QToolButton::clicked, this, &ChatView::scrollToNewest);
-    // Reaching the bottom, by any means, takes the mark away.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatView::updateMark);
+
+    // Whether the view follows is the user's choice: scrolling up stops it,
+    // reaching the bottom resumes it. What else changes the scroll bar's
+    // range (a shorter or narrower view, lines laid out anew) takes a view
+    // that follows back to the bottom; the scroll bar's value still stands
+    // where the user left it when its range changes.
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        // A value off the old bottom is a move under way (its lines being
+        // laid out): not one to undo.
+        const bool wasAtBottom = bar->value() >= m_lastMaximum;
+        m_lastMaximum = maximum;
+        if (m_following && wasAtBottom)
+            toBottom();
+    });
+    // The user's own moves (the wheel, the scroll bar, the page keys) say
+    // where they go before the view moves there and lays out the lines it
+    // reaches, which may change the range again.
+    connect(bar, &QScrollBar::actionTriggered, this,
+            [this, bar] { m_following = bar->sliderPosition() >= bar->maximum(); });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        if (!m_keepFollowing)
+            m_following = bar->value() >= bar->maximum();
+        // Reaching the bottom, by any means, takes the mark away.
+        updateMark();
+    });
+}
+
+void ChatView::toBottom()
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->value() != bar->maximum())
+        bar->setValue(bar->maximum());
 }
 
 QWidget *ChatView::newLinesMark() const
@@ -76,15 +181,14 @@ QWidget *ChatView::newLinesMark() const
 
 bool ChatView::isFollowing() const
 {
-    const QScrollBar *bar = verticalScrollBar();
-    return bar->value() >= bar->maximum();
+    return m_following;
 }
 
 void ChatView::scrollToNewest()
 {
     flush();
-    QScrollBar *bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    m_following = true;
+    toBottom();
     if (!textCursor().hasSelection())
         moveCursor(QTextCursor::End);
     updateMark();
@@ -112,7 +216,17 @@ void ChatView::placeMark()
 
 void ChatView::resizeEvent(QResizeEvent *event)
 {
+    // A view made smaller (a bar shown below it, a smaller window) keeps
+    // the newest line in sight while it follows.
+    const bool following = m_following;
+    m_keepFollowing = true;
     QPlainTextEdit::resizeEvent(event);
+    m_keepFollowing = false;
+    if (following)
+        toBottom();
+    else
+        m_following = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    updateMark();
     placeMark();
 }
 
@@ -136,22 +250,33 @@ QColor ChatView::colourOf(LineKind kind)
     return QColor();
 }
 
-void ChatView::appendLine(const QString &text, LineKind kind, bool highlighted)
+void ChatView::appendLine(const QString &text, LineKind kind, bool highlighted, qsizetype ownSpeaker)
 {
     const QColor colour = kind == LineKind::Progress ? m_currentColour : colourOf(kind);
     m_currentColour = colour;
+    const qsizetype start = m_text.size();
     if (m_timestamps)
         m_text += u'[' + QTime::currentTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("] ");
+    const qsizetype speakerAt = m_text.size() - start;
     m_text += text;
     m_ends.append(m_text.size());
     m_colours.append(colour);
     m_highlighted.append(highlighted);
+    m_ownSpeaker.append({speakerAt, qBound<qsizetype>(0, ownSpeaker, text.size())});
     if (m_flushTimer.isActive())
         return;
     // After a quiet spell the line shows at once; in a stream of lines the
     // next batch waits until FlushIntervalMs after the last one was drawn.
     const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FlushIntervalMs;
     m_flushTimer.start(int(qMax<qint64>(0, FlushIntervalMs - since)));
+}
+
+QColor ChatView::ownColour() const
+{
+    // Dark green on a light background, light green on a dark one: both
+    // keep a contrast of at least 4.5 to 1 against it.
+    const bool darkBackground = palette().color(QPalette::Base).lightness() < 128;
+    return darkBackground ? QColor(0x81, 0xC7, 0x84) : QColor(0x1B, 0x6E, 0x20);
 }
 
 QString ChatView::lineAt(qsizetype i) const
@@ -176,10 +301,12 @@ void ChatView::clearLines()
     m_ends = QList<qsizetype>();
     m_colours = QList<QColor>();
     m_highlighted = QList<bool>();
+    m_ownSpeaker = {};
     m_currentColour = QColor();
     m_written = 0;
     m_progressLines = {-1, -1};
     clear();
+    m_following = true;
     m_linesBelow = false;
     updateMark();
     Q_EMIT changed();
@@ -226,7 +353,7 @@ void ChatView::replaceLine(qsizetype index, const QString &text)
     QTextCharFormat format;
     if (m_colours.at(index).isValid())
         format.setForeground(m_colours.at(index));
-    cursor.insertText(shown, format);
+    insertShown(cursor, shown, format);
 }
 
 void ChatView::flush()
@@ -239,6 +366,11 @@ void ChatView::flush()
     // Whether the user reads the newest lines or has scrolled back, as it
     // stands before the new lines go in.
     const bool following = isFollowing();
+    // A selection that reaches the end would take in every line inserted
+    // there; it keeps what the user selected.
+    const QTextCursor selected = textCursor();
+    const int selectionAnchor = selected.anchor();
+    const int selectionPosition = selected.position();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -250,7 +382,10 @@ void ChatView::flush()
         const bool highlighted = m_highlighted.at(m_written);
         const qsizetype runStart = m_written;
         run.clear();
-        for (; m_written < total && m_colours.at(m_written) == colour && m_highlighted.at(m_written) == highlighted;
+        // An own line goes in on its own: its nick takes another format.
+        const bool own = m_ownSpeaker.at(m_written).second > 0;
+        for (; m_written < total && m_colours.at(m_written) == colour && m_highlighted.at(m_written) == highlighted
+               && (m_written == runStart || (!own && m_ownSpeaker.at(m_written).second == 0));
              ++m_written) {
             if (m_written > 0) // the first line of all fills the document's empty block
                 run += QChar::ParagraphSeparator;
@@ -269,7 +404,19 @@ void ChatView::flush()
             format.setFontWeight(QFont::Bold);
             format.setBackground(QColor(0xFF, 0xF0, 0xA8)); // a light yellow
         }
-        cursor.insertText(run, format);
+        if (own) {
+            // The run is the one line, after its separator if any.
+            const auto [at, length] = m_ownSpeaker.at(runStart);
+            const qsizetype from = run.size() - (m_ends.at(runStart) - (runStart == 0 ? 0 : m_ends.at(runStart - 1))) + at;
+            QTextCharFormat speaker = format;
+            speaker.setForeground(ownColour());
+            speaker.setFontWeight(QFont::Bold);
+            insertShown(cursor, run.left(from), format);
+            insertShown(cursor, run.sliced(from, length), speaker);
+            insertShown(cursor, run.sliced(from + length), format);
+        } else {
+            insertShown(cursor, run, format);
+        }
         // A line in a right-to-left script reads from the right.
         for (qsizetype line = runStart; line < m_written; ++line) {
             if (!isRightToLeftLine(lineAt(line)))
@@ -281,11 +428,24 @@ void ChatView::flush()
         }
     }
     cursor.endEditBlock();
+    if (selected.hasSelection()
+        && (textCursor().anchor() != selectionAnchor || textCursor().position() != selectionPosition)) {
+        QTextCursor kept(document());
+        kept.setPosition(selectionAnchor);
+        kept.setPosition(selectionPosition, QTextCursor::KeepAnchor);
+        // Putting the selection back must not scroll the view to it.
+        const int shown = verticalScrollBar()->value();
+        m_keepFollowing = true;
+        setTextCursor(kept);
+        verticalScrollBar()->setValue(shown);
+        m_keepFollowing = false;
+    }
     if (following) {
         // Follow the newest line; a selection the user made stays.
         if (!textCursor().hasSelection())
             moveCursor(QTextCursor::End);
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        m_following = true;
+        toBottom();
     } else {
         // Reading back: the view stays, the mark says there is more.
         m_linesBelow = true;

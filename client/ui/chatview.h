@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <utility>
 
 class QToolButton;
 
@@ -23,7 +24,8 @@ namespace client {
 // the view down when clicked, and scrolling to the bottom resumes following.
 //
 // A line can be highlighted (bold on a light background: a line that names
-// the user), and can carry the time it arrived ("[14:02] "), which is then
+// the user), the user's own lines show their "<nick>" in a colour of its own,
+// and a line can carry the time it arrived ("[14:02] "), which is then
 // part of the line as lines() and saving see it.
 //
 // Each kind of line has its colour (colourOf()). The view has a current text
@@ -46,7 +48,12 @@ public:
 
     explicit ChatView(QWidget *parent = nullptr);
 
-    void appendLine(const QString &text, LineKind kind, bool highlighted = false);
+    // `ownSpeaker`: the length of the "<nick>" that begins a line of the
+    // user's own, which is drawn in ownColour(); 0 for every other line.
+    void appendLine(const QString &text, LineKind kind, bool highlighted = false, qsizetype ownSpeaker = 0);
+    // The colour of the own nick on the user's own lines: a green that reads
+    // well on the view's background, light or dark.
+    QColor ownColour() const;
     // Lines appended from now on begin with the time, "[14:02] ".
     void setTimestamps(bool on) { m_timestamps = on; }
     bool timestamps() const { return m_timestamps; }
@@ -93,13 +100,20 @@ private:
     QString lineAt(qsizetype i) const;
     void placeMark();
     void updateMark();
+    void toBottom();
 
     QString m_text;            // all lines, back to back
     QList<qsizetype> m_ends;   // where each line ends in m_text
     QList<QColor> m_colours;
     QList<bool> m_highlighted;
+    // Where the own nick stands in each line (start, length); empty: not
+    // an own line.
+    QList<std::pair<qsizetype, qsizetype>> m_ownSpeaker;
     bool m_timestamps = false;
     bool m_linesBelow = false;  // lines came in while the user read back
+    bool m_following = true;    // the user has not scrolled up
+    bool m_keepFollowing = false; // the view moves the scroll bar, not the user
+    int m_lastMaximum = 0;        // the scroll bar's maximum before its range changes
     QToolButton *m_mark = nullptr;
     QColor m_currentColour;
     qsizetype m_written = 0;   // lines already in the document

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -86,6 +87,47 @@ inline void centreOnFirstShow(QWidget *window)
         }
     };
     window->installEventFilter(new FirstShow(window));
+}
+
+// The width a window needs for its whole title to show in the title bar:
+// the title in bold, as title bars draw it, and room for the window's icon
+// and its buttons.
+inline int titleWidth(const QWidget *window)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
+}
+
+// Keeps a window at least as wide as its title needs, also when the title
+// changes (another language) and never narrower than its layout needs.
+inline void keepTitleWhole(QWidget *window)
+{
+    class TitleFit : public QObject
+    {
+    public:
+        using QObject::QObject;
+        static void fit(QWidget *window)
+        {
+            // Wide enough already (by its layout or its own size): as it is.
+            const int wanted = titleWidth(window);
+            if (wanted <= qMax(window->minimumWidth(), window->minimumSizeHint().width()))
+                return;
+            if (window->maximumWidth() < wanted)
+                window->setMaximumWidth(wanted);
+            window->setMinimumWidth(wanted);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Show || type == QEvent::WindowTitleChange || type == QEvent::FontChange)
+                fit(static_cast<QWidget *>(watched));
+            return false;
+        }
+    };
+    window->installEventFilter(new TitleFit(window));
+    TitleFit::fit(window);
 }
 
 // The large caption at the top of a dialog.

@@ -137,12 +137,13 @@ QList<HelpTopic> makeTopics()
               QT_TRANSLATE_NOOP("HelpTopics", "moderator;kick;topic;freeze;password;ghost nick;Ctrl+Alt+M"),
               QT_TRANSLATE_NOOP("HelpTopics",
                   "<h2>Moderation</h2>"
-                  "<p><b>Moderator Menu</b> (Tools menu) lets any connected user kick a user, with a reason, and "
-                  "set the topic shown above the chat.</p>"
+                  "<p><b>Kick and Topic</b> (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, "
+                  "with a reason, and set the topic shown above the chat.</p>"
                   "<p>To become a moderator, type <b>/moderator</b> while the server's moderator mode is on, "
-                  "and enter the moderator password. A moderator gets a second <b>Moderator Menu</b> "
+                  "and enter the moderator password. A moderator gets <b>Moderator Tools</b> "
                   "(Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another "
-                  "user moderator, act under a hidden identity and take a ghost nick.</p>"
+                  "user moderator, act under a hidden identity and take a ghost nick. The arrow beside a "
+                  "nick field picks the nick from the users online.</p>"
                   "<p>A moderator cannot be kicked or frozen: the attempt only shows a warning.</p>")),
         topic(0, QT_TRANSLATE_NOOP("HelpTopics", "Menus, toolbar and keys"),
               QT_TRANSLATE_NOOP("HelpTopics", "keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat"),

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -70,6 +71,11 @@ HelpWindow::HelpWindow(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
+
+    // Esc closes it, as it closes every dialog.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setObjectName(QStringLiteral("CloseKey"));
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     fillIndex(QString());
     connect(m_search, &QLineEdit::textChanged, this, &HelpWindow::fillIndex);

@@ -2,6 +2,7 @@
 
 #include "clientcore.h"
 #include "dialoglook.h"
+#include "nickpicker.h"
 #include "textcodec.h"
 
 #include <QFont>
@@ -32,10 +33,10 @@ QPushButton *okButton(QWidget *parent, const char *name)
 KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(tr("Moderator Menu"));
+    setWindowTitle(tr("Kick and Topic"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Moderator Menu"), this);
+    Label1 = new QLabel(tr("Kick and Topic"), this);
     Label1->setFont(headingFont(Label1->font()));
     Label1->setAlignment(Qt::AlignCenter);
     Label2 = new QLabel(tr("Kick User"), this);
@@ -52,9 +53,15 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     BitBtn3 = dialogButton(this, "BitBtn3", QStyle::SP_DialogCloseButton, tr("Close"));
     BitBtn3->setAutoDefault(false);
 
+    Edit1Picker = new NickPicker(Edit1, this);
+
     auto *fields = new QGridLayout;
     fields->addWidget(Label2, 0, 0);
-    fields->addWidget(Edit1, 0, 1);
+    auto *kickNick = new QHBoxLayout;
+    kickNick->setSpacing(2);
+    kickNick->addWidget(Edit1, 1);
+    kickNick->addWidget(Edit1Picker);
+    fields->addLayout(kickNick, 0, 1);
     fields->addWidget(Label3, 1, 0);
     fields->addWidget(Edit3, 1, 1);
     fields->addWidget(BitBtn1, 1, 2);
@@ -72,6 +79,11 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     connect(BitBtn1, &QPushButton::clicked, this, &KickTopicDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &KickTopicDialog::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &KickTopicDialog::BitBtn3Click);
+}
+
+void KickTopicDialog::setNickSource(const std::function<QStringList()> &source)
+{
+    Edit1Picker->setSource(source);
 }
 
 void KickTopicDialog::fillKickNick(const QList<int> &selectedLines)

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -10,8 +13,9 @@ class QPushButton;
 namespace client {
 
 class ClientCore;
+class NickPicker;
 
-// Form9, "Moderator Menu" for every connected user: kick a user (with a reason) and
+// Form9, "Kick and Topic" for every connected user: kick a user (with a reason) and
 // set the topic, both under the user's own nick. Created hidden at start with
 // the other windows and shown modeless; it stays open after sending and
 // closing only hides it, so its fields keep their text.
@@ -23,11 +27,12 @@ public:
 
     KickTopicDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // heading "Moderator Menu"
+    QLabel *Label1;       // heading "Kick and Topic"
     QLabel *Label2;       // "Kick User"
     QLabel *Label3;       // "Reason :"
     QLabel *Label4;       // "Set Topic"
     QLineEdit *Edit1;     // nick to kick
+    NickPicker *Edit1Picker; // picks it from the users online
     QLineEdit *Edit3;     // reason
     QLineEdit *Edit2;     // topic
     QPushButton *BitBtn1; // OK: kick
@@ -37,6 +42,8 @@ public:
     // The online list's "Kick": the selected line's nick goes into the kick
     // box (which keeps its text when no line is selected).
     void fillKickNick(const QList<int> &selectedLines);
+    // Where the nick picker reads the users online.
+    void setNickSource(const std::function<QStringList()> &source);
 
 public Q_SLOTS:
     void BitBtn1Click();

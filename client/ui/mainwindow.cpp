@@ -9,6 +9,7 @@
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
 #include "connectdialog.h"
+#include "dialoglook.h"
 #include "disconnectdialog.h"
 #include "exitdialog.h"
 #include "changenickdialog.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -188,10 +190,11 @@ const MainWindow::CommandTable &MainWindow::commandTable()
         {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+F", SendFilePicture, C::SendFileItem, {}, &W::Se1,
          {}, D::SendFile},
         // One key each: Ctrl+M is Private Message's, the kick and topic
-        // dialog has Ctrl+Shift+M, the moderators' own Ctrl+Alt+M.
-        {Place::ToolsMenu, "ModeratorMenu1", QT_TRANSLATE_NOOP("client::MainWindow", "&Moderator Menu"), "Ctrl+Shift+M", ModeratorPicture,
+        // dialog has Ctrl+Shift+M, the moderators' own Ctrl+Alt+M. Each
+        // item is named as its dialog is.
+        {Place::ToolsMenu, "ModeratorMenu1", QT_TRANSLATE_NOOP("client::MainWindow", "&Kick and Topic"), "Ctrl+Shift+M", ModeratorPicture,
          C::ModeratorMenuItem, {}, &W::ModeratorMenu1, {}, D::KickTopic, 0},
-        {Place::ToolsMenu, "Modmenu1", QT_TRANSLATE_NOOP("client::MainWindow", "Moderator Menu"), "Ctrl+Alt+M", ModeratorPicture,
+        {Place::ToolsMenu, "Modmenu1", QT_TRANSLATE_NOOP("client::MainWindow", "Mo&derator Tools"), "Ctrl+Alt+M", ModeratorPicture,
          C::ModeratorToolsItem, {}, &W::Modmenu1, {}, D::ModeratorTools},
         // Enabled while a file goes out or comes in.
         {Place::ToolsMenu, "CancelTransfer1", QT_TRANSLATE_NOOP("client::MainWindow", "&Cancel Transfer"), {}, {}, C::CancelTransferItem, {},
@@ -247,6 +250,11 @@ MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent),
 
     wireControls();
     wireHelp();
+    // Every dialog is wide enough for its whole title.
+    for (Dialog d : {Dialog::Connect, Dialog::Disconnect, Dialog::Exit, Dialog::ChangeNick, Dialog::PrivateMessage,
+                     Dialog::StartGame, Dialog::WhoIs, Dialog::KickTopic, Dialog::ModeratorLogin,
+                     Dialog::ModeratorTools, Dialog::SendFile, Dialog::About})
+        keepTitleWhole(dialog(d));
 
     // The size the window always had, centred; it may grow to full screen.
     resize(QSize(615, 420).expandedTo(minimumSizeHint()));
@@ -451,6 +459,9 @@ void MainWindow::wireControls()
     connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
     // Tab completes the nicks the online list shows.
     m_inputLine->setNickSource([this] { return ListBox1->nicks(); });
+    // The moderation dialogs pick the nick to act on from the same list.
+    m_kickTopicDialog->setNickSource([this] { return ListBox1->nicks(); });
+    m_moderatorToolsDialog->setNickSource([this] { return ListBox1->nicks(); });
     connect(m_inputLine, &InputLineEdit::linesPasted, this, &MainWindow::pasteLines);
     connect(RichEdit1, &ChatView::changed, this, &MainWindow::RichEdit1Change);
 
@@ -716,8 +727,11 @@ void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 {
     // A chat line that names the user stands out.
     const QString shown = chat::fromWire(text);
-    const bool mention = kind == LineKind::Chat && mentionsNick(shown, m_connectDialog->Edit2->text());
-    RichEdit1->appendLine(shown, kind, mention);
+    const QString nick = m_connectDialog->Edit2->text();
+    const bool mention = kind == LineKind::Chat && mentionsNick(shown, nick);
+    // The user's own lines stand apart by their nick's colour.
+    const qsizetype own = kind == LineKind::Chat ? ownSpeakerLength(shown, nick) : 0;
+    RichEdit1->appendLine(shown, kind, mention, own);
 }
 
 void MainWindow::appendText(const QString &text, LineKind kind)
@@ -904,6 +918,10 @@ BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxBu
     }
     if (kind == BoxKind::Danger && buttons.testFlag(BoxButton::No))
         box.setDefaultButton(QMessageBox::No);
+    // The box is wide enough for its whole title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(&box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &[ours, theirs] : map) {

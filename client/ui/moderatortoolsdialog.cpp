@@ -2,6 +2,7 @@
 
 #include "clientcore.h"
 #include "dialoglook.h"
+#include "nickpicker.h"
 #include "textcodec.h"
 
 #include <QButtonGroup>
@@ -62,6 +63,16 @@ QCheckBox *unknownBox(QWidget *parent, const char *name)
     return c;
 }
 
+// A nick field with its picker at its right.
+QHBoxLayout *withPicker(QLineEdit *field, NickPicker *picker)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(field, 1);
+    row->addWidget(picker);
+    return row;
+}
+
 QGroupBox *group(QWidget *parent)
 {
     return new QGroupBox(parent);
@@ -72,12 +83,18 @@ QGroupBox *group(QWidget *parent)
 ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("Form11"));
-    setWindowTitle(tr("Moderator Menu"));
+    setWindowTitle(tr("Moderator Tools"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Moderator Menu"), this);
+    Label1 = new QLabel(tr("Moderator Tools"), this);
     Label1->setFont(headingFont(Label1->font()));
     Label1->setAlignment(Qt::AlignCenter);
+    // What the choices of how the moderator is named do.
+    StatusHint = new QLabel(tr("Known names you by your nick, Unknown by question marks, Totally Unknown "
+                               "not at all: the user you kick or freeze is not told by whom."),
+                            this);
+    StatusHint->setObjectName(QStringLiteral("StatusHint"));
+    StatusHint->setWordWrap(true);
 
     // kick
     QGroupBox *kick = group(this);
@@ -89,7 +106,8 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     BitBtn1 = okButton(kick, "BitBtn1");
     auto *kickLayout = new QGridLayout(kick);
     kickLayout->addWidget(Label2, 0, 0);
-    kickLayout->addWidget(Edit1, 0, 1);
+    Edit1Picker = new NickPicker(Edit1, kick);
+    kickLayout->addLayout(withPicker(Edit1, Edit1Picker), 0, 1);
     kickLayout->addWidget(Label3, 1, 0);
     kickLayout->addWidget(Edit2, 1, 1);
     kickLayout->addWidget(RadioGroup1, 0, 2, 3, 1);
@@ -105,7 +123,8 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     auto *moderatorLayout = new QGridLayout(moderator);
     moderatorLayout->addWidget(Label4, 0, 0, 1, 2);
     moderatorLayout->addWidget(Label5, 1, 0);
-    moderatorLayout->addWidget(Edit3, 1, 1);
+    Edit3Picker = new NickPicker(Edit3, moderator);
+    moderatorLayout->addLayout(withPicker(Edit3, Edit3Picker), 1, 1);
     moderatorLayout->addWidget(CheckBox2, 1, 2);
     moderatorLayout->addWidget(BitBtn2, 2, 1);
 
@@ -119,7 +138,8 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     auto *freezeLayout = new QGridLayout(freeze);
     freezeLayout->addWidget(Label6, 0, 0, 1, 2);
     freezeLayout->addWidget(Label7, 1, 0);
-    freezeLayout->addWidget(Edit4, 1, 1);
+    Edit4Picker = new NickPicker(Edit4, freeze);
+    freezeLayout->addLayout(withPicker(Edit4, Edit4Picker), 1, 1);
     freezeLayout->addWidget(RadioGroup2, 0, 2, 3, 1);
     freezeLayout->addWidget(BitBtn3, 2, 1);
 
@@ -153,6 +173,7 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     buttons->addWidget(BitBtn5);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
+    layout->addWidget(StatusHint);
     for (QGroupBox *g : {kick, moderator, freeze, topic, ghost})
         layout->addWidget(g);
     layout->addLayout(buttons);
@@ -163,6 +184,12 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     connect(BitBtn4, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn4Click);
     connect(BitBtn6, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn6Click);
     connect(BitBtn5, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn5Click);
+}
+
+void ModeratorToolsDialog::setNickSource(const std::function<QStringList()> &source)
+{
+    for (NickPicker *picker : {Edit1Picker, Edit3Picker, Edit4Picker})
+        picker->setSource(source);
 }
 
 int ModeratorToolsDialog::itemIndex(const QButtonGroup *group)

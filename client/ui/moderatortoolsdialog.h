@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,8 +15,9 @@ class QPushButton;
 namespace client {
 
 class ClientCore;
+class NickPicker;
 
-// Form11, "Moderator Menu" of the moderators: kick, set moderator, freeze and topic,
+// Form11, "Moderator Tools" of the moderators: kick, set moderator, freeze and topic,
 // each with the choice of how the moderator is named to the others, and the
 // ghost nick. Reached through Modmenu1 and SpeedButton11 only. Created hidden
 // at start with the other windows and shown modeless; it stays open after
@@ -25,11 +29,13 @@ class ModeratorToolsDialog : public QDialog
 public:
     ModeratorToolsDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1; // heading "Moderator Menu"
+    QLabel *Label1; // heading "Moderator Tools"
+    QLabel *StatusHint; // what "Known", "Unknown" and "Totally Unknown" do
 
     // kick
     QLabel *Label2;              // "Kick User "
     QLineEdit *Edit1;            // nick
+    NickPicker *Edit1Picker;     // picks it from the users online
     QLabel *Label3;              // "Reason"
     QLineEdit *Edit2;            // reason
     QGroupBox *RadioGroup1;      // "Status"
@@ -40,6 +46,7 @@ public:
     QLabel *Label4;              // "Set Moderator To"
     QLabel *Label5;              // "Nick"
     QLineEdit *Edit3;
+    NickPicker *Edit3Picker;
     QCheckBox *CheckBox2;        // "Unknown "
     QPushButton *BitBtn2;        // OK
 
@@ -47,6 +54,7 @@ public:
     QLabel *Label6;              // "Freeze User"
     QLabel *Label7;              // "Nick"
     QLineEdit *Edit4;
+    NickPicker *Edit4Picker;
     QGroupBox *RadioGroup2;      // "Status"
     QButtonGroup *RadioGroup2Items;
     QPushButton *BitBtn3;        // OK
@@ -63,6 +71,9 @@ public:
     QPushButton *BitBtn6;        // OK
 
     QPushButton *BitBtn5;        // Close
+
+    // Where the nick pickers read the users online.
+    void setNickSource(const std::function<QStringList()> &source);
 
     // The selected item of a status group, -1 while none is selected.
     static int itemIndex(const QButtonGroup *group);

@@ -68,6 +68,16 @@ std::optional<NickCompleter::Result> NickCompleter::complete(const QString &text
     return result;
 }
 
+qsizetype ownSpeakerLength(const QString &chatLine, const QString &nick)
+{
+    if (nick.isEmpty() || !chatLine.startsWith(u'<') || !equalsAt(chatLine, 1, nick))
+        return 0;
+    const qsizetype close = nick.size() + 1;
+    if (chatLine.sliced(close).startsWith(QStringLiteral("> ")) && chatLine.indexOf(QStringLiteral("> ")) == close)
+        return close + 1;
+    return 0;
+}
+
 bool mentionsNick(const QString &chatLine, const QString &nick)
 {
     if (nick.isEmpty())

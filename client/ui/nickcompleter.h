@@ -40,4 +40,8 @@ private:
 // else. Lines that do not start with a speaker are searched whole.
 bool mentionsNick(const QString &chatLine, const QString &nick);
 
+// The length of "<nick>" at the start of the chat line when `nick` (letters
+// compared without case) is its speaker: the user's own line. 0 otherwise.
+qsizetype ownSpeakerLength(const QString &chatLine, const QString &nick);
+
 } // namespace client

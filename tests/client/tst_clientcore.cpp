@@ -474,9 +474,20 @@ void TestClientCore::unreachableServer()
     c.core.connectToServer();
     QVERIFY(c.core.isConnecting());
     c.core.onSocketError(QStringLiteral("Host not found"));
+    // The line names the port tried: the default one, else the field's,
+    // after an IPv6 address in brackets.
     QCOMPARE(c.view.lines,
-             (QList<Line>{{"Could not reach the server nohost.invalid: Host not found", LineKind::Error}}));
+             (QList<Line>{{"Could not reach the server nohost.invalid:200: Host not found", LineKind::Error}}));
     QVERIFY(!c.core.isConnecting());
+    for (const auto &[field, shown] : {std::pair<QByteArray, QByteArray>{" chat.lan:2100 ", "chat.lan:2100"},
+                                       {"[::1]:2100", "[::1]:2100"},
+                                       {"::1", "[::1]:200"}}) {
+        c.view.lines.clear();
+        c.view.host = field;
+        c.core.connectToServer();
+        c.core.onSocketError(QStringLiteral("Connection refused"));
+        QCOMPARE(c.view.texts(), QList<QByteArray>{"Could not reach the server " + shown + ": Connection refused"});
+    }
     // A later error (e.g. of an open connection) shows nothing.
     c.connect();
     c.view.lines.clear();
@@ -510,7 +521,7 @@ void TestClientCore::secondOkRestartsAttempt()
     QCOMPARE(c.link.connects[1].first, QByteArray("second"));
     // The failure of the second attempt names the second host.
     c.core.onSocketError(QStringLiteral("Connection refused"));
-    QCOMPARE(c.view.texts(), QList<QByteArray>{"Could not reach the server second: Connection refused"});
+    QCOMPARE(c.view.texts(), QList<QByteArray>{"Could not reach the server second:200: Connection refused"});
     // While connected, OK starts nothing new.
     c.connect();
     c.core.connectToServer();

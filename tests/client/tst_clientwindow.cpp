@@ -158,8 +158,8 @@ void TestClientWindow::layoutAndCaptions()
         {f.window->connectDialog(), "Connection and Registration"}, {f.window->disconnectDialog(), "Disconnect"},
         {f.window->exitDialog(), "Close"},          {f.window->changeNickDialog(), "Change Nickname"},
         {f.window->privateMessageDialog(), "Private Message"}, {f.window->startGameDialog(), "Game"},
-        {f.window->whoIsDialog(), "Who Is?"},         {f.window->kickTopicDialog(), "Moderator Menu"},
-        {f.window->moderatorLoginDialog(), "Password"},       {f.window->moderatorToolsDialog(), "Moderator Menu"},
+        {f.window->whoIsDialog(), "Who Is?"},         {f.window->kickTopicDialog(), "Kick and Topic"},
+        {f.window->moderatorLoginDialog(), "Password"},       {f.window->moderatorToolsDialog(), "Moderator Tools"},
         {f.window->sendFileDialog(), "Send File"},      {f.window->aboutDialog(), "About"},
     };
     for (const auto &[window, title] : titles) {
@@ -213,8 +213,8 @@ void TestClientWindow::menuItems_data()
     row("WhoIs1", "&WhoIs", QKeySequence(QStringLiteral("Ctrl+W")));
     row("Game1", "&Game", QKeySequence(QStringLiteral("Ctrl+G")));
     row("Se1", "Send &File", QKeySequence(QStringLiteral("Ctrl+F")));
-    row("ModeratorMenu1", "&Moderator Menu", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
-    row("Modmenu1", "Moderator Menu", QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    row("ModeratorMenu1", "&Kick and Topic", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
+    row("Modmenu1", "Mo&derator Tools", QKeySequence(QStringLiteral("Ctrl+Alt+M")));
     row("Help1", "&Help", QKeySequence());
     row("About1", "About", QKeySequence());
     row("Cut2", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
@@ -520,7 +520,10 @@ void TestClientWindow::unreachableServerExplained()
     f.fillConnectDialog(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("127.0.0.1"));
     f.connectDialog()->BitBtn1->click();
     QTRY_COMPARE_WITH_TIMEOUT(f.window->RichEdit1->lines().size(), 1, 10000);
-    QVERIFY(f.window->RichEdit1->lines()[0].startsWith(QStringLiteral("Could not reach the server 127.0.0.1: ")));
+    // The port is named: a refused connection is often the wrong port.
+    QVERIFY2(f.window->RichEdit1->lines()[0].startsWith(
+                 QStringLiteral("Could not reach the server 127.0.0.1:%1: ").arg(closedPort)),
+             qPrintable(f.window->RichEdit1->lines()[0]));
     QVERIFY(f.window->RichEdit1->lines()[0].size() > 40); // the reason follows
     QVERIFY(f.window->SpeedButton1->isEnabled());
     QVERIFY(f.boxes.isEmpty());

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void whoIs_data();
     void whoIs();
     void listCommands();
+    void whoIsAnswerNamesTheNick();
     void nothingSentWhileDisconnected();
 };
 
@@ -168,6 +169,41 @@ void TestDialogsCore::listCommands()
     QVERIFY(c.view.shown.isEmpty()); // no dialog on this path
     // Lines outside the 100 slots are ignored rather than read.
     QCOMPARE(c.core.selectedNick({-1, 100, 4000}), std::nullopt);
+}
+
+// The answer carries no nick: the client heads it with the nick it asked
+// about, question by question in order, and only while the question is fresh.
+void TestDialogsCore::whoIsAnswerNamesTheNick()
+{
+    fake::Client c;
+    c.online(Online, 0);
+    const auto answer = [&c](const QByteArray &name, const QByteArray &host) {
+        c.core.onNotice(chat::buildWhoIsName(name));
+        c.core.onNotice(chat::buildWhoIsHost(host));
+    };
+    // Two questions out at once, from the dialog and from the list.
+    QVERIFY(c.core.whoIs("BOB", client::ClientCore::From::Dialog));
+    c.core.onListWhoIs({2});
+    answer("Bob B", "pc-b");
+    answer("Carl C", "pc-c");
+    // An answer nobody here asked for has no heading.
+    answer("Who Knows", "pc-x");
+    // A question whose answer never came is not taken for a later one's.
+    QVERIFY(c.core.whoIs("ann", client::ClientCore::From::InputLine));
+    c.now = c.now.addSecs(60);
+    QVERIFY(c.core.whoIs("Carl", client::ClientCore::From::InputLine));
+    answer("Carl C", "pc-c");
+    QCOMPARE(c.view.lines, (QList<Line>{{"Who is BOB:", LineKind::WhoIs},
+                                        {"Nama User : Bob B", LineKind::WhoIs},
+                                        {"Local Host : pc-b", LineKind::WhoIs},
+                                        {"Who is Carl:", LineKind::WhoIs},
+                                        {"Nama User : Carl C", LineKind::WhoIs},
+                                        {"Local Host : pc-c", LineKind::WhoIs},
+                                        {"Nama User : Who Knows", LineKind::WhoIs},
+                                        {"Local Host : pc-x", LineKind::WhoIs},
+                                        {"Who is Carl:", LineKind::WhoIs},
+                                        {"Nama User : Carl C", LineKind::WhoIs},
+                                        {"Local Host : pc-c", LineKind::WhoIs}}));
 }
 
 // The dialogs that send say "not connected" in the chat view and stay open

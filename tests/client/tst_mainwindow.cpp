@@ -9,6 +9,7 @@
 #include "clientsocket.h"
 #include "fileofferbar.h"
 #include "mainwindow.h"
+#include "moderatorlogindialog.h"
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
 #include "connectdialog.h"
@@ -194,6 +195,8 @@ private Q_SLOTS:
     void aboutBoxTexts();
     void helpContexts();
     void helpCommandsNameTheirFiles();
+    void escClosesHelp();
+    void dialogsFitTheirTitles();
     void toolbarIcons();
 };
 
@@ -803,6 +806,67 @@ void TestMainWindow::helpCommandsNameTheirFiles()
     QTest::keyClick(f.window->Edit1, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QVERIFY(f.window->isVisible()); // the client carries on
+}
+
+void TestMainWindow::escClosesHelp()
+{
+    Fixture f;
+    client::HelpWindow *help = f.window->helpWindow();
+    f.window->Help1->trigger();
+    QTRY_VERIFY(help->isVisible());
+    help->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), help);
+    // From the topic finder's search field as from anywhere in the window.
+    help->searchField()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(f.window->isVisible());
+}
+
+// Whether a window shows its whole title: the title in bold, as title bars
+// draw it, and room for the bar's icon and its three buttons.
+bool titleFits(const QWidget *window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return window->width() >= metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height();
+}
+
+void TestMainWindow::dialogsFitTheirTitles()
+{
+    Fixture f;
+    // A title longer than the source's, as a translation gives it, counts.
+    f.window->moderatorLoginDialog()->setWindowTitle(QStringLiteral("Moderator Password"));
+    using D = client::Dialog;
+    for (D d : {D::Connect, D::Disconnect, D::Exit, D::ChangeNick, D::PrivateMessage, D::StartGame, D::WhoIs,
+                D::KickTopic, D::ModeratorLogin, D::ModeratorTools, D::SendFile, D::About}) {
+        QWidget *dialog = f.window->dialog(d);
+        f.window->showDialog(d);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY2(titleFits(dialog), qPrintable(dialog->windowTitle() + QStringLiteral(" in %1").arg(dialog->width())));
+        dialog->hide();
+    }
+    // The message boxes too, a short text under the program's title, in
+    // the real box with its own event loop.
+    f.window->setMessageBoxHook({});
+    QString seen;
+    bool fits = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen = box->windowTitle() + QStringLiteral(" in %1").arg(box->width());
+        fits = titleFits(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    QCOMPARE(f.window->messageBox(BoxKind::Warning, "No", BoxButton::Ok), BoxButton::Ok);
+    QVERIFY(!seen.isEmpty());
+    QVERIFY2(fits, qPrintable(seen));
 }
 
 void TestMainWindow::toolbarIcons()

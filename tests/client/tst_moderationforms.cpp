@@ -9,8 +9,13 @@
 #include "moderatortoolsdialog.h"
 #include "startgamedialog.h"
 #include "kicktopicdialog.h"
+#include "nickpicker.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -110,8 +115,8 @@ private Q_SLOTS:
         fake::Client c;
         c.online({"ann", "bob"}, 0);
         client::KickTopicDialog form(c.core);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Menu"));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Moderator Menu"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kick and Topic"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Kick and Topic"));
         QCOMPARE(form.Label2->text(), QStringLiteral("Kick User"));
         QCOMPARE(form.Label3->text(), QStringLiteral("Reason :"));
         QCOMPARE(form.Label4->text(), QStringLiteral("Set Topic"));
@@ -135,7 +140,11 @@ private Q_SLOTS:
         fake::Client c;
         c.online({"ann", "bob"}, 0);
         client::ModeratorToolsDialog form(c.core);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Menu"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Tools"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Moderator Tools"));
+        // One line says what the choices of the status groups do.
+        for (const char *choice : {"Known", "Unknown", "Totally Unknown"})
+            QVERIFY(form.StatusHint->text().contains(QLatin1String(choice)));
         const QStringList items{QStringLiteral("Known"), QStringLiteral("Unknown"), QStringLiteral("Totally Unknown")};
         for (const QButtonGroup *g : {form.RadioGroup1Items, form.RadioGroup2Items}) {
             QCOMPARE(captions(g), items);
@@ -179,6 +188,60 @@ private Q_SLOTS:
         QVERIFY(form.isVisible()); // stays open after sending
         form.BitBtn5->click();
         QVERIFY(form.isHidden());
+    }
+
+    // The nick to act on is picked from the users online: the picker's menu
+    // (its own event loop) lists them, the one picked goes into the field.
+    void nickPickedFromOnlineList()
+    {
+        fake::Client c;
+        c.online({"ann", "b&b"}, 0);
+        client::KickTopicDialog kickTopic(c.core);
+        client::ModeratorToolsDialog tools(c.core);
+        QStringList online{QStringLiteral("ann"), QStringLiteral("b&b")};
+        const auto source = [&online] { return online; };
+        kickTopic.setNickSource(source);
+        tools.setNickSource(source);
+        kickTopic.show();
+        tools.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tools));
+        const QList<std::pair<client::NickPicker *, QLineEdit *>> pickers = {
+            {kickTopic.Edit1Picker, kickTopic.Edit1},
+            {tools.Edit1Picker, tools.Edit1},
+            {tools.Edit3Picker, tools.Edit3},
+            {tools.Edit4Picker, tools.Edit4},
+        };
+        // Picks `caption` from the menu while it runs; what it offered.
+        const auto pick = [](client::NickPicker *picker, const QString &caption) {
+            QStringList offered;
+            QTimer::singleShot(0, picker, [&offered, caption] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction *item : menu->actions()) {
+                    offered.append(item->text());
+                    if (item->text() == caption && item->isEnabled())
+                        item->trigger();
+                }
+                menu->close();
+            });
+            QTest::mouseClick(picker, Qt::LeftButton);
+            return offered;
+        };
+        for (const auto &[picker, field] : pickers) {
+            field->setText(QStringLiteral("typed"));
+            // An "&" in a nick is shown as it is, not as a mnemonic.
+            QCOMPARE(pick(picker, QStringLiteral("b&&b")), (QStringList{QStringLiteral("ann"), QStringLiteral("b&&b")}));
+            QCOMPARE(field->text(), QStringLiteral("b&b"));
+        }
+        // Nobody online: the menu says so and the field keeps its text.
+        online.clear();
+        QCOMPARE(pick(tools.Edit4Picker, QStringLiteral("Nobody online")), QStringList{QStringLiteral("Nobody online")});
+        QCOMPARE(tools.Edit4->text(), QStringLiteral("b&b"));
+        // The picked nick is what the kick sends.
+        kickTopic.Edit3->setText(QStringLiteral("spam"));
+        kickTopic.BitBtn1->click();
+        QCOMPARE(c.link.sent.size(), 1);
+        QVERIFY(c.link.sent[0].contains(A7 "b&b" E6));
     }
 
     void startGameDialog()

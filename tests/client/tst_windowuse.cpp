@@ -1,6 +1,8 @@
 // The main window as people use it, on the offscreen platform: the layout at
 // several sizes, reading back while lines arrive, the unread count in the
-// title, the input line's history, nick completion and pasting several
+// title, the view following new lines (a selection, the file-offer bar),
+// the text and emoji fonts, the own lines' look, the first start, the input
+// line's history, nick completion and pasting several
 // lines, the time on each line, and the settings remembered between runs.
 
 #include "wireform.h"
@@ -10,12 +12,16 @@
 #include "clientsettings.h"
 #include "clientsocket.h"
 #include "connectdialog.h"
+#include "fileofferbar.h"
 #include "inputlineedit.h"
 #include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +37,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using client::BoxButton;
@@ -154,6 +163,13 @@ private Q_SLOTS:
     void layoutAtSize();
     void readingBack_data();
     void readingBack();
+    void selectionAtTheEndStaysPut_data();
+    void selectionAtTheEndStaysPut();
+    void offerBarKeepsTheNewestLineInView();
+    void emojiFontDrawsOnlyEmoji();
+    void ownLinesStandApart();
+    void firstStartOpensConnectDialog_data();
+    void firstStartOpensConnectDialog();
     void unreadCountInTitle();
     void historyRecall();
     void tabCompletesNick_data();
@@ -286,6 +302,247 @@ void TestWindowUse::readingBack()
     QTest::mouseClick(static_cast<QToolButton *>(view.newLinesMark()), Qt::LeftButton);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(!view.newLinesMark()->isVisible());
+}
+
+void TestWindowUse::selectionAtTheEndStaysPut_data()
+{
+    // Where the selection's two ends are: the document's end among them.
+    QTest::addColumn<bool>("fromTheEnd");
+    QTest::addColumn<bool>("lastTwoLines");
+    QTest::newRow("the last line, selected forwards") << false << false;
+    QTest::newRow("the last line, selected from its end") << true << false;
+    QTest::newRow("the last two lines") << false << true;
+}
+
+void TestWindowUse::selectionAtTheEndStaysPut()
+{
+    QFETCH(bool, fromTheEnd);
+    QFETCH(bool, lastTwoLines);
+    client::ChatView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    fill(view, 100);
+    // The user selects to copy, up to the end of the newest line.
+    QTextCursor selection(view.document()->lastBlock());
+    if (lastTwoLines)
+        selection.movePosition(QTextCursor::PreviousBlock);
+    const int start = selection.position();
+    const int end = view.document()->characterCount() - 1;
+    selection.setPosition(fromTheEnd ? end : start);
+    selection.setPosition(fromTheEnd ? start : end, QTextCursor::KeepAnchor);
+    view.setTextCursor(selection);
+    const QString selected = view.textCursor().selectedText();
+    QVERIFY(selected.endsWith(QStringLiteral("line 99")));
+
+    for (int i = 0; i < 30; ++i)
+        view.appendLine(QStringLiteral("new %1").arg(i), client::LineKind::Chat);
+    view.flush();
+    QApplication::processEvents();
+
+    // The new lines joined nothing, and the view still follows them.
+    QCOMPARE(view.textCursor().selectedText(), selected);
+    QScrollBar *bar = view.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(view.isFollowing());
+    QVERIFY(!view.newLinesMark()->isVisible());
+    fill(view, 5);
+    QApplication::processEvents();
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(view.textCursor().selectedText(), selected);
+}
+
+// Whether the newest line of the view can be seen.
+bool newestLineInView(client::ChatView *view)
+{
+    QTextCursor end(view->document());
+    end.movePosition(QTextCursor::End);
+    const QRect at = view->cursorRect(end);
+    return at.top() >= 0 && at.bottom() <= view->viewport()->height();
+}
+
+void TestWindowUse::offerBarKeepsTheNewestLineInView()
+{
+    Fixture f;
+    f.showActive();
+    QVERIFY(f.connectAs({"ann", "bob"}, 0));
+    client::ChatView *view = f.window->RichEdit1;
+    for (int i = 0; i < 80; ++i)
+        f.window->appendText(QStringLiteral("earlier %1").arg(i), client::LineKind::Chat);
+    view->flush();
+    QTRY_VERIFY(newestLineInView(view));
+
+    // An offer comes in: its bar takes room from the view, which follows.
+    f.notice(chat::buildFileOffered("bob", "report.pdf"));
+    QTRY_VERIFY(f.window->fileOfferBar()->isVisible());
+    QTRY_VERIFY(newestLineInView(view));
+    // The own line, sent while the bar shows, comes back from the server
+    // and is seen.
+    QTest::keyClicks(f.window->Edit1, QStringLiteral("my own line"));
+    QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+    QTRY_VERIFY(f.received.contains("my own line"));
+    f.notice(chat::buildChatLine("<ann> my own line"));
+    QCOMPARE(view->lines().constLast(), QStringLiteral("<ann> my own line"));
+    view->flush();
+    QTRY_VERIFY(newestLineInView(view));
+    QVERIFY(view->isFollowing());
+    QVERIFY(!view->newLinesMark()->isVisible());
+
+    // Scrolled up by the user, the view stays where it is when the bar goes
+    // and when lines come.
+    QScrollBar *bar = view->verticalScrollBar();
+    for (int i = 0; i < 3; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const int reading = bar->value();
+    QVERIFY(reading < bar->maximum());
+    f.window->hideFileOffer();
+    QApplication::processEvents();
+    f.notice(chat::buildChatLine("<bob> more"));
+    view->flush();
+    QApplication::processEvents();
+    QCOMPARE(bar->value(), reading);
+    QVERIFY(view->newLinesMark()->isVisible());
+}
+
+void TestWindowUse::emojiFontDrawsOnlyEmoji()
+{
+    const QString emojiFamily = QStringLiteral("Noto Color Emoji");
+    if (!QFontDatabase::families().contains(emojiFamily))
+        QSKIP("The colour emoji font (Debian's fonts-noto-color-emoji) is not installed");
+    client::ChatView view;
+    view.resize(500, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Digits, ":", "." and blanks around an emoji: a time, an address, a
+    // fingerprint.
+    const QString before = QStringLiteral("[14:02] <ann> 10.0.0.7:2000 AB:CD 3.5 ");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // 😀
+    const QString after = QStringLiteral(" 12:45");
+    view.appendLine(before + emoji + after, client::LineKind::Chat);
+    view.flush();
+    const QTextBlock block = view.document()->firstBlock();
+    QTextLayout *layout = block.layout();
+    QVERIFY(layout && layout->lineCount() > 0);
+    const auto families = [layout](qsizetype from, qsizetype length) {
+        QStringList out;
+        for (const QGlyphRun &run : layout->glyphRuns(int(from), int(length)))
+            out.append(run.rawFont().familyName());
+        out.removeDuplicates();
+        return out;
+    };
+    const QStringList textFamilies = families(0, before.size()) + families(before.size() + emoji.size(), after.size());
+    QVERIFY(!textFamilies.isEmpty());
+    QVERIFY2(!textFamilies.contains(emojiFamily), qPrintable(textFamilies.join(u',')));
+    QCOMPARE(families(before.size(), emoji.size()), QStringList{emojiFamily});
+}
+
+void TestWindowUse::ownLinesStandApart()
+{
+    Fixture f;
+    f.showActive();
+    QVERIFY(f.connectAs({"ann", "bob", "annie"}, 0));
+    client::ChatView *view = f.window->RichEdit1;
+    view->clearLines();
+    f.notice(chat::buildChatLine("<ann> mine"));
+    f.notice(chat::buildChatLine("<bob> not mine, ann"));
+    f.notice(chat::buildChatLine("<annie> not mine either"));
+    f.notice(chat::buildChatLine("<ANN> mine, in capitals"));
+    view->flush();
+    QCOMPARE(view->document()->blockCount(), 4);
+
+    const QColor own = view->ownColour();
+    const QColor background = view->palette().color(QPalette::Base);
+    // Relative luminance and contrast, as the accessibility guidelines
+    // reckon them: own nicks must read at least as well as 4.5 to 1.
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double lighter = std::max(luminance(own), luminance(background));
+    const double darker = std::min(luminance(own), luminance(background));
+    QVERIFY2((lighter + 0.05) / (darker + 0.05) >= 4.5, qPrintable(own.name() + u' ' + background.name()));
+
+    // Each line's first fragment: the nick in the own colour on own lines
+    // only, the rest of the line as any chat line.
+    const QList<std::pair<QString, bool>> expected = {
+        {QStringLiteral("<ann>"), true}, {QStringLiteral("<bob> not mine, ann"), false},
+        {QStringLiteral("<annie> not mine either"), false}, {QStringLiteral("<ANN>"), true}};
+    QTextBlock block = view->document()->firstBlock();
+    for (const auto &[first, isOwn] : expected) {
+        const QTextFragment fragment = block.begin().fragment();
+        QCOMPARE(fragment.text(), first);
+        const QTextCharFormat format = fragment.charFormat();
+        if (isOwn) {
+            QCOMPARE(format.foreground().color(), own);
+            QTextBlock::iterator rest = block.begin();
+            ++rest;
+            QVERIFY(!rest.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+        } else {
+            QVERIFY(format.foreground().color() != own);
+        }
+        block = block.next();
+    }
+    // A line naming the user is still highlighted; lines() are unchanged.
+    QCOMPARE(view->highlights(), (QList<bool>{false, true, false, false}));
+    QCOMPARE(view->lines().constFirst(), QStringLiteral("<ann> mine"));
+
+    // With the time in front, the nick is still the part in the own colour.
+    f.window->setTimestamps(true);
+    f.notice(chat::buildChatLine("<ann> timed"));
+    view->flush();
+    QTextBlock::iterator part = view->document()->lastBlock().begin();
+    QVERIFY(part.fragment().text().startsWith(u'['));
+    QVERIFY(part.fragment().charFormat().foreground().color() != own);
+    ++part;
+    QCOMPARE(part.fragment().text(), QStringLiteral("<ann>"));
+    QCOMPARE(part.fragment().charFormat().foreground().color(), own);
+}
+
+void TestWindowUse::firstStartOpensConnectDialog_data()
+{
+    // What the settings remember and the command line gives; whether the
+    // connection dialog opens with the window.
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("hostOption");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("first start: nothing remembered") << QString() << QString() << true;
+    QTest::newRow("a server remembered") << "chat.lan" << QString() << false;
+    QTest::newRow("a server on the command line") << QString() << "chat.lan:2000" << false;
+    QTest::newRow("only blanks remembered") << "   " << QString() << true;
+}
+
+void TestWindowUse::firstStartOpensConnectDialog()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, hostOption);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    client::ClientOptions options;
+    options.rememberSettings = true;
+    options.settingsFile = dir.filePath(QStringLiteral("chatclient.ini"));
+    if (!remembered.isEmpty()) {
+        client::RememberedSettings settings;
+        settings.name = QStringLiteral("Zoë Z");
+        settings.nick = QStringLiteral("zoe");
+        settings.host = remembered;
+        client::ClientSettings(options.settingsFile).save(settings);
+    }
+    if (!hostOption.isEmpty())
+        options.host = hostOption;
+    Fixture f(options);
+    // As the program starts: the session shows its window.
+    f.session->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QWidget *dialog = f.window->connectDialog();
+    if (opens) {
+        QTRY_VERIFY(dialog->isVisible());
+        // Its first field takes the typing.
+        QTRY_COMPARE(QApplication::focusWidget(), f.window->connectDialog()->Edit1);
+    } else {
+        QApplication::processEvents();
+        QVERIFY(!dialog->isVisible());
+    }
+    QVERIFY(f.window->RichEdit1->lines().isEmpty());
 }
 
 void TestWindowUse::unreadCountInTitle()

@@ -179,6 +179,7 @@ private Q_SLOTS:
             greeting,
             QStringLiteral("Private Message From bob"),
             QStringLiteral("\" psst, carl \""),
+            QStringLiteral("Who is ANN:"), // the nick as asked
             QStringLiteral("Nama User : Ann Anders"),
             QStringLiteral("Local Host : ") + host,
             renamed,
@@ -195,8 +196,8 @@ private Q_SLOTS:
         const QColor darkBlue(0x16, 0x04, 0x95);
         const QColor red(0xFF, 0x00, 0x00);
         const QList<QColor> carlColours = carl->window->RichEdit1->colours();
-        QCOMPARE(carlColours.mid(1), (QList<QColor>{own, crimson, crimson, magenta, magenta, darkBlue, red, own,
-                                                   crimson, crimson}));
+        QCOMPARE(carlColours.mid(1), (QList<QColor>{own, crimson, crimson, magenta, magenta, magenta, darkBlue, red,
+                                                   own, crimson, crimson}));
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
             QVERIFY2(p->boxes.isEmpty(), qPrintable(p->boxes.join(QLatin1Char('|'))));
 

@@ -13,7 +13,10 @@
 #include "fingerprint.h"
 
 #include <QCryptographicHash>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -431,6 +434,50 @@ private Q_SLOTS:
             QCOMPARE(kind, client::BoxKind::Danger);
             QVERIFY2(text.contains(other.mid(7, 4) + QLatin1Char(' ') + other.mid(11, 4)), qPrintable(text));
         }
+    }
+
+    // A certificate met for the first time is a question, not a failure:
+    // while the real question box is on screen the chat view holds no red
+    // line; declining leaves one plain line that says what happened.
+    void newCertificateQuestionIsNoFailure()
+    {
+        HeadlessServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.waitForOutput("certificate fingerprint "));
+        TlsClient ann(QStringLiteral("ann"), server.port(), server.framedPort());
+        client::MainWindow *window = ann.driver->window;
+        window->setMessageBoxHook({}); // the real box, with its own event loop
+        QStringList shownWhileAsked;
+        QList<QColor> coloursWhileAsked;
+        QString question;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            question = box->text();
+            window->RichEdit1->flush();
+            shownWhileAsked = window->RichEdit1->lines();
+            coloursWhileAsked = window->RichEdit1->colours();
+            box->button(QMessageBox::No)->click();
+        });
+        answer.start();
+        ann.connectToServer();
+        QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), 10000);
+        QVERIFY2(question.contains(QLatin1String("does not know yet")), qPrintable(question));
+        const QColor red = client::ChatView::colourOf(client::LineKind::Error);
+        QVERIFY2(!coloursWhileAsked.contains(red), qPrintable(shownWhileAsked.join(u'\n')));
+        for (const QString &line : shownWhileAsked)
+            QVERIFY2(!line.contains(QLatin1String("not trusted yet")), qPrintable(line));
+        // No: not connected, and said so once, plainly.
+        const QString declined =
+            QStringLiteral("Not connected to 127.0.0.1:%1: its certificate was not trusted").arg(server.framedPort());
+        QTRY_VERIFY_WITH_TIMEOUT(window->RichEdit1->lines().contains(declined), 10000);
+        QVERIFY(!ann.socket().isConnected());
+        QCOMPARE(window->RichEdit1->lines().count(declined), 1);
+        QVERIFY(!window->RichEdit1->colours().contains(red));
     }
 
     // No silent downgrade: someone closes the framed port's connections. A
