@@ -122,6 +122,36 @@ private Q_SLOTS:
         QVERIFY(kept > 0);
     }
 
+    // A number a client was given is never given to another line, not even
+    // when the server is killed before it wrote the line: a client that
+    // comes back names the last number it saw and must get what was said
+    // since, not be told it has it all.
+    void numbersAreNotGivenTwiceAfterSigkill()
+    {
+        HeadlessServer server;
+        QVERIFY(server.start());
+        auto ann = joinFramed(server, "ann");
+        QVERIFY(ann);
+        ann->send(chat::buildHistory(1, 0)); // numbered lines from now on
+        QVERIFY(nextFrame(*ann).startsWith(wire("31" F4)));
+        ann->send(chat::buildSay("ann", "just before"));
+        const auto seen = chat::readNumberedLine(nextFrame(*ann));
+        QVERIFY(seen);
+        ::kill(pid_t(server.process().processId()), SIGKILL); // at once: before the line's commit
+        QVERIFY(server.process().waitForFinished(10000));
+        ann.reset();
+
+        QVERIFY(server.start());
+        auto bob = joinFramed(server, "bob");
+        QVERIFY(bob);
+        bob->send(chat::buildHistory(1, 0));
+        QVERIFY(nextFrame(*bob).startsWith(wire("31" F4)));
+        bob->send(chat::buildSay("bob", "after the restart"));
+        const auto next = chat::readNumberedLine(nextFrame(*bob));
+        QVERIFY(next);
+        QVERIFY2(next->id > seen->id, qPrintable(QStringLiteral("%1 after %2").arg(next->id).arg(seen->id)));
+    }
+
     void secondServerOnTheSameFolderIsRefused()
     {
         HeadlessServer server;
