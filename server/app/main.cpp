@@ -5,6 +5,7 @@
 #include "signalwatcher.h"
 #include "serversocketlink.h"
 #include "sqlitehistory.h"
+#include "topicfile.h"
 #include "serveridentity.h"
 
 #include "codes.h"
@@ -110,6 +111,7 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     server::ServerConsole console;
     // Declared before the core, which must go first.
     std::unique_ptr<server::SqliteHistory> history;
+    server::TopicFile topics(settings.dataFolderOrDefault());
     server::ServerCore core(link, console, settings);
     link.attach(&core);
     console.attach(&core, &link);
@@ -129,6 +131,8 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
         return 1;
     }
     core.setHistory(history.get());
+    // The room's topic from the last run.
+    core.setTopicStore(&topics);
     console.announceListening();
     if (history)
         console.logLine(QCoreApplication::translate("ServerMain", "history in %1").arg(history->filePath()));
@@ -157,8 +161,10 @@ int runWindow(const server::ServerSettings &settings, const server::ServerIdenti
         QMessageBox::critical(nullptr, window.windowTitle(), refused);
         return 1;
     }
+    server::TopicFile topics(settings.dataFolderOrDefault());
     server::ServerCore core(link, window, settings);
     core.setHistory(history.get());
+    core.setTopicStore(&topics);
     link.attach(&core);
     window.setCore(&core);
     window.show();

@@ -5,6 +5,7 @@
 #include "moderatorguard.h"
 #include "serversettings.h"
 #include "serverview.h"
+#include "topicstore.h"
 #include "usertable.h"
 
 #include <QByteArray>
@@ -97,6 +98,10 @@ public:
     // must outlive the core.
     void setHistory(HistoryStore *history);
     bool hasHistory() const { return m_history != nullptr; }
+    // Where the room's topic is kept across restarts; the kept one is the
+    // room's topic from now and on each activation. The store must outlive
+    // the core.
+    void setTopicStore(TopicStore *topics);
 
     const ServerState &state() const { return m_state; }
     // Whether the server holds the connection at `index` for a moderator.
@@ -212,6 +217,8 @@ private:
     void refreshUsers();
     void rejectRequest(int index, const char *reason);
     void log(const QString &text);
+    // The kept topic, if the store has one, becomes the room's.
+    void restoreTopic();
     QString positionText(int index) const;
     QString whoText(int index) const;
 
@@ -223,6 +230,7 @@ private:
     QTimer m_timer;
     std::function<qint64()> m_clock;
     HistoryStore *m_history = nullptr;
+    TopicStore *m_topics = nullptr;
 };
 
 // Log text for wire bytes: control characters are shown as \xNN, so that a
