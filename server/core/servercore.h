@@ -41,8 +41,9 @@ struct ServerState
     bool ModeratorMode = true;
     bool GameRunning = false;
     // The topic last set, for framed newcomers (notice CurrentTopic): the
-    // setter as everyone was shown it, and the topic. None until a topic is
-    // set after activation.
+    // setter as everyone was shown it, and the topic. On activation the
+    // one the topic store kept (setTopicStore); none until a topic is set
+    // when there is none.
     std::optional<std::pair<QByteArray, QByteArray>> Topic;
 };
 
