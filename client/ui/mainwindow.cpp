@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace client {
 
@@ -904,13 +905,21 @@ BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxBu
     }
     if (kind == BoxKind::Danger && buttons.testFlag(BoxButton::No))
         box.setDefaultButton(QMessageBox::No);
+    const QPointer<QMessageBox> outer = std::exchange(m_openBox, &box);
     box.exec();
+    m_openBox = outer;
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &[ours, theirs] : map) {
         if (clicked && clicked == box.button(theirs))
             return ours;
     }
     return onClose;
+}
+
+void MainWindow::withdrawQuestion()
+{
+    if (m_openBox)
+        m_openBox->reject();
 }
 
 QString MainWindow::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix)
