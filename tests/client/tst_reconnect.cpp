@@ -291,6 +291,9 @@ private Q_SLOTS:
             QCOMPARE(link.sent.value(1), chat::buildHistory(chat::MaxHistoryCount, 42));
             QVERIFY(!view.texts().contains("ââââââââ new session ââââââââ"));
             QVERIFY(!linesFrom(before).join('\n').contains("Not connected"));
+            // Nothing was missed: the gap closes with a plain word.
+            core->onNotice(wire("31" F4 "0" A7 "42"));
+            QCOMPARE(view.texts().last(), QByteArray("Reconnected"));
             return;
         }
         QVERIFY(core->isReconnecting());
