@@ -1,6 +1,5 @@
 #include "topicfile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -14,11 +13,6 @@ namespace {
 constexpr char FileName[] = "topic.json";
 // A topic and its setter are short lines; a file far larger is not ours.
 constexpr qint64 MaxFileBytes = 1 << 20;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("server::TopicFile", text);
-}
 
 } // namespace
 

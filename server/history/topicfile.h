@@ -2,6 +2,7 @@
 
 #include "topicstore.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace server {
@@ -13,6 +14,8 @@ namespace server {
 // never a torn file.
 class TopicFile : public TopicStore
 {
+    Q_DECLARE_TR_FUNCTIONS(server::TopicFile)
+
 public:
     explicit TopicFile(const QString &folder) : m_folder(folder) {}
 
