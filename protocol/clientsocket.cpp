@@ -58,6 +58,8 @@ void ClientSocket::connectToHost(const QString &host, quint16 legacyPort, quint1
         dropSocket();
 
     m_lastError.clear();
+    m_probingClear = false;
+    m_downgradeReason.clear();
     m_host = host;
     m_legacyPort = legacyPort;
     m_framedPort = framedPort;
@@ -248,8 +250,24 @@ void ClientSocket::onConnected()
             m_socket->write(framing::unicodeHello().toByteArray());
         return;
     }
+    if (m_probingClear) {
+        refuseDowngrade();
+        return;
+    }
     m_connected = true;
     Q_EMIT connected();
+}
+
+// A connection in clear would have been made where TLS was not: that is for
+// the user to allow. The attempt ends here, before a byte was sent.
+void ClientSocket::refuseDowngrade()
+{
+    const QString reason = std::exchange(m_downgradeReason, QString());
+    m_probingClear = false;
+    dropSocket();
+    m_lastError = reason;
+    Q_EMIT downgradeRefused(reason);
+    Q_EMIT error(reason);
 }
 
 void ClientSocket::onReadyRead()
@@ -287,6 +305,10 @@ void ClientSocket::readFramed(const QByteArray &bytes)
         }
         if (messages.isEmpty())
             return;
+        if (m_probingClear) {
+            refuseDowngrade();
+            return;
+        }
         m_answerTimer.stop();
         m_connected = true;
         Q_EMIT connected();
@@ -334,6 +356,11 @@ void ClientSocket::onError(QAbstractSocket::SocketError socketError)
     if (m_connected && socketError == QAbstractSocket::RemoteHostClosedError)
         return;
     m_lastError = m_socket->errorString();
+    if (m_probingClear && !m_connected) {
+        // Nothing answers in clear either: the server is away, not blocked.
+        m_probingClear = false;
+        m_lastError = std::exchange(m_downgradeReason, QString());
+    }
     const QString reason = m_lastError;
     if (!m_connected) {
         // The attempt failed; it never connected, so no disconnected().
@@ -379,19 +406,24 @@ void ClientSocket::fallBack(const QString &why)
 {
     if (m_tls && m_requireTls) {
         // This server has spoken TLS before: speaking in clear now is the
-        // user's decision, not ours.
-        const QString reason = QStringLiteral("Framed port %1: no TLS (%2)").arg(m_framedPort).arg(why);
-        dropSocket();
-        m_lastError = reason;
-        Q_EMIT downgradeRefused(reason);
-        Q_EMIT error(reason);
-        return;
+        // user's decision, not ours. Whether there is a decision to make at
+        // all the next steps tell: they run as a fallback would, but the
+        // first that would connect ends the attempt instead.
+        m_downgradeReason = QStringLiteral("Framed port %1: no TLS (%2)").arg(m_framedPort).arg(why);
+        m_probingClear = true;
     }
     // A port that answered but not in TLS may be a server without it: the
     // same port in clear comes next. One that did not answer at all goes
     // straight to the legacy port.
     const bool plainFramedNext = m_tls && m_tcpConnected;
     dropSocket();
+    if (m_probingClear) {
+        if (plainFramedNext)
+            startAttempt(Transport::Framed, m_framedPort, false);
+        else
+            startAttempt(Transport::Legacy, m_legacyPort);
+        return;
+    }
     QString reason;
     if (plainFramedNext) {
         startAttempt(Transport::Framed, m_framedPort, false);

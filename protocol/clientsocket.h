@@ -47,8 +47,11 @@ class SendQueue;
 // attempt fails otherwise, the client tries a plain framed connection on the
 // same port (if the TCP connection was made at all) and then the legacy port,
 // each step reported by fellBack(), unless TLS is required
-// (setRequireTls): then the attempt ends with downgradeRefused() and error()
-// instead.
+// (setRequireTls). Then the same steps run silently, to learn whether the
+// server answers in clear at all: the first that would connect ends the
+// attempt with downgradeRefused() and error(), before anything is sent on
+// it; when none would (the server is down: both ports refuse), the attempt
+// ends with error() alone, as any connection that could not be made.
 //
 // Once settled, a broken frame from the server (a length of 0 or above
 // 65 536) ends the connection like a server close, with error(reason) first.
@@ -148,8 +151,9 @@ Q_SIGNALS:
     // showed, `trusted` the one expected (empty when none was). Followed by
     // error(); the attempt is over.
     void certificateRejected(const QString &fingerprint, const QString &trusted);
-    // The framed attempt could not be made in TLS while TLS is required;
-    // `reason` says why. Followed by error(); the attempt is over.
+    // The framed attempt could not be made in TLS while TLS is required,
+    // and the server would have been reached in clear; `reason` says why
+    // TLS failed. Followed by error(); the attempt is over.
     void downgradeRefused(const QString &reason);
 
 private:
@@ -165,6 +169,7 @@ private:
     void onOverflow();
     void fallBack(const QString &why);
     void breakConnection(const QString &reason);
+    void refuseDowngrade();
     void dropSocket();
     void bury(QTcpSocket *socket);
     bool isProbing() const;
@@ -179,6 +184,10 @@ private:
     bool m_tcpConnected = false; // the current attempt's TCP connection was made
     QString m_trustedFingerprint;
     bool m_requireTls = false;
+    // TLS was required and failed: the steps in clear run only to learn
+    // whether the server answers that way (downgradeRefused) or not at all.
+    bool m_probingClear = false;
+    QString m_downgradeReason;
     bool m_tlsEnabled = false;
     FrameReader m_reader;
     // Where to fall back to while the framed attempt runs.

@@ -96,7 +96,7 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
             if (!m_core.confirmPlainConnection(chat::toWire(server), reason))
                 return;
             m_link.allowPlainOnce();
-            m_core.connectToServer();
+            m_core.connectInClear();
         });
     });
     connect(&m_socket, &chat::ClientSocket::read, this, [this](const QByteArray &message) { m_core.onNotice(message); });

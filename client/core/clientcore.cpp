@@ -199,6 +199,7 @@ void ClientCore::connectToServer(bool encodable)
         return;
     // A Connect of the user's own ends the waiting for an automatic one.
     stopReconnecting();
+    m_plainRefused = false;
     m_lastLineId = 0;
     startConnecting(host);
 }
@@ -286,6 +287,10 @@ void ClientCore::onConnected()
     if (afterLoss && m_stopReconnectTimer)
         m_stopReconnectTimer();
     m_reconnect.onConnected();
+    m_plainRefused = false;
+    // A question about connecting in clear has no more to decide.
+    if (m_askingPlain)
+        m_view.withdrawQuestion();
     // Before the connected look: the Moderator Menu depends on the transport.
     m_logins.newSession(m_link.isFramed());
     m_view.setStatusPanel(0, QByteArray(texts::ConnectedTo));

@@ -91,9 +91,13 @@ public:
     bool confirmNewCertificate(const QByteArray &server, const QString &fingerprint);
     // A certificate other than the one trusted before; a warning, default no.
     bool confirmChangedCertificate(const QByteArray &server, const QString &previous, const QString &fingerprint);
-    // A server that spoke TLS before cannot be reached in TLS now: connect in
-    // clear? A warning, default no.
+    // A server that spoke TLS before cannot be reached in TLS now, but in
+    // clear it can: connect in clear? A warning, default no. Asked once per
+    // loss; the automatic reconnect keeps trying TLS meanwhile, and when it
+    // gets through the question is withdrawn (false). A no says so in a line.
     bool confirmPlainConnection(const QByteArray &server, const QString &reason);
+    // The user allowed it: connect now; after a loss as the same session.
+    void connectInClear();
     // The moderator password on a connection that is not encrypted; a
     // warning, default no.
     bool confirmPasswordInClear();
@@ -401,6 +405,10 @@ private:
     // reconnect with one line.
     bool m_fillingGap = false;
     ReconnectPolicy m_reconnect;
+    // The question about a connection in clear is open; the user said no
+    // to it (until the next connection or Connect).
+    bool m_askingPlain = false;
+    bool m_plainRefused = false;
     std::function<void(int)> m_startReconnectTimer;
     std::function<void()> m_stopReconnectTimer;
     std::function<double()> m_jitter;

@@ -152,6 +152,9 @@ public:
     // (Esc and the window's own close button count as Cancel when offered,
     // else as Ignore when offered, else as the first button).
     virtual BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) = 0;
+    // Events have answered the question the latest messageBox() still
+    // shows: it closes as Esc would close it.
+    virtual void withdrawQuestion() {}
     // Asks for the name of a file to write; empty when the user cancels.
     virtual QString askSaveFileName(const QString &title, const QString &filter,
                                     const QString &defaultSuffix) = 0;

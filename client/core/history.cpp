@@ -80,7 +80,8 @@ void ClientCore::onHistoryEnd(const QByteArray &message)
         return;
     m_lastLineId = n->latest;
     if (std::exchange(m_fillingGap, false))
-        m_view.appendLine(texts::reconnectedWithMissed(n->count), LineKind::Info);
+        m_view.appendLine(n->count > 0 ? texts::reconnectedWithMissed(n->count) : QByteArray(texts::Reconnected),
+                          LineKind::Info);
 }
 
 // A live public line with its number: the number is what this client names

@@ -47,6 +47,10 @@ bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QStri
 
 bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString &reason)
 {
+    // Asked once: the tries that go on meanwhile, and after a no, meet the
+    // same answer in clear and are not asked about again.
+    if (m_askingPlain || m_plainRefused)
+        return false;
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
                           "The server %1 spoke encrypted before, but now it cannot be reached with "
@@ -54,7 +58,46 @@ bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString 
                           "without encryption, so that anyone on the network can read what you send "
                           "and receive?"),
         {server, chat::toWire(reason)});
-    return askAboutServerIdentity(BoxKind::Danger, text);
+    // Unlike the certificate questions this one leaves the automatic
+    // reconnect running: it goes on trying TLS while the user reads, and a
+    // server that answers in TLS again settles the question.
+    m_askingPlain = true;
+    const bool yes = m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+    m_askingPlain = false;
+    if (m_link.isConnected())
+        return false;
+    if (yes)
+        return true;
+    m_plainRefused = true;
+    if (m_reconnect.isActive())
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
+                                                            "Not connected: the server %1 answers only without "
+                                                            "encryption now, and you chose not to connect that "
+                                                            "way. Trying again with encryption."),
+                                          {server}),
+                          LineKind::Error);
+    else
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
+                                                            "Not connected: the server %1 answers only without "
+                                                            "encryption now, and you chose not to connect that "
+                                                            "way."),
+                                          {server}),
+                          LineKind::Error);
+    return false;
+}
+
+void ClientCore::connectInClear()
+{
+    // After a loss this is the same session going on: the lines missed
+    // meanwhile fill the gap, and nothing shown before comes again.
+    if (!m_reconnect.isActive()) {
+        connectToServer();
+        return;
+    }
+    if (m_stopReconnectTimer)
+        m_stopReconnectTimer();
+    if (!startConnecting(m_connectHost))
+        m_reconnect.stop();
 }
 
 bool ClientCore::confirmPasswordInClear()

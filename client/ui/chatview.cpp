@@ -255,7 +255,9 @@ void ChatView::appendLine(const QString &text, LineKind kind, bool highlighted, 
     const QColor colour = kind == LineKind::Progress ? m_currentColour : colourOf(kind);
     m_currentColour = colour;
     const qsizetype start = m_text.size();
-    if (m_timestamps)
+    // An earlier line carries the time it was said; the time it was shown
+    // would be a second, wrong one.
+    if (m_timestamps && kind != LineKind::Earlier)
         m_text += u'[' + QTime::currentTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("] ");
     const qsizetype speakerAt = m_text.size() - start;
     m_text += text;

@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace client {
 
@@ -922,13 +923,21 @@ BoxButton MainWindow::defaultMessageBox(BoxKind kind, const QString &text, BoxBu
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
         grid->addItem(new QSpacerItem(titleWidth(&box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
+    const QPointer<QMessageBox> outer = std::exchange(m_openBox, &box);
     box.exec();
+    m_openBox = outer;
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &[ours, theirs] : map) {
         if (clicked && clicked == box.button(theirs))
             return ours;
     }
     return onClose;
+}
+
+void MainWindow::withdrawQuestion()
+{
+    if (m_openBox)
+        m_openBox->reject();
 }
 
 QString MainWindow::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix)

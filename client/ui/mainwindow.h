@@ -6,6 +6,7 @@
 #include "unreadcounter.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QMessageBox;
 class QSystemTrayIcon;
 class QToolButton;
 class QWidget;
@@ -193,6 +195,7 @@ public:
     void showDialog(Dialog dialog) override;
     void hideDialog(Dialog dialog) override;
     BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) override;
+    void withdrawQuestion() override;
     QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix) override;
     void freezeMainWindow() override;
     void endProgram() override;
@@ -297,6 +300,8 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
 
     MessageBoxHook m_messageBoxHook;
+    // The innermost message box open, for withdrawQuestion().
+    QPointer<QMessageBox> m_openBox;
     SaveFileNameHook m_saveFileNameHook;
     std::function<void()> m_endProgramHook;
 };

@@ -5,6 +5,7 @@
 #include "signalwatcher.h"
 #include "serversocketlink.h"
 #include "sqlitehistory.h"
+#include "topicfile.h"
 #include "serveridentity.h"
 #include "moderatorsecret.h"
 
@@ -136,6 +137,7 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     server::ServerConsole console;
     // Declared before the core, which must go first.
     std::unique_ptr<server::SqliteHistory> history;
+    server::TopicFile topics(settings.dataFolderOrDefault());
     server::ServerCore core(link, console, settings);
     core.setFramedPasswordKeeper(framedPasswordKeeper(secret));
     link.attach(&core);
@@ -156,6 +158,8 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
         return 1;
     }
     core.setHistory(history.get());
+    // The room's topic from the last run.
+    core.setTopicStore(&topics);
     console.announceListening();
     if (secret && secret->created)
         console.showNewFramedPassword(secret->password, secret->file, ::isatty(STDOUT_FILENO) == 1);
@@ -187,9 +191,11 @@ int runWindow(const server::ServerSettings &settings, const server::ServerIdenti
         QMessageBox::critical(nullptr, window.windowTitle(), refused);
         return 1;
     }
+    server::TopicFile topics(settings.dataFolderOrDefault());
     server::ServerCore core(link, window, settings);
     core.setHistory(history.get());
     core.setFramedPasswordKeeper(framedPasswordKeeper(secret));
+    core.setTopicStore(&topics);
     link.attach(&core);
     window.setCore(&core);
     window.show();

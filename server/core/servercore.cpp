@@ -674,6 +674,9 @@ void ServerCore::handle(int index, const chat::SetTopicRequest &r)
         return;
     }
     m_state.Topic = std::pair{setter, r.topic};
+    QString error;
+    if (m_topics && !m_topics->save(KeptTopic{historyText(setter), historyText(r.topic)}, &error))
+        log(error);
     toEveryoneKept(chat::buildTopicSet(setter, r.topic), chat::NoticeCode::TopicSet, setter, r.topic);
 }
 
@@ -804,6 +807,23 @@ void ServerCore::setHistory(HistoryStore *history)
     m_history = history;
     if (m_history)
         m_history->setLogger([this](const QString &text) { log(text); });
+}
+
+void ServerCore::setTopicStore(TopicStore *topics)
+{
+    m_topics = topics;
+    restoreTopic();
+}
+
+void ServerCore::restoreTopic()
+{
+    if (!m_topics)
+        return;
+    QString error;
+    if (const std::optional<KeptTopic> kept = m_topics->load(&error))
+        m_state.Topic = std::pair{coreText(kept->setter), coreText(kept->topic)};
+    else if (!error.isEmpty())
+        log(error);
 }
 
 void ServerCore::clearHistory()
@@ -953,6 +973,7 @@ bool ServerCore::activate(QString *error)
     m_state.ModeratorPassword = m_settings.InitialModeratorPassword;
     m_state.ModeratorMode = true;
     m_state.Topic.reset();
+    restoreTopic();
     return true;
 }
 

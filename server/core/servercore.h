@@ -5,6 +5,7 @@
 #include "moderatorguard.h"
 #include "serversettings.h"
 #include "serverview.h"
+#include "topicstore.h"
 #include "usertable.h"
 
 #include <QByteArray>
@@ -43,8 +44,9 @@ struct ServerState
     bool ModeratorMode = true;
     bool GameRunning = false;
     // The topic last set, for framed newcomers (notice CurrentTopic): the
-    // setter as everyone was shown it, and the topic. None until a topic is
-    // set after activation.
+    // setter as everyone was shown it, and the topic. On activation the
+    // one the topic store kept (setTopicStore); none until a topic is set
+    // when there is none.
     std::optional<std::pair<QByteArray, QByteArray>> Topic;
 };
 
@@ -113,6 +115,10 @@ public:
     // must outlive the core.
     void setHistory(HistoryStore *history);
     bool hasHistory() const { return m_history != nullptr; }
+    // Where the room's topic is kept across restarts; the kept one is the
+    // room's topic from now and on each activation. The store must outlive
+    // the core.
+    void setTopicStore(TopicStore *topics);
 
     const ServerState &state() const { return m_state; }
     // Whether the server holds the connection at `index` for a moderator.
@@ -231,6 +237,8 @@ private:
     void refreshUsers();
     void rejectRequest(int index, const char *reason);
     void log(const QString &text);
+    // The kept topic, if the store has one, becomes the room's.
+    void restoreTopic();
     QString positionText(int index) const;
     QString whoText(int index) const;
 
@@ -243,6 +251,7 @@ private:
     std::function<qint64()> m_clock;
     HistoryStore *m_history = nullptr;
     std::function<QString(const QByteArray &)> m_framedPasswordKeeper;
+    TopicStore *m_topics = nullptr;
 };
 
 // Log text for wire bytes: control characters are shown as \xNN, so that a

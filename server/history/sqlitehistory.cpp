@@ -49,9 +49,23 @@ SqliteHistory::SqliteHistory(const QString &folder, int maxLines, int maxDays, Q
 
 SqliteHistory::~SqliteHistory()
 {
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
         flush();
+        // Every number handed out is written: the next run goes on from the
+        // last one, without a gap.
+        writeReserved(lastId());
+    }
     closeDatabase();
+}
+
+bool SqliteHistory::writeReserved(qint64 upTo)
+{
+    if (!m_db.isOpen())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('reserved', ?)"));
+    q.addBindValue(upTo);
+    return q.exec();
 }
 
 QString SqliteHistory::filePath() const
@@ -138,9 +152,12 @@ bool SqliteHistory::openDatabase(QString *error)
         }
         qint64 last = 0;
         if (!failed.isValid()) {
-            // Numbers go on after the last line, or after the last cleared one.
+            // Numbers go on after the last line, the last cleared one, or
+            // the last handed out: a server killed outright has given out
+            // numbers it never wrote, and clients hold them.
             if (q.exec(QStringLiteral("SELECT max(coalesce((SELECT max(id) FROM lines), 0),"
-                                      " coalesce((SELECT value FROM meta WHERE key = 'cleared'), 0))"))
+                                      " coalesce((SELECT value FROM meta WHERE key = 'cleared'), 0),"
+                                      " coalesce((SELECT value FROM meta WHERE key = 'reserved'), 0))"))
                 && q.next())
                 last = q.value(0).toLongLong();
             else
@@ -195,6 +212,12 @@ bool SqliteHistory::moveAside(const QString &why)
 
 qint64 SqliteHistory::append(chat::NoticeCode kind, const QString &sender, const QString &text)
 {
+    // A number is written as handed out before the line itself is: a block
+    // of them at a time, one small write per ReservedIds lines.
+    if (m_nextId > m_reservedUpTo) {
+        m_reservedUpTo = m_nextId - 1 + ReservedIds;
+        writeReserved(m_reservedUpTo);
+    }
     HistoryLine line{m_nextId++, m_clock(), kind, sender, text};
     m_waiting.append(std::move(line));
     if (m_waiting.size() > MaxWaitingLines) {
@@ -299,8 +322,10 @@ void SqliteHistory::prune()
                              " ORDER BY id LIMIT 1), 9223372036854775807)"));
     q.addBindValue(m_clock() - qint64(m_maxDays) * 24 * 3600 * 1000);
     q.exec();
-    q.prepare(QStringLiteral("DELETE FROM lines WHERE id <= ?"));
-    q.addBindValue(lastId() - m_maxLines);
+    // By count, not by number: numbers may jump after a crash.
+    q.prepare(QStringLiteral("DELETE FROM lines WHERE id <= coalesce((SELECT id FROM lines ORDER BY id DESC"
+                             " LIMIT 1 OFFSET ?), 0)"));
+    q.addBindValue(m_maxLines);
     q.exec();
 }
 

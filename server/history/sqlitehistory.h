@@ -24,6 +24,10 @@ namespace server {
 // most the lines of the last CommitIntervalMs; what was committed survives
 // (synchronous=NORMAL: a power cut may also take the transactions since the
 // last checkpoint). Answers to history requests see the waiting lines too.
+// Numbers are never given twice, not even after such a kill: they are
+// written as handed out, ReservedIds at a time, so the next run starts
+// after the last block (a gap in the numbers, never a number that a client
+// already holds for another line).
 //
 // Failures never stop the chat:
 //  - a write that fails (disk full, read-only file, I/O error) pauses the
@@ -43,6 +47,7 @@ public:
     static constexpr int RetryIntervalMs = 2000;
     static constexpr int MaxWaitingLines = 20000;
     static constexpr int PruneIntervalMs = 60 * 1000;
+    static constexpr int ReservedIds = 1000;
 
     enum class OpenResult { Opened, Locked, Failed };
 
@@ -80,6 +85,7 @@ private:
     bool moveAside(const QString &why);
     bool writeWaiting(QString *error, bool *corrupt);
     void pause(const QString &reason);
+    bool writeReserved(qint64 upTo);
     void log(const QString &text) const;
 
     QString m_folder;
@@ -90,6 +96,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QList<HistoryLine> m_waiting;
     qint64 m_nextId = 1;
+    qint64 m_reservedUpTo = 0; // numbers up to this are written as handed out
     int m_dropped = 0;
     bool m_paused = false;
     qint64 m_lastPruneMs = 0;

@@ -221,7 +221,6 @@ private Q_SLOTS:
         // from a timer that ran on while the first was open.
         QTest::newRow("a certificate seen for the first time") << "new certificate";
         QTest::newRow("a changed certificate") << "changed certificate";
-        QTest::newRow("no TLS where there was") << "plain";
     }
     void whatEndsTheReconnect()
     {
@@ -239,8 +238,6 @@ private Q_SLOTS:
         else if (how == QLatin1String("changed certificate"))
             core->confirmChangedCertificate("chat.lan", QStringLiteral("SHA256:") + QString(64, QLatin1Char('a')),
                                             QStringLiteral("SHA256:") + QString(64, QLatin1Char('b')));
-        else if (how == QLatin1String("plain"))
-            core->confirmPlainConnection("chat.lan", QStringLiteral("Framed port 2001: no TLS"));
         else
             core->connectToServer();
         QVERIFY(!core->isReconnecting());
@@ -248,6 +245,65 @@ private Q_SLOTS:
         const qsizetype connects = link.connects.size();
         core->onReconnectTimer(); // a late timer does nothing
         QCOMPARE(link.connects.size(), connects);
+    }
+
+    // A server that answers only in clear after a loss: the question leaves
+    // the reconnect running. Yes goes on as the same session (the gap is
+    // asked for, not the room's latest lines again); no says why in a line
+    // and keeps trying without asking again; a connection made while the
+    // question is open withdraws it.
+    void plainQuestionLeavesTheReconnectRunning_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("yes") << "yes";
+        QTest::newRow("no") << "no";
+        QTest::newRow("TLS back while asking") << "none";
+    }
+    void plainQuestionLeavesTheReconnectRunning()
+    {
+        QFETCH(QString, answer);
+        start();
+        connectFramed();
+        core->onNotice(chat::buildNumberedLine(42, chat::buildChatLine("<bob> before")));
+        lose();
+        core->onReconnectTimer();
+        link.sent.clear();
+        const qsizetype connects = link.connects.size();
+        const qsizetype before = view.lines.size();
+        view.answers.push_back(answer == QLatin1String("yes") ? BoxButton::Yes : BoxButton::No);
+        if (answer == QLatin1String("none"))
+            view.whileBoxOpen = [this] {
+                link.connected = true;
+                core->onConnected();
+            };
+        const bool yes = core->confirmPlainConnection("chat.lan:2001", QStringLiteral("Framed port 2001: no TLS"));
+        QCOMPARE(view.boxes.size(), 1);
+        QCOMPARE(view.boxes.first().kind, BoxKind::Danger);
+        QCOMPARE(yes, answer == QLatin1String("yes"));
+        QCOMPARE(view.withdrawn, answer == QLatin1String("none") ? 1 : 0);
+        if (yes) {
+            core->connectInClear();
+            QCOMPARE(link.connects.size(), connects + 1);
+            link.connected = true;
+            core->onConnected();
+        }
+        if (link.connected) {
+            QCOMPARE(link.sent.value(1), chat::buildHistory(chat::MaxHistoryCount, 42));
+            QVERIFY(!view.texts().contains("ââââââââ new session ââââââââ"));
+            QVERIFY(!linesFrom(before).join('\n').contains("Not connected"));
+            // Nothing was missed: the gap closes with a plain word.
+            core->onNotice(wire("31" F4 "0" A7 "42"));
+            QCOMPARE(view.texts().last(), QByteArray("Reconnected"));
+            return;
+        }
+        QVERIFY(core->isReconnecting());
+        QCOMPARE(linesFrom(before).last(), QByteArray("Not connected: the server chat.lan:2001 answers only without "
+                                                      "encryption now, and you chose not to connect that way. Trying "
+                                                      "again with encryption."));
+        core->onReconnectTimer();
+        QCOMPARE(link.connects.size(), connects + 1);
+        QVERIFY(!core->confirmPlainConnection("chat.lan:2001", QStringLiteral("Framed port 2001: no TLS")));
+        QCOMPARE(view.boxes.size(), 1); // not asked again
     }
 
     // A kick or a freeze is not a loss.

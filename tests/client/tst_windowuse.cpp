@@ -692,6 +692,10 @@ void TestWindowUse::timestampsShownAndSaved()
     QCOMPARE(lines.value(0), QStringLiteral("before"));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d\\] <bob> after$")).match(lines.value(1)).hasMatch(),
              qPrintable(lines.value(1)));
+    // A line of the room's history carries the time it was said, its only
+    // stamp: the time it was shown would be a second, wrong one.
+    f.window->appendLine("[17.12.2026 22:56] <ann> said then", client::LineKind::Earlier);
+    QCOMPARE(f.window->RichEdit1->lines().value(2), QStringLiteral("[17.12.2026 22:56] <ann> said then"));
 
     // Save Chat writes what the view shows.
     QTemporaryDir dir;
@@ -699,7 +703,8 @@ void TestWindowUse::timestampsShownAndSaved()
     f.window->SaveChat1->trigger();
     QFile saved(f.saveAnswer);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), (lines.value(0) + u"\r\n" + lines.value(1) + u"\r\n").toLatin1());
+    QCOMPARE(saved.readAll(), (lines.value(0) + u"\r\n" + lines.value(1) + u"\r\n"
+                               + QStringLiteral("[17.12.2026 22:56] <ann> said then\r\n")).toLatin1());
 }
 
 void TestWindowUse::settingsRoundTrip_data()

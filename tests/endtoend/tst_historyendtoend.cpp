@@ -122,6 +122,72 @@ private Q_SLOTS:
         QVERIFY(kept > 0);
     }
 
+    // A number a client was given is never given to another line, not even
+    // when the server is killed before it wrote the line: a client that
+    // comes back names the last number it saw and must get what was said
+    // since, not be told it has it all.
+    void numbersAreNotGivenTwiceAfterSigkill()
+    {
+        HeadlessServer server;
+        QVERIFY(server.start());
+        auto ann = joinFramed(server, "ann");
+        QVERIFY(ann);
+        ann->send(chat::buildHistory(1, 0)); // numbered lines from now on
+        QVERIFY(nextFrame(*ann).startsWith(wire("31" F4)));
+        ann->send(chat::buildSay("ann", "just before"));
+        const auto seen = chat::readNumberedLine(nextFrame(*ann));
+        QVERIFY(seen);
+        ::kill(pid_t(server.process().processId()), SIGKILL); // at once: before the line's commit
+        QVERIFY(server.process().waitForFinished(10000));
+        ann.reset();
+
+        QVERIFY(server.start());
+        auto bob = joinFramed(server, "bob");
+        QVERIFY(bob);
+        bob->send(chat::buildHistory(1, 0));
+        QVERIFY(nextFrame(*bob).startsWith(wire("31" F4)));
+        bob->send(chat::buildSay("bob", "after the restart"));
+        const auto next = chat::readNumberedLine(nextFrame(*bob));
+        QVERIFY(next);
+        QVERIFY2(next->id > seen->id, qPrintable(QStringLiteral("%1 after %2").arg(next->id).arg(seen->id)));
+    }
+
+    // The topic outlives the server however it ends: set over the legacy
+    // port (any user may there), the server stopped, started again on the
+    // same data folder, and a framed newcomer is told it at once, accents
+    // and all. The setter saw its echo before the stop, so the server had
+    // kept it by then.
+    void topicSurvivesRestart_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void topicSurvivesRestart()
+    {
+        QFETCH(int, signal);
+        HeadlessServer server;
+        QVERIFY(server.start());
+        RawClient setter(RawClient::Wire::Legacy);
+        QVERIFY(setter.connectTo(server.port()));
+        setter.send(chat::buildRegister("ann", "N", "h"));
+        // Registered before the topic goes out: the legacy wire takes one
+        // request per read.
+        QTRY_VERIFY_WITH_TIMEOUT((setter.buffer += setter.socket.readAll()).contains("ann"), 10000);
+        const QByteArray topic = "Caf\xC3\xA9 at noon \xC2\xA7 bring cups";
+        setter.send(chat::buildSetTopic(chat::Identity::known(0), topic));
+        QTRY_VERIFY_WITH_TIMEOUT((setter.buffer += setter.socket.readAll()).contains(chat::toLegacy(topic)), 10000);
+
+        ::kill(pid_t(server.process().processId()), signal);
+        QVERIFY(server.process().waitForFinished(10000));
+        setter.socket.abort();
+
+        QVERIFY(server.start()); // same data folder
+        auto bob = joinFramed(server, "bob");
+        QVERIFY(bob);
+        QCOMPARE(nextFrame(*bob), chat::buildCurrentTopic("ann", topic));
+    }
+
     void secondServerOnTheSameFolderIsRefused()
     {
         HeadlessServer server;

@@ -527,7 +527,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!ann.boxes.isEmpty(), 10000);
             QTest::qWait(500);
             QVERIFY(!ann.socket().isConnected() && !ann.socket().isConnecting());
-            QVERIFY(!server.output().contains("connection opened"));
+            QVERIFY(!server.output().contains("registered at"));
         }
         QCOMPARE(ann.boxes.size(), known ? 1 : 0);
         if (known)

@@ -4,6 +4,7 @@
 #include "wireform.h"
 
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
 
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void fallsBackToLegacy_data();
     void fallsBackToLegacy();
     void fallbackThatFailsTooIsAnError();
+    void requiredTlsTellsAnOutageFromADowngrade_data();
+    void requiredTlsTellsAnOutageFromADowngrade();
     void closeWhileTryingFramedStopsTheAttempt();
     void framedCloseWritesWhatWasQueued();
     void legacyWithoutTryingFramed_data();
@@ -575,6 +578,78 @@ void TestClientSocket::fallbackThatFailsTooIsAnError()
     QVERIFY(!client.lastError().isEmpty());
     QVERIFY(!client.isConnecting());
     QCOMPARE(disconnected.size(), 0);
+}
+
+// A server held to TLS whose TLS attempt fails: only when it would have
+// been reached in clear is that a downgrade to ask about. A server that is
+// down (nothing answers in clear either) is an ordinary failure, for the
+// reconnect to try again. Either way nothing is sent in clear beyond the
+// framed greeting, and the connection in clear is not kept.
+void TestClientSocket::requiredTlsTellsAnOutageFromADowngrade_data()
+{
+    QTest::addColumn<QString>("framedPort");
+    QTest::addColumn<bool>("legacyListens");
+    QTest::addColumn<bool>("downgrade");
+    QTest::newRow("both ports refuse") << QStringLiteral("closed") << false << false;
+    QTest::newRow("framed cuts every connection, legacy refuses") << QStringLiteral("cuts") << false << false;
+    QTest::newRow("framed refuses, legacy answers") << QStringLiteral("closed") << true << true;
+    QTest::newRow("framed cuts TLS, answers in clear") << QStringLiteral("cuts TLS") << false << true;
+}
+
+void TestClientSocket::requiredTlsTellsAnOutageFromADowngrade()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    QFETCH(QString, framedPort);
+    QFETCH(bool, legacyListens);
+    QFETCH(bool, downgrade);
+    FakeServer legacy;
+    if (legacyListens)
+        QVERIFY(legacy.listen());
+    QTcpServer framed;
+    QList<QByteArray> framedGot; // the first bytes of each framed connection
+    QObject::connect(&framed, &QTcpServer::newConnection, &framed, [&] {
+        while (QTcpSocket *s = framed.nextPendingConnection()) {
+            QObject::connect(s, &QTcpSocket::readyRead, s, [&, s] {
+                const QByteArray got = s->readAll();
+                framedGot.append(got);
+                if (framedPort == QStringLiteral("cuts TLS") && got.startsWith(Hello))
+                    s->write(header(quint32(Position.size())) + Position);
+                else
+                    s->abort();
+            });
+        }
+    });
+    if (framedPort != QStringLiteral("closed"))
+        QVERIFY(framed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = framed.isListening() ? framed.serverPort() : closedPort();
+    const quint16 legacyPort = legacyListens ? legacy.port() : closedPort();
+
+    ClientSocket client;
+    client.setTlsEnabled(true);
+    client.setRequireTls(true);
+    QStringList events;
+    QObject::connect(&client, &ClientSocket::fellBack, &client, [&] { events.append(QStringLiteral("fell back")); });
+    QObject::connect(&client, &ClientSocket::connected, &client, [&] { events.append(QStringLiteral("connected")); });
+    QObject::connect(&client, &ClientSocket::downgradeRefused, &client,
+                     [&] { events.append(QStringLiteral("downgrade")); });
+    QObject::connect(&client, &ClientSocket::error, &client, [&] { events.append(QStringLiteral("error")); });
+    client.connectToHost(QStringLiteral("127.0.0.1"), legacyPort, port, Transport::Framed);
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains(QStringLiteral("error")), 10000);
+    const QStringList expected = downgrade ? QStringList{QStringLiteral("downgrade"), QStringLiteral("error")}
+                                           : QStringList{QStringLiteral("error")};
+    QCOMPARE(events, expected);
+    QVERIFY(!client.isConnecting() && !client.isConnected());
+    // The reason names what failed in TLS, whichever step ended it.
+    QVERIFY2(client.lastError().contains(QStringLiteral("Framed port %1: no TLS").arg(port)),
+             qPrintable(client.lastError()));
+    if (legacyListens) {
+        QTRY_COMPARE_WITH_TIMEOUT(legacy.peers.size(), size_t(1), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(legacy.peers.front()->isClosed(), 10000);
+        QCOMPARE(legacy.peers.front()->received, QByteArray());
+    }
+    for (const QByteArray &got : std::as_const(framedGot))
+        QVERIFY(got.startsWith('\x16') || got == Hello);
 }
 
 // close() during the framed attempt ends it for good: no fallback later.

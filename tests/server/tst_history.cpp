@@ -5,6 +5,7 @@
 #include "fakeserverports.h"
 #include "servercore.h"
 #include "sqlitehistory.h"
+#include "topicfile.h"
 #include "wirebytes.h"
 
 #include <QDir>
@@ -18,7 +19,9 @@ using chat::NoticeCode;
 using chat::Transport;
 using server::HistoryLine;
 using server::ServerCore;
+using server::KeptTopic;
 using server::SqliteHistory;
+using server::TopicFile;
 
 namespace {
 
@@ -231,6 +234,55 @@ private Q_SLOTS:
         store.reset();
         logged.clear();
         QCOMPARE(openStore()->lines(0, 100, 100).size(), 4);
+    }
+
+    // The topic file: what was saved last comes back whole, any text; each
+    // save replaces the file at once, which is its owner's alone, and leaves
+    // nothing beside it.
+    void topicFileKeepsTheLastTopic()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        TopicFile topics(folder);
+        QString error;
+        QVERIFY(!topics.load(&error));
+        QVERIFY(error.isEmpty()); // none kept is no error
+        QVERIFY(topics.save({QStringLiteral("ann"), QStringLiteral("first")}, &error));
+        const KeptTopic last{QStringLiteral("\u0158eho\u0159"),
+                             QStringLiteral("caf\u00e9 \"quoted\" \U0001F44D\nsecond line")};
+        QVERIFY(topics.save(last, &error));
+        QVERIFY(TopicFile(folder).load(&error) == std::optional<KeptTopic>(last));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(QFile::permissions(topics.filePath())
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("topic.json")});
+    }
+
+    // A file that is not what the server wrote gives no topic and one
+    // reason for the log, never a crash or a made-up topic.
+    void topicFileDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << QByteArray("{\"setter\":\"ann\",\"top");
+        QTest::newRow("not an object") << QByteArray("[\"ann\",\"news\"]");
+        QTest::newRow("no setter") << QByteArray("{\"topic\":\"news\"}");
+        QTest::newRow("a number for the topic") << QByteArray("{\"setter\":\"ann\",\"topic\":7}");
+        QTest::newRow("binary") << QByteArray("\x00\xFF\xFE junk", 9);
+    }
+    void topicFileDamaged()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        TopicFile topics(dir.path());
+        QFile file(topics.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QString error;
+        QVERIFY(!topics.load(&error));
+        QVERIFY2(error.contains(topics.filePath()), qPrintable(error));
     }
 };
 

@@ -112,6 +112,9 @@ public:
     QList<Dialog> hidden;
     QList<Box> boxes;
     std::deque<BoxButton> answers; // answers to the next boxes; Ok when empty
+    // Runs once while the next box is open, as events do in its event loop.
+    std::function<void()> whileBoxOpen;
+    int withdrawn = 0; // questions closed by withdrawQuestion()
     bool windowFrozen = false;
     QStringList unicodeTexts; // appendText's lines, as given
     int endProgramCalls = 0;
@@ -171,12 +174,18 @@ public:
     BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) override
     {
         boxes.append({kind, text, buttons});
+        if (whileBoxOpen) {
+            auto once = std::move(whileBoxOpen);
+            whileBoxOpen = nullptr;
+            once();
+        }
         if (answers.empty())
             return BoxButton::Ok;
         const BoxButton b = answers.front();
         answers.pop_front();
         return b;
     }
+    void withdrawQuestion() override { ++withdrawn; }
     QString askSaveFileName(const QString &title, const QString &filter, const QString &suffix) override
     {
         asks.append({title, filter, suffix});
