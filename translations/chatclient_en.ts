@@ -570,6 +570,26 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <source>The connection for %1 did not come from %2; refused</source>
         <translation>The connection for %1 did not come from %2; refused</translation>
     </message>
+    <message>
+        <source>Not connected to %1: its certificate was not trusted</source>
+        <translation>Not connected to %1: its certificate was not trusted</translation>
+    </message>
+    <message>
+        <source>Who is %1:</source>
+        <translation>Who is %1:</translation>
+    </message>
+    <message>
+        <source>This server takes Windows-1252 characters only (Western European letters): the name and nick cannot hold %1</source>
+        <translation>This server takes Windows-1252 characters only (Western European letters): the name and nick cannot hold %1</translation>
+    </message>
+    <message>
+        <source>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way. Trying again with encryption.</source>
+        <translation>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way. Trying again with encryption.</translation>
+    </message>
+    <message>
+        <source>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way.</source>
+        <translation>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way.</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -678,10 +698,6 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <translation>moderator;kick;topic;freeze;password;ghost nick;Ctrl+Alt+M</translation>
     </message>
     <message>
-        <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Moderator Menu&lt;/b&gt; (Tools menu) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets a second &lt;b&gt;Moderator Menu&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Moderator Menu&lt;/b&gt; (Tools menu) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets a second &lt;b&gt;Moderator Menu&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Menus, toolbar and keys</source>
         <translation>Menus, toolbar and keys</translation>
     </message>
@@ -716,6 +732,10 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;OK to overwrite&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file is UTF-8 text with Windows line ends, so every script and emoji is kept as it was shown.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;Overwrite ...?&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create the file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file is UTF-8 text with Windows line ends, so every script and emoji is kept as it was shown.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick and Topic&lt;/b&gt; (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets &lt;b&gt;Moderator Tools&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick. The arrow beside a nick field picks the nick from the users online.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick and Topic&lt;/b&gt; (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets &lt;b&gt;Moderator Tools&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick. The arrow beside a nick field picks the nick from the users online.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1008,10 +1028,6 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <translation>OK</translation>
     </message>
     <message>
-        <source>Moderator Menu</source>
-        <translation>Moderator Menu</translation>
-    </message>
-    <message>
         <source>Kick User</source>
         <translation>Kick User</translation>
     </message>
@@ -1026,6 +1042,10 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Kick and Topic</source>
+        <translation>Kick and Topic</translation>
     </message>
 </context>
 <context>
@@ -1171,14 +1191,6 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <translation>Send &amp;File</translation>
     </message>
     <message>
-        <source>&amp;Moderator Menu</source>
-        <translation>&amp;Moderator Menu</translation>
-    </message>
-    <message>
-        <source>Moderator Menu</source>
-        <translation>Moderator Menu</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -1209,6 +1221,14 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>%1 — %2 — LAN Chat</source>
         <translation>%1 — %2 — LAN Chat</translation>
+    </message>
+    <message>
+        <source>&amp;Kick and Topic</source>
+        <translation>&amp;Kick and Topic</translation>
+    </message>
+    <message>
+        <source>Mo&amp;derator Tools</source>
+        <translation>Mo&amp;derator Tools</translation>
     </message>
 </context>
 <context>
@@ -1257,10 +1277,6 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <translation>Unknown</translation>
     </message>
     <message>
-        <source>Moderator Menu</source>
-        <translation>Moderator Menu</translation>
-    </message>
-    <message>
         <source>Kick User </source>
         <translation>Kick User</translation>
     </message>
@@ -1292,12 +1308,31 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Moderator Tools</source>
+        <translation>Moderator Tools</translation>
+    </message>
+    <message>
+        <source>Known names you by your nick, Unknown by question marks, Totally Unknown not at all: the user you kick or freeze is not told by whom.</source>
+        <translation>Known names you by your nick, Unknown by question marks, Totally Unknown not at all: the user you kick or freeze is not told by whom.</translation>
+    </message>
 </context>
 <context>
     <name>client::NickDialog</name>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>client::NickPicker</name>
+    <message>
+        <source>Pick a nick from the users online</source>
+        <translation>Pick a nick from the users online</translation>
+    </message>
+    <message>
+        <source>Nobody online</source>
+        <translation>Nobody online</translation>
     </message>
 </context>
 <context>

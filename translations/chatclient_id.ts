@@ -570,6 +570,26 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <source>The connection for %1 did not come from %2; refused</source>
         <translation>Koneksi untuk %1 tidak datang dari %2; ditolak</translation>
     </message>
+    <message>
+        <source>Not connected to %1: its certificate was not trusted</source>
+        <translation>Tidak terhubung ke %1: sertifikatnya tidak dipercayai</translation>
+    </message>
+    <message>
+        <source>Who is %1:</source>
+        <translation>Siapa %1:</translation>
+    </message>
+    <message>
+        <source>This server takes Windows-1252 characters only (Western European letters): the name and nick cannot hold %1</source>
+        <translation>Server ini hanya menerima karakter Windows-1252 (huruf Eropa Barat): nama dan nick tidak boleh berisi %1</translation>
+    </message>
+    <message>
+        <source>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way. Trying again with encryption.</source>
+        <translation>Tidak terhubung: server %1 sekarang hanya menjawab tanpa enkripsi, dan anda memilih untuk tidak menyambung dengan cara itu. Mencoba lagi dengan enkripsi.</translation>
+    </message>
+    <message>
+        <source>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way.</source>
+        <translation>Tidak terhubung: server %1 sekarang hanya menjawab tanpa enkripsi, dan anda memilih untuk tidak menyambung dengan cara itu.</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
@@ -678,10 +698,6 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <translation>moderator;keluarkan;topik;bekukan;kata sandi;nick samaran;Ctrl+Alt+M</translation>
     </message>
     <message>
-        <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Moderator Menu&lt;/b&gt; (Tools menu) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets a second &lt;b&gt;Moderator Menu&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Moderasi&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Menu Moderator&lt;/b&gt; (menu Alat) memungkinkan setiap pengguna yang terhubung mengeluarkan seorang pengguna, dengan alasan, dan mengatur topik yang tampil di atas obrolan.&lt;/p&gt;&lt;p&gt;Untuk menjadi moderator, ketik &lt;b&gt;/moderator&lt;/b&gt; selama mode moderator server aktif, lalu masukkan kata sandi moderator. Seorang moderator mendapat &lt;b&gt;Menu Moderator&lt;/b&gt; kedua (Ctrl+Alt+M, atau tombol di kanan topik) yang juga dapat membekukan pengguna, menjadikan pengguna lain moderator, bertindak dengan identitas tersembunyi, dan memakai nick samaran.&lt;/p&gt;&lt;p&gt;Seorang moderator tidak dapat dikeluarkan atau dibekukan: percobaannya hanya memunculkan peringatan.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Menus, toolbar and keys</source>
         <translation>Menu, bilah alat dan tombol</translation>
     </message>
@@ -716,6 +732,10 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>&lt;h2&gt;Save Chat&lt;/h2&gt;&lt;p&gt;&lt;b&gt;File, Save Chat&lt;/b&gt; (Ctrl+S) writes the chat as a plain text file, one chat line per line, without colours. A name typed without extension gets &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;An existing file is replaced only after you answer Yes to &lt;i&gt;OK to overwrite&lt;/i&gt;. If the file cannot be written, &lt;i&gt;Cannot create file&lt;/i&gt; says so and nothing is lost.&lt;/p&gt;&lt;p&gt;The file is UTF-8 text with Windows line ends, so every script and emoji is kept as it was shown.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Simpan Obrolan&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Berkas, Simpan Obrolan&lt;/b&gt; (Ctrl+S) menulis obrolan sebagai berkas teks biasa, satu baris obrolan per baris, tanpa warna. Nama yang diketik tanpa ekstensi mendapat &lt;i&gt;.txt&lt;/i&gt;.&lt;/p&gt;&lt;p&gt;Berkas yang sudah ada hanya diganti setelah anda menjawab Ya pada &lt;i&gt;Timpa ...?&lt;/i&gt;. Jika berkas tidak dapat ditulis, &lt;i&gt;Tidak dapat membuat berkas&lt;/i&gt; memberitahukannya dan tidak ada yang hilang.&lt;/p&gt;&lt;p&gt;Berkas berupa teks UTF-8 dengan akhir baris Windows, jadi setiap aksara dan emoji tetap seperti yang ditampilkan.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick and Topic&lt;/b&gt; (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets &lt;b&gt;Moderator Tools&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick. The arrow beside a nick field picks the nick from the users online.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Moderasi&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick dan Topik&lt;/b&gt; (menu Alat, Ctrl+Shift+M) memungkinkan setiap pengguna yang terhubung mengeluarkan pengguna lain, dengan alasan, dan mengatur topik yang tampil di atas obrolan.&lt;/p&gt;&lt;p&gt;Untuk menjadi moderator, ketik &lt;b&gt;/moderator&lt;/b&gt; selama mode moderator server aktif, lalu masukkan kata sandi moderator. Seorang moderator mendapat &lt;b&gt;Alat Moderator&lt;/b&gt; (Ctrl+Alt+M, atau tombol di kanan topik) yang juga dapat membekukan pengguna, menjadikan pengguna lain moderator, bertindak dengan identitas tersembunyi, dan memakai nick samaran. Panah di samping isian nick memilih nick dari pengguna yang sedang online.&lt;/p&gt;&lt;p&gt;Moderator tidak dapat dikeluarkan atau dibekukan: upaya itu hanya menampilkan peringatan.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1008,10 +1028,6 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <translation>OK</translation>
     </message>
     <message>
-        <source>Moderator Menu</source>
-        <translation>Menu Moderator</translation>
-    </message>
-    <message>
         <source>Kick User</source>
         <translation>Keluarkan Pengguna</translation>
     </message>
@@ -1026,6 +1042,10 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>Close</source>
         <translation>Tutup</translation>
+    </message>
+    <message>
+        <source>Kick and Topic</source>
+        <translation>Kick dan Topik</translation>
     </message>
 </context>
 <context>
@@ -1171,14 +1191,6 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <translation>Kirim &amp;Berkas</translation>
     </message>
     <message>
-        <source>&amp;Moderator Menu</source>
-        <translation>Menu &amp;Moderator</translation>
-    </message>
-    <message>
-        <source>Moderator Menu</source>
-        <translation>Menu Moderator</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>Ban&amp;tuan</translation>
     </message>
@@ -1209,6 +1221,14 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>%1 — %2 — LAN Chat</source>
         <translation>%1 — %2 — LAN Chat</translation>
+    </message>
+    <message>
+        <source>&amp;Kick and Topic</source>
+        <translation>&amp;Kick dan Topik</translation>
+    </message>
+    <message>
+        <source>Mo&amp;derator Tools</source>
+        <translation>Alat Mo&amp;derator</translation>
     </message>
 </context>
 <context>
@@ -1257,10 +1277,6 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <translation>Tidak dikenal</translation>
     </message>
     <message>
-        <source>Moderator Menu</source>
-        <translation>Menu Moderator</translation>
-    </message>
-    <message>
         <source>Kick User </source>
         <translation>Keluarkan Pengguna</translation>
     </message>
@@ -1292,12 +1308,31 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <source>Close</source>
         <translation>Tutup</translation>
     </message>
+    <message>
+        <source>Moderator Tools</source>
+        <translation>Alat Moderator</translation>
+    </message>
+    <message>
+        <source>Known names you by your nick, Unknown by question marks, Totally Unknown not at all: the user you kick or freeze is not told by whom.</source>
+        <translation>Known menyebut anda dengan nick anda, Unknown dengan tanda tanya, Totally Unknown tidak sama sekali: pengguna yang anda keluarkan atau bekukan tidak diberi tahu oleh siapa.</translation>
+    </message>
 </context>
 <context>
     <name>client::NickDialog</name>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>client::NickPicker</name>
+    <message>
+        <source>Pick a nick from the users online</source>
+        <translation>Pilih nick dari pengguna yang sedang online</translation>
+    </message>
+    <message>
+        <source>Nobody online</source>
+        <translation>Tidak ada yang online</translation>
     </message>
 </context>
 <context>

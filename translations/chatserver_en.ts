@@ -120,6 +120,18 @@
         <source>TLS is not available (no TLS backend of Qt with OpenSSL found)</source>
         <translation>TLS is not available (no TLS backend of Qt with OpenSSL found)</translation>
     </message>
+    <message>
+        <source>the setting FramedModeratorPassword gives the password again at the next start</source>
+        <translation>the setting FramedModeratorPassword gives the password again at the next start</translation>
+    </message>
+    <message>
+        <source>%1: the new password holds until the server stops</source>
+        <translation>%1: the new password holds until the server stops</translation>
+    </message>
+    <message>
+        <source>the moderator password in %1 must differ from InitialModeratorPassword, which every legacy client is sent</source>
+        <translation>the moderator password in %1 must differ from InitialModeratorPassword, which every legacy client is sent</translation>
+    </message>
 </context>
 <context>
     <name>ServerSettings</name>
@@ -142,6 +154,14 @@
     <message>
         <source>settings Certificate and Key go together: give both or neither</source>
         <translation>settings Certificate and Key go together: give both or neither</translation>
+    </message>
+    <message>
+        <source>setting %1 must be 1 to %2 characters without control characters</source>
+        <translation>setting %1 must be 1 to %2 characters without control characters</translation>
+    </message>
+    <message>
+        <source>setting %1 must differ from the legacy moderator password, which every legacy client is sent</source>
+        <translation>setting %1 must differ from the legacy moderator password, which every legacy client is sent</translation>
     </message>
 </context>
 <context>
@@ -285,6 +305,37 @@
         <source>Forget every line of the room&apos;s history? Clients that join later see none of it.</source>
         <translation>Forget every line of the room&apos;s history? Clients that join later see none of it.</translation>
     </message>
+    <message>
+        <source>The legacy and the framed moderator passwords must differ: every legacy client is sent the legacy one</source>
+        <translation>The legacy and the framed moderator passwords must differ: every legacy client is sent the legacy one</translation>
+    </message>
+    <message>
+        <source>A moderator password has 1 to 255 characters and no control characters</source>
+        <translation>A moderator password has 1 to 255 characters and no control characters</translation>
+    </message>
+</context>
+<context>
+    <name>server::ModeratorSecret</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make the data folder %1</source>
+        <translation>cannot make the data folder %1</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 to make the moderator password</source>
+        <translation>cannot lock %1 to make the moderator password</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no usable moderator password (1 to %2 characters, no control characters): correct it, or remove it to have a new one made</source>
+        <translation>%1 holds no usable moderator password (1 to %2 characters, no control characters): correct it, or remove it to have a new one made</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerConsole</name>
@@ -309,8 +360,16 @@
         <translation>%1	%2	%3	%4	moderator: %5	%6</translation>
     </message>
     <message>
-        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit</source>
-        <translation>usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit</translation>
+        <source>usage: users | mode on | mode off | password [legacy|framed] OLD NEW REPEAT | history clear | activate | deactivate | quit</source>
+        <translation>usage: users | mode on | mode off | password [legacy|framed] OLD NEW REPEAT | history clear | activate | deactivate | quit</translation>
+    </message>
+    <message>
+        <source>moderator password of the framed transport (shown this once, kept in %1): %2</source>
+        <translation>moderator password of the framed transport (shown this once, kept in %1): %2</translation>
+    </message>
+    <message>
+        <source>a moderator password of the framed transport was made and kept in %1, readable by the server&apos;s user only; this log does not show it</source>
+        <translation>a moderator password of the framed transport was made and kept in %1, readable by the server&apos;s user only; this log does not show it</translation>
     </message>
 </context>
 <context>
@@ -427,6 +486,14 @@
         <source>history cleared</source>
         <translation>history cleared</translation>
     </message>
+    <message>
+        <source>%1 from a legacy connection to a framed member dropped</source>
+        <translation>%1 from a legacy connection to a framed member dropped</translation>
+    </message>
+    <message>
+        <source>framed moderator password changed</source>
+        <translation>framed moderator password changed</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerSocketLink</name>
@@ -452,6 +519,18 @@
     <message>
         <source>Copy the fingerprint, for the users to compare with what their client shows</source>
         <translation>Copy the fingerprint, for the users to compare with what their client shows</translation>
+    </message>
+    <message>
+        <source>Moderators on the framed transport log in with this password:
+
+%1
+
+It is kept in %2, readable by the server&apos;s user only, and shown this once. The legacy port&apos;s password is another, which every legacy client is sent.</source>
+        <translation>Moderators on the framed transport log in with this password:
+
+%1
+
+It is kept in %2, readable by the server&apos;s user only, and shown this once. The legacy port&apos;s password is another, which every legacy client is sent.</translation>
     </message>
 </context>
 <context>
@@ -499,6 +578,29 @@
     <message>
         <source>history could not be cleared: %1</source>
         <translation>history could not be cleared: %1</translation>
+    </message>
+</context>
+<context>
+    <name>server::TopicFile</name>
+    <message>
+        <source>cannot read the topic file %1: %2</source>
+        <translation>cannot read the topic file %1: %2</translation>
+    </message>
+    <message>
+        <source>the topic file %1 is too large; starting without a topic</source>
+        <translation>the topic file %1 is too large; starting without a topic</translation>
+    </message>
+    <message>
+        <source>the topic file %1 is damaged; starting without a topic</source>
+        <translation>the topic file %1 is damaged; starting without a topic</translation>
+    </message>
+    <message>
+        <source>cannot create the data folder %1</source>
+        <translation>cannot create the data folder %1</translation>
+    </message>
+    <message>
+        <source>cannot write the topic file %1: %2</source>
+        <translation>cannot write the topic file %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -120,6 +120,18 @@
         <source>TLS is not available (no TLS backend of Qt with OpenSSL found)</source>
         <translation>TLS tidak tersedia (tidak ada backend TLS Qt dengan OpenSSL)</translation>
     </message>
+    <message>
+        <source>the setting FramedModeratorPassword gives the password again at the next start</source>
+        <translation>pengaturan FramedModeratorPassword memberikan kata sandi itu lagi pada start berikutnya</translation>
+    </message>
+    <message>
+        <source>%1: the new password holds until the server stops</source>
+        <translation>%1: kata sandi baru berlaku sampai server berhenti</translation>
+    </message>
+    <message>
+        <source>the moderator password in %1 must differ from InitialModeratorPassword, which every legacy client is sent</source>
+        <translation>kata sandi moderator di %1 harus berbeda dari InitialModeratorPassword, yang dikirim ke setiap klien lama</translation>
+    </message>
 </context>
 <context>
     <name>ServerSettings</name>
@@ -142,6 +154,14 @@
     <message>
         <source>settings Certificate and Key go together: give both or neither</source>
         <translation>pengaturan Certificate dan Key harus bersama: berikan keduanya atau tidak sama sekali</translation>
+    </message>
+    <message>
+        <source>setting %1 must be 1 to %2 characters without control characters</source>
+        <translation>pengaturan %1 harus 1 sampai %2 karakter tanpa karakter kontrol</translation>
+    </message>
+    <message>
+        <source>setting %1 must differ from the legacy moderator password, which every legacy client is sent</source>
+        <translation>pengaturan %1 harus berbeda dari kata sandi moderator lama, yang dikirim ke setiap klien lama</translation>
     </message>
 </context>
 <context>
@@ -284,6 +304,37 @@
         <source>Forget every line of the room&apos;s history? Clients that join later see none of it.</source>
         <translation>Lupakan semua baris riwayat ruang? Klien yang bergabung kemudian tidak akan melihatnya.</translation>
     </message>
+    <message>
+        <source>The legacy and the framed moderator passwords must differ: every legacy client is sent the legacy one</source>
+        <translation>Kata sandi moderator lama dan kata sandi moderator berbingkai harus berbeda: setiap klien lama dikirimi yang lama</translation>
+    </message>
+    <message>
+        <source>A moderator password has 1 to 255 characters and no control characters</source>
+        <translation>Kata sandi moderator terdiri dari 1 sampai 255 karakter tanpa karakter kontrol</translation>
+    </message>
+</context>
+<context>
+    <name>server::ModeratorSecret</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>tidak dapat menulis %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make the data folder %1</source>
+        <translation>tidak dapat membuat folder data %1</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 to make the moderator password</source>
+        <translation>tidak dapat mengunci %1 untuk membuat kata sandi moderator</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>tidak dapat membaca %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no usable moderator password (1 to %2 characters, no control characters): correct it, or remove it to have a new one made</source>
+        <translation>%1 tidak berisi kata sandi moderator yang dapat dipakai (1 sampai %2 karakter, tanpa karakter kontrol): perbaiki, atau hapus agar dibuat yang baru</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerConsole</name>
@@ -308,8 +359,16 @@
         <translation>%1	%2	%3	%4	moderator: %5	%6</translation>
     </message>
     <message>
-        <source>usage: users | mode on | mode off | password OLD NEW REPEAT | history clear | activate | deactivate | quit</source>
-        <translation>pemakaian: users | mode on | mode off | password LAMA BARU ULANGI | history clear | activate | deactivate | quit</translation>
+        <source>usage: users | mode on | mode off | password [legacy|framed] OLD NEW REPEAT | history clear | activate | deactivate | quit</source>
+        <translation>pemakaian: users | mode on | mode off | password [legacy|framed] LAMA BARU ULANGI | history clear | activate | deactivate | quit</translation>
+    </message>
+    <message>
+        <source>moderator password of the framed transport (shown this once, kept in %1): %2</source>
+        <translation>kata sandi moderator transport berbingkai (ditampilkan sekali ini, disimpan di %1): %2</translation>
+    </message>
+    <message>
+        <source>a moderator password of the framed transport was made and kept in %1, readable by the server&apos;s user only; this log does not show it</source>
+        <translation>kata sandi moderator transport berbingkai dibuat dan disimpan di %1, hanya dapat dibaca pengguna server; log ini tidak menampilkannya</translation>
     </message>
 </context>
 <context>
@@ -426,6 +485,14 @@
         <source>history cleared</source>
         <translation>riwayat dihapus</translation>
     </message>
+    <message>
+        <source>%1 from a legacy connection to a framed member dropped</source>
+        <translation>%1 dari koneksi lama ke anggota berbingkai dibuang</translation>
+    </message>
+    <message>
+        <source>framed moderator password changed</source>
+        <translation>kata sandi moderator berbingkai diganti</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerSocketLink</name>
@@ -451,6 +518,18 @@
     <message>
         <source>Copy the fingerprint, for the users to compare with what their client shows</source>
         <translation>Salin sidik jari, agar pengguna dapat membandingkannya dengan yang ditampilkan klien mereka</translation>
+    </message>
+    <message>
+        <source>Moderators on the framed transport log in with this password:
+
+%1
+
+It is kept in %2, readable by the server&apos;s user only, and shown this once. The legacy port&apos;s password is another, which every legacy client is sent.</source>
+        <translation>Moderator pada transport berbingkai masuk dengan kata sandi ini:
+
+%1
+
+Kata sandi ini disimpan di %2, hanya dapat dibaca pengguna server, dan ditampilkan sekali ini. Kata sandi port lama adalah yang lain, yang dikirim ke setiap klien lama.</translation>
     </message>
 </context>
 <context>
@@ -498,6 +577,29 @@
     <message>
         <source>history could not be cleared: %1</source>
         <translation>riwayat tidak dapat dihapus: %1</translation>
+    </message>
+</context>
+<context>
+    <name>server::TopicFile</name>
+    <message>
+        <source>cannot read the topic file %1: %2</source>
+        <translation>tidak dapat membaca berkas topik %1: %2</translation>
+    </message>
+    <message>
+        <source>the topic file %1 is too large; starting without a topic</source>
+        <translation>berkas topik %1 terlalu besar; mulai tanpa topik</translation>
+    </message>
+    <message>
+        <source>the topic file %1 is damaged; starting without a topic</source>
+        <translation>berkas topik %1 rusak; mulai tanpa topik</translation>
+    </message>
+    <message>
+        <source>cannot create the data folder %1</source>
+        <translation>tidak dapat membuat folder data %1</translation>
+    </message>
+    <message>
+        <source>cannot write the topic file %1: %2</source>
+        <translation>tidak dapat menulis berkas topik %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -152,11 +152,11 @@ private Q_SLOTS:
         QVERIFY2(next->id > seen->id, qPrintable(QStringLiteral("%1 after %2").arg(next->id).arg(seen->id)));
     }
 
-    // The topic outlives the server however it ends: set over the legacy
-    // port (any user may there), the server stopped, started again on the
-    // same data folder, and a framed newcomer is told it at once, accents
-    // and all. The setter saw its echo before the stop, so the server had
-    // kept it by then.
+    // The topic outlives the server however it ends: set by a moderator of
+    // the framed transport, the server stopped, started again on the same
+    // data folder, and a framed newcomer is told it at once, accents and all.
+    // The setter saw its echo before the stop, so the server had kept it by
+    // then.
     void topicSurvivesRestart_data()
     {
         QTest::addColumn<int>("signal");
@@ -168,19 +168,19 @@ private Q_SLOTS:
         QFETCH(int, signal);
         HeadlessServer server;
         QVERIFY(server.start());
-        RawClient setter(RawClient::Wire::Legacy);
-        QVERIFY(setter.connectTo(server.port()));
-        setter.send(chat::buildRegister("ann", "N", "h"));
-        // Registered before the topic goes out: the legacy wire takes one
-        // request per read.
-        QTRY_VERIFY_WITH_TIMEOUT((setter.buffer += setter.socket.readAll()).contains("ann"), 10000);
+        auto setter = joinFramed(server, "ann");
+        QVERIFY(setter);
+        server.command("mode on");
+        QCOMPARE(nextFrame(*setter), wire("13" F4));
+        setter->send(chat::buildModeratorLogin(server.framedModeratorPassword()));
+        QCOMPARE(nextFrame(*setter), wire("25" F4));
         const QByteArray topic = "Caf\xC3\xA9 at noon \xC2\xA7 bring cups";
-        setter.send(chat::buildSetTopic(chat::Identity::known(0), topic));
-        QTRY_VERIFY_WITH_TIMEOUT((setter.buffer += setter.socket.readAll()).contains(chat::toLegacy(topic)), 10000);
+        setter->send(chat::buildSetTopic(chat::Identity::known(0), topic));
+        QCOMPARE(nextFrame(*setter), chat::buildTopicSet("ann", topic));
 
         ::kill(pid_t(server.process().processId()), signal);
         QVERIFY(server.process().waitForFinished(10000));
-        setter.socket.abort();
+        setter->socket.abort();
 
         QVERIFY(server.start()); // same data folder
         auto bob = joinFramed(server, "bob");

@@ -311,7 +311,9 @@ private:
             QCOMPARE(store->open(&error), SqliteHistory::OpenResult::Opened);
             store->setClock([] { return Start; });
         }
-        core = std::make_unique<ServerCore>(link, view, server::ServerSettings{});
+        server::ServerSettings settings;
+        settings.FramedModeratorPassword = "framed-secret";
+        core = std::make_unique<ServerCore>(link, view, settings);
         core->setHistory(store.get());
         QVERIFY(core->activate());
     }
@@ -321,6 +323,15 @@ private:
         link.transports[index] = transport;
         core->onConnected(index);
         core->onRequest(index, wire("1" F4) + nick + GR + "N" BG "h");
+        return index;
+    }
+    // The room's topic is set by a moderator of the framed transport; a
+    // legacy connection's topic reaches the legacy members only.
+    int joinAsModerator(const char *nick)
+    {
+        const int index = join(Transport::Framed, nick);
+        core->modeOn();
+        core->onRequest(index, wire("25" F4 "framed-secret"));
         return index;
     }
     void request(int index, const QByteArray &message) { core->onRequest(index, message); }
@@ -347,10 +358,12 @@ private Q_SLOTS:
         start();
         const int ann = join(Transport::Legacy, "ann");
         join(Transport::Legacy, "bob");
+        const int cat = joinAsModerator("cat");
         request(ann, wire("2" F4 "<ann> hello"));
         request(ann, wire("4" F4 "0" GR "bob" BG "secret words"));
-        request(ann, wire("9" F4 "0" A7 "news"));
-        request(ann, wire("9" F4 "?" A7 "hidden setter"));
+        request(cat, wire("9" F4 "0" A7 "news"));
+        request(cat, wire("9" F4 "?" A7 "hidden setter"));
+        request(ann, wire("9" F4 "0" A7 "legacy members only"));
         request(ann, wire("15" F4 "0" A7 "apple" E6 "pelap" B1 "fruit"));
         request(ann, wire("16" F4 "0" A7 "apple"));
         request(ann, wire("3" F4 "0" GR "bob"));
@@ -362,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(lines[0].kind, NoticeCode::ChatLine);
         QCOMPARE(lines[0].text, QStringLiteral("<ann> hello"));
         QCOMPARE(lines[1].kind, NoticeCode::TopicSet);
-        QCOMPARE((QStringList{lines[1].sender, lines[1].text}), list({"ann", "news"}));
+        QCOMPARE((QStringList{lines[1].sender, lines[1].text}), list({"cat", "news"}));
         QCOMPARE((QStringList{lines[2].sender, lines[2].text}), list({"???", "hidden setter"}));
         QCOMPARE(lines[3].kind, NoticeCode::GameWon);
         QCOMPARE((QStringList{lines[3].sender, lines[3].text}), list({"ann", "apple"}));
@@ -387,7 +400,7 @@ private Q_SLOTS:
         const int ann = join(Transport::Legacy, "ann");
         for (const char *text : {"<ann> one", "<ann> two", "<ann> three"})
             request(ann, wire("2" F4) + text);
-        const int bob = join(Transport::Framed, "bob");
+        const int bob = joinAsModerator("bob");
         request(ann, wire("2" F4 "<ann> four")); // reaches bob live, before he asks
         link.take();
 
@@ -403,8 +416,8 @@ private Q_SLOTS:
         request(ann, wire("2" F4 "<ann> five"));
         QCOMPARE(link.take(), (QList<Sent>{{ann, wire("3" F4 "<ann> five"), 0},
                                            {bob, wire("32" F4 "5" A7 "3" F4 "<ann> five"), 0}}));
-        request(ann, wire("9" F4 "0" A7 "news"));
-        QCOMPARE(sentTo(bob), (QList<QByteArray>{wire("32" F4 "6" A7 "15" F4 "ann" A7 "news")}));
+        request(bob, wire("9" F4 "0" A7 "news"));
+        QCOMPARE(sentTo(bob), (QList<QByteArray>{wire("32" F4 "6" A7 "15" F4 "bob" A7 "news")}));
     }
 
     // After a loss the client names the last line it has and gets exactly
@@ -415,9 +428,10 @@ private Q_SLOTS:
     {
         start();
         const int ann = join(Transport::Legacy, "ann");
+        const int mod = joinAsModerator("mod");
         request(ann, wire("2" F4 "<ann> seen"));      // 1
         request(ann, wire("2" F4 "<ann> missed"));    // 2
-        request(ann, wire("9" F4 "0" A7 "new topic")); // 3
+        request(mod, wire("9" F4 "0" A7 "new topic")); // 3
         request(ann, wire("15" F4 "0" A7 "kiwi" E6 "iwik" B1 "fruit"));
         request(ann, wire("16" F4 "0" A7 "kiwi"));   // 4
         const int back = join(Transport::Framed, "ann2");
@@ -428,7 +442,7 @@ private Q_SLOTS:
         const qint64 t = Start / 1000;
         QCOMPARE(sentTo(back), (QList<QByteArray>{
                                    chat::buildEarlierLine(2, t, NoticeCode::ChatLine, "<ann> missed"),
-                                   chat::buildEarlierLine(3, t, NoticeCode::TopicSet, wire("ann" A7 "new topic")),
+                                   chat::buildEarlierLine(3, t, NoticeCode::TopicSet, wire("mod" A7 "new topic")),
                                    chat::buildEarlierLine(4, t, NoticeCode::GameWon, wire("ann" A7 "kiwi")),
                                    wire("31" F4 "3" A7 "5"),
                                }));
