@@ -193,7 +193,8 @@ public:
     void showDialog(Dialog dialog) override;
     void hideDialog(Dialog dialog) override;
     BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) override;
-    QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix) override;
+    QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
+                            const QString &proposed = QString()) override;
     void freezeMainWindow() override;
     void endProgram() override;
     void attention(Attention what, const QByteArray &text) override;
