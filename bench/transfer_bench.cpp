@@ -251,7 +251,10 @@ public:
         say("box: " + chat::fromWire(text).toUtf8());
         return BoxButton::Ok;
     }
-    QString askSaveFileName(const QString &, const QString &, const QString &) override { return chosenPath; }
+    QString askSaveFileName(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return chosenPath;
+    }
     // The offer waits for an answer; runReceiver gives it.
     void showFileOffer(const QByteArray &) override {}
     void hideFileOffer() override {}

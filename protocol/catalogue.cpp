@@ -215,6 +215,11 @@ QByteArray buildTransferSecret(QByteArrayView offerer, QByteArrayView secret, QB
     return buildMessage(code(RequestCode::TransferSecret), {offerer, Section, secret, Section, fingerprint});
 }
 
+QByteArray buildReceivingPort(QByteArrayView offerer, quint16 port)
+{
+    return buildMessage(code(RequestCode::ReceivingPort), {offerer, Section, decimal(port)});
+}
+
 Read<RequestCode> readRequestCode(QByteArrayView message, bool framed)
 {
     if (markPosition(message) == 0)
@@ -529,7 +534,34 @@ const char *readSecretFields(QByteArrayView message, int m, QByteArray *nick, QB
     return nullptr;
 }
 
+// nick A7 port after the CodeMark at m: a nick, and a port from 1 to 65535.
+const char *readPortFields(QByteArrayView message, int m, QByteArray *nick, quint16 *port)
+{
+    const int s = findSeparator(message, SepSection);
+    if (s == 0)
+        return "no 0xA7 within the first 255 bytes";
+    *nick = between(message, m, s);
+    if (nick->isEmpty())
+        return "no nick";
+    const std::optional<int> read = parseDecimal(charsFrom(message, s + 1), 65535);
+    if (!read || *read == 0)
+        return "the port is not a decimal number in 1..65535";
+    *port = quint16(*read);
+    return nullptr;
+}
+
 } // namespace
+
+Read<ReceivingPortRequest> readReceivingPort(QByteArrayView message)
+{
+    const int m = expectCode(message, code(RequestCode::ReceivingPort));
+    if (m == 0)
+        return wrongCode<ReceivingPortRequest>();
+    ReceivingPortRequest r{};
+    if (const char *error = readPortFields(message, m, &r.nick, &r.port))
+        return Read<ReceivingPortRequest>::reject(error);
+    return r;
+}
 
 Read<TransferSecretRequest> readTransferSecret(QByteArrayView message)
 {
@@ -727,6 +759,11 @@ QByteArray buildTransferKey(QByteArrayView accepter, QByteArrayView secret, QByt
     if (fingerprint.isEmpty())
         return buildMessage(code(NoticeCode::TransferKey), {accepter, Section, secret});
     return buildMessage(code(NoticeCode::TransferKey), {accepter, Section, secret, Section, fingerprint});
+}
+
+QByteArray buildAccepterPort(QByteArrayView accepter, quint16 port)
+{
+    return buildMessage(code(NoticeCode::AccepterPort), {accepter, Section, decimal(port)});
 }
 
 QByteArray buildNickTaken(QByteArrayView nick)
@@ -1166,6 +1203,17 @@ Read<TransferKeyNotice> readTransferKey(QByteArrayView message)
     TransferKeyNotice n;
     if (const char *error = readSecretFields(message, m, &n.nick, &n.secret, &n.fingerprint))
         return Read<TransferKeyNotice>::reject(error);
+    return n;
+}
+
+Read<AccepterPortNotice> readAccepterPort(QByteArrayView message)
+{
+    const int m = expectCode(message, code(NoticeCode::AccepterPort));
+    if (m == 0)
+        return wrongCode<AccepterPortNotice>();
+    AccepterPortNotice n{};
+    if (const char *error = readPortFields(message, m, &n.nick, &n.port))
+        return Read<AccepterPortNotice>::reject(error);
     return n;
 }
 

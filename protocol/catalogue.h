@@ -125,6 +125,9 @@ QByteArray buildFileSize(qint64 size);                                    // fra
 // the fingerprint of its transfer certificate for `offerer`'s offer (41).
 QByteArray buildSecuredOffer();
 QByteArray buildTransferSecret(QByteArrayView offerer, QByteArrayView secret, QByteArrayView fingerprint);
+// Framed only: the port on which this accepter of `offerer`'s offer receives
+// its file (42).
+QByteArray buildReceivingPort(QByteArrayView offerer, quint16 port);
 
 // Readers (server side). Positions must be decimal and within 0..99.
 struct RegisterRequest { QByteArray nick, name, host; };
@@ -155,6 +158,8 @@ struct FileSizeRequest { qint64 size; }; // decimal, 0..2147483647
 struct SecuredOfferRequest {};          // empty payload
 // nick A7 secret [A7 fingerprint]: 32 lower-case hex digits, "SHA256:" + 64
 struct TransferSecretRequest { QByteArray nick, secret, fingerprint; };
+// nick A7 port: decimal, 1..65535
+struct ReceivingPortRequest { QByteArray nick; quint16 port; };
 
 // The request code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isRequestCode).
@@ -180,6 +185,7 @@ Read<HistoryRequest> readHistory(QByteArrayView message);
 Read<FileSizeRequest> readFileSize(QByteArrayView message);
 Read<SecuredOfferRequest> readSecuredOffer(QByteArrayView message);
 Read<TransferSecretRequest> readTransferSecret(QByteArrayView message);
+Read<ReceivingPortRequest> readReceivingPort(QByteArrayView message);
 
 // ----------------------------------------------------------------- notices
 // Builders (server side).
@@ -239,6 +245,8 @@ QByteArray buildOfferSecured(bool offererEncrypted);
 // Framed transport only: the accepter's secret (and fingerprint) for the
 // offer it is about to accept, from request 41.
 QByteArray buildTransferKey(QByteArrayView accepter, QByteArrayView secret, QByteArrayView fingerprint);
+// Framed only: request 42 relayed to the offerer (42).
+QByteArray buildAccepterPort(QByteArrayView accepter, quint16 port);
 // Framed transport only: a nick change refused because another user has
 // that nick; the nick as the request carried it.
 QByteArray buildNickTaken(QByteArrayView nick);
@@ -287,6 +295,7 @@ struct ModerationRelayedNotice { int request; QByteArray nick; }; // request 7 o
 struct OfferSizeNotice { qint64 size; };                         // decimal, 0..2147483647
 struct OfferSecuredNotice { bool offererEncrypted; };             // "1" or "0"
 struct TransferKeyNotice { QByteArray nick, secret, fingerprint; }; // as request 41
+struct AccepterPortNotice { QByteArray nick; quint16 port; };        // as request 42
 
 // The notice code, accepted only when it is one of the catalogue's for the
 // transport the message came over (isNoticeCode).
@@ -326,6 +335,7 @@ Read<ModerationRelayedNotice> readModerationRelayed(QByteArrayView message);
 Read<OfferSizeNotice> readOfferSize(QByteArrayView message);
 Read<OfferSecuredNotice> readOfferSecured(QByteArrayView message);
 Read<TransferKeyNotice> readTransferKey(QByteArrayView message);
+Read<AccepterPortNotice> readAccepterPort(QByteArrayView message);
 Read<NickTakenNotice> readNickTaken(QByteArrayView message);
 
 } // namespace chat

@@ -48,6 +48,9 @@ enum class RequestCode : int {
     // the fingerprint of its transfer certificate) for an offer it accepts.
     SecuredOffer = 40,
     TransferSecret = 41,
+    // Framed transport only: the port on which the accepter of an offer
+    // receives its file, told to the offerer with the acceptance.
+    ReceivingPort = 42,
 };
 
 enum class NoticeCode : int {
@@ -99,6 +102,9 @@ enum class NoticeCode : int {
     // offer it accepts, just before its FileAccepted.
     OfferSecured = 40,
     TransferKey = 41,
+    // Framed transport only: the port the accepter receives on, just before
+    // its FileAccepted.
+    AccepterPort = 42,
 };
 
 // Ends the decimal code at the start of every message (legacy wire: 0xF4).
@@ -137,14 +143,14 @@ inline constexpr quint16 DefaultTransferPort = 6711;
 inline constexpr bool isRequestCode(int code, bool framed = false)
 {
     return (code >= 1 && code <= 10) || (code >= 12 && code <= 16) || (framed && (code == 25 || code == 30))
-           || (framed && (code == 38 || code == 40 || code == 41));
+           || (framed && (code == 38 || code == 40 || code == 41 || code == 42));
 }
 
 inline constexpr bool isNoticeCode(int code, bool framed = false)
 {
     return (code >= 2 && code <= 8) || (code >= 10 && code <= 17) || (code >= 19 && code <= 24)
            || (framed && ((code >= 25 && code <= 29) || (code >= 30 && code <= 32)))
-           || (framed && ((code >= 35 && code <= 38) || code == 40 || code == 41));
+           || (framed && ((code >= 35 && code <= 38) || code == 40 || code == 41 || code == 42));
 }
 
 } // namespace chat

@@ -41,7 +41,10 @@ ClientCommandLine::ClientCommandLine(const QString &program)
                                         "(SHA256:<64 hex digits>, as the server prints it)."),
                          QStringLiteral("SHA256:HEX"))
     , m_transferPort(QStringLiteral("transfer-port"),
-                     QStringLiteral("Port on which files are received (default %1).").arg(chat::DefaultTransferPort),
+                     QStringLiteral("Port on which files from other users are received (default %1). On the "
+                                    "framed transport it is told to the sender with each accepted offer; a "
+                                    "sender on the legacy port sends to its own transfer port number.")
+                         .arg(chat::DefaultTransferPort),
                      QStringLiteral("N"), QString::number(chat::DefaultTransferPort))
     , m_transferAddress(QStringLiteral("transfer-address"),
                         QStringLiteral("IPv4 address on which files are received and which is announced to senders "

@@ -451,6 +451,7 @@ void ClientCore::onNotice(const QByteArray &message)
     case int(N::OfferSize): m_offers.onOfferSize(message); break;
     case int(N::OfferSecured): m_offers.onOfferSecured(message); break;
     case int(N::TransferKey): m_offers.onTransferKey(message); break;
+    case int(N::AccepterPort): m_offers.onAccepterPort(message); break;
     case int(N::CurrentTopic): onCurrentTopic(message); break;
     case int(N::UserRemoved): onUserRemoved(message); break;
     case int(N::ModerationRelayed): onModerationRelayed(message); break;

@@ -156,8 +156,10 @@ public:
     // shows: it closes as Esc would close it.
     virtual void withdrawQuestion() {}
     // Asks for the name of a file to write; empty when the user cancels.
-    virtual QString askSaveFileName(const QString &title, const QString &filter,
-                                    const QString &defaultSuffix) = 0;
+    // `proposed`, when given, is the path the dialog starts with: its folder
+    // open and its name in the name field.
+    virtual QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                    const QString &proposed = QString()) = 0;
 
     // A file offered to this user, in `text` (wire text): shown until
     // hideFileOffer() or the next showFileOffer(), without taking the

@@ -10,6 +10,11 @@
 // whom. The bytes themselves travel on a connection of their own between the
 // two clients (see transferformat.h).
 //
+// On the framed transport the accepter also says the port it receives on
+// (ReceivingPort before AcceptFile; the offerer gets AccepterPort before
+// FileAccepted), so that clients on one machine can each receive on a port of
+// their own. On the legacy port the offerer sends to its own port number.
+//
 // A receiver that lets an accepted file go unsaved (cancels the save dialog,
 // does not overwrite, cannot write) sends DeclineFile to its sender after
 // the transfer: the transfer's own reply ("OK") leaves as soon as the last
@@ -42,7 +47,9 @@
 #include "textcodec.h"
 #include "transferformat.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -130,6 +137,9 @@ void FileOffers::answer(bool accept)
     const PendingOffer offer = m_offers.takeFirst();
     if (!accept) {
         m_link.send(chat::buildDeclineFile(offer.nick));
+        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "You declined %1 from %2"),
+                                          {offer.fileName, offer.nick}),
+                          LineKind::Info);
     } else {
         m_state.OfferedFileName = offer.fileName;
         m_state.OfferedFileExt = offeredFileExt(offer.fileName);
@@ -147,6 +157,10 @@ void FileOffers::answer(bool accept)
         } else if (m_transfer) {
             m_transfer->armReceiver(offer.nick, offer.fromAddress);
         }
+        // The offerer learns where to connect: our port need not be the
+        // usual one (another client on this machine holds that).
+        if (m_link.isFramed() && m_transfer && m_transfer->receivingPort() != 0)
+            m_link.send(chat::buildReceivingPort(offer.nick, m_transfer->receivingPort()));
         m_link.send(chat::buildAcceptFile(m_state.MyIndex, offer.nick, m_link.localAddress()));
     }
     showFirstOffer();
@@ -184,8 +198,13 @@ void FileOffers::onFileAccepted(const QByteArray &message)
     std::optional<TransferKey> key = std::exchange(m_transferKey, std::nullopt);
     if (key && !chat::nickEquals(key->nick, n->nick))
         key.reset();
+    // So did the port it receives on; without it, the usual one.
+    std::optional<std::pair<QByteArray, quint16>> port = std::exchange(m_accepterPort, std::nullopt);
+    if (port && !chat::nickEquals(port->first, n->nick))
+        port.reset();
     if (!m_transfer->startSending(n->address, m_view.offerFilePath(), key ? key->secret : QByteArray(),
-                                  key ? QString::fromLatin1(key->fingerprint) : QString())) {
+                                  key ? QString::fromLatin1(key->fingerprint) : QString(),
+                                  port ? port->second : quint16(0))) {
         m_view.messageBox(BoxKind::Error, chat::toWire(m_transfer->sendError()), BoxButton::Ok);
         return;
     }
@@ -222,6 +241,14 @@ void FileOffers::onTransferKey(const QByteArray &message)
         return;
     if (const auto n = chat::readTransferKey(message))
         m_transferKey = TransferKey{n->nick, n->secret, n->fingerprint};
+}
+
+void FileOffers::onAccepterPort(const QByteArray &message)
+{
+    if (!m_link.isFramed())
+        return;
+    if (const auto n = chat::readAccepterPort(message))
+        m_accepterPort = std::make_pair(n->nick, n->port);
 }
 
 void FileOffers::onFileDeclined(const QByteArray &message)
@@ -326,12 +353,29 @@ void FileOffers::onFileArrived(const QString &tempPath, qint64 size)
     m_savingArrivals = false;
 }
 
+// Where the Save File dialog opens: the folder of the last received file
+// saved, while it is still there, else the user's downloads folder, else the
+// home folder.
+QString FileOffers::saveFolder() const
+{
+    if (!m_lastSaveFolder.isEmpty() && QFileInfo(m_lastSaveFolder).isDir())
+        return m_lastSaveFolder;
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+        return downloads;
+    return QDir::homePath();
+}
+
 void FileOffers::saveArrival(const QString &tempPath)
 {
     if (!m_transfer)
         return;
+    // The offered name is proposed, in the folder above.
+    const QString name = proposedFileName(chat::fromWire(m_state.OfferedFileName));
+    const QString folder = saveFolder();
+    const QString proposed = name.isEmpty() ? folder + u'/' : QDir(folder).filePath(name);
     const QString chosen = m_view.askSaveFileName(texts::SaveFileTitle.translated(),
-                                                  QString::fromLatin1(texts::SaveFileFilter), QString());
+                                                  QString::fromLatin1(texts::SaveFileFilter), QString(), proposed);
     if (chosen.isEmpty()) {
         m_transfer->discardReceivedFile(tempPath);
         tellNotSaved();
@@ -359,6 +403,7 @@ void FileOffers::saveArrival(const QString &tempPath)
         tellNotSaved();
         return;
     }
+    m_lastSaveFolder = target.absolutePath();
     m_view.appendText(texts::fileReceivedAt(path), LineKind::Info);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace client {
 
@@ -48,6 +49,7 @@ public:
     void onOfferSize(const QByteArray &message);
     void onOfferSecured(const QByteArray &message);
     void onTransferKey(const QByteArray &message);
+    void onAccepterPort(const QByteArray &message);
 
     // The sending component's events.
     void onTransferConnect(bool encrypted);
@@ -68,6 +70,7 @@ private:
     // Shows the first offer waiting, or hides the offer when none waits.
     void showFirstOffer();
     void saveArrival(const QString &tempPath);
+    QString saveFolder() const;
     // A received file was not kept: its sender learns it as a declined offer.
     void tellNotSaved();
     void showTransferRunning();
@@ -97,6 +100,8 @@ private:
         QByteArray nick, secret, fingerprint;
     };
     std::optional<TransferKey> m_transferKey;
+    // From notice 42: the port the accepter `nick` receives on, likewise.
+    std::optional<std::pair<QByteArray, quint16>> m_accepterPort;
     bool m_sendEncrypted = false;
     bool m_receiveEncrypted = false;
     // Offers waiting for the user's answer, the one shown first.
@@ -108,6 +113,7 @@ private:
     };
     QList<PendingOffer> m_offers;
     bool m_savingArrivals = false;
+    QString m_lastSaveFolder; // where the last received file was saved
     QList<QString> m_arrivals; // files that came in while one is being saved
 };
 

@@ -171,6 +171,27 @@ QByteArray offeredFileExt(QByteArrayView offeredName)
     return lastPart.sliced(dot).toByteArray();
 }
 
+QString proposedFileName(const QString &offeredName)
+{
+    qsizetype start = 0;
+    for (qsizetype i = offeredName.size() - 1; i >= 0; --i) {
+        const QChar c = offeredName.at(i);
+        if (c == u'\\' || c == u'/' || c == u':') {
+            start = i + 1;
+            break;
+        }
+    }
+    QString name;
+    for (const QChar c : QStringView(offeredName).sliced(start)) {
+        if (c.category() != QChar::Other_Control)
+            name += c;
+    }
+    name = name.trimmed();
+    if (name == u"." || name == u"..")
+        return QString();
+    return name;
+}
+
 QString savedFilePath(const QString &chosenPath, const QString &offeredExt)
 {
     qsizetype start = 0;

@@ -118,4 +118,10 @@ QByteArray offeredFileExt(QByteArrayView offeredName);
 // caller that skipped offeredFileExt() still cannot steer the file elsewhere.
 QString savedFilePath(const QString &chosenPath, const QString &offeredExt);
 
+// The name the Save File dialog proposes for an offered file: the offered
+// name (as text) after its last backslash, slash or colon, without control
+// characters or spaces at either end; empty when nothing usable is left
+// ("", ".", ".."), so that an offer never names another folder.
+QString proposedFileName(const QString &offeredName);
+
 } // namespace client

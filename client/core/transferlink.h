@@ -23,9 +23,13 @@ public:
     // For an offer bound by `secret` (32 hex digits; empty for a transfer
     // as of old) the secret goes out first; with `fingerprint` the connection
     // is TLS and the receiver's certificate must have that fingerprint.
+    // `port` is the one the accepter said it receives on; 0: the usual
+    // transfer port.
     virtual bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret = QByteArray(),
-                              const QString &fingerprint = QString()) = 0;
+                              const QString &fingerprint = QString(), quint16 port = 0) = 0;
     virtual bool isSending() const = 0;
+    // The port files arrive on; 0 when none could be opened.
+    virtual quint16 receivingPort() const = 0;
     virtual QString sendError() const = 0;
 
     // Lets one incoming transfer connection in: the offer this user accepted

@@ -46,23 +46,29 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
 {
     keepTransferBuffers();
     m_clock.start();
+    // Every event reaches the core from the event loop, never from inside the
+    // component's handling of its socket (see toCore). What the core is told
+    // is read here, as the event happens.
     connect(m_sender, &FileSender::connected, this, [this] {
         m_sendMeter.start(m_clock.elapsed());
-        m_core.onTransferConnect(m_sender->isEncrypted());
+        toCore([this, encrypted = m_sender->isEncrypted()] { m_core.onTransferConnect(encrypted); });
     });
     connect(m_sender, &FileSender::connectionFailed, this,
-            [this](const QString &reason) { m_core.onTransferConnectionFailed(reason); });
+            [this](const QString &reason) { toCore([this, reason] { m_core.onTransferConnectionFailed(reason); }); });
     connect(m_sender, &FileSender::packetSent, this, [this](qint64 sent, qint64 total) {
         const qint64 now = m_clock.elapsed();
         if (m_sendMeter.isDue(now, sent, total))
-            m_core.onTransferPacketSent(sent, total, m_sendMeter.bytesPerSecond(now, sent));
+            toCore([this, sent, total, rate = m_sendMeter.bytesPerSecond(now, sent)] {
+                m_core.onTransferPacketSent(sent, total, rate);
+            });
     });
-    connect(m_sender, &FileSender::messageSent, this, [this] { m_core.onTransferMessageSent(); });
-    connect(m_sender, &FileSender::finished, this,
-            [this](bool ok, const QString &reason) { m_core.onTransferFinished(ok, reason); });
+    connect(m_sender, &FileSender::messageSent, this, [this] { toCore([this] { m_core.onTransferMessageSent(); }); });
+    connect(m_sender, &FileSender::finished, this, [this](bool ok, const QString &reason) {
+        toCore([this, ok, reason] { m_core.onTransferFinished(ok, reason); });
+    });
     connect(m_receiver, &FileReceiver::transferStarted, this, [this] {
         m_receiveMeter.start(m_clock.elapsed());
-        m_core.onReceiveStarted(m_receiver->isEncrypted());
+        toCore([this, encrypted = m_receiver->isEncrypted()] { m_core.onReceiveStarted(encrypted); });
     });
     // One line for the user, one for the log (standard error).
     connect(m_receiver, &FileReceiver::connectionRefusedFor, this,
@@ -70,27 +76,52 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
                 std::fprintf(stderr, "chatclient: a transfer connection for %s from %s did not show the offer's "
                                      "secret; refused\n",
                              qPrintable(chat::fromWire(fileName)), qPrintable(chat::fromWire(offerer)));
-                m_core.onReceiveRefused(offerer, fileName);
+                toCore([this, offerer, fileName] { m_core.onReceiveRefused(offerer, fileName); });
             });
     connect(m_receiver, &FileReceiver::progress, this, [this](qint64 received, qint64 size) {
         const qint64 now = m_clock.elapsed();
         if (size > 0 && m_receiveMeter.isDue(now, received, size))
-            m_core.onReceiveProgress(received, size, m_receiveMeter.bytesPerSecond(now, received));
+            toCore([this, received, size, rate = m_receiveMeter.bytesPerSecond(now, received)] {
+                m_core.onReceiveProgress(received, size, rate);
+            });
     });
     connect(m_receiver, &FileReceiver::armExpired, this, [this](const QByteArray &offerer) {
-        m_core.onReceiverDisarmed(offerer, m_receiver->armTimeout() / 1000);
+        toCore([this, offerer, seconds = m_receiver->armTimeout() / 1000] {
+            m_core.onReceiverDisarmed(offerer, seconds);
+        });
     });
-    connect(m_receiver, &FileReceiver::fileArrived, this,
-            [this](const QString &tempPath, qint64 size) { m_core.onFileArrived(tempPath, size); });
+    // A file on its way to the core is ours until it gets there: one left
+    // over when the program ends is removed.
+    connect(m_receiver, &FileReceiver::fileArrived, this, [this](const QString &tempPath, qint64 size) {
+        m_unclaimed.append(tempPath);
+        toCore([this, tempPath, size] {
+            m_unclaimed.removeOne(tempPath);
+            m_core.onFileArrived(tempPath, size);
+        });
+    });
     connect(m_receiver, &FileReceiver::transferFailed, this,
-            [this](const QString &reason) { m_core.onReceiveFailed(reason); });
+            [this](const QString &reason) { toCore([this, reason] { m_core.onReceiveFailed(reason); }); });
 }
 
 TransferController::~TransferController()
 {
-    // The core may be gone already; nothing more reaches it.
+    // The core may be gone already; nothing more reaches it, and what was
+    // still on its way is dropped with this object.
     m_sender->disconnect(this);
     m_receiver->disconnect(this);
+    for (const QString &path : std::as_const(m_unclaimed))
+        FileReceiver::discard(path);
+}
+
+// The components emit their events from inside their sockets' signals, and
+// the socket's own code goes on after the emission. The core may answer an
+// event with a dialog, whose event loop can close the socket meanwhile and
+// delete it (its deleteLater is due in that loop). So the core is called
+// later, from the event loop, once the socket's code has returned; the
+// events keep their order.
+void TransferController::toCore(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
 bool TransferController::listen(const QHostAddress &address, quint16 port)
@@ -107,9 +138,9 @@ quint16 TransferController::listeningPort() const
 }
 
 bool TransferController::startSending(const QByteArray &host, const QString &path, const QByteArray &secret,
-                                      const QString &fingerprint)
+                                      const QString &fingerprint, quint16 port)
 {
-    return m_sender->send(chat::fromWire(host), m_peerPort, path, secret, fingerprint);
+    return m_sender->send(chat::fromWire(host), port != 0 ? port : m_peerPort, path, secret, fingerprint);
 }
 
 bool TransferController::isSending() const

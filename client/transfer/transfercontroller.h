@@ -8,6 +8,9 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace client {
 
@@ -25,6 +28,10 @@ class FileSender;
 //
 // Progress reaches the core paced (ProgressMeter): a few times a second and
 // once at the end, with the rate so far, for one line rewritten in place.
+//
+// Every event reaches the core from the event loop, after the component has
+// finished with the socket that caused it: the core may open a dialog, and
+// nothing may run a nested event loop inside a socket's own signal.
 class TransferController : public QObject, public TransferLink
 {
     Q_OBJECT
@@ -40,8 +47,9 @@ public:
     // picked for port 0); 0 when not listening.
     quint16 listeningPort() const;
 
-    // The port of the accepting client that files are sent to. Every client
-    // uses the same transfer port, so by default this is our own.
+    // The port of the accepting client that files are sent to when it did
+    // not say which (the legacy port tells none): every client is taken to
+    // use the same transfer port, so by default this is our own.
     void setPeerPort(quint16 port) { m_peerPort = port; }
 
     FileSender &sender() { return *m_sender; }
@@ -49,8 +57,9 @@ public:
 
     // ---- TransferLink
     bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret,
-                      const QString &fingerprint) override;
+                      const QString &fingerprint, quint16 port) override;
     bool isSending() const override;
+    quint16 receivingPort() const override { return listeningPort(); }
     QString sendError() const override;
     void armReceiver(const QByteArray &offerer, const QByteArray &fromAddress) override;
     QString armSecuredReceiver(const QByteArray &offerer, const QByteArray &fromAddress, const QByteArray &fileName,
@@ -64,12 +73,14 @@ private:
     // The receiver's folder for temporary files, and the address an offer's
     // connection must come from.
     QHostAddress prepareReceiver(const QByteArray &fromAddress);
+    void toCore(std::function<void()> call);
 
     ClientCore &m_core;
     FileSender *m_sender;
     FileReceiver *m_receiver;
     quint16 m_peerPort = chat::DefaultTransferPort;
     QString m_lastSaveFolder;
+    QStringList m_unclaimed; // arrived files not yet handed to the core
     QElapsedTimer m_clock;
     ProgressMeter m_sendMeter;
     ProgressMeter m_receiveMeter;

@@ -940,11 +940,13 @@ void MainWindow::withdrawQuestion()
         m_openBox->reject();
 }
 
-QString MainWindow::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix)
+QString MainWindow::askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                    const QString &proposed)
 {
     if (m_saveFileNameHook)
         return m_saveFileNameHook(title, filter, defaultSuffix);
-    QFileDialog dialog(this, title, QString(), filter);
+    // A proposed path opens its folder with its name filled in.
+    QFileDialog dialog(this, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     // The caller asks about overwriting in its own words.

@@ -196,7 +196,8 @@ public:
     void hideDialog(Dialog dialog) override;
     BoxButton messageBox(BoxKind kind, const QByteArray &text, BoxButtons buttons) override;
     void withdrawQuestion() override;
-    QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix) override;
+    QString askSaveFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
+                            const QString &proposed = QString()) override;
     void freezeMainWindow() override;
     void endProgram() override;
     void attention(Attention what, const QByteArray &text) override;

@@ -561,6 +561,7 @@ void ServerCore::relay(int index, chat::RequestCode code, const QByteArray &mess
     case RequestCode::FileSize: return handleRead(index, chat::readFileSize(message));
     case RequestCode::SecuredOffer: return handleRead(index, chat::readSecuredOffer(message));
     case RequestCode::TransferSecret: return handleRead(index, chat::readTransferSecret(message));
+    case RequestCode::ReceivingPort: return handleRead(index, chat::readReceivingPort(message));
     case RequestCode::Register:
     case RequestCode::Quit:
         return; // handled before the relay
@@ -742,6 +743,17 @@ void ServerCore::handle(int index, const chat::TransferSecretRequest &r)
     const int to = indexOfSlot(slot);
     if (m_peers[to].framed)
         sendTo(to, chat::buildTransferKey(nickOf(index), r.secret, r.fingerprint));
+}
+
+// Likewise the port the accepter receives on.
+void ServerCore::handle(int index, const chat::ReceivingPortRequest &r)
+{
+    const int slot = findNick(r.nick);
+    if (slot < 0)
+        return;
+    const int to = indexOfSlot(slot);
+    if (m_peers[to].framed)
+        sendTo(to, chat::buildAccepterPort(nickOf(index), r.port));
 }
 
 void ServerCore::handle(int index, const chat::AcceptFileRequest &r)

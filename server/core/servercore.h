@@ -219,6 +219,7 @@ private:
     void handle(int index, const chat::FileSizeRequest &r);
     void handle(int index, const chat::SecuredOfferRequest &r);
     void handle(int index, const chat::TransferSecretRequest &r);
+    void handle(int index, const chat::ReceivingPortRequest &r);
     // A request that only a moderator may send, from a framed connection that
     // is not one: not relayed, notice 27 to the sender.
     void refuseNonModerator(int index, chat::RequestCode code);

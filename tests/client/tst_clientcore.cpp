@@ -1363,7 +1363,7 @@ void TestClientCore::fileOffer()
     QCOMPARE(c.view.offers.value(0), QByteArray("Bob wants to send you file backup.tar.gz"));
     QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildDeclineFile("Bob"),
                                              chat::buildAcceptFile(0, "Bob", "10.1.2.3")}));
-    QVERIFY(c.view.lines.isEmpty());
+    QCOMPARE(c.view.lines, (QList<fake::Line>{{"You declined backup.tar.gz from Bob", client::LineKind::Info}}));
 }
 
 QTEST_GUILESS_MAIN(TestClientCore)

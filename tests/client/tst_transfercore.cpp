@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void senderFailures();
     void savingAReceivedFile_data();
     void savingAReceivedFile();
+    void saveDialogProposesTheOfferedName();
     void failedSaveKeepsNothing();
     void arrivalsDuringTheSaveDialogWaitTheirTurn();
     void receiverTroubleIsOneLine();
@@ -193,11 +195,13 @@ void TestTransferCore::answeringAnOffer()
     QVERIFY(c.view.boxes.isEmpty());
     QCOMPARE(c.view.offers, QList<QByteArray>{"Bob wants to send you file " + fileName});
     QCOMPARE(c.view.offerShown, QByteArray());
-    QVERIFY(c.view.lines.isEmpty());
     if (answer != BoxButton::Ok) {
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("Bob")});
         QCOMPARE(c.transfer.arms, 0);
+        // The decliner's own view says so.
+        QCOMPARE(c.view.lines, (QList<fake::Line>{{"You declined " + fileName + " from Bob", LineKind::Info}}));
     } else {
+        QVERIFY(c.view.lines.isEmpty());
         // The receiver lets the data in (from anywhere: no address was
         // given), and the own address goes back.
         QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildAcceptFile(2, "Bob", "10.1.2.3")});
@@ -221,13 +225,17 @@ void TestTransferCore::offersWaitForTheUser()
     QCOMPARE(c.transfer.arms, 0);
     c.core.answerFileOffer(false);
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("ann")});
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("You declined big.iso from ann", LineKind::Info)});
     QCOMPARE(c.view.offerShown, QByteArray("bob wants to send you file b.txt")); // no size told
     c.core.answerFileOffer(true);
-    QCOMPARE(c.link.sent.last(), chat::buildAcceptFile(2, "bob", "10.1.2.3"));
+    // On the framed transport the port files arrive on goes just before
+    // the acceptance.
+    QCOMPARE(c.link.sent.mid(1), (QList<QByteArray>{chat::buildReceivingPort("bob", 6711),
+                                                    chat::buildAcceptFile(2, "bob", "10.1.2.3")}));
     QCOMPARE(c.core.state().OfferedFileName, QByteArray("b.txt"));
     QCOMPARE(c.view.offerShown, QByteArray());
     c.core.answerFileOffer(true); // nothing waits: nothing happens
-    QCOMPARE(c.link.sent.size(), 2);
+    QCOMPARE(c.link.sent.size(), 3);
 
     // A lost connection takes the waiting offer with it.
     c.core.onNotice(chat::buildFileOffered("carl", "c.txt"));
@@ -395,7 +403,8 @@ void TestTransferCore::offerAddressArmsForThatAddressOnly()
     c.core.onNotice(chat::buildFileOffered("bob", "d.txt"));
     QCOMPARE(c.transfer.armedFor,
              (QList<QPair<QByteArray, QByteArray>>{{"bob", "192.168.1.7"}, {"carl", QByteArray()}, {"bob", QByteArray()}}));
-    QVERIFY(c.view.lines.isEmpty());
+    QCOMPARE(c.view.lines, QList<fake::Line>{line("You declined c.txt from carl", LineKind::Info)});
+    c.view.lines.clear();
 
     // An accepted offer whose file does not come is closed, with one line.
     c.core.onReceiverDisarmed("bob", 60);
@@ -554,6 +563,50 @@ void TestTransferCore::savingAReceivedFile()
     QCOMPARE(c.view.lines[0].kind, LineKind::Info);
 }
 
+// The Save File dialog proposes the offered name, cut to its last part, in
+// the user's downloads folder; after a save, in the folder saved to while it
+// is there; with no downloads folder, in the home folder.
+void TestTransferCore::saveDialogProposesTheOfferedName()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString downloads = home.filePath(QStringLiteral("Fetched"));
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(downloads) && QDir().mkpath(elsewhere) && QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    {
+        QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n");
+    }
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+
+    Client c;
+    // Offered, then saved under `chosen` (empty: cancelled); what was proposed.
+    auto arrive = [&c](const QByteArray &offered, const QString &chosen = QString()) {
+        c.core.onNotice(chat::buildFileOffered("bob", offered));
+        c.view.chosen.push_back(chosen);
+        c.core.onFileArrived(QStringLiteral("/tmp/part"), 1);
+        return c.view.asks.last().proposed;
+    };
+    QCOMPARE(arrive("big.iso"), downloads + QStringLiteral("/big.iso"));
+    QCOMPARE(arrive("..\\..\\up/there:notes.txt"), downloads + QStringLiteral("/notes.txt"));
+    QCOMPARE(arrive("..\\.."), downloads + u'/'); // no name is left
+    QCOMPARE(arrive("a.txt", elsewhere + QStringLiteral("/kept")), downloads + QStringLiteral("/a.txt"));
+    QCOMPARE(c.transfer.saves.size(), 1);
+    QCOMPARE(arrive("b.txt"), elsewhere + QStringLiteral("/b.txt"));
+    QVERIFY(QDir(elsewhere).removeRecursively());
+    QCOMPARE(arrive("c.txt"), downloads + QStringLiteral("/c.txt"));
+    QVERIFY(QDir(downloads).removeRecursively());
+    QCOMPARE(arrive("d.txt"), home.filePath(QStringLiteral("d.txt")));
+}
+
 void TestTransferCore::failedSaveKeepsNothing()
 {
     Client c;
@@ -629,13 +682,17 @@ void TestTransferCore::acceptingASecuredOffer()
     c.link.encrypted = encrypted;
     if (!secured.isEmpty())
         c.core.onNotice(chat::buildOfferSecured(secured == "1"));
+    c.transfer.listening = 7002;
     c.core.onNotice(chat::buildFileOffered("bob", "report.pdf"));
     c.core.answerFileOffer(true);
     QCOMPARE(c.transfer.arms, 1);
-    const QByteArray accept = chat::buildAcceptFile(2, "bob", "10.1.2.3");
+    // On the framed transport the port comes just before the acceptance.
+    QList<QByteArray> accept{chat::buildAcceptFile(2, "bob", "10.1.2.3")};
+    if (framed)
+        accept.prepend(chat::buildReceivingPort("bob", 7002));
     if (expect == 0) {
         QVERIFY(c.transfer.securedArms.isEmpty());
-        QCOMPARE(c.link.sent, QList<QByteArray>{accept});
+        QCOMPARE(c.link.sent, accept);
         return;
     }
     QCOMPARE(c.transfer.securedArms.size(), 1);
@@ -646,7 +703,7 @@ void TestTransferCore::acceptingASecuredOffer()
     QCOMPARE(arm.secret.size(), client::TransferSecretLength);
     QCOMPARE(arm.tls, expect == 2);
     const QByteArray fingerprint = expect == 2 ? c.transfer.armFingerprint.toLatin1() : QByteArray();
-    QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildTransferSecret("bob", arm.secret, fingerprint), accept}));
+    QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildTransferSecret("bob", arm.secret, fingerprint)} + accept);
 
     // The next offer gets a secret of its own.
     c.core.onNotice(chat::buildOfferSecured(true));
@@ -656,8 +713,8 @@ void TestTransferCore::acceptingASecuredOffer()
     QVERIFY(c.transfer.securedArms[1].secret != arm.secret);
 }
 
-// The offerer sends with the secret (and fingerprint) that came just before
-// the acceptance from the same user; none otherwise.
+// The offerer sends with the secret (and fingerprint) and to the port that
+// came just before the acceptance from the same user; none otherwise.
 void TestTransferCore::sendingWithTheAcceptersKey()
 {
     const QByteArray secret(32, 'c');
@@ -668,18 +725,22 @@ void TestTransferCore::sendingWithTheAcceptersKey()
     c.view.filePath = c.file(QStringLiteral("report.pdf"));
     QVERIFY(c.core.offerFile("bob", c.view.filePath));
     c.core.onNotice(chat::buildTransferKey("bob", secret, fingerprint));
+    c.core.onNotice(chat::buildAccepterPort("bob", 7002));
     c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
     QCOMPARE(c.transfer.keys, (QList<QPair<QByteArray, QString>>{{secret, QString::fromLatin1(fingerprint)}}));
+    QCOMPARE(c.transfer.ports, QList<quint16>{7002});
 
-    // A key from someone else, or none: the transfer as of old.
+    // A key and a port from someone else, or none: the transfer as of old.
     c.transfer.busy = false;
     c.core.onNotice(chat::buildTransferKey("carl", secret, QByteArray()));
+    c.core.onNotice(chat::buildAccepterPort("carl", 7003));
     c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
     c.transfer.busy = false;
     c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
     QCOMPARE(c.transfer.keys.size(), 3);
     QCOMPARE(c.transfer.keys[1], (QPair<QByteArray, QString>{}));
     QCOMPARE(c.transfer.keys[2], (QPair<QByteArray, QString>{}));
+    QCOMPARE(c.transfer.ports, (QList<quint16>{7002, 0, 0}));
 
     // Over the legacy port notice 41 means nothing.
     Client legacy;
@@ -688,8 +749,10 @@ void TestTransferCore::sendingWithTheAcceptersKey()
     QVERIFY(legacy.core.offerFile("bob", legacy.view.filePath));
     QCOMPARE(legacy.link.sent, QList<QByteArray>{chat::buildOfferFile(2, "bob", "a.bin")});
     legacy.core.onNotice(chat::buildTransferKey("bob", secret, fingerprint));
+    legacy.core.onNotice(chat::buildAccepterPort("bob", 7002));
     legacy.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
     QCOMPARE(legacy.transfer.keys, (QList<QPair<QByteArray, QString>>{{}}));
+    QCOMPARE(legacy.transfer.ports, QList<quint16>{0});
 }
 
 // A refused connection is one line naming the offer; an encrypted transfer's

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void offeredExt();
     void savedPath_data();
     void savedPath();
+    void proposedName_data();
+    void proposedName();
 };
 
 void TestTransferFormat::header_data()
@@ -260,6 +262,31 @@ void TestTransferFormat::savedPath()
     QFETCH(QString, ext);
     QFETCH(QString, saved);
     QCOMPARE(savedFilePath(chosen, ext), saved);
+}
+
+void TestTransferFormat::proposedName_data()
+{
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("a plain name") << QStringLiteral("big.iso") << QStringLiteral("big.iso");
+    QTest::newRow("a name with blanks inside") << QStringLiteral("my notes.txt") << QStringLiteral("my notes.txt");
+    QTest::newRow("a Windows path") << QStringLiteral("C:\\in\\report.pdf") << QStringLiteral("report.pdf");
+    QTest::newRow("up and away") << QStringLiteral("../../.bashrc") << QStringLiteral(".bashrc");
+    QTest::newRow("a drive letter") << QStringLiteral("D:boot.ini") << QStringLiteral("boot.ini");
+    QTest::newRow("control characters and blanks at the ends")
+        << QStringLiteral(" \tre\x01port\n.txt ") << QStringLiteral("report.txt");
+    QTest::newRow("only a separator at the end") << QStringLiteral("folder/") << QString();
+    QTest::newRow("dot dot") << QStringLiteral("..") << QString();
+    QTest::newRow("dot") << QStringLiteral("a/.") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("not Latin") << QStringLiteral("ドキュメント.pdf") << QStringLiteral("ドキュメント.pdf");
+}
+
+void TestTransferFormat::proposedName()
+{
+    QFETCH(QString, offered);
+    QFETCH(QString, proposed);
+    QCOMPARE(proposedFileName(offered), proposed);
 }
 
 QTEST_APPLESS_MAIN(TestTransferFormat)

@@ -5,6 +5,7 @@
 #include "chatview.h"
 #include "clientwindowdriver.h"
 #include "filereceiver.h"
+#include "filesender.h"
 #include "mainwindow.h"
 #include "sendfiledialog.h"
 #include "connectdialog.h"
@@ -12,20 +13,27 @@
 #include "transfercontroller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,6 +58,55 @@ client::ClientOptions options(quint16 serverPort = 200, quint16 transferPort = 0
 {
     return ClientWindowDriver::options(serverPort, transferPort);
 }
+
+// A client on the server's framed transport inside TLS, trusting the
+// certificate with `fingerprint`.
+client::ClientOptions tlsOptions(quint16 serverPort, quint16 framedPort, const QString &fingerprint)
+{
+    client::ClientOptions o = ClientWindowDriver::options(serverPort, 0, framedPort);
+    o.tls = true;
+    o.trustFingerprint = fingerprint;
+    return o;
+}
+
+// The fingerprint the server printed at start; empty when none.
+QString printedFingerprint(const QByteArray &output)
+{
+    static const QRegularExpression line(QStringLiteral("^certificate fingerprint (SHA256:[0-9a-f]{64})$"),
+                                         QRegularExpression::MultilineOption);
+    return line.match(QString::fromLatin1(output)).captured(1);
+}
+
+// Answers the next file dialog from inside its own event loop, as a person
+// does, once `ready` holds: presses Enter on what it proposes, or Esc. What
+// the dialog proposed (its folder, its name field) is kept in `proposed`.
+struct FileDialogAnswer
+{
+    bool enter;
+    std::function<bool()> ready;
+    QStringList proposed;
+    bool answered = false;
+    QTimer timer;
+
+    FileDialogAnswer(bool pressEnter, std::function<bool()> when) : enter(pressEnter), ready(std::move(when))
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !ready())
+                return;
+            timer.stop();
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            proposed = QStringList{dialog->directory().absolutePath(), field ? field->text() : QString()};
+            answered = true;
+            if (enter && field)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        timer.start();
+    }
+};
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -225,7 +282,9 @@ private Q_SLOTS:
         // One progress line, rewritten piece by piece, with the rate.
         QVERIFY2(sent[3].startsWith(QStringLiteral("100000 bytes  of 100000 bytes  sent")), qPrintable(sent[3]));
         QCOMPARE(sent[4], QStringLiteral("Files Sent"));
-        QVERIFY(!ann.window->CancelTransfer1->isEnabled());
+        // "Files Sent" says the last byte has left; the transfer runs on
+        // until the receiver's reply is in, and can be cancelled till then.
+        QTRY_VERIFY_WITH_TIMEOUT(!ann.window->CancelTransfer1->isEnabled(), 10000);
         QVERIFY(!bob.window->CancelTransfer1->isEnabled());
         // The sending component's lines keep the blue of the line before.
         const QList<QColor> colours = ann.window->RichEdit1->colours().mid(annBefore);
@@ -243,6 +302,90 @@ private Q_SLOTS:
             ann.lines().contains(QStringLiteral("The file sent to BOB was not saved by the receiver")), 15000);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), bobFiles);
         QVERIFY(!ann.lines().contains(QStringLiteral("User BOB has declined your request")));
+    }
+
+    // An encrypted file saved, or not, through the real Save File dialog:
+    // its nested event loop runs while the transfer's TLS connection closes,
+    // and the receiving window lives on. The dialog proposes the offered
+    // name in the downloads folder. Each client receives on a port of its
+    // own, which the accepter announces.
+    void encryptedFileThroughTheSaveDialog_data()
+    {
+        QTest::addColumn<bool>("enter"); // else Esc
+        QTest::newRow("Enter") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void encryptedFileThroughTheSaveDialog()
+    {
+        QFETCH(bool, enter);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        const QString downloads = files.filePath(QStringLiteral("Downloads"));
+        QVERIFY(QDir().mkpath(downloads));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", QFile::encodeName(files.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(files.filePath(QStringLiteral("config"))));
+
+        HeadlessServer tls;
+        QVERIFY2(tls.start(), "chatserver --headless did not start");
+        QVERIFY(tls.waitForOutput("certificate fingerprint "));
+        const QString fingerprint = printedFingerprint(tls.output());
+        Window ann(tlsOptions(tls.port(), tls.framedPort(), fingerprint));
+        Window bob(tlsOptions(tls.port(), tls.framedPort(), fingerprint));
+        bob.window->setSaveFileNameHook(nullptr);
+        QVERIFY(bob.transfer()->listeningPort() != 0);
+        QVERIFY(bob.transfer()->listeningPort() != ann.transfer()->listeningPort());
+        join(ann, QStringLiteral("ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, 10000);
+        join(bob, QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, 10000);
+        QVERIFY(bob.session->socket().isEncrypted());
+
+        const QByteArray data = randomBytes(300000);
+        const QString source = files.filePath(QStringLiteral("report.pdf"));
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(data), qint64(data.size()));
+        }
+        const QString kept = downloads + QStringLiteral("/report.pdf");
+        // Answered once the sender has had its reply and both ends of the
+        // transfer's connection are closed and gone, as when a person takes a
+        // moment to choose.
+        client::FileReceiver &receiver = bob.transfer()->receiver();
+        FileDialogAnswer answer(enter, [&ann, &receiver] {
+            return !ann.transfer()->isSending() && receiver.findChildren<QTcpSocket *>().isEmpty();
+        });
+        client::SendFileDialog *f = ann.window->sendFileDialog();
+        ann.window->showDialog(client::Dialog::SendFile);
+        f->Edit1->setText(QStringLiteral("bob"));
+        f->Edit2->setText(source);
+        f->BitBtn1->click();
+
+        if (!enter) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                ann.lines().contains(QStringLiteral("The file sent to bob was not saved by the receiver")), 20000);
+            QVERIFY(!QFile::exists(kept));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(bob.lines().contains(QStringLiteral("File Received: ") + kept), 20000);
+            QCOMPARE(readFile(kept), data);
+        }
+        QVERIFY(answer.answered);
+        QCOMPARE(answer.proposed, (QStringList{downloads, QStringLiteral("report.pdf")}));
+        QVERIFY(ann.transfer()->sender().isEncrypted());
+        QVERIFY(bob.transfer()->receiver().isEncrypted());
+        // Both windows go on: a line from bob reaches ann.
+        bob.window->Edit1->setText(QStringLiteral("still here"));
+        QTest::keyClick(bob.window->Edit1, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!ann.lines().filter(QStringLiteral("still here")).isEmpty(), 10000);
+        QVERIFY(bob.boxes.isEmpty());
     }
 
     // Cancel Transfer, halfway: nothing is kept on the receiving side, and
@@ -268,13 +411,14 @@ private Q_SLOTS:
         QTemporaryDir incoming;
         QVERIFY(incoming.isValid());
         bob.transfer()->receiver().setTemporaryFolder(incoming.path());
-        // Cancelled from the receiver's menu once its first bytes are in.
+        // Cancelled from the receiver's menu once its first bytes are in and
+        // the window has learnt that a transfer runs (the core hears of it
+        // from the event loop, a turn later).
         bool cancelled = false;
         connect(&bob.transfer()->receiver(), &client::FileReceiver::progress, this, [&](qint64 received) {
-            if (cancelled || received == 0)
+            if (cancelled || received == 0 || !bob.window->CancelTransfer1->isEnabled())
                 return;
             cancelled = true;
-            QVERIFY(bob.window->CancelTransfer1->isEnabled());
             bob.window->CancelTransfer1->trigger();
         });
         client::SendFileDialog *f = ann.window->sendFileDialog();

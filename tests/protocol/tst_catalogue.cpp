@@ -148,6 +148,9 @@ void TestCatalogue::build_data()
     QTest::newRow("n40 OfferSecured, offerer in clear") << buildOfferSecured(false) << wire("40" F4 "0");
     QTest::newRow("n41 TransferKey (framed only)") << buildTransferKey("bob", secret, fingerprint)
                                                    << wire("41" F4 "bob" A7) + secret + A7 + fingerprint;
+    QTest::newRow("42 ReceivingPort (framed only)") << buildReceivingPort("ann", 6712) << wire("42" F4 "ann" A7 "6712");
+    QTest::newRow("n42 AccepterPort (framed only)") << buildAccepterPort("bob", 65535)
+                                                    << wire("42" F4 "bob" A7 "65535");
 
     // Requests pass through the server into notices unchanged.
     QTest::newRow("relay 2 -> 3") << buildChatLine(buildSay("ann", "hi").mid(2)) << wire("3" F4 "<ann> hi");
@@ -186,8 +189,8 @@ void TestCatalogue::codesOfTheCatalogue()
         QVERIFY(!isRequestCode(c) || isRequestCode(c, true));
         QVERIFY(!isNoticeCode(c) || isNoticeCode(c, true));
     }
-    QCOMPARE(framedRequests, (QList<int>{25, 30, 38, 40, 41}));
-    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 40, 41}));
+    QCOMPARE(framedRequests, (QList<int>{25, 30, 38, 40, 41, 42}));
+    QCOMPARE(framedNotices, (QList<int>{25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 40, 41, 42}));
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -136,6 +136,8 @@ QByteArray fields(const SecuredOfferRequest &) { return "ok"; }
 QByteArray fields(const TransferSecretRequest &r) { return join({r.nick, r.secret, r.fingerprint}); }
 QByteArray fields(const OfferSecuredNotice &r) { return r.offererEncrypted ? "tls" : "clear"; }
 QByteArray fields(const TransferKeyNotice &r) { return join({r.nick, r.secret, r.fingerprint}); }
+QByteArray fields(const ReceivingPortRequest &r) { return join({r.nick, num(r.port)}); }
+QByteArray fields(const AccepterPortNotice &r) { return join({r.nick, num(r.port)}); }
 QByteArray fields(const NoticeCode &c) { return num(int(c)); }
 
 // Total bytes a result holds, to see that a reader returns no more than it
@@ -198,6 +200,7 @@ const std::map<QByteArray, Reader> &readers()
         READER(FileSize, 38, true),
         READER(SecuredOffer, 40, true),
         READER(TransferSecret, 41, true),
+        READER(ReceivingPort, 42, true),
         READER(Joined, 2, false),
         READER(ChatLine, 3, false),
         READER(NickList, 4, false),
@@ -232,6 +235,7 @@ const std::map<QByteArray, Reader> &readers()
         READER(OfferSize, 38, false),
         READER(OfferSecured, 40, false),
         READER(TransferKey, 41, false),
+        READER(AccepterPort, 42, false),
     };
     return all;
 }
@@ -303,6 +307,8 @@ const std::map<QByteArray, QByteArray> &samples()
         {"TransferSecret", buildTransferSecret("bob", QByteArray(32, 'a'), "")},
         {"OfferSecured", buildOfferSecured(true)},
         {"TransferKey", buildTransferKey("bob", QByteArray(32, 'a'), QByteArray("SHA256:" + QByteArray(64, 'b')))},
+        {"ReceivingPort", buildReceivingPort("bob", 6711)},
+        {"AccepterPort", buildAccepterPort("bob", 6711)},
     };
     // Built in the Unicode layout; the tables here spell the legacy wire.
     static const std::map<QByteArray, QByteArray> all = [] {
@@ -655,6 +661,16 @@ void TestReaders::read_data()
     row("OfferSecured, other", "OfferSecured", wire("40" F4 "2"), "reject");
     row("TransferKey", "TransferKey", wire("41" F4 "bob" A7) + hex + A7 + fp, "bob|" + hex + "|" + fp);
     row("TransferKey, secret with a blank", "TransferKey", wire("41" F4 "bob" A7) + hex.left(31) + " ", "reject");
+    row("ReceivingPort", "ReceivingPort", wire("42" F4 "ann" A7 "6712"), "ann|6712");
+    row("ReceivingPort, highest", "ReceivingPort", wire("42" F4 "ann" A7 "65535"), "ann|65535");
+    row("ReceivingPort, 0", "ReceivingPort", wire("42" F4 "ann" A7 "0"), "reject");
+    row("ReceivingPort, 65536", "ReceivingPort", wire("42" F4 "ann" A7 "65536"), "reject");
+    row("ReceivingPort, a sign", "ReceivingPort", wire("42" F4 "ann" A7 "+80"), "reject");
+    row("ReceivingPort, no port", "ReceivingPort", wire("42" F4 "ann" A7), "reject");
+    row("ReceivingPort, no nick", "ReceivingPort", wire("42" F4 A7 "6712"), "reject");
+    row("ReceivingPort, no A7", "ReceivingPort", wire("42" F4 "ann6712"), "reject");
+    row("AccepterPort", "AccepterPort", wire("42" F4 "bob" A7 "1"), "bob|1");
+    row("AccepterPort, a blank", "AccepterPort", wire("42" F4 "bob" A7 "80 "), "reject");
 
     // ------------------------------------------------------ GameStarted
     row("GameStarted", "GameStarted", wire("22" F4 "3" A7 "big cat" E6 "gib tac" B1 "animal"), "3|big cat|gib tac|animal");
@@ -1006,6 +1022,8 @@ void TestReaders::roundTrip_data()
     row("OfferSecured", buildOfferSecured(false), "clear");
     row("TransferKey", buildTransferKey("bob", QByteArray(32, 'd'), QByteArray("SHA256:" + QByteArray(64, 'e'))),
         "bob|" + QByteArray(32, 'd') + "|SHA256:" + QByteArray(64, 'e'));
+    row("ReceivingPort", buildReceivingPort("ann", 7000), "ann|7000");
+    row("AccepterPort", buildAccepterPort("bob", 65535), "bob|65535");
 }
 
 void TestReaders::roundTrip()

@@ -129,7 +129,7 @@ public:
 
     struct Ask
     {
-        QString title, filter, suffix;
+        QString title, filter, suffix, proposed;
     };
     QList<Ask> asks;               // save dialogs shown
     std::deque<QString> chosen;    // their answers; empty string: cancel
@@ -186,9 +186,10 @@ public:
         return b;
     }
     void withdrawQuestion() override { ++withdrawn; }
-    QString askSaveFileName(const QString &title, const QString &filter, const QString &suffix) override
+    QString askSaveFileName(const QString &title, const QString &filter, const QString &suffix,
+                            const QString &proposed) override
     {
-        asks.append({title, filter, suffix});
+        asks.append({title, filter, suffix, proposed});
         if (whileAsking) {
             auto once = std::move(whileAsking);
             whileAsking = nullptr;
@@ -266,10 +267,14 @@ public:
     };
     QList<SecuredArm> securedArms;
     QString armFingerprint = QStringLiteral("SHA256:") + QString(64, QLatin1Char('e'));
+    QList<quint16> ports;     // the port of each send started (0: the usual)
+    quint16 listening = 6711; // the port files arrive on
+    quint16 receivingPort() const override { return listening; }
     bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret = QByteArray(),
-                      const QString &fingerprint = QString()) override
+                      const QString &fingerprint = QString(), quint16 port = 0) override
     {
         lastPath = path;
+        ports.append(port);
         keys.append({secret, fingerprint});
         if (!canOpen)
             return false;
