@@ -313,16 +313,18 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath, bool e
     FileReceiver &receiver = client.transfer.receiver();
     QElapsedTimer timer;
     QObject::connect(&receiver, &FileReceiver::transferStarted, [&] { timer.start(); });
-    // Connected after the core's own handling, so the file has been saved
-    // (or not) when this runs.
+    // The core hears of the arrival from the event loop; the report is
+    // queued behind it, so the file has been saved (or not) when it runs.
     QObject::connect(&receiver, &FileReceiver::fileArrived, [&](const QString &, qint64 size) {
-        const bool saved = client.view.fileReceived;
-        const QString destination = client.core.state().ReceivedFilePath;
         const double seconds = timer.nsecsElapsed() / 1e9;
-        say("received ok=" + QByteArray(saved ? "1" : "0") + " bytes=" + QByteArray::number(size)
-            + " seconds=" + QByteArray::number(seconds, 'f', 3) + " path=" + QFile::encodeName(destination)
-            + " rss_kib=" + QByteArray::number(peakRssKib()));
-        QCoreApplication::exit(saved ? 0 : 1);
+        QMetaObject::invokeMethod(qApp, [&client, size, seconds] {
+            const bool saved = client.view.fileReceived;
+            const QString destination = client.core.state().ReceivedFilePath;
+            say("received ok=" + QByteArray(saved ? "1" : "0") + " bytes=" + QByteArray::number(size)
+                + " seconds=" + QByteArray::number(seconds, 'f', 3) + " path=" + QFile::encodeName(destination)
+                + " rss_kib=" + QByteArray::number(peakRssKib()));
+            QCoreApplication::exit(saved ? 0 : 1);
+        }, Qt::QueuedConnection);
     });
     QObject::connect(&receiver, &FileReceiver::transferFailed, [&](const QString &reason) {
         say("received ok=0 reason=" + reason.toUtf8().replace(' ', '_') + " rss_kib=" + QByteArray::number(peakRssKib()));

@@ -590,6 +590,10 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <source>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way.</source>
         <translation>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way.</translation>
     </message>
+    <message>
+        <source>You declined %1 from %2</source>
+        <translation>You declined %1 from %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>

@@ -590,6 +590,10 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <source>Not connected: the server %1 answers only without encryption now, and you chose not to connect that way.</source>
         <translation>Tidak terhubung: server %1 sekarang hanya menjawab tanpa enkripsi, dan anda memilih untuk tidak menyambung dengan cara itu.</translation>
     </message>
+    <message>
+        <source>You declined %1 from %2</source>
+        <translation>Anda menolak %1 dari %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpTopics</name>
