@@ -171,18 +171,25 @@ QByteArray offeredFileExt(QByteArrayView offeredName)
     return lastPart.sliced(dot).toByteArray();
 }
 
+namespace {
+
+// What follows the last folder separator or drive colon of a name a peer sent.
+QStringView lastNamePart(QStringView name)
+{
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name.at(i);
+        if (c == u'\\' || c == u'/' || c == u':')
+            return name.sliced(i + 1);
+    }
+    return name;
+}
+
+} // namespace
+
 QString proposedFileName(const QString &offeredName)
 {
-    qsizetype start = 0;
-    for (qsizetype i = offeredName.size() - 1; i >= 0; --i) {
-        const QChar c = offeredName.at(i);
-        if (c == u'\\' || c == u'/' || c == u':') {
-            start = i + 1;
-            break;
-        }
-    }
     QString name;
-    for (const QChar c : QStringView(offeredName).sliced(start)) {
+    for (const QChar c : lastNamePart(offeredName)) {
         if (c.category() != QChar::Other_Control)
             name += c;
     }
@@ -194,15 +201,7 @@ QString proposedFileName(const QString &offeredName)
 
 QString savedFilePath(const QString &chosenPath, const QString &offeredExt)
 {
-    qsizetype start = 0;
-    for (qsizetype i = offeredExt.size() - 1; i >= 0; --i) {
-        const QChar c = offeredExt.at(i);
-        if (c == u'\\' || c == u'/' || c == u':') {
-            start = i + 1;
-            break;
-        }
-    }
-    const QStringView ext = QStringView(offeredExt).sliced(start);
+    const QStringView ext = lastNamePart(offeredExt);
     // A name that ends with the extension already keeps it once: "report.txt"
     // stays "report.txt" (letters without case, as the user may type ".TXT").
     if (!ext.isEmpty() && chosenPath.size() > ext.size() && chosenPath.endsWith(ext, Qt::CaseInsensitive))
