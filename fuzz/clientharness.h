@@ -171,11 +171,11 @@ private:
     {
     public:
         bool startSending(const QByteArray &host, const QString &path, const QByteArray &secret,
-                          const QString &fingerprint) override
+                          const QString &fingerprint, quint16 port) override
         {
             FUZZ_CHECK(!busy, "a second send started for " + shown(host));
             canOpen = ++m_starts % 2 == 0;
-            return fake::Transfer::startSending(host, path, secret, fingerprint);
+            return fake::Transfer::startSending(host, path, secret, fingerprint, port);
         }
 
     private:
