@@ -317,7 +317,7 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath, bool e
     // queued behind it, so the file has been saved (or not) when it runs.
     QObject::connect(&receiver, &FileReceiver::fileArrived, [&](const QString &, qint64 size) {
         const double seconds = timer.nsecsElapsed() / 1e9;
-        QMetaObject::invokeMethod(qApp, [&client, size, seconds] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&client, size, seconds] {
             const bool saved = client.view.fileReceived;
             const QString destination = client.core.state().ReceivedFilePath;
             say("received ok=" + QByteArray(saved ? "1" : "0") + " bytes=" + QByteArray::number(size)
