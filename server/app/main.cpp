@@ -143,6 +143,8 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     link.attach(&core);
     console.attach(&core, &link);
     QObject::connect(&link, &server::ServerSocketLink::rejected, &console, &server::ServerConsole::logLine);
+    // The room's topic from the last run comes back on activation.
+    core.setTopicStore(&topics);
 
     QString error;
     if (!core.activate(&error)) {
@@ -158,8 +160,6 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
         return 1;
     }
     core.setHistory(history.get());
-    // The room's topic from the last run.
-    core.setTopicStore(&topics);
     console.announceListening();
     if (secret && secret->created)
         console.showNewFramedPassword(secret->password, secret->file, ::isatty(STDOUT_FILENO) == 1);
@@ -228,11 +228,10 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "LAN chat server.\n"
         "Settings (INI file): InitialModeratorPassword, FramedModeratorPassword, RegistrationGraceMs,\n"
-        "RegistrationTimeoutMs,\n"
-        "MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs, LegacyPort,\n"
-        "LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays, RequireEncryption,\n"
-        "Certificate, Key. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD overrides\n"
-        "InitialModeratorPassword.\n"
+        "RegistrationTimeoutMs, MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs,\n"
+        "LegacyPort, LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays,\n"
+        "RequireEncryption, Certificate, Key. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD\n"
+        "overrides InitialModeratorPassword.\n"
         "InitialModeratorPassword is the legacy port's, sent to every legacy client; FramedModeratorPassword,\n"
         "which no client is sent, is the framed transport's (default: made at random on first start and kept\n"
         "in the data folder).\n"

@@ -25,6 +25,12 @@ constexpr qsizetype MaxLineLength = 4096;
 // Log output waiting for a slow reader of standard output.
 constexpr qsizetype MaxPendingOutput = 1024 * 1024;
 
+// A password as typed at the console, in the core's text.
+QByteArray typed(const QByteArray &word)
+{
+    return chat::toWire(QString::fromLocal8Bit(word));
+}
+
 } // namespace
 
 ServerConsole::ServerConsole(QObject *parent) : QObject(parent) {}
@@ -94,12 +100,10 @@ void ServerConsole::handleLine(const QByteArray &line)
         m_core->modeOff();
     } else if (command == "password" && (words.size() == 4 || (words.size() == 5 && words[1] == "legacy"))) {
         // The legacy port's password, which every legacy client is sent.
-        const auto wire = [](const QByteArray &word) { return chat::toWire(QString::fromLocal8Bit(word)); };
         const qsizetype at = words.size() - 3;
-        m_core->setPassword(wire(words[at]), wire(words[at + 1]), wire(words[at + 2]));
+        m_core->setPassword(typed(words[at]), typed(words[at + 1]), typed(words[at + 2]));
     } else if (command == "password" && words.size() == 5 && words[1] == "framed") {
-        const auto wire = [](const QByteArray &word) { return chat::toWire(QString::fromLocal8Bit(word)); };
-        m_core->setFramedPassword(wire(words[2]), wire(words[3]), wire(words[4]));
+        m_core->setFramedPassword(typed(words[2]), typed(words[3]), typed(words[4]));
     } else if (command == "activate" && words.size() == 1) {
         if (m_core->isActive())
             printLine(tr("already listening on port %1").arg(m_link->port() ? m_link->port() : m_link->framedPort()));

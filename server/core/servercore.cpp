@@ -824,7 +824,6 @@ void ServerCore::setHistory(HistoryStore *history)
 void ServerCore::setTopicStore(TopicStore *topics)
 {
     m_topics = topics;
-    restoreTopic();
 }
 
 void ServerCore::restoreTopic()
