@@ -18,7 +18,8 @@ server)
         echo "No display: starting the server headless (type 'help' for its commands, Ctrl+C stops it)."
     fi
     echo "Start clients with:  $ROOT/chat.sh client --host localhost --nick ann --name Ann --connect"
-    echo "(several clients on this machine: give each its own --transfer-address 127.0.0.2, 127.0.0.3, ...)"
+    echo "(several clients on this machine: give each its own --transfer-port, or, to reach each other over the"
+    echo " legacy port too, its own --transfer-address 127.0.0.2, 127.0.0.3, ...)"
     exec "$BUILD_DIR/server/chatserver" "${mode[@]}" "$@"
     ;;
 client)
