@@ -1,7 +1,7 @@
 #include "clientsession.h"
 
 #include "connectdialog.h"
-#include "fingerprint.h"
+#include "certificatefingerprint.h"
 #include "hostfield.h"
 #include "mainwindow.h"
 #include "textcodec.h"

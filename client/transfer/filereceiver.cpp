@@ -4,7 +4,7 @@
 
 #include "transferformat.h"
 
-#include "fingerprint.h"
+#include "certificatefingerprint.h"
 #include "selfsigned.h"
 #include "tlsconfig.h"
 

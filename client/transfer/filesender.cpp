@@ -4,7 +4,7 @@
 
 #include "transferformat.h"
 
-#include "fingerprint.h"
+#include "certificatefingerprint.h"
 #include "tlsconfig.h"
 
 #include <QSslConfiguration>

@@ -2,7 +2,7 @@
 
 #include "servercore.h"
 
-#include "fingerprint.h"
+#include "certificatefingerprint.h"
 
 #include <QHostAddress>
 

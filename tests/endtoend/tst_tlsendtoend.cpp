@@ -10,7 +10,7 @@
 #include "rawclient.h"
 #include "testpki.h"
 #include "wirebytes.h"
-#include "fingerprint.h"
+#include "certificatefingerprint.h"
 
 #include <QCryptographicHash>
 #include <QApplication>

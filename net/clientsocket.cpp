@@ -1,6 +1,6 @@
 #include "clientsocket.h"
 
-#include "fingerprint.h"
+#include "certificatefingerprint.h"
 #include "sendqueue.h"
 #include "wireform.h"
 
