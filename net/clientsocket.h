@@ -97,7 +97,6 @@ public:
     // For the next connectToHost(): whether the framed attempt opens with TLS
     // (when the TLS library is there). Off unless set.
     void setTlsEnabled(bool enabled) { m_tlsEnabled = enabled; }
-    bool isTlsEnabled() const { return m_tlsEnabled; }
     // For the next connectToHost(): the fingerprint ("SHA256:<hex>") of a
     // certificate to take without its chain being trusted; empty for none.
     void setTrustedFingerprint(const QString &fingerprint) { m_trustedFingerprint = fingerprint; }

@@ -1,14 +1,12 @@
 #include "serversocket.h"
 
-#include "legacysplit.h"
-#include "sendqueue.h"
-#include "tlsconfig.h"
+#include "framedconnection.h"
+#include "legacyconnection.h"
 #include "wireform.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,24 +16,6 @@
 #include <utility>
 
 namespace chat {
-
-namespace {
-
-// Clients reaching a dual-stack listener over IPv4 show up as ::ffff:a.b.c.d;
-// the operator wants to read a.b.c.d.
-QString readableAddress(const QHostAddress &address)
-{
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    if (isV4 && address.protocol() == QAbstractSocket::IPv6Protocol)
-        return QHostAddress(v4).toString();
-    return address.toString();
-}
-
-// The first byte of a TLS connection: a handshake record.
-constexpr char TlsHandshakeRecord = 0x16;
-
-} // namespace
 
 // The framed port's listener: with a TLS identity set its connections are
 // QSslSockets, unencrypted until their first byte asks for TLS.
@@ -62,50 +42,12 @@ protected:
     }
 };
 
-// What a framed connection has read so far, and the clock on what is
-// unfinished. A child of its socket, so that it goes with it.
-class FramedInput : public QObject
-{
-public:
-    explicit FramedInput(QObject *parent)
-        : QObject(parent)
-        , reader(FrameReader::Start::Hello)
-    {
-        // A coarse timer may fire up to 5 % early; the limit is a minimum.
-        stall.setTimerType(Qt::PreciseTimer);
-        stall.setSingleShot(true);
-    }
-
-    enum class Mode {
-        Undecided, // no byte yet: plain greeting or TLS hello
-        Plain,
-        Tls,       // handshaking, or encrypted once `ready`
-    };
-
-    FrameReader reader;
-    QTimer stall;
-    bool rejected = false;
-    Mode mode = Mode::Plain;
-    // Output may go to the socket once `ready` (the handshake is done, or
-    // the first byte said plain) and the greeting has said which layout the
-    // connection speaks; until then it waits in `held`, in the Unicode
-    // layout, under the same byte bound as a queue.
-    bool ready = true;
-    struct Held
-    {
-        QByteArray message;
-        int gapMs;
-    };
-    QList<Held> held;
-    qint64 heldBytes = 0;
-};
-
 ServerSocket::ServerSocket(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
     , m_framedServer(new FramedListener(this))
-    , m_maxQueued(SendQueue::DefaultMaxQueuedBytes)
 {
+    m_settings.stallMs = DefaultFramedStallTimeoutMs;
     connect(m_server, &QTcpServer::newConnection, this,
             [this] { onNewConnection(m_server, Transport::Legacy); });
     connect(m_framedServer, &QTcpServer::newConnection, this,
@@ -189,54 +131,50 @@ void ServerSocket::stop()
 {
     m_server->close();
     m_framedServer->close();
-    const QList<Entry> entries = m_entries;
-    m_entries.clear();
-    for (const Entry &entry : entries)
-        release(entry.socket);
+    const QList<ServerConnection *> connections = std::exchange(m_connections, {});
+    for (ServerConnection *connection : connections)
+        release(connection);
 }
 
 int ServerSocket::count() const
 {
-    return int(m_entries.size());
+    return int(m_connections.size());
+}
+
+ServerConnection *ServerSocket::at(int index) const
+{
+    if (index < 0 || index >= m_connections.size())
+        return nullptr;
+    return m_connections.at(index);
 }
 
 Transport ServerSocket::transport(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return Transport::Legacy;
-    return m_entries.at(index).framed ? Transport::Framed : Transport::Legacy;
+    const ServerConnection *connection = at(index);
+    return connection ? connection->transport() : Transport::Legacy;
 }
 
 bool ServerSocket::isEncrypted(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return false;
-    const Entry &entry = m_entries.at(index);
-    if (!entry.framed || entry.framed->mode != FramedInput::Mode::Tls)
-        return false;
-    const auto *ssl = qobject_cast<const QSslSocket *>(entry.socket);
-    return ssl && ssl->isEncrypted();
+    const ServerConnection *connection = at(index);
+    return connection && connection->isEncrypted();
 }
 
 void ServerSocket::setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key)
 {
-    m_certificate = certificate;
-    m_key = key;
+    m_settings.certificate = certificate;
+    m_settings.key = key;
     m_framedServer->tls = !certificate.isNull() && !key.isNull();
 }
 
 bool ServerSocket::isUnicode(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return false;
-    const FramedInput *framed = m_entries.at(index).framed;
-    return framed && framed->reader.helloReceived() && framed->reader.isUnicode();
+    const ServerConnection *connection = at(index);
+    return connection && connection->isUnicode();
 }
 
-QByteArray ServerSocket::outgoing(const Entry &entry, const QByteArray &message)
+QByteArray ServerSocket::legacyBytes(const QByteArray &message)
 {
-    if (entry.framed && entry.framed->reader.isUnicode())
-        return message;
     if (message.constData() != m_lastMessage.constData() || message.size() != m_lastMessage.size()) {
         m_lastLegacy = toLegacy(message);
         m_lastMessage = message;
@@ -244,133 +182,81 @@ QByteArray ServerSocket::outgoing(const Entry &entry, const QByteArray &message)
     return m_lastLegacy;
 }
 
-void ServerSocket::send(int index, const QByteArray &message, int gapMs)
+// The same bytes as the last message framed (the core hands one notice to
+// every receiver) get the same frame, one for each layout.
+QByteArray ServerSocket::frameOf(const QByteArray &message, bool unicode)
 {
-    if (index < 0 || index >= m_entries.size())
-        return;
-    const Entry &entry = m_entries.at(index);
-    if (entry.closing || message.isEmpty())
-        return;
-    FramedInput *framed = entry.framed;
-    if (framed && (!framed->ready || !framed->reader.helloReceived())) {
-        framed->heldBytes += message.size();
-        if (m_maxQueued > 0 && framed->heldBytes > m_maxQueued) {
-            closeFor(entry.socket, QStringLiteral("queue bound: %1 bytes queued (more than %2 bytes)")
-                                       .arg(framed->heldBytes)
-                                       .arg(m_maxQueued));
-            return;
-        }
-        framed->held.append({message, gapMs});
-        return;
-    }
-    // A refusal needs no action here: an overflow reports itself through
-    // overflowed(), a dead socket through its own error and disconnect.
-    enqueueOn(entry, message, gapMs);
-}
-
-// Into the queue of `entry`, in its layout: legacy bytes as they are; a frame
-// for a framed connection. The same bytes as the last message framed (the
-// core hands one notice to every receiver) get the same frame, one for each
-// layout.
-void ServerSocket::enqueueOn(const Entry &entry, const QByteArray &message, int gapMs)
-{
-    if (!entry.framed) {
-        entry.queue->enqueue(outgoing(entry, message), gapMs);
-        return;
-    }
     if (message.constData() != m_lastFramed.constData() || message.size() != m_lastFramed.size()) {
         m_lastFramed = message;
         m_lastFrame.clear();
         m_lastLegacyFrame.clear();
     }
-    const bool unicode = entry.framed->reader.isUnicode();
     QByteArray &frame = unicode ? m_lastFrame : m_lastLegacyFrame;
     if (frame.isEmpty())
-        frame = framing::encodeFrame(unicode ? message : outgoing(entry, message));
-    if (!frame.isEmpty())
-        entry.queue->enqueueFrame(frame);
+        frame = framing::encodeFrame(unicode ? message : legacyBytes(message));
+    return frame;
 }
 
-// The greeting has arrived, and the connection may be written to: what
-// waited for both leaves in its layout.
-void ServerSocket::flushHeld(QTcpSocket *socket, FramedInput *framed)
+void ServerSocket::send(int index, const QByteArray &message, int gapMs)
 {
-    if (!framed->ready || !framed->reader.helloReceived())
+    ServerConnection *connection = at(index);
+    if (!connection || connection->isClosing() || message.isEmpty())
         return;
-    const int index = indexOf(socket);
-    const auto held = std::exchange(framed->held, {});
-    framed->heldBytes = 0;
-    if (index < 0 || m_entries.at(index).closing)
-        return;
-    for (const FramedInput::Held &h : held)
-        enqueueOn(m_entries.at(index), h.message, h.gapMs);
+    connection->send(message, gapMs);
 }
 
 void ServerSocket::setSpeakerNick(int index, const QByteArray &nick)
 {
-    if (index < 0 || index >= m_entries.size())
-        return;
-    // Held as the legacy wire spells it, where the splitting looks for it.
-    m_entries[index].nick = toLegacy(nick);
+    if (ServerConnection *connection = at(index))
+        connection->setSpeakerNick(nick);
 }
 
 void ServerSocket::closeConnection(int index)
 {
-    if (index < 0 || index >= m_entries.size())
-        return;
-    scheduleClose(m_entries.at(index).socket);
+    if (ServerConnection *connection = at(index))
+        scheduleClose(connection);
 }
 
 qint64 ServerSocket::queuedBytes(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return 0;
-    const Entry &entry = m_entries.at(index);
-    qint64 held = 0;
-    if (entry.framed)
-        for (const FramedInput::Held &h : std::as_const(entry.framed->held))
-            held += h.message.size() + framing::HeaderSize;
-    return entry.queue->queuedBytes() + held;
+    const ServerConnection *connection = at(index);
+    return connection ? connection->queuedBytes() : 0;
 }
 
 QString ServerSocket::peerAddress(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return QString();
-    return m_entries.at(index).peer;
+    const ServerConnection *connection = at(index);
+    return connection ? connection->peerAddress() : QString();
 }
 
 QString ServerSocket::localAddress(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return QString();
-    const QHostAddress local = m_entries.at(index).socket->localAddress();
-    return local.isNull() ? QString() : readableAddress(local);
+    const ServerConnection *connection = at(index);
+    return connection ? connection->localAddress() : QString();
+}
+
+void ServerSocket::applySettings()
+{
+    for (ServerConnection *connection : std::as_const(m_connections))
+        connection->applySettings();
 }
 
 void ServerSocket::setMaxQueuedBytes(qint64 bytes)
 {
-    m_maxQueued = bytes;
-    for (const Entry &entry : std::as_const(m_entries))
-        entry.queue->setMaxQueuedBytes(bytes);
+    m_settings.maxQueuedBytes = bytes;
+    applySettings();
 }
 
 void ServerSocket::setLegacyNoticeGapMs(int ms)
 {
-    m_legacyGapMs = std::max(ms, 0);
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (!entry.framed)
-            entry.queue->setMinSpacingMs(m_legacyGapMs);
-    }
+    m_settings.legacyGapMs = std::max(ms, 0);
+    applySettings();
 }
 
 void ServerSocket::setLegacyNoticeGapBoundMs(int ms)
 {
-    m_legacyGapBoundMs = std::max(ms, 0);
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (!entry.framed)
-            entry.queue->setSpacingBoundMs(m_legacyGapBoundMs);
-    }
+    m_settings.legacyGapBoundMs = std::max(ms, 0);
+    applySettings();
 }
 
 void ServerSocket::setMaxQueueDelayMs(int ms)
@@ -378,7 +264,7 @@ void ServerSocket::setMaxQueueDelayMs(int ms)
     m_maxDelayMs = std::max(ms, 0);
     if (m_maxDelayMs == 0)
         m_delayCheck.stop();
-    else if (!m_entries.isEmpty())
+    else if (!m_connections.isEmpty())
         checkDelays();
 }
 
@@ -392,20 +278,20 @@ void ServerSocket::setConnectionRateLimit(int maxConnections, int windowMs)
 // connections cost a hundred comparisons a second.
 void ServerSocket::checkDelays()
 {
-    if (m_maxDelayMs <= 0 || m_entries.isEmpty()) {
+    if (m_maxDelayMs <= 0 || m_connections.isEmpty()) {
         m_delayCheck.stop();
         return;
     }
     const int interval = std::clamp(m_maxDelayMs / 4, 10, 1000);
     if (!m_delayCheck.isActive() || m_delayCheck.interval() != interval)
         m_delayCheck.start(interval);
-    const QList<Entry> entries = m_entries;
-    for (const Entry &entry : entries) {
-        if (entry.closing || !entry.closeReason.isEmpty())
+    const QList<ServerConnection *> connections = m_connections;
+    for (ServerConnection *connection : connections) {
+        if (connection->isClosing() || !connection->closeReason().isEmpty())
             continue;
-        const qint64 waited = entry.queue->stalledMs();
+        const qint64 waited = connection->queue()->stalledMs();
         if (waited > m_maxDelayMs)
-            closeFor(entry.socket,
+            closeFor(connection,
                      QStringLiteral("delay bound: stalled reader, its oldest message has waited %1 ms "
                                     "(more than %2 ms)")
                          .arg(waited)
@@ -415,7 +301,7 @@ void ServerSocket::checkDelays()
 
 void ServerSocket::setFramedStallTimeoutMs(int ms)
 {
-    m_stallMs = std::max(ms, 1);
+    m_settings.stallMs = std::max(ms, 1);
 }
 
 QString ServerSocket::localHostName()
@@ -423,10 +309,21 @@ QString ServerSocket::localHostName()
     return QHostInfo::localHostName();
 }
 
+ServerConnection *ServerSocket::makeConnection(Transport transport, QTcpSocket *socket)
+{
+    switch (transport) {
+    case Transport::Legacy:
+        return new LegacyConnection(socket, *this);
+    case Transport::Framed:
+        return new FramedConnection(socket, *this);
+    }
+    return nullptr;
+}
+
 void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
-        const QString peer = readableAddress(socket->peerAddress());
+        const QString peer = ServerConnection::readableAddress(socket->peerAddress());
         const ConnectionRateLimit::Verdict verdict = m_rateLimit.admit(peer, m_rateClock.elapsed());
         if (!verdict.admitted) {
             // Closed before it is listed: it gets no position and the core
@@ -442,102 +339,43 @@ void ServerSocket::onNewConnection(QTcpServer *server, Transport transport)
                               .arg(verdict.refused));
             continue;
         }
-        // Several short messages go out back to back; each must leave at once.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        const bool framed = transport == Transport::Framed;
-        auto *queue = new SendQueue(socket, framed ? SendQueue::Mode::Framed : SendQueue::Mode::Paced,
-                                    socket);
-        queue->setMaxQueuedBytes(m_maxQueued);
-        if (!framed) {
-            queue->setMinSpacingMs(m_legacyGapMs);
-            queue->setSpacingBoundMs(m_legacyGapBoundMs);
-        } else {
-            queue->setDirectWrites(true);
-        }
-        FramedInput *input = nullptr;
-        if (framed) {
-            // A client that writes faster than its turns take its bytes is
-            // held back by TCP rather than by our memory.
-            socket->setReadBufferSize(FramedReadBufferBytes);
-            input = new FramedInput(socket);
-            if (auto *ssl = qobject_cast<QSslSocket *>(socket)) {
-                // Whether it speaks TLS is up to its first byte.
-                input->mode = FramedInput::Mode::Undecided;
-                input->ready = false;
-                ssl->setSslConfiguration(serverTlsConfiguration(m_certificate, m_key));
-                connect(ssl, &QSslSocket::encrypted, this, [this, socket] { releaseHeld(socket); });
-            }
-            connect(&input->stall, &QTimer::timeout, this, [this, socket, input] {
-                const int ms = input->stall.interval();
-                if (input->mode == FramedInput::Mode::Tls && !input->ready)
-                    reject(socket, QStringLiteral("the TLS handshake did not finish within %1 ms").arg(ms));
-                else if (input->reader.helloReceived())
-                    reject(socket, QStringLiteral("a frame was left unfinished for %1 ms").arg(ms));
-                else
-                    reject(socket, QStringLiteral("the CHAT/2 or CHAT/3 greeting did not arrive within %1 ms").arg(ms));
-            });
-            // The greeting is due from the start.
-            input->stall.start(m_stallMs);
-        }
-
-        connect(queue, &SendQueue::overflowed, this, [this, socket, queue] {
-            closeFor(socket, QStringLiteral("queue bound: %1 bytes queued (more than %2 bytes)")
-                                 .arg(queue->overflowBytes())
-                                 .arg(queue->maxQueuedBytes()));
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+        ServerConnection *connection = makeConnection(transport, socket);
+        connect(socket, &QTcpSocket::readyRead, this, [this, connection] { onReadyRead(connection); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, connection] { onDisconnected(connection); });
         // Errors are swallowed; a connection that fails is closed from the
         // event loop and reported like any other close.
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { onSocketError(socket); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [connection] { connection->socketFailed(); });
 
-        m_entries.append(Entry{socket, queue, input, false, peer, QString(), QByteArray()});
+        m_connections.append(connection);
         if (m_maxDelayMs > 0 && !m_delayCheck.isActive())
             checkDelays();
         // It may have closed before we got to it; that close arrives from the
         // event loop and is reported after this connect.
-        Q_EMIT clientConnected(int(m_entries.size()) - 1);
+        Q_EMIT clientConnected(int(m_connections.size()) - 1);
     }
 }
 
-void ServerSocket::onReadyRead(QTcpSocket *socket)
+void ServerSocket::onReadyRead(ServerConnection *connection)
 {
     const SocketGraveyard::Scope scope(m_graveyard);
-    const QPointer<QTcpSocket> guard(socket);
+    const QPointer<ServerConnection> guard(connection);
     // Bytes that arrive while a handler runs a nested event loop raise no
     // new readyRead; they are taken as the next read when it returns.
     while (guard) {
-        const int index = indexOf(socket);
-        if (index < 0 || m_entries.at(index).closing || socket->bytesAvailable() <= 0)
+        if (positionOf(connection) < 0 || connection->isClosing()
+            || connection->socket()->bytesAvailable() <= 0)
             return;
-        FramedInput *framed = m_entries.at(index).framed;
-        if (framed && framed->rejected)
+        if (!connection->readSome())
             return;
-        if (framed && framed->mode == FramedInput::Mode::Undecided && !decideFramedMode(socket, framed))
-            return;
-        if (framed) {
-            // One turn's worth; the rest after the others' turns.
-            const QByteArray bytes = socket->read(FramedReadChunkBytes);
-            if (bytes.isEmpty())
-                return;
-            readFramed(socket, framed, bytes);
-            if (guard && socket->bytesAvailable() > 0)
-                readLater(socket);
-            return;
-        }
-        const QByteArray bytes = socket->readAll();
-        if (bytes.isEmpty())
-            return;
-        readLegacy(socket, index, bytes);
     }
 }
 
-void ServerSocket::readLater(QTcpSocket *socket)
+void ServerSocket::readLater(ServerConnection *connection)
 {
-    for (const QPointer<QTcpSocket> &waiting : std::as_const(m_deferredReads))
-        if (waiting == socket)
+    for (const QPointer<ServerConnection> &waiting : std::as_const(m_deferredReads))
+        if (waiting == connection)
             return;
-    m_deferredReads.append(socket);
+    m_deferredReads.append(connection);
     if (m_deferredPosted)
         return;
     m_deferredPosted = true;
@@ -549,147 +387,36 @@ void ServerSocket::readLater(QTcpSocket *socket)
 void ServerSocket::readDeferred()
 {
     m_deferredPosted = false;
-    const QList<QPointer<QTcpSocket>> waiting = std::exchange(m_deferredReads, {});
-    for (const QPointer<QTcpSocket> &socket : waiting)
-        if (socket)
-            onReadyRead(socket.data());
+    const QList<QPointer<ServerConnection>> waiting = std::exchange(m_deferredReads, {});
+    for (const QPointer<ServerConnection> &connection : waiting)
+        if (connection)
+            onReadyRead(connection.data());
 }
 
-void ServerSocket::readLegacy(QTcpSocket *socket, int index, const QByteArray &bytes)
+void ServerSocket::deliver(ServerConnection *connection, const QByteArray &message)
 {
-    const QList<QByteArrayView> pieces = splitLegacyRead(bytes, m_entries.at(index).nick, index);
-    if (pieces.size() == 1) {
-        Q_EMIT clientRead(index, fromLegacy(bytes));
-        return;
-    }
-    const QPointer<QTcpSocket> guard(socket);
-    for (const QByteArrayView piece : pieces) {
-        // A handler may have closed this connection, or others in front of
-        // it, in an event loop of its own.
-        index = guard ? indexOf(socket) : -1;
-        if (index < 0 || m_entries.at(index).closing)
-            return;
-        Q_EMIT clientRead(index, fromLegacy(piece));
-    }
-}
-
-// Looks at the first byte of a framed connection that may speak TLS without
-// taking it. True when the bytes are plain framed input to be read now.
-bool ServerSocket::decideFramedMode(QTcpSocket *socket, FramedInput *framed)
-{
-    char first = 0;
-    if (socket->peek(&first, 1) != 1)
-        return false;
-    if (first == TlsHandshakeRecord) {
-        framed->mode = FramedInput::Mode::Tls;
-        // The hello stays in the socket for the handshake to read.
-        static_cast<QSslSocket *>(socket)->startServerEncryption();
-        return false;
-    }
-    if (m_requireEncryption) {
-        reject(socket, QStringLiteral("plain framed connection refused: encryption is required"));
-        return false;
-    }
-    framed->mode = FramedInput::Mode::Plain;
-    releaseHeld(socket);
-    return true;
-}
-
-// The connection may be written to: what waited for it goes to its queue
-// once the greeting is in too.
-void ServerSocket::releaseHeld(QTcpSocket *socket)
-{
-    const int index = indexOf(socket);
-    if (index < 0)
-        return;
-    const Entry &entry = m_entries.at(index);
-    if (!entry.framed || entry.framed->ready)
-        return;
-    entry.framed->ready = true;
-    flushHeld(socket, entry.framed);
-}
-
-// Errors are swallowed; a connection that fails is closed from the event
-// loop and reported like any other close. A TLS handshake that fails is a
-// rejection with its reason.
-void ServerSocket::onSocketError(QTcpSocket *socket)
-{
-    const int index = indexOf(socket);
-    if (index >= 0) {
-        FramedInput *framed = m_entries.at(index).framed;
-        if (framed && framed->mode == FramedInput::Mode::Tls && !framed->ready
-            && socket->error() != QAbstractSocket::RemoteHostClosedError) {
-            reject(socket, QStringLiteral("TLS handshake failed: %1").arg(socket->errorString()));
-            return;
-        }
-    }
-    scheduleClose(socket);
-}
-
-void ServerSocket::readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes)
-{
-    const QPointer<QTcpSocket> guard(socket);
-    const bool hadHello = framed->reader.helloReceived();
-    QList<QByteArray> messages;
-    const bool intact = framed->reader.feed(bytes, &messages);
-
-    // The clock runs while something is unfinished, and starts again with
-    // each greeting or frame completed, so that a steady stream of frames
-    // is never taken for a stalled one.
-    if (!framed->reader.isMidFrame())
-        framed->stall.stop();
-    else if (!messages.isEmpty() || hadHello != framed->reader.helloReceived()
-             || !framed->stall.isActive())
-        framed->stall.start(m_stallMs);
-    if (!hadHello && framed->reader.helloReceived())
-        flushHeld(socket, framed);
-    const bool unicode = framed->reader.isUnicode();
-
-    for (const QByteArray &message : std::as_const(messages)) {
-        // A handler may have closed this connection, or others in front of
-        // it, in an event loop of its own.
-        const int index = guard ? indexOf(socket) : -1;
-        if (index < 0 || m_entries.at(index).closing || framed->rejected)
-            return;
-        Q_EMIT clientRead(index, unicode ? message : fromLegacy(message));
-    }
-    if (!intact && guard)
-        reject(socket, framed->reader.errorText());
-}
-
-void ServerSocket::reject(QTcpSocket *socket, const QString &reason)
-{
-    const int index = indexOf(socket);
-    if (index < 0 || m_entries.at(index).closing)
-        return;
-    FramedInput *framed = m_entries.at(index).framed;
-    if (!framed || framed->rejected)
-        return;
-    framed->rejected = true;
-    framed->stall.stop();
-    closeFor(socket, reason);
+    Q_EMIT clientRead(positionOf(connection), message);
 }
 
 // The first reason given is the one reported.
-void ServerSocket::closeFor(QTcpSocket *socket, const QString &reason)
+void ServerSocket::closeFor(ServerConnection *connection, const QString &reason)
 {
-    const int index = indexOf(socket);
-    if (index < 0 || m_entries.at(index).closing)
+    if (positionOf(connection) < 0 || connection->isClosing())
         return;
-    if (m_entries.at(index).closeReason.isEmpty())
-        m_entries[index].closeReason = reason;
-    scheduleClose(socket);
+    if (connection->closeReason().isEmpty())
+        connection->setCloseReason(reason);
+    scheduleClose(connection);
 }
 
-void ServerSocket::onDisconnected(QTcpSocket *socket)
+void ServerSocket::onDisconnected(ServerConnection *connection)
 {
     const SocketGraveyard::Scope scope(m_graveyard);
-    finishClose(socket);
+    finishClose(connection);
 }
 
-void ServerSocket::scheduleClose(QTcpSocket *socket)
+void ServerSocket::scheduleClose(ServerConnection *connection)
 {
-    const QPointer<QTcpSocket> guard(socket);
+    const QPointer<ServerConnection> guard(connection);
     QMetaObject::invokeMethod(
         this,
         [this, guard] {
@@ -699,41 +426,30 @@ void ServerSocket::scheduleClose(QTcpSocket *socket)
         Qt::QueuedConnection);
 }
 
-void ServerSocket::closeNow(QTcpSocket *socket)
+void ServerSocket::closeNow(ServerConnection *connection)
 {
-    const int index = indexOf(socket);
-    if (index < 0 || m_entries.at(index).closing)
+    if (positionOf(connection) < 0 || connection->isClosing())
         return;
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        // Frames need no pauses: what waits for the end of this pass goes too.
-        const Entry &entry = m_entries.at(index);
-        if (entry.framed && !entry.framed->rejected)
-            entry.queue->flushNow();
-        socket->flush();
-    }
-    finishClose(socket);
+    if (connection->socket()->state() == QAbstractSocket::ConnectedState)
+        connection->flushForClose();
+    finishClose(connection);
 }
 
-void ServerSocket::finishClose(QTcpSocket *socket)
+void ServerSocket::finishClose(ServerConnection *connection)
 {
-    int index = indexOf(socket);
-    if (index < 0 || m_entries.at(index).closing)
+    int index = positionOf(connection);
+    if (index < 0 || connection->isClosing())
         return;
-    m_entries[index].closing = true;
-    // Later events of this socket (its own disconnect after an abort, bytes
-    // still arriving, its stall clock) must not reach the handlers again.
-    socket->disconnect(this);
-    m_entries.at(index).queue->disconnect(this);
-    FramedInput *framed = m_entries.at(index).framed;
-    if (framed) {
-        framed->stall.stop();
-        framed->stall.disconnect(this);
-    }
-    const QString reason = m_entries.at(index).closeReason;
+    connection->markClosing();
+    // Later events of this connection (its own disconnect after an abort,
+    // bytes still arriving, its clocks) must not reach the handlers again.
+    connection->socket()->disconnect(this);
+    connection->shutDown();
+    const QString reason = connection->closeReason();
     if (!reason.isEmpty()) {
         Q_EMIT connectionRejected(index, reason);
         // Its handlers may have run an event loop of their own.
-        index = indexOf(socket);
+        index = positionOf(connection);
         if (index < 0)
             return;
     }
@@ -742,24 +458,27 @@ void ServerSocket::finishClose(QTcpSocket *socket)
 
     // The handlers may have run a nested event loop in which connections in
     // front of this one left, or stopped the server altogether.
-    index = indexOf(socket);
+    index = positionOf(connection);
     if (index < 0)
         return;
-    m_entries.removeAt(index);
-    release(socket);
+    m_connections.removeAt(index);
+    release(connection);
 }
 
-void ServerSocket::release(QTcpSocket *socket)
+void ServerSocket::release(ServerConnection *connection)
 {
+    QTcpSocket *socket = connection->socket();
+    connection->markClosing();
     socket->disconnect(this);
+    connection->shutDown();
     socket->abort();
     m_graveyard.bury(socket);
 }
 
-int ServerSocket::indexOf(const QTcpSocket *socket) const
+int ServerSocket::positionOf(const ServerConnection *connection) const
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).socket == socket)
+    for (int i = 0; i < m_connections.size(); ++i) {
+        if (m_connections.at(i) == connection)
             return i;
     }
     return -1;

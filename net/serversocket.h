@@ -2,6 +2,7 @@
 
 #include "connectionratelimit.h"
 #include "framing.h"
+#include "serverconnection.h"
 #include "socketgraveyard.h"
 
 #include <QAbstractSocket>
@@ -20,8 +21,6 @@ class QTcpSocket;
 
 namespace chat {
 
-class SendQueue;
-class FramedInput;
 class FramedListener;
 
 // The listening sockets of the chat server, non-blocking on the event thread.
@@ -77,7 +76,7 @@ class FramedListener;
 //
 // A framed connection is rejected when its first bytes are not the greeting,
 // when a frame's length is 0 or above 65 536, or when it leaves the greeting
-// or a frame unfinished for framedStallTimeoutMs() (10 s unless set): a
+// or a frame unfinished for the stall timeout (10 s unless set): a
 // frame must be complete within that time of its first byte arriving, the
 // greeting within that time of the connection opening. A connection that is
 // idle between frames is never closed for it.
@@ -90,7 +89,7 @@ class FramedListener;
 // (SendQueue::stalledMs): a backlog that the spacing made never closes it.
 //
 // Under a flood no connection holds up the others: a framed connection's
-// bytes are taken FramedReadChunkBytes at a time, and what is left waits for
+// bytes are taken FramedConnection::ReadChunkBytes at a time, and what is left waits for
 // every other connection's turn and for the writes that became due (a legacy
 // read is one message and is taken whole).
 //
@@ -98,18 +97,17 @@ class FramedListener;
 // connection synchronously: a connection that fails, overflows its queue or
 // is rejected is closed from the event loop, so no close event ever runs
 // nested inside a handler that sends.
-class ServerSocket : public QObject
+//
+// What is the same for every wire is here: the listeners, accepting and the
+// rate limit, the one list of connections, the bounds on their queues, and
+// closing. What a wire reads and writes is its connection class's, behind
+// ServerConnection: LegacyConnection and FramedConnection (plain or TLS).
+class ServerSocket : public QObject, private ConnectionHost
 {
     Q_OBJECT
 public:
     static constexpr int DefaultFramedStallTimeoutMs = 10000;
     static constexpr int DefaultMaxQueueDelayMs = 30000;
-    // The most a framed connection's reading takes in one turn.
-    static constexpr qint64 FramedReadChunkBytes = 2048;
-    // The most a framed connection's socket takes from the system ahead of
-    // our reading. Beyond it the bytes wait in the system, whose window then
-    // slows the writer down, instead of piling up in our memory.
-    static constexpr qint64 FramedReadBufferBytes = 64 * 1024;
 
     explicit ServerSocket(QObject *parent = nullptr);
     ~ServerSocket() override;
@@ -147,11 +145,10 @@ public:
     // hello are handshaken with. Without them (the default) the framed port
     // speaks plain framed only. Applies to connections opened afterwards.
     void setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key);
-    bool hasTlsIdentity() const { return !m_certificate.isNull(); }
+    bool hasTlsIdentity() const { return !m_settings.certificate.isNull(); }
     // True: a framed connection whose first byte is not a TLS hello is
     // rejected. Default false.
-    void setRequireEncryption(bool required) { m_requireEncryption = required; }
-    bool requiresEncryption() const { return m_requireEncryption; }
+    void setRequireEncryption(bool required) { m_settings.requireEncryption = required; }
     // True when connection `index` speaks the Unicode layout (framed, opened
     // with "CHAT/3"); false for the others and for a framed one whose
     // greeting has not arrived yet.
@@ -193,14 +190,13 @@ public:
     // The bound on each connection's queue, both transports; a connection
     // whose queue would pass it (a peer that stopped reading) is closed.
     void setMaxQueuedBytes(qint64 bytes);
-    qint64 maxQueuedBytes() const { return m_maxQueued; }
 
     // The least time between one message to a legacy connection being
     // written out and the next one to it leaving, so that each arrives as a
     // read of its own. 0 (the default) for none. Applies to connections
     // already open too.
     void setLegacyNoticeGapMs(int ms);
-    int legacyNoticeGapMs() const { return m_legacyGapMs; }
+    int legacyNoticeGapMs() const { return m_settings.legacyGapMs; }
 
     // How long the oldest message waiting for a legacy connection may wait
     // before the spacing gives way to the backlog: from then on what is due
@@ -208,13 +204,11 @@ public:
     // default): the spacing always holds. Applies to connections already
     // open too.
     void setLegacyNoticeGapBoundMs(int ms);
-    int legacyNoticeGapBoundMs() const { return m_legacyGapBoundMs; }
 
     // The delay bound: a connection whose oldest message not yet written out
     // has waited longer than `ms` is closed. 0 switches it off. Applies to
     // connections already open too.
     void setMaxQueueDelayMs(int ms);
-    int maxQueueDelayMs() const { return m_maxDelayMs; }
 
     // At most `maxConnections` new connections per address within `windowMs`
     // (see ConnectionRateLimit); 0 connections for no limit (the default).
@@ -224,7 +218,6 @@ public:
     // How long a framed connection may leave its greeting or a frame
     // unfinished (see above). Applies from the next greeting or frame begun.
     void setFramedStallTimeoutMs(int ms);
-    int framedStallTimeoutMs() const { return m_stallMs; }
 
     static QString localHostName();
 
@@ -243,64 +236,47 @@ Q_SIGNALS:
     void clientDisconnected(int index);
 
 private:
-    struct Entry
-    {
-        QTcpSocket *socket;
-        SendQueue *queue;
-        FramedInput *framed;   // null on a legacy connection; owned by the socket
-        bool closing;
-        QString peer;   // kept: the system forgets it once the socket closes
-        QString closeReason; // why the socket layer is closing it, if it is
-        QByteArray nick;     // legacy: the nick its requests open with
-    };
-    void readLegacy(QTcpSocket *socket, int index, const QByteArray &bytes);
-    // A message as connection `entry` takes it: the legacy bytes unless it
-    // speaks the Unicode layout.
-    QByteArray outgoing(const Entry &entry, const QByteArray &message);
-    void enqueueOn(const Entry &entry, const QByteArray &message, int gapMs);
-    void flushHeld(QTcpSocket *socket, FramedInput *framed);
+    // ConnectionHost
+    int positionOf(const ServerConnection *connection) const override;
+    void deliver(ServerConnection *connection, const QByteArray &message) override;
+    void closeFor(ServerConnection *connection, const QString &reason) override;
+    void scheduleClose(ServerConnection *connection) override;
+    void readLater(ServerConnection *connection) override;
+    const ConnectionSettings &settings() const override { return m_settings; }
+    QByteArray legacyBytes(const QByteArray &message) override;
+    QByteArray frameOf(const QByteArray &message, bool unicode) override;
+
     bool listenOn(QTcpServer *server, quint16 port, const QString &option, QString *error);
     void onNewConnection(QTcpServer *server, Transport transport);
-    void onReadyRead(QTcpSocket *socket);
-    bool decideFramedMode(QTcpSocket *socket, FramedInput *framed);
-    void releaseHeld(QTcpSocket *socket);
-    void onSocketError(QTcpSocket *socket);
-    void readFramed(QTcpSocket *socket, FramedInput *framed, const QByteArray &bytes);
-    void readLater(QTcpSocket *socket);
+    // The connection of `transport`'s wire around an accepted socket.
+    ServerConnection *makeConnection(Transport transport, QTcpSocket *socket);
+    void applySettings();
+    void onReadyRead(ServerConnection *connection);
     void readDeferred();
-    void reject(QTcpSocket *socket, const QString &reason);
-    void closeFor(QTcpSocket *socket, const QString &reason);
     void checkDelays();
-    void onDisconnected(QTcpSocket *socket);
-    void scheduleClose(QTcpSocket *socket);
-    void closeNow(QTcpSocket *socket);
-    void finishClose(QTcpSocket *socket);
-    void release(QTcpSocket *socket);
-    int indexOf(const QTcpSocket *socket) const;
+    void onDisconnected(ServerConnection *connection);
+    void closeNow(ServerConnection *connection);
+    void finishClose(ServerConnection *connection);
+    void release(ServerConnection *connection);
+    ServerConnection *at(int index) const;
 
     QTcpServer *m_server;
     FramedListener *m_framedServer;
-    QList<Entry> m_entries;
+    QList<ServerConnection *> m_connections;
+    ConnectionSettings m_settings;
     // The last message framed and its frames, in the Unicode layout and in
     // the legacy one (CHAT/2): a notice to the room is framed once for all
     // its framed receivers of each layout.
     QByteArray m_lastFramed;
     QByteArray m_lastFrame;
     QByteArray m_lastLegacyFrame;
-    // Framed connections with bytes left to read after their turn.
-    QList<QPointer<QTcpSocket>> m_deferredReads;
+    // Connections with bytes left to read after their turn.
+    QList<QPointer<ServerConnection>> m_deferredReads;
     bool m_deferredPosted = false;
     // The last message turned into legacy bytes, and those bytes: a notice
     // to many connections is converted once.
     QByteArray m_lastMessage;
     QByteArray m_lastLegacy;
-    qint64 m_maxQueued;
-    int m_legacyGapMs = 0;
-    int m_legacyGapBoundMs = 0;
-    int m_stallMs = DefaultFramedStallTimeoutMs;
-    QSslCertificate m_certificate;
-    QSslKey m_key;
-    bool m_requireEncryption = false;
     int m_maxDelayMs = DefaultMaxQueueDelayMs;
     QTimer m_delayCheck;
     ConnectionRateLimit m_rateLimit;

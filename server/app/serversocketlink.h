@@ -40,8 +40,6 @@ public:
     QByteArray peerAddress(int index) const override;
     QByteArray localAddress(int index) const override;
 
-    chat::ServerSocket &socket() { return m_socket; }
-
 Q_SIGNALS:
     // The socket layer is closing a connection for a reason of its own (it
     // broke the framed wire, passed its queue's byte or delay bound) or

@@ -1,4 +1,5 @@
 #include "serversocket.h"
+#include "framedconnection.h"
 #include "wireform.h"
 
 #include "sendqueue.h"
@@ -1207,7 +1208,7 @@ void TestServerSocket::aFastWriterIsHeldBackByTcpNotByMemory()
     // Each of the socket's buffers is bounded (a TLS socket, or one that may
     // yet speak TLS, has one above the plain socket's): some hundred KiB at
     // most, where an unbounded socket takes in megabytes.
-    QVERIFY2(mostHeld <= 4 * ServerSocket::FramedReadBufferBytes, qPrintable(QString::number(mostHeld)));
+    QVERIFY2(mostHeld <= 4 * chat::FramedConnection::ReadBufferBytes, qPrintable(QString::number(mostHeld)));
     QCOMPARE(f.server.isEncrypted(1), tls);
     QTRY_COMPARE_WITH_TIMEOUT(other.frames().size(), qsizetype(Flood), 30000);
     const QList<QByteArray> frames = other.frames();
