@@ -89,9 +89,9 @@ class FramedListener;
 // (SendQueue::stalledMs): a backlog that the spacing made never closes it.
 //
 // Under a flood no connection holds up the others: a framed connection's
-// bytes are taken FramedConnection::ReadChunkBytes at a time, and what is left waits for
-// every other connection's turn and for the writes that became due (a legacy
-// read is one message and is taken whole).
+// bytes are taken FramedConnection::ReadChunkBytes at a time, and what is
+// left waits for every other connection's turn and for the writes that
+// became due (a legacy read is one message and is taken whole).
 //
 // Handlers must be connected directly (same thread). A send never closes a
 // connection synchronously: a connection that fails, overflows its queue or
