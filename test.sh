@@ -19,11 +19,20 @@ if [ "$quick" -eq 0 ]; then
     echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     "$ROOT/tools/sanitize.sh"
     echo "== a short run of every fuzz target"
-    "$ROOT/tools/fuzz-smoke.sh"
+    fuzz_log="$(mktemp)"
+    trap 'rm -f "$fuzz_log"' EXIT
+    "$ROOT/tools/fuzz-smoke.sh" | tee "$fuzz_log"
+    # Every target of the list, counted from what the run says ran.
+    fuzz_listed=$(grep -cE '^fuzz_' "$ROOT/fuzz/targets.txt")
+    fuzz_ran=$(sed -n 's/^fuzz-smoke.sh: \([0-9]*\) of [0-9]* targets ran$/\1/p' "$fuzz_log")
+    if [ "${fuzz_ran:-0}" -lt "$fuzz_listed" ]; then
+        echo "test.sh: ${fuzz_ran:-0} of the $fuzz_listed fuzz targets in fuzz/targets.txt ran"
+        exit 1
+    fi
     echo "== the Debian packages, built and checked"
     "$ROOT/tools/package-check.sh"
     # Each step above stops the script on its first failure: every test
-    # twice, the five fuzz targets, the package check.
-    passed=$((count * 2 + 5 + 1))
+    # twice, every fuzz target, the package check.
+    passed=$((count * 2 + fuzz_ran + 1))
 fi
 echo "test.sh: $passed passed, 0 failed"

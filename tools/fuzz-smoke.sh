@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang) and runs each one briefly from the
-# seed corpora that makeseeds writes from the catalogue. Exits non-zero on the
-# first crash, leak, sanitizer report or broken invariant; the input that
-# caused it is left in the build folder's fuzz-artifacts/.
+# seed corpora that makeseeds writes from the catalogue. The targets are the
+# ones fuzz/targets.txt lists. Exits non-zero on a crash, leak, sanitizer
+# report or broken invariant (the input that caused it is left in the build
+# folder's fuzz-artifacts/), and when fewer targets ran than were asked for;
+# its last line says how many ran: "fuzz-smoke.sh: 7 of 7 targets ran".
 #
 #   tools/fuzz-smoke.sh                 about 12 s per target, a minute in all
 #   FUZZ_SECONDS=600 tools/fuzz-smoke.sh  longer runs
@@ -13,9 +15,27 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${CHAT_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_PER_TARGET="${FUZZ_SECONDS:-12}"
-TARGETS=(fuzz_server_read fuzz_server_sequence fuzz_client_read fuzz_input_line fuzz_transfer fuzz_framed_port fuzz_unicode_fields)
+# The list: a name a line, and the longest input where the default is too short.
+declare -A MAX_LEN=()
+TARGETS=()
+while read -r name max_len _; do
+    TARGETS+=("$name")
+    MAX_LEN[$name]="${max_len:-4096}"
+done < <(grep -E '^fuzz_' "$ROOT/fuzz/targets.txt")
+if [ "${#TARGETS[@]}" -eq 0 ]; then
+    echo "fuzz-smoke.sh: no targets in $ROOT/fuzz/targets.txt" >&2
+    exit 1
+fi
 # FUZZ_TARGETS="fuzz_framed_port" runs only the ones named.
-[ -n "${FUZZ_TARGETS:-}" ] && read -r -a TARGETS <<<"$FUZZ_TARGETS"
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+    read -r -a TARGETS <<<"$FUZZ_TARGETS"
+    for target in "${TARGETS[@]}"; do
+        if [ -z "${MAX_LEN[$target]:-}" ]; then
+            echo "fuzz-smoke.sh: $target is not in fuzz/targets.txt" >&2
+            exit 1
+        fi
+    done
+fi
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
@@ -36,11 +56,11 @@ ARTIFACTS="$BUILD_DIR/fuzz-artifacts"
 mkdir -p "$ARTIFACTS"
 
 status=0
+ran=0
 for target in "${TARGETS[@]}"; do
     corpus="$BUILD_DIR/fuzz-corpus/$target"
     mkdir -p "$corpus"
-    max_len=4096
-    [ "$target" = fuzz_transfer ] && max_len=12000
+    max_len="${MAX_LEN[$target]}"
     echo "== $target: ${SECONDS_PER_TARGET}s"
     # New inputs go to the corpus folder (kept between runs); the seeds are
     # read only.
@@ -54,7 +74,18 @@ for target in "${TARGETS[@]}"; do
         status=1
         echo "!! $target failed; log: $BUILD_DIR/fuzz-$target.log"
         grep -E 'invariant broken|ERROR: |SUMMARY: |runtime error|Test unit written' -A2 "$BUILD_DIR/fuzz-$target.log" | head -20 || true
+    else
+        # It ran when it passed and its final figures name the inputs it tried.
+        units=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$BUILD_DIR/fuzz-$target.log" | tail -1)
+        if [ "${units:-0}" -gt 0 ]; then
+            ran=$((ran + 1))
+        else
+            status=1
+            echo "!! $target tried no input; log: $BUILD_DIR/fuzz-$target.log"
+        fi
     fi
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+.*DONE' "$BUILD_DIR/fuzz-$target.log" | tail -3 || true
 done
+[ "$ran" -lt "${#TARGETS[@]}" ] && status=1
+echo "fuzz-smoke.sh: $ran of ${#TARGETS[@]} targets ran"
 exit "$status"
