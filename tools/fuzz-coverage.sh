@@ -14,7 +14,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CORPUS_BUILD="${CHAT_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 BUILD_DIR="$ROOT/build-fuzz-cov"
-TARGETS=(fuzz_server_read fuzz_server_sequence fuzz_client_read fuzz_input_line fuzz_transfer)
+# The targets are the ones fuzz/targets.txt lists.
+mapfile -t TARGETS < <(awk '/^fuzz_/ { print $1 }' "$ROOT/fuzz/targets.txt")
 
 html=""
 if [ "${1:-}" = "--html" ]; then
