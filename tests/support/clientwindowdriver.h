@@ -66,7 +66,7 @@ public:
         return o;
     }
 
-    QStringList lines() const { return window->RichEdit1->lines(); }
+    QStringList lines() const { return window->chatView->lines(); }
     bool hasLine(const QString &line) const { return lines().contains(line); }
 
     QString name;
