@@ -1,6 +1,7 @@
 // The real client windows on the offscreen platform, driven through their
 // controls, against a raw TCP server in the test.
 
+#include "clientwindowdriver.h"
 #include "wireform.h"
 #include "aboutdialog.h"
 #include "catalogue.h"
@@ -47,43 +48,14 @@ Q_DECLARE_METATYPE(client::LineKind)
 
 namespace {
 
-struct RecordedBox
-{
-    BoxKind kind;
-    QString text;
-};
-
 // A main window whose boxes are answered by the test, and a raw server for it
 // to connect to.
-struct Fixture
+struct Fixture : RawServerDriver
 {
-    QTcpServer server;
-    std::unique_ptr<client::ClientSession> session;
-    client::MainWindow *window = nullptr;
-    QList<RecordedBox> boxes;
-    QTcpSocket *peer = nullptr; // the server's side of the client's connection
-    QByteArray received;
     QByteArray registered; // what arrived first on the last connection
 
     // `framedPort`: the framed transport is tried there first (0: legacy only).
-    explicit Fixture(quint16 framedPort = 0)
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        client::ClientOptions options;
-        options.serverPort = server.serverPort();
-        options.legacyOnly = framedPort == 0; // the fake server speaks the legacy wire
-        options.framedPort = framedPort;
-        options.transferPort = 0; // any free port, so parallel tests never collide
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        session = std::make_unique<client::ClientSession>(options);
-        window = &session->window();
-        window->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
-            boxes.append({kind, text});
-            return BoxButton::Ok;
-        });
-        window->setEndProgramHook([] {});
-        window->show();
-    }
+    explicit Fixture(quint16 framedPort = 0) : RawServerDriver({}, framedPort) { window->show(); }
 
     client::ConnectDialog *connectDialog() { return window->connectDialog(); }
 
@@ -100,26 +72,12 @@ struct Fixture
         window->connectButton->click();
         fillConnectDialog(QStringLiteral("Ann A"), nick, QStringLiteral("127.0.0.1"));
         QTest::mouseClick(connectDialog()->okButton, Qt::LeftButton);
-        if (!server.waitForNewConnection(10000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
         // Register is the first thing the client sends; keep what follows.
-        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
+        if (!acceptClient())
             return false;
         registered = received;
         received.clear();
         return true;
-    }
-
-    // Sends one notice and waits until the client has read it.
-    void notice(const QByteArray &message)
-    {
-        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        // The raw server speaks the legacy wire: Windows-1252.
-        peer->write(chat::toLegacy(message));
-        peer->flush();
-        QVERIFY(spy.wait(10000));
     }
 };
 
@@ -288,8 +246,8 @@ void TestClientWindow::registrationValidation()
         QVERIFY(f.server.waitForNewConnection(10000));
     } else {
         QCOMPARE(f.boxes.size(), 1);
-        QCOMPARE(f.boxes[0].kind, BoxKind::Warning);
-        QCOMPARE(f.boxes[0].text, nick.size() > 15 || nick.isEmpty() || name.isEmpty()
+        QCOMPARE(f.shownBoxes[0].kind, BoxKind::Warning);
+        QCOMPARE(f.shownBoxes[0].text, nick.size() > 15 || nick.isEmpty() || name.isEmpty()
                                       ? QStringLiteral("Required field missing")
                                       : QStringLiteral("Name and nick can hold only Windows-1252 characters "
                                                        "(Western European letters)"));

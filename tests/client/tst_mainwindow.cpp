@@ -2,6 +2,7 @@
 // precedence, the clipboard, Save Chat, the online list's commands, the
 // dialogs' buttons and keys, and help.
 
+#include "clientwindowdriver.h"
 #include "aboutdialog.h"
 #include "catalogue.h"
 #include "chatview.h"
@@ -54,13 +55,6 @@ using client::Command;
 
 namespace {
 
-struct RecordedBox
-{
-    BoxKind kind;
-    QString text;
-    BoxButtons buttons;
-};
-
 struct SaveRequest
 {
     QString title, filter, suffix;
@@ -68,38 +62,17 @@ struct SaveRequest
 
 // A main window whose boxes and save dialog are answered by the test, and a
 // raw server it can connect to.
-struct Fixture
+struct Fixture : RawServerDriver
 {
-    QTcpServer server;
-    std::unique_ptr<client::ClientSession> session;
-    client::MainWindow *window = nullptr;
-    QList<RecordedBox> boxes;
-    QList<BoxButton> answers; // for the next boxes; Ok when empty
     QList<SaveRequest> saves;
     QString saveAnswer;       // the name the "user" types into the save dialog
-    QTcpSocket *peer = nullptr;
-    QByteArray received;
 
     Fixture()
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        client::ClientOptions options;
-        options.serverPort = server.serverPort();
-        options.legacyOnly = true; // the fake server speaks the legacy wire
-        // Files are received on any free port, so that tests can run side by side.
-        options.transferPort = 0;
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        session = std::make_unique<client::ClientSession>(options);
-        window = &session->window();
-        window->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons buttons) {
-            boxes.append({kind, text, buttons});
-            return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
-        });
         window->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
             saves.append({title, filter, suffix});
             return saveAnswer;
         });
-        window->setEndProgramHook([] {});
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -111,35 +84,6 @@ struct Fixture
         // Every window the test opened goes before the next test.
         for (QWidget *w : QApplication::topLevelWidgets())
             w->hide();
-    }
-
-    // Connected to the raw server, with these users online at `position`.
-    bool connectAs(const QList<QByteArray> &nicks, int position)
-    {
-        auto *connectDialog = window->connectDialog();
-        connectDialog->nameField->setText(QStringLiteral("Ann A"));
-        connectDialog->nickField->setText(QString::fromLatin1(nicks.value(position)));
-        connectDialog->hostField->setText(QStringLiteral("127.0.0.1"));
-        connectDialog->onOkClicked();
-        if (!server.waitForNewConnection(10000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
-        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
-            return false;
-        notice(chat::buildPosition(position, "pw"));
-        notice(chat::buildNickList(nicks));
-        received.clear();
-        return true;
-    }
-
-    void notice(const QByteArray &message)
-    {
-        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        // The raw server speaks the legacy wire: Windows-1252.
-        peer->write(chat::toLegacy(message));
-        peer->flush();
-        QVERIFY(spy.wait(10000));
     }
 
     // Waits until exactly `expected` has arrived at the server.
@@ -475,9 +419,9 @@ void TestMainWindow::saveChatOverwrite()
     f.answers = {answer};
     f.window->saveChatItem->trigger();
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].kind, BoxKind::Confirmation);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("OK to overwrite ") + path);
-    QCOMPARE(f.boxes[0].buttons, BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
+    QCOMPARE(f.shownBoxes[0].kind, BoxKind::Confirmation);
+    QCOMPARE(f.shownBoxes[0].text, QStringLiteral("OK to overwrite ") + path);
+    QCOMPARE(f.shownBoxes[0].buttons, BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
@@ -493,8 +437,8 @@ void TestMainWindow::saveChatCannotCreate()
     f.saveAnswer = path;
     f.window->saveChatItem->trigger();
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].kind, BoxKind::Error);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("Cannot create file ") + path);
+    QCOMPARE(f.shownBoxes[0].kind, BoxKind::Error);
+    QCOMPARE(f.shownBoxes[0].text, QStringLiteral("Cannot create file ") + path);
     QCOMPARE(f.window->chatView->lines(), QStringList{QStringLiteral("line")});
     QVERIFY(f.window->isVisible()); // the client carries on
 }
@@ -577,7 +521,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     changeNickDialog->nickField->setText(QStringLiteral("BOB"));
     QTest::mouseClick(changeNickDialog->okButton, Qt::LeftButton);
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
+    QCOMPARE(f.shownBoxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
     QVERIFY(changeNickDialog->isVisible());
     QCOMPARE(f.window->ownNickLabel->text(), QStringLiteral("bob"));
     changeNickDialog->nickField->setText(QStringLiteral("Bobby"));
@@ -606,7 +550,7 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     f.window->showDialog(client::Dialog::WhoIs);
     whoIsDialog->nickField->clear();
     QTest::mouseClick(whoIsDialog->okButton, Qt::LeftButton);
-    QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
+    QCOMPARE(f.shownBoxes.constLast().text, QStringLiteral("User \" \" does not exist"));
     QVERIFY(whoIsDialog->isVisible());
     QVERIFY(f.receivedExactly(QByteArray()));
 }

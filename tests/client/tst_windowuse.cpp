@@ -5,6 +5,7 @@
 // line's history, nick completion and pasting several
 // lines, the time on each line, and the settings remembered between runs.
 
+#include "clientwindowdriver.h"
 #include "wireform.h"
 #include "catalogue.h"
 #include "chatview.h"
@@ -54,32 +55,13 @@ namespace {
 
 // A main window whose boxes are answered by the test, and a raw server it
 // can connect to.
-struct Fixture
+struct Fixture : RawServerDriver
 {
-    QTcpServer server;
-    std::unique_ptr<client::ClientSession> session;
-    client::MainWindow *window = nullptr;
-    QList<QString> boxes;
-    QList<BoxButton> answers; // for the next boxes; Ok when empty
     QString saveAnswer;
-    QTcpSocket *peer = nullptr;
-    QByteArray received;
 
-    explicit Fixture(client::ClientOptions options = {})
+    explicit Fixture(client::ClientOptions options = {}) : RawServerDriver(options)
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        options.serverPort = server.serverPort();
-        options.legacyOnly = true; // the raw server speaks the legacy wire
-        options.transferPort = 0;
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        session = std::make_unique<client::ClientSession>(options);
-        window = &session->window();
-        window->setMessageBoxHook([this](BoxKind, const QString &text, BoxButtons) {
-            boxes.append(text);
-            return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
-        });
         window->setSaveFileNameHook([this](const QString &, const QString &, const QString &) { return saveAnswer; });
-        window->setEndProgramHook([] {});
     }
 
     ~Fixture()
@@ -93,35 +75,6 @@ struct Fixture
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
-    // Connected as `nicks[position]` with these users online.
-    bool connectAs(const QList<QByteArray> &nicks, int position)
-    {
-        client::ConnectDialog *dialog = window->connectDialog();
-        dialog->nameField->setText(QStringLiteral("Ann A"));
-        dialog->nickField->setText(QString::fromLatin1(nicks.value(position)));
-        dialog->hostField->setText(QStringLiteral("127.0.0.1"));
-        dialog->onOkClicked();
-        if (!server.waitForNewConnection(10000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
-        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
-            return false;
-        notice(chat::buildPosition(position, "pw"));
-        notice(chat::buildNickList(nicks));
-        received.clear();
-        return true;
-    }
-
-    void notice(const QByteArray &message)
-    {
-        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        // The raw server speaks the legacy wire: Windows-1252.
-        peer->write(chat::toLegacy(message));
-        peer->flush();
-        QVERIFY(spy.wait(10000));
     }
 };
 
