@@ -132,26 +132,26 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     // The command line wins over what was remembered.
     ConnectDialog *registration = m_window->connectDialog();
     if (options.name)
-        registration->Edit1->setText(*options.name);
+        registration->nameField->setText(*options.name);
     if (options.nick)
         registration->setNick(*options.nick);
     if (options.host)
-        registration->Edit3->setText(*options.host);
+        registration->hostField->setText(*options.host);
 }
 
 void ClientSession::restoreSettings()
 {
     const RememberedSettings remembered = m_settings->load();
     ConnectDialog *registration = m_window->connectDialog();
-    registration->Edit1->setText(remembered.name);
-    registration->Edit2->setText(remembered.nick);
+    registration->nameField->setText(remembered.name);
+    registration->nickField->setText(remembered.nick);
     QString host = remembered.host;
     if (m_options.serverPortGiven) {
         // A port given on the command line beats one remembered in the host.
         if (const std::optional<ServerAddress> address = readHostField(chat::toWire(host), m_options.serverPort))
             host = chat::fromWire(address->host);
     }
-    registration->Edit3->setText(host);
+    registration->hostField->setText(host);
     if (!remembered.windowGeometry.isEmpty())
         m_window->restoreGeometry(remembered.windowGeometry);
     m_window->setTimestamps(remembered.timestamps);
@@ -182,9 +182,9 @@ void ClientSession::saveSettings()
         return;
     RememberedSettings s;
     const ConnectDialog *registration = m_window->connectDialog();
-    s.name = registration->Edit1->text();
-    s.nick = registration->Edit2->text();
-    s.host = registration->Edit3->text();
+    s.name = registration->nameField->text();
+    s.nick = registration->nickField->text();
+    s.host = registration->hostField->text();
     s.windowGeometry = m_window->saveGeometry();
     s.timestamps = m_window->timestamps();
     s.trayNotifications = m_window->trayNotifications();
@@ -205,8 +205,8 @@ void ClientSession::show()
 {
     m_window->show();
     if (m_options.connectAtStart)
-        QTimer::singleShot(0, m_window->connectDialog(), &ConnectDialog::BitBtn1Click);
-    else if (m_window->connectDialog()->Edit3->text().trimmed().isEmpty())
+        QTimer::singleShot(0, m_window->connectDialog(), &ConnectDialog::onOkClicked);
+    else if (m_window->connectDialog()->hostField->text().trimmed().isEmpty())
         // No server known yet (the first start): connecting is the first step.
         m_window->showDialog(Dialog::Connect);
 }

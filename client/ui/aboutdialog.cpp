@@ -40,36 +40,36 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(tr("About"));
     setModal(false);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
+    bevelPanel = new QFrame(this);
+    bevelPanel->setObjectName(QStringLiteral("Panel1"));
+    bevelPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bevelPanel->setLineWidth(2);
 
-    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon = new QLabel(bevelPanel);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setFixedSize(145, 105);
     ProgramIcon->setAlignment(Qt::AlignCenter);
     ProgramIcon->setPixmap(picture(this, "network-workgroup", QStyle::SP_DriveNetIcon, QSize(96, 96)));
 
-    ProductNameCaption = caption(tr("Product Name"), Panel1);
-    ProductName = new QLabel(tr("Zem Chatting Program"), Panel1);
+    ProductNameCaption = caption(tr("Product Name"), bevelPanel);
+    ProductName = new QLabel(tr("Zem Chatting Program"), bevelPanel);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont big = ProductName->font();
     big.setPixelSize(16);
     ProductName->setFont(big);
-    VersionCaption = caption(tr("Version"), Panel1);
-    Version = new QLabel(QStringLiteral("1.1"), Panel1);
+    VersionCaption = caption(tr("Version"), bevelPanel);
+    Version = new QLabel(QStringLiteral("1.1"), bevelPanel);
     Version->setObjectName(QStringLiteral("Version"));
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(33, 33);
-    Image1->setPixmap(picture(this, "avatar-default", QStyle::SP_ComputerIcon, QSize(32, 32)));
-    CopyrightCaption = caption(tr("Rights"), Panel1);
-    Copyright = new QLabel(tr("Free to use and to share on your own network."), Panel1);
+    smallPicture = new QLabel(bevelPanel);
+    smallPicture->setObjectName(QStringLiteral("Image1"));
+    smallPicture->setFixedSize(33, 33);
+    smallPicture->setPixmap(picture(this, "avatar-default", QStyle::SP_ComputerIcon, QSize(32, 32)));
+    CopyrightCaption = caption(tr("Rights"), bevelPanel);
+    Copyright = new QLabel(tr("Free to use and to share on your own network."), bevelPanel);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     Copyright->setWordWrap(true);
-    CommentsCaption = caption(tr("Author"), Panel1);
-    Comments = new QLabel(tr("Written by the Zem Chatting developers."), Panel1);
+    CommentsCaption = caption(tr("Author"), bevelPanel);
+    Comments = new QLabel(tr("Written by the Zem Chatting developers."), bevelPanel);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
 
@@ -82,7 +82,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     names->addWidget(ProductName, 1, 0, 1, 2);
     names->addWidget(VersionCaption, 2, 0);
     names->addWidget(Version, 3, 0);
-    names->addWidget(Image1, 2, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    names->addWidget(smallPicture, 2, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
     names->setColumnStretch(0, 1);
     names->setRowStretch(4, 1);
     auto *top = new QHBoxLayout;
@@ -95,7 +95,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     lines->addWidget(CommentsCaption, 1, 0, Qt::AlignTop);
     lines->addWidget(Comments, 1, 1);
     lines->setColumnStretch(1, 1);
-    auto *panel = new QVBoxLayout(Panel1);
+    auto *panel = new QVBoxLayout(bevelPanel);
     panel->addLayout(top);
     panel->addSpacing(16);
     panel->addLayout(lines);
@@ -105,7 +105,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     buttons->addWidget(OKButton);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Panel1, 1);
+    layout->addWidget(bevelPanel, 1);
     layout->addLayout(buttons);
 
     // A fixed dialog border: the box keeps its size.

@@ -17,13 +17,13 @@ class AboutDialog : public QDialog
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
 
-    QFrame *Panel1;          // the bevelled panel
+    QFrame *bevelPanel;      // Panel1: the bevelled panel
     QLabel *ProgramIcon;     // the large picture
     QLabel *ProductNameCaption;
     QLabel *ProductName;     // "Zem Chatting Program"
     QLabel *VersionCaption;
     QLabel *Version;         // "1.1"
-    QLabel *Image1;          // the small picture
+    QLabel *smallPicture;    // Image1: the small picture
     QLabel *CopyrightCaption;
     QLabel *Copyright;       // the rights line
     QLabel *CommentsCaption;

@@ -25,12 +25,12 @@ void ChangeNickDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ChangeNickDialog::BitBtn1Click()
+void ChangeNickDialog::onOkClicked()
 {
     // The core sets the own nick, sends ChangeNick and closes the dialog; a
     // nick in use leaves it open with its text.
-    if (m_core.canCarry(Edit1->text()))
-        m_core.changeNick(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
+    if (m_core.canCarry(nickField->text()))
+        m_core.changeNick(chat::toWire(nickField->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

@@ -16,7 +16,7 @@ public:
     ChangeNickDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn1Click() override;
+    void onOkClicked() override;
 
 protected:
     // Esc does nothing here: only Abort closes the dialog.

@@ -17,23 +17,23 @@ ConfirmDialog::ConfirmDialog(const QString &name, const QString &caption, const 
     setWindowTitle(caption);
     setModal(false);
 
-    Label1 = new QLabel(question, this);
-    Label1->setAlignment(Qt::AlignCenter);
+    questionLabel = new QLabel(question, this);
+    questionLabel->setAlignment(Qt::AlignCenter);
     const ButtonPair pair =
         okCancelButtons(this, {tr("&Yes"), tr("Cancel"), QStyle::SP_DialogYesButton, QStyle::SP_DialogCancelButton, true});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    yesButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(questionLabel);
     layout->addLayout(pair.row);
 
     // Yes goes to the subclass's handler through the virtual call.
-    connect(BitBtn1, &QPushButton::clicked, this, &ConfirmDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ConfirmDialog::BitBtn2Click);
+    connect(yesButton, &QPushButton::clicked, this, &ConfirmDialog::onYesClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ConfirmDialog::onCancelClicked);
 }
 
-void ConfirmDialog::BitBtn2Click()
+void ConfirmDialog::onCancelClicked()
 {
     hide();
 }

@@ -13,13 +13,13 @@ class ConfirmDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QLabel *Label1;       // the question
-    QPushButton *BitBtn1; // Yes
-    QPushButton *BitBtn2; // Cancel
+    QLabel *questionLabel;     // Label1: the question
+    QPushButton *yesButton;    // BitBtn1: Yes
+    QPushButton *cancelButton; // BitBtn2: Cancel
 
 public Q_SLOTS:
-    virtual void BitBtn1Click() = 0;
-    void BitBtn2Click();
+    virtual void onYesClicked() = 0;
+    void onCancelClicked();
 
 protected:
     ConfirmDialog(const QString &name, const QString &caption, const QString &question, QWidget *parent);

@@ -50,55 +50,55 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     setWindowTitle(tr("Connection and Registration"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Enter Your Name :"), this);
-    Label2 = new QLabel(tr("NickName :"), this);
-    Label3 = new QLabel(tr("(14 Character Max)"), this);
-    QFont small = Label3->font();
+    nameLabel = new QLabel(tr("Enter Your Name :"), this);
+    nickLabel = new QLabel(tr("NickName :"), this);
+    nickLimitLabel = new QLabel(tr("(14 Character Max)"), this);
+    QFont small = nickLimitLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
-    Label3->setFont(small);
-    Label4 = new QLabel(tr("Host Name :"), this);
-    Edit1 = new QLineEdit(this);
-    Edit2 = new QLineEdit(this);
-    Edit3 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit3->setObjectName(QStringLiteral("Edit3"));
+    nickLimitLabel->setFont(small);
+    hostLabel = new QLabel(tr("Host Name :"), this);
+    nameField = new QLineEdit(this);
+    nickField = new QLineEdit(this);
+    hostField = new QLineEdit(this);
+    nameField->setObjectName(QStringLiteral("Edit1"));
+    nickField->setObjectName(QStringLiteral("Edit2"));
+    hostField->setObjectName(QStringLiteral("Edit3"));
     // The host may carry the server's port.
-    Edit3->setPlaceholderText(tr("host or host:port"));
-    Edit2->setValidator(new CharacterLimit(ClientCore::MaxNickLength, Edit2));
+    hostField->setPlaceholderText(tr("host or host:port"));
+    nickField->setValidator(new CharacterLimit(ClientCore::MaxNickLength, nickField));
     const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    okButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(Edit1, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Edit2, 1, 1);
-    fields->addWidget(Label3, 2, 0);
-    fields->addWidget(Label4, 3, 0);
-    fields->addWidget(Edit3, 3, 1);
+    fields->addWidget(nameLabel, 0, 0);
+    fields->addWidget(nameField, 0, 1);
+    fields->addWidget(nickLabel, 1, 0);
+    fields->addWidget(nickField, 1, 1);
+    fields->addWidget(nickLimitLabel, 2, 0);
+    fields->addWidget(hostLabel, 3, 0);
+    fields->addWidget(hostField, 3, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(pair.row);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &ConnectDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ConnectDialog::BitBtn2Click);
+    connect(okButton, &QPushButton::clicked, this, &ConnectDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ConnectDialog::onCancelClicked);
 }
 
 void ConnectDialog::setNick(const QString &nick)
 {
-    Edit2->setText(nick);
+    nickField->setText(nick);
 }
 
-void ConnectDialog::BitBtn1Click()
+void ConnectDialog::onOkClicked()
 {
     // The core sees wire bytes only; whether the typed text fits the legacy
     // wire is seen here (the core asks only when it may end up there).
-    m_core.connectToServer(chat::unencodable(Edit1->text()).isEmpty() && chat::unencodable(Edit2->text()).isEmpty());
+    m_core.connectToServer(chat::unencodable(nameField->text()).isEmpty() && chat::unencodable(nickField->text()).isEmpty());
 }
 
-void ConnectDialog::BitBtn2Click()
+void ConnectDialog::onCancelClicked()
 {
     hide();
 }

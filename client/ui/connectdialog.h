@@ -21,15 +21,15 @@ public:
 
     ConnectDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;    // "Enter Your Name :"
-    QLabel *Label2;    // "NickName :"
-    QLabel *Label3;    // "(14 Character Max)"
-    QLabel *Label4;    // "Host Name :"
-    QLineEdit *Edit1;  // name
-    QLineEdit *Edit2;  // nick
-    QLineEdit *Edit3;  // host
-    QPushButton *BitBtn1; // OK
-    QPushButton *BitBtn2; // Cancel
+    QLabel *nameLabel;         // Label1: "Enter Your Name :"
+    QLabel *nickLabel;         // Label2: "NickName :"
+    QLabel *nickLimitLabel;    // Label3: "(14 Character Max)"
+    QLabel *hostLabel;         // Label4: "Host Name :"
+    QLineEdit *nameField;      // Edit1: name
+    QLineEdit *nickField;      // Edit2: nick
+    QLineEdit *hostField;      // Edit3: host
+    QPushButton *okButton;     // BitBtn1: OK
+    QPushButton *cancelButton; // BitBtn2: Cancel
 
     // Puts the own nick into Edit2. The field stops the user's typing at
     // the registration's longest nick, but a longer nick the program sets
@@ -37,8 +37,8 @@ public:
     void setNick(const QString &nick);
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void onOkClicked();
+    void onCancelClicked();
 
 private:
     ClientCore &m_core;

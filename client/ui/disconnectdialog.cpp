@@ -10,7 +10,7 @@ DisconnectDialog::DisconnectDialog(ClientCore &core, QWidget *parent)
 {
 }
 
-void DisconnectDialog::BitBtn1Click()
+void DisconnectDialog::onYesClicked()
 {
     m_core.disconnectFromServer();
 }

@@ -14,7 +14,7 @@ public:
     DisconnectDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn1Click() override;
+    void onYesClicked() override;
 
 private:
     ClientCore &m_core;

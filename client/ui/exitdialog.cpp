@@ -10,7 +10,7 @@ ExitDialog::ExitDialog(ClientCore &core, QWidget *parent)
 {
 }
 
-void ExitDialog::BitBtn1Click()
+void ExitDialog::onYesClicked()
 {
     m_core.exitProgram();
 }

@@ -36,74 +36,74 @@ KickTopicDialog::KickTopicDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     setWindowTitle(tr("Kick and Topic"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Kick and Topic"), this);
-    Label1->setFont(headingFont(Label1->font()));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label2 = new QLabel(tr("Kick User"), this);
-    Label3 = new QLabel(tr("Reason :"), this);
-    Label4 = new QLabel(tr("Set Topic"), this);
-    Edit1 = new QLineEdit(this);
-    Edit3 = new QLineEdit(this);
-    Edit2 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    BitBtn1 = okButton(this, "BitBtn1");
-    BitBtn2 = okButton(this, "BitBtn2");
-    BitBtn3 = dialogButton(this, "BitBtn3", QStyle::SP_DialogCloseButton, tr("Close"));
-    BitBtn3->setAutoDefault(false);
+    headingLabel = new QLabel(tr("Kick and Topic"), this);
+    headingLabel->setFont(headingFont(headingLabel->font()));
+    headingLabel->setAlignment(Qt::AlignCenter);
+    kickLabel = new QLabel(tr("Kick User"), this);
+    reasonLabel = new QLabel(tr("Reason :"), this);
+    topicLabel = new QLabel(tr("Set Topic"), this);
+    kickNickField = new QLineEdit(this);
+    reasonField = new QLineEdit(this);
+    topicField = new QLineEdit(this);
+    kickNickField->setObjectName(QStringLiteral("Edit1"));
+    topicField->setObjectName(QStringLiteral("Edit2"));
+    reasonField->setObjectName(QStringLiteral("Edit3"));
+    kickButton = okButton(this, "BitBtn1");
+    topicButton = okButton(this, "BitBtn2");
+    closeButton = dialogButton(this, "BitBtn3", QStyle::SP_DialogCloseButton, tr("Close"));
+    closeButton->setAutoDefault(false);
 
-    Edit1Picker = new NickPicker(Edit1, this);
+    kickNickPicker = new NickPicker(kickNickField, this);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label2, 0, 0);
+    fields->addWidget(kickLabel, 0, 0);
     auto *kickNick = new QHBoxLayout;
     kickNick->setSpacing(2);
-    kickNick->addWidget(Edit1, 1);
-    kickNick->addWidget(Edit1Picker);
+    kickNick->addWidget(kickNickField, 1);
+    kickNick->addWidget(kickNickPicker);
     fields->addLayout(kickNick, 0, 1);
-    fields->addWidget(Label3, 1, 0);
-    fields->addWidget(Edit3, 1, 1);
-    fields->addWidget(BitBtn1, 1, 2);
-    fields->addWidget(Label4, 2, 0);
-    fields->addWidget(Edit2, 2, 1);
-    fields->addWidget(BitBtn2, 2, 2);
+    fields->addWidget(reasonLabel, 1, 0);
+    fields->addWidget(reasonField, 1, 1);
+    fields->addWidget(kickButton, 1, 2);
+    fields->addWidget(topicLabel, 2, 0);
+    fields->addWidget(topicField, 2, 1);
+    fields->addWidget(topicButton, 2, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn3);
+    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(headingLabel);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &KickTopicDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &KickTopicDialog::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &KickTopicDialog::BitBtn3Click);
+    connect(kickButton, &QPushButton::clicked, this, &KickTopicDialog::onKickClicked);
+    connect(topicButton, &QPushButton::clicked, this, &KickTopicDialog::onTopicClicked);
+    connect(closeButton, &QPushButton::clicked, this, &KickTopicDialog::onCloseClicked);
 }
 
 void KickTopicDialog::setNickSource(const std::function<QStringList()> &source)
 {
-    Edit1Picker->setSource(source);
+    kickNickPicker->setSource(source);
 }
 
 void KickTopicDialog::fillKickNick(const QList<int> &selectedLines)
 {
     if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines))
-        Edit1->setText(chat::fromWire(*nick));
+        kickNickField->setText(chat::fromWire(*nick));
 }
 
-void KickTopicDialog::BitBtn1Click()
+void KickTopicDialog::onKickClicked()
 {
-    m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
+    m_core.kick(chat::toWire(kickNickField->text()), chat::toWire(reasonField->text()));
 }
 
-void KickTopicDialog::BitBtn2Click()
+void KickTopicDialog::onTopicClicked()
 {
     // Under the own position, as the kick.
-    m_core.setTopic(chat::toWire(Edit2->text()), false);
+    m_core.setTopic(chat::toWire(topicField->text()), false);
 }
 
-void KickTopicDialog::BitBtn3Click()
+void KickTopicDialog::onCloseClicked()
 {
     hide();
 }

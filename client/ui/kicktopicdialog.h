@@ -27,17 +27,17 @@ public:
 
     KickTopicDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // heading "Kick and Topic"
-    QLabel *Label2;       // "Kick User"
-    QLabel *Label3;       // "Reason :"
-    QLabel *Label4;       // "Set Topic"
-    QLineEdit *Edit1;     // nick to kick
-    NickPicker *Edit1Picker; // picks it from the users online
-    QLineEdit *Edit3;     // reason
-    QLineEdit *Edit2;     // topic
-    QPushButton *BitBtn1; // OK: kick
-    QPushButton *BitBtn2; // OK: topic
-    QPushButton *BitBtn3; // Close
+    QLabel *headingLabel;       // Label1: heading "Kick and Topic"
+    QLabel *kickLabel;          // Label2: "Kick User"
+    QLabel *reasonLabel;        // Label3: "Reason :"
+    QLabel *topicLabel;         // Label4: "Set Topic"
+    QLineEdit *kickNickField;   // Edit1: nick to kick
+    NickPicker *kickNickPicker; // Edit1Picker: picks it from the users online
+    QLineEdit *reasonField;     // Edit3: reason
+    QLineEdit *topicField;      // Edit2: topic
+    QPushButton *kickButton;    // BitBtn1: OK: kick
+    QPushButton *topicButton;   // BitBtn2: OK: topic
+    QPushButton *closeButton;   // BitBtn3: Close
 
     // The online list's "Kick": the selected line's nick goes into the kick
     // box (which keeps its text when no line is selected).
@@ -46,9 +46,9 @@ public:
     void setNickSource(const std::function<QStringList()> &source);
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
+    void onKickClicked();
+    void onTopicClicked();
+    void onCloseClicked();
 
 private:
     ClientCore &m_core;

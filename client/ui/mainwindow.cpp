@@ -140,89 +140,89 @@ const MainWindow::CommandTable &MainWindow::commandTable()
     static const CommandTable rows = {
         // The toolbar.
         {Place::Toolbar, "SpeedButton1", QT_TRANSLATE_NOOP("client::MainWindow", "Connect"), {}, ConnectPicture, C::ConnectButton,
-         &W::SpeedButton1, {}, &W::SpeedButton1Click, {}, Toggle},
+         &W::connectButton, {}, &W::onConnectClicked, {}, Toggle},
         {Place::Toolbar, "SpeedButton2", QT_TRANSLATE_NOOP("client::MainWindow", "Disconnect"), {}, DisconnectPicture, C::DisconnectButton,
-         &W::SpeedButton2, {}, &W::SpeedButton2Click, {}, Toggle},
+         &W::disconnectButton, {}, &W::onDisconnectClicked, {}, Toggle},
         {Place::Toolbar, "SpeedButton3", QT_TRANSLATE_NOOP("client::MainWindow", "Change Nickname"), {}, ChangeNickPicture, C::ChangeNickButton,
-         &W::SpeedButton3, {}, {}, D::ChangeNick, SmallGap},
+         &W::changeNickButton, {}, {}, D::ChangeNick, SmallGap},
         {Place::Toolbar, "SpeedButton10", QT_TRANSLATE_NOOP("client::MainWindow", "Private Message"), {}, PrivateMessagePicture,
-         C::PrivateMessageButton, &W::SpeedButton10, {}, {}, D::PrivateMessage},
-        {Place::Toolbar, "SpeedButton4", QT_TRANSLATE_NOOP("client::MainWindow", "Game"), {}, GamePicture, C::GameButton, &W::SpeedButton4, {}, {},
+         C::PrivateMessageButton, &W::privateMessageButton, {}, {}, D::PrivateMessage},
+        {Place::Toolbar, "SpeedButton4", QT_TRANSLATE_NOOP("client::MainWindow", "Game"), {}, GamePicture, C::GameButton, &W::gameButton, {}, {},
          D::StartGame},
-        {Place::Toolbar, "SpeedButton5", QT_TRANSLATE_NOOP("client::MainWindow", "Who Is"), {}, WhoIsPicture, C::WhoIsButton, &W::SpeedButton5, {},
+        {Place::Toolbar, "SpeedButton5", QT_TRANSLATE_NOOP("client::MainWindow", "Who Is"), {}, WhoIsPicture, C::WhoIsButton, &W::whoIsButton, {},
          {}, D::WhoIs},
         {Place::Toolbar, "SpeedButton12", QT_TRANSLATE_NOOP("client::MainWindow", "Send File"), {}, SendFilePicture, C::SendFileButton,
-         &W::SpeedButton12, {}, {}, D::SendFile},
-        {Place::Toolbar, "SpeedButton6", QT_TRANSLATE_NOOP("client::MainWindow", "Cut"), {}, CutPicture, C::CutButton, &W::SpeedButton6, {},
-         &W::Cut1Click, {}, LargeGap},
-        {Place::Toolbar, "SpeedButton7", QT_TRANSLATE_NOOP("client::MainWindow", "Copy"), {}, CopyPicture, C::CopyButton, &W::SpeedButton7, {},
-         &W::Copy1Click},
-        {Place::Toolbar, "SpeedButton9", QT_TRANSLATE_NOOP("client::MainWindow", "Paste"), {}, PastePicture, C::PasteButton, &W::SpeedButton9, {},
-         &W::Paste1Click},
-        {Place::Toolbar, "SpeedButton8", QT_TRANSLATE_NOOP("client::MainWindow", "Help"), {}, HelpPicture, C::HelpButton, &W::SpeedButton8, {},
-         &W::SpeedButton8Click, {}, FarEnd | NoToolTip},
+         &W::sendFileButton, {}, {}, D::SendFile},
+        {Place::Toolbar, "SpeedButton6", QT_TRANSLATE_NOOP("client::MainWindow", "Cut"), {}, CutPicture, C::CutButton, &W::cutButton, {},
+         &W::onCutTriggered, {}, LargeGap},
+        {Place::Toolbar, "SpeedButton7", QT_TRANSLATE_NOOP("client::MainWindow", "Copy"), {}, CopyPicture, C::CopyButton, &W::copyButton, {},
+         &W::onCopyTriggered},
+        {Place::Toolbar, "SpeedButton9", QT_TRANSLATE_NOOP("client::MainWindow", "Paste"), {}, PastePicture, C::PasteButton, &W::pasteButton, {},
+         &W::onPasteTriggered},
+        {Place::Toolbar, "SpeedButton8", QT_TRANSLATE_NOOP("client::MainWindow", "Help"), {}, HelpPicture, C::HelpButton, &W::helpButton, {},
+         &W::onHelpClicked, {}, FarEnd | NoToolTip},
         // Beside the topic: the moderators' own dialog.
-        {Place::TopicRow, "SpeedButton11", {}, {}, ModeratorPicture, C::ModeratorToolsButton, &W::SpeedButton11, {},
+        {Place::TopicRow, "SpeedButton11", {}, {}, ModeratorPicture, C::ModeratorToolsButton, &W::moderatorToolsButton, {},
          {}, D::ModeratorTools},
 
         // The menu bar.
         {Place::FileMenu, "Connect1", QT_TRANSLATE_NOOP("client::MainWindow", "&Connect"), "Ctrl+O", ConnectPicture, C::ConnectItem, {},
-         &W::Connect1, &W::Connect1Click},
+         &W::connectItem, &W::onConnectTriggered},
         {Place::FileMenu, "Disconnect1", QT_TRANSLATE_NOOP("client::MainWindow", "&Disconnect"), "Ctrl+D", DisconnectPicture, C::DisconnectItem,
-         {}, &W::Disconnect1, &W::Disconnect1Click},
+         {}, &W::disconnectItem, &W::onDisconnectTriggered},
         {Place::FileMenu, "SaveChat1", QT_TRANSLATE_NOOP("client::MainWindow", "&Save Chat"), "Ctrl+S", SaveChatPicture, C::SaveChatItem, {},
-         &W::SaveChat1, &W::SaveChat1Click, {}, SeparatorBefore},
-        {Place::FileMenu, "Exit1", QT_TRANSLATE_NOOP("client::MainWindow", "E&xit"), {}, ExitPicture, C::ExitItem, {}, &W::Exit1, &W::Exit1Click,
+         &W::saveChatItem, &W::onSaveChatTriggered, {}, SeparatorBefore},
+        {Place::FileMenu, "Exit1", QT_TRANSLATE_NOOP("client::MainWindow", "E&xit"), {}, ExitPicture, C::ExitItem, {}, &W::exitItem, &W::onExitTriggered,
          {}, SeparatorBefore},
-        {Place::EditMenu, "Cut1", QT_TRANSLATE_NOOP("client::MainWindow", "Cu&t"), "Ctrl+X", CutPicture, C::CutItem, {}, &W::Cut1, &W::Cut1Click,
+        {Place::EditMenu, "Cut1", QT_TRANSLATE_NOOP("client::MainWindow", "Cu&t"), "Ctrl+X", CutPicture, C::CutItem, {}, &W::cutItem, &W::onCutTriggered,
          {}, ShownKeyOnly},
-        {Place::EditMenu, "Copy1", QT_TRANSLATE_NOOP("client::MainWindow", "&Copy"), "Ctrl+C", CopyPicture, C::CopyItem, {}, &W::Copy1,
-         &W::Copy1Click, {}, ShownKeyOnly},
-        {Place::EditMenu, "Paste1", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+V", PastePicture, C::PasteItem, {}, &W::Paste1,
-         &W::Paste1Click},
+        {Place::EditMenu, "Copy1", QT_TRANSLATE_NOOP("client::MainWindow", "&Copy"), "Ctrl+C", CopyPicture, C::CopyItem, {}, &W::copyItem,
+         &W::onCopyTriggered, {}, ShownKeyOnly},
+        {Place::EditMenu, "Paste1", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+V", PastePicture, C::PasteItem, {}, &W::pasteItem,
+         &W::onPasteTriggered},
         {Place::ToolsMenu, "P1", QT_TRANSLATE_NOOP("client::MainWindow", "Private &Message"), "Ctrl+M", PrivateMessagePicture,
-         C::PrivateMessageItem, {}, &W::P1, {}, D::PrivateMessage},
+         C::PrivateMessageItem, {}, &W::privateMessageItem, {}, D::PrivateMessage},
         {Place::ToolsMenu, "Nickname1", QT_TRANSLATE_NOOP("client::MainWindow", "&Nickname"), "Ctrl+N", ChangeNickPicture, C::ChangeNickItem, {},
-         &W::Nickname1, {}, D::ChangeNick},
-        {Place::ToolsMenu, "WhoIs1", QT_TRANSLATE_NOOP("client::MainWindow", "&WhoIs"), "Ctrl+W", WhoIsPicture, C::WhoIsItem, {}, &W::WhoIs1, {},
+         &W::changeNickItem, {}, D::ChangeNick},
+        {Place::ToolsMenu, "WhoIs1", QT_TRANSLATE_NOOP("client::MainWindow", "&WhoIs"), "Ctrl+W", WhoIsPicture, C::WhoIsItem, {}, &W::whoIsItem, {},
          D::WhoIs},
-        {Place::ToolsMenu, "Game1", QT_TRANSLATE_NOOP("client::MainWindow", "&Game"), "Ctrl+G", GamePicture, C::GameItem, {}, &W::Game1, {},
+        {Place::ToolsMenu, "Game1", QT_TRANSLATE_NOOP("client::MainWindow", "&Game"), "Ctrl+G", GamePicture, C::GameItem, {}, &W::gameItem, {},
          D::StartGame},
-        {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+F", SendFilePicture, C::SendFileItem, {}, &W::Se1,
+        {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+F", SendFilePicture, C::SendFileItem, {}, &W::sendFileItem,
          {}, D::SendFile},
         // One key each: Ctrl+M is Private Message's, the kick and topic
         // dialog has Ctrl+Shift+M, the moderators' own Ctrl+Alt+M. Each
         // item is named as its dialog is.
         {Place::ToolsMenu, "ModeratorMenu1", QT_TRANSLATE_NOOP("client::MainWindow", "&Kick and Topic"), "Ctrl+Shift+M", ModeratorPicture,
-         C::ModeratorMenuItem, {}, &W::ModeratorMenu1, {}, D::KickTopic, 0},
+         C::ModeratorMenuItem, {}, &W::kickTopicItem, {}, D::KickTopic, 0},
         {Place::ToolsMenu, "Modmenu1", QT_TRANSLATE_NOOP("client::MainWindow", "Mo&derator Tools"), "Ctrl+Alt+M", ModeratorPicture,
-         C::ModeratorToolsItem, {}, &W::Modmenu1, {}, D::ModeratorTools},
+         C::ModeratorToolsItem, {}, &W::moderatorToolsItem, {}, D::ModeratorTools},
         // Enabled while a file goes out or comes in.
         {Place::ToolsMenu, "CancelTransfer1", QT_TRANSLATE_NOOP("client::MainWindow", "&Cancel Transfer"), {}, {}, C::CancelTransferItem, {},
-         &W::CancelTransfer1, &W::CancelTransfer1Click, {}, StartsDisabled},
+         &W::cancelTransferItem, &W::onCancelTransferTriggered, {}, StartsDisabled},
         // Settings of the user's own, remembered between runs.
-        {Place::ToolsMenu, "Timestamps1", QT_TRANSLATE_NOOP("client::MainWindow", "Show &Times"), {}, {}, {}, {}, &W::Timestamps1,
-         &W::Timestamps1Click, {}, SeparatorBefore | Toggle},
+        {Place::ToolsMenu, "Timestamps1", QT_TRANSLATE_NOOP("client::MainWindow", "Show &Times"), {}, {}, {}, {}, &W::timestampsItem,
+         &W::onTimestampsTriggered, {}, SeparatorBefore | Toggle},
         {Place::ToolsMenu, "Notifications1", QT_TRANSLATE_NOOP("client::MainWindow", "Desktop N&otifications"), {}, {}, {}, {},
-         &W::Notifications1, &W::Notifications1Click, {}, Toggle},
-        {Place::MenuBar, "Help1", QT_TRANSLATE_NOOP("client::MainWindow", "&Help"), {}, {}, C::HelpItem, {}, &W::Help1, &W::Help1Click},
-        {Place::MenuBar, "About1", QT_TRANSLATE_NOOP("client::MainWindow", "About"), {}, {}, C::AboutItem, {}, &W::About1, {}, D::About},
+         &W::notificationsItem, &W::onNotificationsTriggered, {}, Toggle},
+        {Place::MenuBar, "Help1", QT_TRANSLATE_NOOP("client::MainWindow", "&Help"), {}, {}, C::HelpItem, {}, &W::helpItem, &W::onHelpTriggered},
+        {Place::MenuBar, "About1", QT_TRANSLATE_NOOP("client::MainWindow", "About"), {}, {}, C::AboutItem, {}, &W::aboutItem, {}, D::About},
 
         // The pop-up menu of the input line and the chat view. Its keys work
         // in the whole window at all times and are looked up before the main
         // menu's: Ctrl+X and Ctrl+C belong to it alone.
-        {Place::EditPopup, "Cut2", QT_TRANSLATE_NOOP("client::MainWindow", "Cu&t"), "Ctrl+X", CutPicture, {}, {}, &W::Cut2, &W::Cut1Click},
-        {Place::EditPopup, "Copy2", QT_TRANSLATE_NOOP("client::MainWindow", "&Copy"), "Ctrl+C", CopyPicture, {}, {}, &W::Copy2, &W::Copy1Click},
-        {Place::EditPopup, "Paste2", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+P", PastePicture, {}, {}, &W::Paste2,
-         &W::Paste1Click},
+        {Place::EditPopup, "Cut2", QT_TRANSLATE_NOOP("client::MainWindow", "Cu&t"), "Ctrl+X", CutPicture, {}, {}, &W::popupCutItem, &W::onCutTriggered},
+        {Place::EditPopup, "Copy2", QT_TRANSLATE_NOOP("client::MainWindow", "&Copy"), "Ctrl+C", CopyPicture, {}, {}, &W::popupCopyItem, &W::onCopyTriggered},
+        {Place::EditPopup, "Paste2", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+P", PastePicture, {}, {}, &W::popupPasteItem,
+         &W::onPasteTriggered},
 
         // The online list's pop-up menu: the selected user's commands.
         {Place::ListPopup, "PrivateMessage1", QT_TRANSLATE_NOOP("client::MainWindow", "Private Message"), {}, PrivateMessagePicture, {}, {},
-         &W::PrivateMessage1, &W::PrivateMessage1Click},
-        {Place::ListPopup, "WhoIs2", QT_TRANSLATE_NOOP("client::MainWindow", "Who Is"), {}, WhoIsPicture, {}, {}, &W::WhoIs2, &W::WhoIs2Click},
-        {Place::ListPopup, "SendFile1", QT_TRANSLATE_NOOP("client::MainWindow", "Send File"), {}, SendFilePicture, {}, {}, &W::SendFile1,
-         &W::SendFile1Click},
-        {Place::ListPopup, "Kick1", QT_TRANSLATE_NOOP("client::MainWindow", "Kick"), {}, KickPicture, {}, {}, &W::Kick1, &W::Kick1Click},
+         &W::listPrivateMessageItem, &W::onListPrivateMessageTriggered},
+        {Place::ListPopup, "WhoIs2", QT_TRANSLATE_NOOP("client::MainWindow", "Who Is"), {}, WhoIsPicture, {}, {}, &W::listWhoIsItem, &W::onListWhoIsTriggered},
+        {Place::ListPopup, "SendFile1", QT_TRANSLATE_NOOP("client::MainWindow", "Send File"), {}, SendFilePicture, {}, {}, &W::listSendFileItem,
+         &W::onListSendFileTriggered},
+        {Place::ListPopup, "Kick1", QT_TRANSLATE_NOOP("client::MainWindow", "Kick"), {}, KickPicture, {}, {}, &W::listKickItem, &W::onListKickTriggered},
     };
     return rows;
 }
@@ -261,7 +261,7 @@ MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent),
     resize(QSize(615, 420).expandedTo(minimumSizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Edit1->setFocus();
+    m_inputLine->setFocus();
 }
 
 void MainWindow::createControls()
@@ -274,68 +274,67 @@ void MainWindow::createControls()
     central->setObjectName(QStringLiteral("CentralWidget"));
     setCentralWidget(central);
 
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *toolbar = new QHBoxLayout(Panel1);
+    toolbarPanel = new QWidget(central);
+    toolbarPanel->setObjectName(QStringLiteral("Panel1"));
+    auto *toolbar = new QHBoxLayout(toolbarPanel);
     toolbar->setContentsMargins(2, 2, 2, 2);
     toolbar->setSpacing(1);
-    createButtons(int(Place::Toolbar), Panel1, toolbar);
+    createButtons(int(Place::Toolbar), toolbarPanel, toolbar);
 
-    label4 = new QLabel(tr("Topic :"), central);
-    label4->setObjectName(QStringLiteral("label4"));
-    Label5 = new QLabel(central);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    QFont bold = Label5->font();
+    topicCaption = new QLabel(tr("Topic :"), central);
+    topicCaption->setObjectName(QStringLiteral("label4"));
+    topicLabel = new QLabel(central);
+    topicLabel->setObjectName(QStringLiteral("Label5"));
+    QFont bold = topicLabel->font();
     bold.setBold(true);
-    Label5->setFont(bold);
+    topicLabel->setFont(bold);
     // A long topic or nick is cut at the window's edge instead of widening it.
-    Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    topicLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    topicLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *topicRow = new QHBoxLayout;
-    topicRow->addWidget(Label5, 1);
+    topicRow->addWidget(topicLabel, 1);
     createButtons(int(Place::TopicRow), central, topicRow);
 
-    Label2 = new QLabel(tr("Nick"), central);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label1 = new QLabel(tr("Online Users"), central);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    ownNickLabel = new QLabel(tr("Nick"), central);
+    ownNickLabel->setObjectName(QStringLiteral("Label2"));
+    ownNickLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    onlineCaption = new QLabel(tr("Online Users"), central);
+    onlineCaption->setObjectName(QStringLiteral("Label1"));
 
-    RichEdit1 = new ChatView(central);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setContextMenuPolicy(Qt::NoContextMenu);
-    RichEdit1->setMinimumSize(200, 100);
-    RichEdit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    chatView = new ChatView(central);
+    chatView->setObjectName(QStringLiteral("RichEdit1"));
+    chatView->setContextMenuPolicy(Qt::NoContextMenu);
+    chatView->setMinimumSize(200, 100);
+    chatView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    ListBox1 = new OnlineList(central);
+    onlineList = new OnlineList(central);
 
     // The picture sits under the online list, beside the input line, where
     // it covers no nick.
-    Image2 = new QLabel(central);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setFixedSize(24, 16);
-    Image2->setAlignment(Qt::AlignCenter);
-    Image2->setPixmap(themedIcon(this, OnlinePicture).pixmap(QSize(16, 16), devicePixelRatioF()));
+    onlinePicture = new QLabel(central);
+    onlinePicture->setObjectName(QStringLiteral("Image2"));
+    onlinePicture->setFixedSize(24, 16);
+    onlinePicture->setAlignment(Qt::AlignCenter);
+    onlinePicture->setPixmap(themedIcon(this, OnlinePicture).pixmap(QSize(16, 16), devicePixelRatioF()));
 
     m_inputLine = new InputLineEdit(central);
-    Edit1 = m_inputLine;
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setContextMenuPolicy(Qt::NoContextMenu);
+    m_inputLine->setObjectName(QStringLiteral("Edit1"));
+    m_inputLine->setContextMenuPolicy(Qt::NoContextMenu);
 
     auto *body = new QGridLayout;
     body->setContentsMargins(21, 4, 12, 6);
     body->setHorizontalSpacing(24);
     body->setVerticalSpacing(4);
-    body->addWidget(label4, 0, 0, 1, 2);
+    body->addWidget(topicCaption, 0, 0, 1, 2);
     body->addLayout(topicRow, 1, 0, 1, 2);
-    body->addWidget(Label2, 2, 0);
-    body->addWidget(Label1, 2, 1);
-    body->addWidget(RichEdit1, 3, 0);
-    body->addWidget(ListBox1, 3, 1);
+    body->addWidget(ownNickLabel, 2, 0);
+    body->addWidget(onlineCaption, 2, 1);
+    body->addWidget(chatView, 3, 0);
+    body->addWidget(onlineList, 3, 1);
     m_fileOfferBar = new FileOfferBar(central);
     body->addWidget(m_fileOfferBar, 4, 0);
-    body->addWidget(Edit1, 5, 0);
-    body->addWidget(Image2, 5, 1, Qt::AlignCenter);
+    body->addWidget(m_inputLine, 5, 0);
+    body->addWidget(onlinePicture, 5, 1, Qt::AlignCenter);
     // The chat view takes most of the width the window gains, the list some.
     body->setColumnStretch(0, 4);
     body->setColumnStretch(1, 1);
@@ -344,13 +343,13 @@ void MainWindow::createControls()
     auto *root = new QVBoxLayout(central);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addWidget(Panel1);
+    root->addWidget(toolbarPanel);
     root->addLayout(body, 1);
 
-    StatusBar1 = new StatusBar(this);
-    StatusPanels = StatusBar1->panels();
-    TransportPanel = StatusBar1->transportPanel();
-    setStatusBar(StatusBar1);
+    statusPane = new StatusBar(this);
+    StatusPanels = statusPane->panels();
+    TransportPanel = statusPane->transportPanel();
+    setStatusBar(statusPane);
 }
 
 void MainWindow::createButtons(int place, QWidget *parent, QHBoxLayout *row)
@@ -392,17 +391,17 @@ void MainWindow::createButtons(int place, QWidget *parent, QHBoxLayout *row)
 
 void MainWindow::createMenus()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    setMenuBar(MainMenu1);
-    FileMenu = MainMenu1->addMenu(tr("&File"));
-    EditMenu = MainMenu1->addMenu(tr("&Edit"));
-    ToolsMenu = MainMenu1->addMenu(tr("&Tools"));
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    ListBox1->setMenu(PopupMenu2);
+    mainMenu = new QMenuBar(this);
+    mainMenu->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(mainMenu);
+    FileMenu = mainMenu->addMenu(tr("&File"));
+    EditMenu = mainMenu->addMenu(tr("&Edit"));
+    ToolsMenu = mainMenu->addMenu(tr("&Tools"));
+    editPopup = new QMenu(this);
+    editPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    listPopup = new QMenu(this);
+    listPopup->setObjectName(QStringLiteral("PopupMenu2"));
+    onlineList->setMenu(listPopup);
 
     // Menu items start enabled, as the toolkit creates them.
     m_itemEnabled.fill(true);
@@ -415,12 +414,12 @@ void MainWindow::createMenus()
         case Place::FileMenu: menu = FileMenu; break;
         case Place::EditMenu: menu = EditMenu; break;
         case Place::ToolsMenu: menu = ToolsMenu; break;
-        case Place::EditPopup: menu = PopupMenu1; break;
-        case Place::ListPopup: menu = PopupMenu2; break;
+        case Place::EditPopup: menu = editPopup; break;
+        case Place::ListPopup: menu = listPopup; break;
         }
         if (menu && (r.traits & SeparatorBefore))
             menu->addSeparator();
-        QAction *a = menu ? menu->addAction(tr(r.caption)) : MainMenu1->addAction(tr(r.caption));
+        QAction *a = menu ? menu->addAction(tr(r.caption)) : mainMenu->addAction(tr(r.caption));
         a->setObjectName(QString::fromLatin1(r.name));
         if (r.keys) {
             a->setShortcut(QKeySequence(QString::fromLatin1(r.keys), QKeySequence::PortableText));
@@ -447,29 +446,29 @@ void MainWindow::createMenus()
             connect(a, &QAction::triggered, this, [this, d = *r.opens] { showDialog(d); });
     }
     // Offered only where the desktop has a tray to show them.
-    Notifications1->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
+    notificationsItem->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void MainWindow::wireControls()
 {
     // The online list: a double-click anywhere in it opens a private
     // message to the user clicked.
-    connect(ListBox1, &OnlineList::doubleClicked, this, &MainWindow::ListBox1DblClick);
+    connect(onlineList, &OnlineList::doubleClicked, this, &MainWindow::onOnlineListDoubleClicked);
     connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.answerFileOffer(accept); });
 
-    connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
+    connect(m_inputLine, &QLineEdit::returnPressed, this, &MainWindow::onInputKeyPress);
     // Tab completes the nicks the online list shows.
-    m_inputLine->setNickSource([this] { return ListBox1->nicks(); });
+    m_inputLine->setNickSource([this] { return onlineList->nicks(); });
     // The moderation dialogs pick the nick to act on from the same list.
-    m_kickTopicDialog->setNickSource([this] { return ListBox1->nicks(); });
-    m_moderatorToolsDialog->setNickSource([this] { return ListBox1->nicks(); });
+    m_kickTopicDialog->setNickSource([this] { return onlineList->nicks(); });
+    m_moderatorToolsDialog->setNickSource([this] { return onlineList->nicks(); });
     connect(m_inputLine, &InputLineEdit::linesPasted, this, &MainWindow::pasteLines);
-    connect(RichEdit1, &ChatView::changed, this, &MainWindow::RichEdit1Change);
+    connect(chatView, &ChatView::changed, this, &MainWindow::onChatViewChanged);
 
     // The keys of the menus come before the controls' own: Ctrl+V pastes
     // only through "&Paste", Ctrl+C copies by the window's rule.
-    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(RichEdit1),
-                             static_cast<QWidget *>(ListBox1)})
+    for (QWidget *control : {static_cast<QWidget *>(m_inputLine), static_cast<QWidget *>(chatView),
+                             static_cast<QWidget *>(onlineList)})
         control->installEventFilter(this);
 }
 
@@ -479,8 +478,8 @@ void MainWindow::wireHelp()
     m_helpWindow = new HelpWindow(this);
     constexpr int InputLineHelpContext = 1;
     constexpr int OnlineListHelpContext = 14;
-    HelpWindow::setContext(Edit1, InputLineHelpContext);
-    HelpWindow::setContext(ListBox1, OnlineListHelpContext);
+    HelpWindow::setContext(m_inputLine, InputLineHelpContext);
+    HelpWindow::setContext(onlineList, OnlineListHelpContext);
     HelpWindow::setContext(m_connectDialog, ConnectDialog::HelpContext);
     HelpWindow::setContext(m_changeNickDialog, ChangeNickDialog::HelpContext);
     HelpWindow::setContext(m_privateMessageDialog, PrivateMessageDialog::HelpContext);
@@ -497,90 +496,90 @@ void MainWindow::wireHelp()
         connect(f1, &QShortcut::activated, this, [this, window] { contextHelp(window); });
     }
     // The online list's pop-up menu shares the list's topic.
-    connect(ListBox1, &OnlineList::menuHelpRequested, this,
-            [this] { m_helpWindow->showContext(HelpWindow::contextOf(ListBox1)); });
+    connect(onlineList, &OnlineList::menuHelpRequested, this,
+            [this] { m_helpWindow->showContext(HelpWindow::contextOf(onlineList)); });
 }
 
 // What the commands do.
 
 
-void MainWindow::Connect1Click()
+void MainWindow::onConnectTriggered()
 {
     showDialog(Dialog::Connect);
 }
 
-void MainWindow::SpeedButton1Click()
+void MainWindow::onConnectClicked()
 {
-    if (!SpeedButton1->isChecked())
+    if (!connectButton->isChecked())
         return;
     showDialog(Dialog::Connect);
-    SpeedButton1->setChecked(false);
+    connectButton->setChecked(false);
 }
 
-void MainWindow::Disconnect1Click()
+void MainWindow::onDisconnectTriggered()
 {
     showDialog(Dialog::Disconnect);
 }
 
-void MainWindow::SpeedButton2Click()
+void MainWindow::onDisconnectClicked()
 {
-    if (!SpeedButton2->isChecked())
+    if (!disconnectButton->isChecked())
         return;
     showDialog(Dialog::Disconnect);
-    SpeedButton2->setChecked(false);
+    disconnectButton->setChecked(false);
 }
 
-void MainWindow::Exit1Click()
+void MainWindow::onExitTriggered()
 {
     showDialog(Dialog::Exit);
 }
 
-void MainWindow::CancelTransfer1Click()
+void MainWindow::onCancelTransferTriggered()
 {
     m_core.cancelTransfers();
 }
 
-void MainWindow::Timestamps1Click()
+void MainWindow::onTimestampsTriggered()
 {
-    setTimestamps(Timestamps1->isChecked());
+    setTimestamps(timestampsItem->isChecked());
     Q_EMIT settingsChanged();
 }
 
-void MainWindow::Notifications1Click()
+void MainWindow::onNotificationsTriggered()
 {
-    setTrayNotifications(Notifications1->isChecked());
+    setTrayNotifications(notificationsItem->isChecked());
     Q_EMIT settingsChanged();
 }
 
-void MainWindow::Cut1Click()
+void MainWindow::onCutTriggered()
 {
-    Edit1->cut();
+    m_inputLine->cut();
 }
 
-void MainWindow::Copy1Click()
+void MainWindow::onCopyTriggered()
 {
     // The chat view's selection first, then the input line's: a selection in
     // the input line wins, and an empty one leaves the clipboard as it is.
-    RichEdit1->flush();
-    if (RichEdit1->textCursor().hasSelection())
-        RichEdit1->copy();
-    if (Edit1->hasSelectedText())
-        Edit1->copy();
+    chatView->flush();
+    if (chatView->textCursor().hasSelection())
+        chatView->copy();
+    if (m_inputLine->hasSelectedText())
+        m_inputLine->copy();
 }
 
-void MainWindow::Paste1Click()
+void MainWindow::onPasteTriggered()
 {
     // Several lines are not glued into one: pasteLines() asks first.
     m_inputLine->pasteClipboard();
 }
 
-void MainWindow::Edit1KeyPress()
+void MainWindow::onInputKeyPress()
 {
-    const QString text = Edit1->text();
+    const QString text = m_inputLine->text();
     m_inputLine->remember(text);
     // A refused line stays to be corrected.
     if (m_core.onInputLine(text))
-        Edit1->clear();
+        m_inputLine->clear();
 }
 
 void MainWindow::pasteLines(const QStringList &lines, const QString &text)
@@ -613,18 +612,18 @@ void MainWindow::pasteLines(const QStringList &lines, const QString &text)
 
 void MainWindow::setTimestamps(bool on)
 {
-    Timestamps1->setChecked(on);
-    RichEdit1->setTimestamps(on);
+    timestampsItem->setChecked(on);
+    chatView->setTimestamps(on);
 }
 
 bool MainWindow::timestamps() const
 {
-    return RichEdit1->timestamps();
+    return chatView->timestamps();
 }
 
 void MainWindow::setTrayNotifications(bool on)
 {
-    Notifications1->setChecked(on);
+    notificationsItem->setChecked(on);
     if (on && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(themedIcon(this, TrayPicture), this);
         m_tray->setObjectName(QStringLiteral("TrayIcon"));
@@ -644,7 +643,7 @@ void MainWindow::setTrayNotifications(bool on)
 
 bool MainWindow::trayNotifications() const
 {
-    return Notifications1->isChecked();
+    return notificationsItem->isChecked();
 }
 
 void MainWindow::attention(Attention what, const QByteArray &text)
@@ -687,8 +686,8 @@ void MainWindow::hideFileOffer()
     // A button of the bar reached by Tab gives the keyboard back.
     const bool hadFocus = m_fileOfferBar->isAncestorOf(QApplication::focusWidget());
     m_fileOfferBar->clearOffer();
-    if (hadFocus && Edit1->isEnabled())
-        Edit1->setFocus();
+    if (hadFocus && m_inputLine->isEnabled())
+        m_inputLine->setFocus();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -700,12 +699,12 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
-void MainWindow::RichEdit1Change()
+void MainWindow::onChatViewChanged()
 {
     // The newest line is in view (the chat view follows it); the input line
     // keeps the focus.
     if (isEnabled())
-        Edit1->setFocus();
+        m_inputLine->setFocus();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -719,7 +718,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    PopupMenu1->popup(event->globalPos());
+    editPopup->popup(event->globalPos());
 }
 
 // What the core asks of the window.
@@ -728,31 +727,31 @@ void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 {
     // A chat line that names the user stands out.
     const QString shown = chat::fromWire(text);
-    const QString nick = m_connectDialog->Edit2->text();
+    const QString nick = m_connectDialog->nickField->text();
     const bool mention = kind == LineKind::Chat && mentionsNick(shown, nick);
     // The user's own lines stand apart by their nick's colour.
     const qsizetype own = kind == LineKind::Chat ? ownSpeakerLength(shown, nick) : 0;
-    RichEdit1->appendLine(shown, kind, mention, own);
+    chatView->appendLine(shown, kind, mention, own);
 }
 
 void MainWindow::appendText(const QString &text, LineKind kind)
 {
-    RichEdit1->appendLine(text, kind);
+    chatView->appendLine(text, kind);
 }
 
 void MainWindow::clearChat()
 {
-    RichEdit1->clearLines();
+    chatView->clearLines();
 }
 
 void MainWindow::setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind)
 {
-    RichEdit1->setProgressLine(direction, chat::fromWire(text), kind);
+    chatView->setProgressLine(direction, chat::fromWire(text), kind);
 }
 
 void MainWindow::endProgressLine(TransferDirection direction)
 {
-    RichEdit1->endProgressLine(direction);
+    chatView->endProgressLine(direction);
 }
 
 void MainWindow::setOnlineList(const QList<QByteArray> &nicks)
@@ -760,29 +759,29 @@ void MainWindow::setOnlineList(const QList<QByteArray> &nicks)
     QStringList shown;
     for (const QByteArray &nick : nicks)
         shown.append(chat::fromWire(nick));
-    ListBox1->setNicks(shown);
+    onlineList->setNicks(shown);
 }
 
 void MainWindow::setOwnNickLabel(const QByteArray &nick)
 {
-    Label2->setText(chat::fromWire(nick));
-    m_titleNick = Label2->text();
+    ownNickLabel->setText(chat::fromWire(nick));
+    m_titleNick = ownNickLabel->text();
     updateTitle();
 }
 
 void MainWindow::setTopicLabel(const QByteArray &topic)
 {
-    Label5->setText(chat::fromWire(topic));
+    topicLabel->setText(chat::fromWire(topic));
 }
 
 void MainWindow::setTransportPanel(const QString &text)
 {
-    StatusBar1->setTransport(text);
+    statusPane->setTransport(text);
 }
 
 void MainWindow::setSecurityPanel(bool connected, bool encrypted, const QString &details)
 {
-    StatusBar1->setSecurity(!connected  ? StatusBar::Security::None
+    statusPane->setSecurity(!connected  ? StatusBar::Security::None
                             : encrypted ? StatusBar::Security::Encrypted
                                         : StatusBar::Security::NotEncrypted,
                             details);
@@ -790,7 +789,7 @@ void MainWindow::setSecurityPanel(bool connected, bool encrypted, const QString 
 
 void MainWindow::setStatusPanel(int panel, const QByteArray &text)
 {
-    StatusBar1->setPanel(panel, chat::fromWire(text));
+    statusPane->setPanel(panel, chat::fromWire(text));
     if (panel == 1) {
         m_titleHost = chat::fromWire(text);
         updateTitle();
@@ -828,7 +827,7 @@ void MainWindow::setCommandVisible(Command command, bool visible)
     }
     // The online list's "Kick" opens the same dialog: offered with it.
     if (command == Command::ModeratorMenuItem)
-        Kick1->setVisible(visible);
+        listKickItem->setVisible(visible);
 }
 
 QWidget *MainWindow::dialog(Dialog d) const
@@ -960,9 +959,9 @@ void MainWindow::freezeMainWindow()
 {
     // The menus stay usable: the core has left only saving the chat, the
     // close question, help and About enabled. Nothing else can send.
-    Edit1->setEnabled(false);
-    ListBox1->setEnabled(false);
-    for (QAction *item : {PrivateMessage1, WhoIs2, SendFile1, Kick1})
+    m_inputLine->setEnabled(false);
+    onlineList->setEnabled(false);
+    for (QAction *item : {listPrivateMessageItem, listWhoIsItem, listSendFileItem, listKickItem})
         item->setEnabled(false);
     for (Dialog d : {Dialog::Connect, Dialog::Disconnect, Dialog::ChangeNick, Dialog::PrivateMessage,
                      Dialog::StartGame, Dialog::WhoIs, Dialog::KickTopic, Dialog::ModeratorLogin,
@@ -986,17 +985,17 @@ void MainWindow::endProgram()
 
 QByteArray MainWindow::ownName() const
 {
-    return chat::toWire(m_connectDialog->Edit1->text());
+    return chat::toWire(m_connectDialog->nameField->text());
 }
 
 QByteArray MainWindow::ownNick() const
 {
-    return chat::toWire(m_connectDialog->Edit2->text());
+    return chat::toWire(m_connectDialog->nickField->text());
 }
 
 QByteArray MainWindow::serverHost() const
 {
-    return chat::toWire(m_connectDialog->Edit3->text());
+    return chat::toWire(m_connectDialog->hostField->text());
 }
 
 void MainWindow::setOwnNick(const QByteArray &nick)
@@ -1006,62 +1005,62 @@ void MainWindow::setOwnNick(const QByteArray &nick)
 
 QByteArray MainWindow::offerRecipient() const
 {
-    return chat::toWire(m_sendFileDialog->Edit1->text());
+    return chat::toWire(m_sendFileDialog->nickField->text());
 }
 
 QString MainWindow::offerFilePath() const
 {
-    return m_sendFileDialog->Edit2->text();
+    return m_sendFileDialog->fileField->text();
 }
 
-void MainWindow::SaveChat1Click()
+void MainWindow::onSaveChatTriggered()
 {
     // The transcript is what the chat view shows.
-    m_core.onSaveChat(RichEdit1->lines());
+    m_core.onSaveChat(chatView->lines());
 }
 
-void MainWindow::ListBox1DblClick()
+void MainWindow::onOnlineListDoubleClicked()
 {
-    PrivateMessage1Click();
+    onListPrivateMessageTriggered();
 }
 
-void MainWindow::PrivateMessage1Click()
+void MainWindow::onListPrivateMessageTriggered()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(ListBox1->selectedLines()))
-        m_privateMessageDialog->Edit1->setText(chat::fromWire(*nick));
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(onlineList->selectedLines()))
+        m_privateMessageDialog->recipientField->setText(chat::fromWire(*nick));
     showDialog(Dialog::PrivateMessage);
-    m_privateMessageDialog->Edit2->setFocus();
+    m_privateMessageDialog->messageField->setFocus();
 }
 
-void MainWindow::WhoIs2Click()
+void MainWindow::onListWhoIsTriggered()
 {
-    m_core.onListWhoIs(ListBox1->selectedLines());
+    m_core.onListWhoIs(onlineList->selectedLines());
 }
 
-void MainWindow::SendFile1Click()
+void MainWindow::onListSendFileTriggered()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(ListBox1->selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.selectedNick(onlineList->selectedLines()))
         m_sendFileDialog->setNick(chat::fromWire(*nick));
     showDialog(Dialog::SendFile);
     m_sendFileDialog->focusFileField();
 }
 
-void MainWindow::Kick1Click()
+void MainWindow::onListKickTriggered()
 {
     // The selected user's nick goes into the kick box first.
-    m_kickTopicDialog->fillKickNick(ListBox1->selectedLines());
+    m_kickTopicDialog->fillKickNick(onlineList->selectedLines());
     showDialog(Dialog::KickTopic);
 }
 
-void MainWindow::Help1Click()
+void MainWindow::onHelpTriggered()
 {
     m_helpWindow->setHelpFile(QString::fromLatin1(texts::HelpMenuHelpFile));
     m_helpWindow->showFinder();
 }
 
-void MainWindow::SpeedButton8Click()
+void MainWindow::onHelpClicked()
 {
     m_helpWindow->setHelpFile(QString::fromLatin1(texts::HelpButtonHelpFile));
     m_helpWindow->showFinder();
@@ -1112,7 +1111,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
-        && (watched == Edit1 || watched == RichEdit1 || watched == ListBox1)) {
+        && (watched == m_inputLine || watched == chatView || watched == onlineList)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isMenuKey(key)) {
             if (type == QEvent::ShortcutOverride) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientview.h"
+#include "inputlineedit.h"
 #include "onlinelist.h"
 #include "statusbar.h"
 #include "unreadcounter.h"
@@ -42,7 +43,6 @@ class SendFileDialog;
 class ClientCore;
 class FileOfferBar;
 class HelpWindow;
-class InputLineEdit;
 
 // Form1, the main window "Client". It only draws and forwards: every user
 // action goes to the ClientCore, and the core acts back through the ClientView
@@ -93,30 +93,30 @@ public:
     void setSaveFileNameHook(SaveFileNameHook hook) { m_saveFileNameHook = std::move(hook); }
     void setEndProgramHook(std::function<void()> hook) { m_endProgramHook = std::move(hook); }
 
-    // Controls, named as the window's design names them. The buttons and menu
-    // items are made from the table of commands, which fills these members.
-    QWidget *Panel1;
-    QToolButton *SpeedButton1;  // Connect
-    QToolButton *SpeedButton2;  // Disconnect
-    QToolButton *SpeedButton3;  // Change Nickname
-    QToolButton *SpeedButton4;  // Game
-    QToolButton *SpeedButton5;  // Who Is
-    QToolButton *SpeedButton6;  // Cut
-    QToolButton *SpeedButton7;  // Copy
-    QToolButton *SpeedButton8;  // Help
-    QToolButton *SpeedButton9;  // Paste
-    QToolButton *SpeedButton10; // Private Message
-    QToolButton *SpeedButton11; // moderator button
-    QToolButton *SpeedButton12; // Send File
-    QLabel *label4;             // "Topic :"
-    QLabel *Label5;             // the topic
-    QLabel *Label2;             // the own nick
-    QLabel *Label1;             // "Online Users"
-    ChatView *RichEdit1;        // the chat view
-    OnlineList *ListBox1;       // the online users
-    QLabel *Image2;
-    QLineEdit *Edit1;           // the input line
-    StatusBar *StatusBar1;
+    // Controls, named for their role; each comment gives the control's object
+    // name. The buttons and menu items are made from the table of commands,
+    // which fills these members.
+    QWidget *toolbarPanel;             // Panel1
+    QToolButton *connectButton;        // SpeedButton1: Connect
+    QToolButton *disconnectButton;     // SpeedButton2: Disconnect
+    QToolButton *changeNickButton;     // SpeedButton3: Change Nickname
+    QToolButton *gameButton;           // SpeedButton4: Game
+    QToolButton *whoIsButton;          // SpeedButton5: Who Is
+    QToolButton *cutButton;            // SpeedButton6: Cut
+    QToolButton *copyButton;           // SpeedButton7: Copy
+    QToolButton *helpButton;           // SpeedButton8: Help
+    QToolButton *pasteButton;          // SpeedButton9: Paste
+    QToolButton *privateMessageButton; // SpeedButton10: Private Message
+    QToolButton *moderatorToolsButton; // SpeedButton11: moderator button
+    QToolButton *sendFileButton;       // SpeedButton12: Send File
+    QLabel *topicCaption;              // label4: "Topic :"
+    QLabel *topicLabel;                // Label5: the topic
+    QLabel *ownNickLabel;              // Label2: the own nick
+    QLabel *onlineCaption;             // Label1: "Online Users"
+    ChatView *chatView;                // RichEdit1: the chat view
+    OnlineList *onlineList;            // ListBox1: the online users
+    QLabel *onlinePicture;             // Image2
+    StatusBar *statusPane;             // StatusBar1
     std::array<QLabel *, 3> StatusPanels; // connection state, host, own nick
     QLabel *TransportPanel;               // the transport in use, empty while disconnected
 
@@ -128,39 +128,39 @@ public:
     // encrypted" in the warning colour; nothing while not connected.
     void setSecurityPanel(bool connected, bool encrypted, const QString &details);
 
-    QMenuBar *MainMenu1;
+    QMenuBar *mainMenu; // MainMenu1
     QMenu *FileMenu;
     QMenu *EditMenu;
     QMenu *ToolsMenu;
-    QAction *Connect1;
-    QAction *Disconnect1;
-    QAction *SaveChat1;
-    QAction *Exit1;
-    QAction *Cut1;
-    QAction *Copy1;
-    QAction *Paste1;
-    QAction *P1;
-    QAction *Nickname1;
-    QAction *WhoIs1;
-    QAction *Game1;
-    QAction *Se1;
-    QAction *ModeratorMenu1;
-    QAction *Modmenu1;
-    QAction *Timestamps1;     // "Show Times": each new line begins with its time
-    QAction *Notifications1;  // "Desktop Notifications" through the tray
-    QAction *CancelTransfer1; // ends the running file transfers
-    QAction *Help1;
-    QAction *About1;
+    QAction *connectItem;        // Connect1
+    QAction *disconnectItem;     // Disconnect1
+    QAction *saveChatItem;       // SaveChat1
+    QAction *exitItem;           // Exit1
+    QAction *cutItem;            // Cut1
+    QAction *copyItem;           // Copy1
+    QAction *pasteItem;          // Paste1
+    QAction *privateMessageItem; // P1
+    QAction *changeNickItem;     // Nickname1
+    QAction *whoIsItem;          // WhoIs1
+    QAction *gameItem;           // Game1
+    QAction *sendFileItem;       // Se1
+    QAction *kickTopicItem;      // ModeratorMenu1
+    QAction *moderatorToolsItem; // Modmenu1
+    QAction *timestampsItem;     // Timestamps1: "Show Times": each new line begins with its time
+    QAction *notificationsItem;  // Notifications1: "Desktop Notifications" through the tray
+    QAction *cancelTransferItem; // CancelTransfer1: ends the running file transfers
+    QAction *helpItem;           // Help1
+    QAction *aboutItem;          // About1
 
-    QMenu *PopupMenu1;
-    QAction *Cut2;
-    QAction *Copy2;
-    QAction *Paste2;
-    QMenu *PopupMenu2;
-    QAction *PrivateMessage1;
-    QAction *WhoIs2;
-    QAction *SendFile1;
-    QAction *Kick1;
+    QMenu *editPopup;                // PopupMenu1
+    QAction *popupCutItem;           // Cut2
+    QAction *popupCopyItem;          // Copy2
+    QAction *popupPasteItem;         // Paste2
+    QMenu *listPopup;                // PopupMenu2
+    QAction *listPrivateMessageItem; // PrivateMessage1
+    QAction *listWhoIsItem;          // WhoIs2
+    QAction *listSendFileItem;       // SendFile1
+    QAction *listKickItem;           // Kick1
 
     // The input line (Edit1) with its history and nick completion.
     InputLineEdit *inputLine() const { return m_inputLine; }
@@ -213,27 +213,27 @@ public:
 public Q_SLOTS:
     // The commands' slots; the table in mainwindow.cpp connects each control
     // to its own. Commands that only open a dialog name it there instead.
-    void Connect1Click();
-    void SpeedButton1Click();
-    void Disconnect1Click();
-    void SpeedButton2Click();
-    void Exit1Click();
-    void SaveChat1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void CancelTransfer1Click();
-    void Timestamps1Click();
-    void Notifications1Click();
-    void Help1Click();
-    void SpeedButton8Click();
-    void PrivateMessage1Click();
-    void WhoIs2Click();
-    void SendFile1Click();
-    void Kick1Click();
-    void ListBox1DblClick();
-    void Edit1KeyPress();
-    void RichEdit1Change();
+    void onConnectTriggered();
+    void onConnectClicked();
+    void onDisconnectTriggered();
+    void onDisconnectClicked();
+    void onExitTriggered();
+    void onSaveChatTriggered();
+    void onCutTriggered();
+    void onCopyTriggered();
+    void onPasteTriggered();
+    void onCancelTransferTriggered();
+    void onTimestampsTriggered();
+    void onNotificationsTriggered();
+    void onHelpTriggered();
+    void onHelpClicked();
+    void onListPrivateMessageTriggered();
+    void onListWhoIsTriggered();
+    void onListSendFileTriggered();
+    void onListKickTriggered();
+    void onOnlineListDoubleClicked();
+    void onInputKeyPress();
+    void onChatViewChanged();
 
 Q_SIGNALS:
     // The user changed a setting from the menu.

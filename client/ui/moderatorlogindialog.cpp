@@ -19,33 +19,33 @@ ModeratorLoginDialog::ModeratorLoginDialog(ClientCore &core, QWidget *parent) : 
     setWindowTitle(tr("Password"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Enter Password :"), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
+    passwordLabel = new QLabel(tr("Enter Password :"), this);
+    passwordField = new QLineEdit(this);
+    passwordField->setObjectName(QStringLiteral("Edit1"));
+    passwordField->setEchoMode(QLineEdit::Password);
     // Every typed character shows as "*" whatever the style's own mask.
-    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    okButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *field = new QHBoxLayout;
-    field->addWidget(Label1);
-    field->addWidget(Edit1);
+    field->addWidget(passwordLabel);
+    field->addWidget(passwordField);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(field);
     layout->addLayout(pair.row);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &ModeratorLoginDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ModeratorLoginDialog::BitBtn2Click);
+    connect(okButton, &QPushButton::clicked, this, &ModeratorLoginDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ModeratorLoginDialog::onCancelClicked);
 }
 
-void ModeratorLoginDialog::BitBtn1Click()
+void ModeratorLoginDialog::onOkClicked()
 {
-    m_core.loginAsModerator(chat::toWire(Edit1->text()));
+    m_core.loginAsModerator(chat::toWire(passwordField->text()));
 }
 
-void ModeratorLoginDialog::BitBtn2Click()
+void ModeratorLoginDialog::onCancelClicked()
 {
     hide();
 }

@@ -20,14 +20,14 @@ class ModeratorLoginDialog : public QDialog
 public:
     ModeratorLoginDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // "Enter Password :"
-    QLineEdit *Edit1;     // the password, shown as "*"
-    QPushButton *BitBtn1; // OK
-    QPushButton *BitBtn2; // Cancel
+    QLabel *passwordLabel;     // Label1: "Enter Password :"
+    QLineEdit *passwordField;  // Edit1: the password, shown as "*"
+    QPushButton *okButton;     // BitBtn1: OK
+    QPushButton *cancelButton; // BitBtn2: Cancel
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void onOkClicked();
+    void onCancelClicked();
 
 private:
     ClientCore &m_core;

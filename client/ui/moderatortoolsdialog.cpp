@@ -86,9 +86,9 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
     setWindowTitle(tr("Moderator Tools"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Moderator Tools"), this);
-    Label1->setFont(headingFont(Label1->font()));
-    Label1->setAlignment(Qt::AlignCenter);
+    headingLabel = new QLabel(tr("Moderator Tools"), this);
+    headingLabel->setFont(headingFont(headingLabel->font()));
+    headingLabel->setAlignment(Qt::AlignCenter);
     // What the choices of how the moderator is named do.
     StatusHint = new QLabel(tr("Known names you by your nick, Unknown by question marks, Totally Unknown "
                                "not at all: the user you kick or freeze is not told by whom."),
@@ -98,97 +98,97 @@ ModeratorToolsDialog::ModeratorToolsDialog(ClientCore &core, QWidget *parent) : 
 
     // kick
     QGroupBox *kick = group(this);
-    Label2 = new QLabel(tr("Kick User "), kick);
-    Edit1 = edit(kick, "Edit1");
-    Label3 = new QLabel(tr("Reason"), kick);
-    Edit2 = edit(kick, "Edit2");
-    RadioGroup1 = statusGroup(kick, "RadioGroup1", RadioGroup1Items);
-    BitBtn1 = okButton(kick, "BitBtn1");
+    kickLabel = new QLabel(tr("Kick User "), kick);
+    kickNickField = edit(kick, "Edit1");
+    reasonLabel = new QLabel(tr("Reason"), kick);
+    reasonField = edit(kick, "Edit2");
+    kickStatusGroup = statusGroup(kick, "RadioGroup1", kickStatusItems);
+    kickButton = okButton(kick, "BitBtn1");
     auto *kickLayout = new QGridLayout(kick);
-    kickLayout->addWidget(Label2, 0, 0);
-    Edit1Picker = new NickPicker(Edit1, kick);
-    kickLayout->addLayout(withPicker(Edit1, Edit1Picker), 0, 1);
-    kickLayout->addWidget(Label3, 1, 0);
-    kickLayout->addWidget(Edit2, 1, 1);
-    kickLayout->addWidget(RadioGroup1, 0, 2, 3, 1);
-    kickLayout->addWidget(BitBtn1, 2, 1);
+    kickLayout->addWidget(kickLabel, 0, 0);
+    kickNickPicker = new NickPicker(kickNickField, kick);
+    kickLayout->addLayout(withPicker(kickNickField, kickNickPicker), 0, 1);
+    kickLayout->addWidget(reasonLabel, 1, 0);
+    kickLayout->addWidget(reasonField, 1, 1);
+    kickLayout->addWidget(kickStatusGroup, 0, 2, 3, 1);
+    kickLayout->addWidget(kickButton, 2, 1);
 
     // set moderator
     QGroupBox *moderator = group(this);
-    Label4 = new QLabel(tr("Set Moderator To"), moderator);
-    Label5 = new QLabel(tr("Nick"), moderator);
-    Edit3 = edit(moderator, "Edit3");
-    CheckBox2 = unknownBox(moderator, "CheckBox2");
-    BitBtn2 = okButton(moderator, "BitBtn2");
+    setModeratorLabel = new QLabel(tr("Set Moderator To"), moderator);
+    moderatorNickLabel = new QLabel(tr("Nick"), moderator);
+    moderatorNickField = edit(moderator, "Edit3");
+    moderatorUnknownBox = unknownBox(moderator, "CheckBox2");
+    setModeratorButton = okButton(moderator, "BitBtn2");
     auto *moderatorLayout = new QGridLayout(moderator);
-    moderatorLayout->addWidget(Label4, 0, 0, 1, 2);
-    moderatorLayout->addWidget(Label5, 1, 0);
-    Edit3Picker = new NickPicker(Edit3, moderator);
-    moderatorLayout->addLayout(withPicker(Edit3, Edit3Picker), 1, 1);
-    moderatorLayout->addWidget(CheckBox2, 1, 2);
-    moderatorLayout->addWidget(BitBtn2, 2, 1);
+    moderatorLayout->addWidget(setModeratorLabel, 0, 0, 1, 2);
+    moderatorLayout->addWidget(moderatorNickLabel, 1, 0);
+    moderatorNickPicker = new NickPicker(moderatorNickField, moderator);
+    moderatorLayout->addLayout(withPicker(moderatorNickField, moderatorNickPicker), 1, 1);
+    moderatorLayout->addWidget(moderatorUnknownBox, 1, 2);
+    moderatorLayout->addWidget(setModeratorButton, 2, 1);
 
     // freeze
     QGroupBox *freeze = group(this);
-    Label6 = new QLabel(tr("Freeze User"), freeze);
-    Label7 = new QLabel(tr("Nick"), freeze);
-    Edit4 = edit(freeze, "Edit4");
-    RadioGroup2 = statusGroup(freeze, "RadioGroup2", RadioGroup2Items);
-    BitBtn3 = okButton(freeze, "BitBtn3");
+    freezeLabel = new QLabel(tr("Freeze User"), freeze);
+    freezeNickLabel = new QLabel(tr("Nick"), freeze);
+    freezeNickField = edit(freeze, "Edit4");
+    freezeStatusGroup = statusGroup(freeze, "RadioGroup2", freezeStatusItems);
+    freezeButton = okButton(freeze, "BitBtn3");
     auto *freezeLayout = new QGridLayout(freeze);
-    freezeLayout->addWidget(Label6, 0, 0, 1, 2);
-    freezeLayout->addWidget(Label7, 1, 0);
-    Edit4Picker = new NickPicker(Edit4, freeze);
-    freezeLayout->addLayout(withPicker(Edit4, Edit4Picker), 1, 1);
-    freezeLayout->addWidget(RadioGroup2, 0, 2, 3, 1);
-    freezeLayout->addWidget(BitBtn3, 2, 1);
+    freezeLayout->addWidget(freezeLabel, 0, 0, 1, 2);
+    freezeLayout->addWidget(freezeNickLabel, 1, 0);
+    freezeNickPicker = new NickPicker(freezeNickField, freeze);
+    freezeLayout->addLayout(withPicker(freezeNickField, freezeNickPicker), 1, 1);
+    freezeLayout->addWidget(freezeStatusGroup, 0, 2, 3, 1);
+    freezeLayout->addWidget(freezeButton, 2, 1);
 
     // set topic
     QGroupBox *topic = group(this);
-    Label8 = new QLabel(tr("Set Topic"), topic);
-    Edit5 = edit(topic, "Edit5");
-    CheckBox4 = unknownBox(topic, "CheckBox4");
-    BitBtn4 = okButton(topic, "BitBtn4");
+    topicLabel = new QLabel(tr("Set Topic"), topic);
+    topicField = edit(topic, "Edit5");
+    topicUnknownBox = unknownBox(topic, "CheckBox4");
+    topicButton = okButton(topic, "BitBtn4");
     auto *topicLayout = new QGridLayout(topic);
-    topicLayout->addWidget(Label8, 0, 0);
-    topicLayout->addWidget(Edit5, 0, 1);
-    topicLayout->addWidget(CheckBox4, 0, 2);
-    topicLayout->addWidget(BitBtn4, 1, 1);
+    topicLayout->addWidget(topicLabel, 0, 0);
+    topicLayout->addWidget(topicField, 0, 1);
+    topicLayout->addWidget(topicUnknownBox, 0, 2);
+    topicLayout->addWidget(topicButton, 1, 1);
 
     // ghost nick
     QGroupBox *ghost = group(this);
-    Label9 = new QLabel(tr("Ghost Nick"), ghost);
-    Edit6 = edit(ghost, "Edit6");
-    BitBtn6 = okButton(ghost, "BitBtn6");
+    ghostNickLabel = new QLabel(tr("Ghost Nick"), ghost);
+    ghostNickField = edit(ghost, "Edit6");
+    ghostNickButton = okButton(ghost, "BitBtn6");
     auto *ghostLayout = new QGridLayout(ghost);
-    ghostLayout->addWidget(Label9, 0, 0);
-    ghostLayout->addWidget(Edit6, 0, 1);
-    ghostLayout->addWidget(BitBtn6, 0, 2);
+    ghostLayout->addWidget(ghostNickLabel, 0, 0);
+    ghostLayout->addWidget(ghostNickField, 0, 1);
+    ghostLayout->addWidget(ghostNickButton, 0, 2);
 
-    BitBtn5 = dialogButton(this, "BitBtn5", QStyle::SP_DialogCloseButton, tr("Close"));
-    BitBtn5->setAutoDefault(false);
+    closeButton = dialogButton(this, "BitBtn5", QStyle::SP_DialogCloseButton, tr("Close"));
+    closeButton->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn5);
+    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(headingLabel);
     layout->addWidget(StatusHint);
     for (QGroupBox *g : {kick, moderator, freeze, topic, ghost})
         layout->addWidget(g);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn4Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn6Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &ModeratorToolsDialog::BitBtn5Click);
+    connect(kickButton, &QPushButton::clicked, this, &ModeratorToolsDialog::onKickClicked);
+    connect(setModeratorButton, &QPushButton::clicked, this, &ModeratorToolsDialog::onSetModeratorClicked);
+    connect(freezeButton, &QPushButton::clicked, this, &ModeratorToolsDialog::onFreezeClicked);
+    connect(topicButton, &QPushButton::clicked, this, &ModeratorToolsDialog::onTopicClicked);
+    connect(ghostNickButton, &QPushButton::clicked, this, &ModeratorToolsDialog::onGhostNickClicked);
+    connect(closeButton, &QPushButton::clicked, this, &ModeratorToolsDialog::onCloseClicked);
 }
 
 void ModeratorToolsDialog::setNickSource(const std::function<QStringList()> &source)
 {
-    for (NickPicker *picker : {Edit1Picker, Edit3Picker, Edit4Picker})
+    for (NickPicker *picker : {kickNickPicker, moderatorNickPicker, freezeNickPicker})
         picker->setSource(source);
 }
 
@@ -197,32 +197,32 @@ int ModeratorToolsDialog::itemIndex(const QButtonGroup *group)
     return group->checkedId(); // -1 while none is checked
 }
 
-void ModeratorToolsDialog::BitBtn1Click()
+void ModeratorToolsDialog::onKickClicked()
 {
-    m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), itemIndex(RadioGroup1Items));
+    m_core.kick(chat::toWire(kickNickField->text()), chat::toWire(reasonField->text()), itemIndex(kickStatusItems));
 }
 
-void ModeratorToolsDialog::BitBtn2Click()
+void ModeratorToolsDialog::onSetModeratorClicked()
 {
-    m_core.makeModerator(chat::toWire(Edit3->text()), CheckBox2->isChecked());
+    m_core.makeModerator(chat::toWire(moderatorNickField->text()), moderatorUnknownBox->isChecked());
 }
 
-void ModeratorToolsDialog::BitBtn3Click()
+void ModeratorToolsDialog::onFreezeClicked()
 {
-    m_core.freeze(chat::toWire(Edit4->text()), itemIndex(RadioGroup2Items));
+    m_core.freeze(chat::toWire(freezeNickField->text()), itemIndex(freezeStatusItems));
 }
 
-void ModeratorToolsDialog::BitBtn4Click()
+void ModeratorToolsDialog::onTopicClicked()
 {
-    m_core.setTopic(chat::toWire(Edit5->text()), CheckBox4->isChecked());
+    m_core.setTopic(chat::toWire(topicField->text()), topicUnknownBox->isChecked());
 }
 
-void ModeratorToolsDialog::BitBtn6Click()
+void ModeratorToolsDialog::onGhostNickClicked()
 {
-    m_core.setGhostNick(chat::toWire(Edit6->text()));
+    m_core.setGhostNick(chat::toWire(ghostNickField->text()));
 }
 
-void ModeratorToolsDialog::BitBtn5Click()
+void ModeratorToolsDialog::onCloseClicked()
 {
     hide();
 }

@@ -29,48 +29,48 @@ class ModeratorToolsDialog : public QDialog
 public:
     ModeratorToolsDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1; // heading "Moderator Tools"
-    QLabel *StatusHint; // what "Known", "Unknown" and "Totally Unknown" do
+    QLabel *headingLabel; // Label1: heading "Moderator Tools"
+    QLabel *StatusHint;   // what "Known", "Unknown" and "Totally Unknown" do
 
     // kick
-    QLabel *Label2;              // "Kick User "
-    QLineEdit *Edit1;            // nick
-    NickPicker *Edit1Picker;     // picks it from the users online
-    QLabel *Label3;              // "Reason"
-    QLineEdit *Edit2;            // reason
-    QGroupBox *RadioGroup1;      // "Status"
-    QButtonGroup *RadioGroup1Items; // "Known" 0, "Unknown" 1, "Totally Unknown" 2
-    QPushButton *BitBtn1;        // OK
+    QLabel *kickLabel;             // Label2: "Kick User "
+    QLineEdit *kickNickField;      // Edit1: nick
+    NickPicker *kickNickPicker;    // Edit1Picker: picks it from the users online
+    QLabel *reasonLabel;           // Label3: "Reason"
+    QLineEdit *reasonField;        // Edit2: reason
+    QGroupBox *kickStatusGroup;    // RadioGroup1: "Status"
+    QButtonGroup *kickStatusItems; // RadioGroup1Items: "Known" 0, "Unknown" 1, "Totally Unknown" 2
+    QPushButton *kickButton;       // BitBtn1: OK
 
     // set moderator
-    QLabel *Label4;              // "Set Moderator To"
-    QLabel *Label5;              // "Nick"
-    QLineEdit *Edit3;
-    NickPicker *Edit3Picker;
-    QCheckBox *CheckBox2;        // "Unknown "
-    QPushButton *BitBtn2;        // OK
+    QLabel *setModeratorLabel;       // Label4: "Set Moderator To"
+    QLabel *moderatorNickLabel;      // Label5: "Nick"
+    QLineEdit *moderatorNickField;   // Edit3
+    NickPicker *moderatorNickPicker; // Edit3Picker
+    QCheckBox *moderatorUnknownBox;  // CheckBox2: "Unknown "
+    QPushButton *setModeratorButton; // BitBtn2: OK
 
     // freeze
-    QLabel *Label6;              // "Freeze User"
-    QLabel *Label7;              // "Nick"
-    QLineEdit *Edit4;
-    NickPicker *Edit4Picker;
-    QGroupBox *RadioGroup2;      // "Status"
-    QButtonGroup *RadioGroup2Items;
-    QPushButton *BitBtn3;        // OK
+    QLabel *freezeLabel;             // Label6: "Freeze User"
+    QLabel *freezeNickLabel;         // Label7: "Nick"
+    QLineEdit *freezeNickField;      // Edit4
+    NickPicker *freezeNickPicker;    // Edit4Picker
+    QGroupBox *freezeStatusGroup;    // RadioGroup2: "Status"
+    QButtonGroup *freezeStatusItems; // RadioGroup2Items
+    QPushButton *freezeButton;       // BitBtn3: OK
 
     // set topic
-    QLabel *Label8;              // "Set Topic"
-    QLineEdit *Edit5;
-    QCheckBox *CheckBox4;        // "Unknown "
-    QPushButton *BitBtn4;        // OK
+    QLabel *topicLabel;         // Label8: "Set Topic"
+    QLineEdit *topicField;      // Edit5
+    QCheckBox *topicUnknownBox; // CheckBox4: "Unknown "
+    QPushButton *topicButton;   // BitBtn4: OK
 
     // ghost nick
-    QLabel *Label9;              // "Ghost Nick"
-    QLineEdit *Edit6;
-    QPushButton *BitBtn6;        // OK
+    QLabel *ghostNickLabel;       // Label9: "Ghost Nick"
+    QLineEdit *ghostNickField;    // Edit6
+    QPushButton *ghostNickButton; // BitBtn6: OK
 
-    QPushButton *BitBtn5;        // Close
+    QPushButton *closeButton; // BitBtn5: Close
 
     // Where the nick pickers read the users online.
     void setNickSource(const std::function<QStringList()> &source);
@@ -79,12 +79,12 @@ public:
     static int itemIndex(const QButtonGroup *group);
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn6Click();
-    void BitBtn5Click();
+    void onKickClicked();
+    void onSetModeratorClicked();
+    void onFreezeClicked();
+    void onTopicClicked();
+    void onGhostNickClicked();
+    void onCloseClicked();
 
 private:
     ClientCore &m_core;

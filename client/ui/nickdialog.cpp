@@ -17,27 +17,27 @@ NickDialog::NickDialog(ClientCore &core, const Look &look, QWidget *parent) : QD
     setModal(false);
     setMinimumSize(look.minimumSize);
 
-    Label1 = new QLabel(look.heading, this);
-    Label1->setFont(headingFont(Label1->font()));
-    Label1->setAlignment(Qt::AlignCenter);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    headingLabel = new QLabel(look.heading, this);
+    headingLabel->setFont(headingFont(headingLabel->font()));
+    headingLabel->setAlignment(Qt::AlignCenter);
+    nickField = new QLineEdit(this);
+    nickField->setObjectName(QStringLiteral("Edit1"));
     const ButtonPair pair =
         okCancelButtons(this, {tr("OK"), look.closeText, QStyle::SP_DialogOkButton, look.closeIcon, true});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    okButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Edit1);
+    layout->addWidget(headingLabel);
+    layout->addWidget(nickField);
     layout->addLayout(pair.row);
     centreOnFirstShow(this);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &NickDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &NickDialog::BitBtn2Click);
+    connect(okButton, &QPushButton::clicked, this, &NickDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &NickDialog::onCancelClicked);
 }
 
-void NickDialog::BitBtn2Click()
+void NickDialog::onCancelClicked()
 {
     hide();
 }

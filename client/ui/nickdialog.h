@@ -20,14 +20,14 @@ class NickDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QLabel *Label1;       // the heading
-    QLineEdit *Edit1;     // the nick
-    QPushButton *BitBtn1; // OK, the default button
-    QPushButton *BitBtn2; // closes the dialog
+    QLabel *headingLabel;      // Label1: the heading
+    QLineEdit *nickField;      // Edit1: the nick
+    QPushButton *okButton;     // BitBtn1: OK, the default button
+    QPushButton *cancelButton; // BitBtn2: closes the dialog
 
 public Q_SLOTS:
-    virtual void BitBtn1Click() = 0;
-    void BitBtn2Click();
+    virtual void onOkClicked() = 0;
+    void onCancelClicked();
 
 protected:
     struct Look

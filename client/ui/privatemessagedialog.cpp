@@ -21,42 +21,42 @@ PrivateMessageDialog::PrivateMessageDialog(ClientCore &core, QWidget *parent) : 
     setModal(false);
     setMinimumSize(281, 148);
 
-    Label1 = new QLabel(tr("Private Message To:"), this);
-    Label2 = new QLabel(tr("Message :"), this);
-    Edit1 = new QLineEdit(this);
-    Edit2 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Label1->setBuddy(Edit1);
-    Label2->setBuddy(Edit2);
+    recipientLabel = new QLabel(tr("Private Message To:"), this);
+    messageLabel = new QLabel(tr("Message :"), this);
+    recipientField = new QLineEdit(this);
+    messageField = new QLineEdit(this);
+    recipientField->setObjectName(QStringLiteral("Edit1"));
+    messageField->setObjectName(QStringLiteral("Edit2"));
+    recipientLabel->setBuddy(recipientField);
+    messageLabel->setBuddy(messageField);
     const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    okButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *to = new QHBoxLayout;
-    to->addWidget(Label1);
-    to->addWidget(Edit1, 1);
+    to->addWidget(recipientLabel);
+    to->addWidget(recipientField, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(to);
-    layout->addWidget(Label2);
-    layout->addWidget(Edit2); // the full width of the dialog
+    layout->addWidget(messageLabel);
+    layout->addWidget(messageField); // the full width of the dialog
     layout->addLayout(pair.row);
     centreOnFirstShow(this);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &PrivateMessageDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &PrivateMessageDialog::BitBtn2Click);
+    connect(okButton, &QPushButton::clicked, this, &PrivateMessageDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &PrivateMessageDialog::onCancelClicked);
 }
 
-void PrivateMessageDialog::BitBtn1Click()
+void PrivateMessageDialog::onOkClicked()
 {
     // The core sends Private, notes it in the chat view and closes the
     // dialog; an unknown nick leaves it open with its text.
-    if (m_core.canCarry(Edit1->text() + Edit2->text()))
-        m_core.sendPrivateMessage(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()),
+    if (m_core.canCarry(recipientField->text() + messageField->text()))
+        m_core.sendPrivateMessage(chat::toWire(recipientField->text()), chat::toWire(messageField->text()),
                                   ClientCore::From::Dialog);
 }
 
-void PrivateMessageDialog::BitBtn2Click()
+void PrivateMessageDialog::onCancelClicked()
 {
     hide();
 }

@@ -22,16 +22,16 @@ public:
 
     PrivateMessageDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // "Private Message To:"
-    QLabel *Label2;       // "Message :"
-    QLineEdit *Edit1;     // the recipient's nick
-    QLineEdit *Edit2;     // the message
-    QPushButton *BitBtn1; // OK, the default button
-    QPushButton *BitBtn2; // Cancel, also Esc
+    QLabel *recipientLabel;    // Label1: "Private Message To:"
+    QLabel *messageLabel;      // Label2: "Message :"
+    QLineEdit *recipientField; // Edit1: the recipient's nick
+    QLineEdit *messageField;   // Edit2: the message
+    QPushButton *okButton;     // BitBtn1: OK, the default button
+    QPushButton *cancelButton; // BitBtn2: Cancel, also Esc
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void onOkClicked();
+    void onCancelClicked();
 
 private:
     ClientCore &m_core;

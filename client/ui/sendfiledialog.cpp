@@ -24,43 +24,43 @@ SendFileDialog::SendFileDialog(ClientCore &core, QWidget *parent) : QDialog(pare
     setModal(false);
     resize(240, 228);
 
-    Label1 = new QLabel(tr("Sending File To"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(headingFont(Label1->font()));
-    Label2 = new QLabel(tr("Nick"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label2->setBuddy(Edit1);
-    Label3 = new QLabel(tr("File Name :"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Label3->setBuddy(Edit2);
-    Edit2->installEventFilter(this);
-    Button1 = new QPushButton(tr("&Browse..."), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    sendingToLabel = new QLabel(tr("Sending File To"), this);
+    sendingToLabel->setObjectName(QStringLiteral("Label1"));
+    sendingToLabel->setFont(headingFont(sendingToLabel->font()));
+    nickLabel = new QLabel(tr("Nick"), this);
+    nickLabel->setObjectName(QStringLiteral("Label2"));
+    nickField = new QLineEdit(this);
+    nickField->setObjectName(QStringLiteral("Edit1"));
+    nickLabel->setBuddy(nickField);
+    fileLabel = new QLabel(tr("File Name :"), this);
+    fileLabel->setObjectName(QStringLiteral("Label3"));
+    fileField = new QLineEdit(this);
+    fileField->setObjectName(QStringLiteral("Edit2"));
+    fileLabel->setBuddy(fileField);
+    fileField->installEventFilter(this);
+    browseButton = new QPushButton(tr("&Browse..."), this);
+    browseButton->setObjectName(QStringLiteral("Button1"));
+    browseButton->setAutoDefault(false);
     const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    okButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addWidget(Edit1);
-    layout->addWidget(Label3);
-    layout->addWidget(Edit2);
+    layout->addWidget(sendingToLabel);
+    layout->addWidget(nickLabel);
+    layout->addWidget(nickField);
+    layout->addWidget(fileLabel);
+    layout->addWidget(fileField);
     auto *browse = new QHBoxLayout;
     browse->addStretch();
-    browse->addWidget(Button1);
+    browse->addWidget(browseButton);
     layout->addLayout(browse);
     layout->addStretch();
     layout->addLayout(pair.row);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &SendFileDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &SendFileDialog::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &SendFileDialog::Button1Click);
+    connect(okButton, &QPushButton::clicked, this, &SendFileDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &SendFileDialog::onCancelClicked);
+    connect(browseButton, &QPushButton::clicked, this, &SendFileDialog::onBrowseClicked);
 }
 
 void SendFileDialog::showEvent(QShowEvent *event)
@@ -72,8 +72,8 @@ void SendFileDialog::showEvent(QShowEvent *event)
 
 bool SendFileDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Edit2 && event->type() == QEvent::MouseButtonDblClick) {
-        Edit2DblClick();
+    if (watched == fileField && event->type() == QEvent::MouseButtonDblClick) {
+        onFileFieldDoubleClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -81,28 +81,28 @@ bool SendFileDialog::eventFilter(QObject *watched, QEvent *event)
 
 void SendFileDialog::setNick(const QString &nick)
 {
-    Edit1->setText(nick);
+    nickField->setText(nick);
 }
 
 void SendFileDialog::focusFileField()
 {
-    Edit2->setFocus();
+    fileField->setFocus();
 }
 
-void SendFileDialog::BitBtn1Click()
+void SendFileDialog::onOkClicked()
 {
     // The core checks the fields, offers the file and closes the dialog; a
     // refused check leaves it open with its text.
-    if (m_core.canCarry(Edit1->text()))
-        m_core.offerFile(chat::toWire(Edit1->text()), Edit2->text());
+    if (m_core.canCarry(nickField->text()))
+        m_core.offerFile(chat::toWire(nickField->text()), fileField->text());
 }
 
-void SendFileDialog::BitBtn2Click()
+void SendFileDialog::onCancelClicked()
 {
     hide();
 }
 
-void SendFileDialog::Button1Click()
+void SendFileDialog::onBrowseClicked()
 {
     QString path;
     if (m_openFileHook) {
@@ -117,12 +117,12 @@ void SendFileDialog::Button1Click()
     }
     // A cancelled dialog leaves the field as it was.
     if (!path.isEmpty())
-        Edit2->setText(QDir::toNativeSeparators(path));
+        fileField->setText(QDir::toNativeSeparators(path));
 }
 
-void SendFileDialog::Edit2DblClick()
+void SendFileDialog::onFileFieldDoubleClicked()
 {
-    Button1Click();
+    onBrowseClicked();
 }
 
 } // namespace client

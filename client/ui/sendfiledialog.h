@@ -26,14 +26,14 @@ public:
 
     SendFileDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // "Sending File To"
-    QLabel *Label2;       // "Nick"
-    QLineEdit *Edit1;     // the recipient's nick
-    QLabel *Label3;       // "File Name :"
-    QLineEdit *Edit2;     // the full path of the file; a double-click browses
-    QPushButton *Button1; // "&Browse..."
-    QPushButton *BitBtn1; // OK, the default button
-    QPushButton *BitBtn2; // Cancel, also Esc
+    QLabel *sendingToLabel;    // Label1: "Sending File To"
+    QLabel *nickLabel;         // Label2: "Nick"
+    QLineEdit *nickField;      // Edit1: the recipient's nick
+    QLabel *fileLabel;         // Label3: "File Name :"
+    QLineEdit *fileField;      // Edit2: the full path of the file; a double-click browses
+    QPushButton *browseButton; // Button1: "&Browse..."
+    QPushButton *okButton;     // BitBtn1: OK, the default button
+    QPushButton *cancelButton; // BitBtn2: Cancel, also Esc
 
     // The online list's "Send File": the selected user's nick, then the focus
     // into the file field.
@@ -45,10 +45,10 @@ public:
     void setOpenFileHook(std::function<QString()> hook) { m_openFileHook = std::move(hook); }
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
-    void Edit2DblClick();
+    void onOkClicked();
+    void onCancelClicked();
+    void onBrowseClicked();
+    void onFileFieldDoubleClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -20,22 +20,22 @@ StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     setWindowTitle(tr("Game"));
     setModal(false);
 
-    Label1 = new QLabel(tr("Mystery Words :"), this);
-    Label2 = new QLabel(tr("Hint:"), this);
-    Edit1 = new QLineEdit(this);
-    Edit2 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit1->setMinimumWidth(220);
+    wordsLabel = new QLabel(tr("Mystery Words :"), this);
+    hintLabel = new QLabel(tr("Hint:"), this);
+    wordsField = new QLineEdit(this);
+    hintField = new QLineEdit(this);
+    wordsField->setObjectName(QStringLiteral("Edit1"));
+    hintField->setObjectName(QStringLiteral("Edit2"));
+    wordsField->setMinimumWidth(220);
     const ButtonPair pair = okCancelButtons(this, {tr("OK"), tr("Cancel")});
-    BitBtn1 = pair.ok;
-    BitBtn2 = pair.cancel;
+    okButton = pair.ok;
+    cancelButton = pair.cancel;
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(Edit1, 0, 1);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Edit2, 1, 1);
+    fields->addWidget(wordsLabel, 0, 0);
+    fields->addWidget(wordsField, 0, 1);
+    fields->addWidget(hintLabel, 1, 0);
+    fields->addWidget(hintField, 1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(pair.row);
@@ -43,17 +43,17 @@ StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(pa
     // the user left it at.
     centreOnFirstShow(this);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &StartGameDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &StartGameDialog::BitBtn2Click);
+    connect(okButton, &QPushButton::clicked, this, &StartGameDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &StartGameDialog::onCancelClicked);
 }
 
-void StartGameDialog::BitBtn1Click()
+void StartGameDialog::onOkClicked()
 {
     // The core closes the dialog when the game was sent.
-    m_core.startGame(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
+    m_core.startGame(chat::toWire(wordsField->text()), chat::toWire(hintField->text()));
 }
 
-void StartGameDialog::BitBtn2Click()
+void StartGameDialog::onCancelClicked()
 {
     hide();
 }

@@ -23,16 +23,16 @@ public:
 
     StartGameDialog(ClientCore &core, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // "Mystery Words :"
-    QLabel *Label2;       // "Hint:"
-    QLineEdit *Edit1;     // mystery words, the answer
-    QLineEdit *Edit2;     // hint
-    QPushButton *BitBtn1; // OK
-    QPushButton *BitBtn2; // Cancel
+    QLabel *wordsLabel;        // Label1: "Mystery Words :"
+    QLabel *hintLabel;         // Label2: "Hint:"
+    QLineEdit *wordsField;     // Edit1: mystery words, the answer
+    QLineEdit *hintField;      // Edit2: hint
+    QPushButton *okButton;     // BitBtn1: OK
+    QPushButton *cancelButton; // BitBtn2: Cancel
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void onOkClicked();
+    void onCancelClicked();
 
 private:
     ClientCore &m_core;

@@ -15,12 +15,12 @@ WhoIsDialog::WhoIsDialog(ClientCore &core, QWidget *parent)
 {
 }
 
-void WhoIsDialog::BitBtn1Click()
+void WhoIsDialog::onOkClicked()
 {
     // The core sends WhoIs and closes the dialog; an unknown nick leaves it
     // open with its text.
-    if (m_core.canCarry(Edit1->text()))
-        m_core.whoIs(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
+    if (m_core.canCarry(nickField->text()))
+        m_core.whoIs(chat::toWire(nickField->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

@@ -16,7 +16,7 @@ public:
     WhoIsDialog(ClientCore &core, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn1Click() override;
+    void onOkClicked() override;
 };
 
 } // namespace client

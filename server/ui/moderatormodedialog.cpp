@@ -15,33 +15,33 @@ ModeratorModeDialog::ModeratorModeDialog(QWidget *parent) : QWidget(parent, Qt::
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(texts::ModeDialogTitle);
 
-    Label1 = new QLabel(texts::SetModeratorMode, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    BitBtn1 = new QPushButton(texts::ModeOn, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(texts::ModeOff, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    m_heading = new QLabel(texts::SetModeratorMode, this);
+    m_heading->setObjectName(QStringLiteral("Label1"));
+    m_onButton = new QPushButton(texts::ModeOn, this);
+    m_onButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_offButton = new QPushButton(texts::ModeOff, this);
+    m_offButton->setObjectName(QStringLiteral("BitBtn2"));
 
     auto *column = new QVBoxLayout(this);
-    column->addWidget(Label1);
+    column->addWidget(m_heading);
     auto *row = new QHBoxLayout;
-    row->addWidget(BitBtn1);
-    row->addWidget(BitBtn2);
+    row->addWidget(m_onButton);
+    row->addWidget(m_offButton);
     column->addLayout(row);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &ModeratorModeDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ModeratorModeDialog::BitBtn2Click);
+    connect(m_onButton, &QPushButton::clicked, this, &ModeratorModeDialog::onModeOnClicked);
+    connect(m_offButton, &QPushButton::clicked, this, &ModeratorModeDialog::onModeOffClicked);
 }
 
-void ModeratorModeDialog::BitBtn1Click()
+void ModeratorModeDialog::onModeOnClicked()
 {
     if (m_core)
         m_core->modeOn();
     close();
 }
 
-void ModeratorModeDialog::BitBtn2Click()
+void ModeratorModeDialog::onModeOffClicked()
 {
     if (m_core)
         m_core->modeOff();

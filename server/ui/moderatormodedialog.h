@@ -17,14 +17,14 @@ public:
     explicit ModeratorModeDialog(QWidget *parent = nullptr);
     void setCore(ServerCore *core) { m_core = core; }
 
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void onModeOnClicked();
+    void onModeOffClicked();
 
 private:
     ServerCore *m_core = nullptr;
-    QLabel *Label1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QLabel *m_heading;        // Label1
+    QPushButton *m_onButton;  // BitBtn1
+    QPushButton *m_offButton; // BitBtn2
 };
 
 } // namespace server

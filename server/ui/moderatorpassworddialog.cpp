@@ -28,43 +28,43 @@ ModeratorPasswordDialog::ModeratorPasswordDialog(QWidget *parent) : QWidget(pare
         e->setEchoMode(QLineEdit::Password);
         return e;
     };
-    Label1 = label("Label1", texts::SetPasswordHeading);
-    Label4 = label("Label4", texts::OldPassword);
-    Label2 = label("Label2", texts::NewPassword);
-    Label3 = label("Label3", texts::RepeatNewPassword);
-    Edit3 = edit("Edit3");
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Button1 = new QPushButton(texts::ConfirmPassword, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(texts::ClosePasswordDialog, this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    m_heading = label("Label1", texts::SetPasswordHeading);
+    m_oldPasswordLabel = label("Label4", texts::OldPassword);
+    m_newPasswordLabel = label("Label2", texts::NewPassword);
+    m_repeatPasswordLabel = label("Label3", texts::RepeatNewPassword);
+    m_oldPasswordField = edit("Edit3");
+    m_newPasswordField = edit("Edit1");
+    m_repeatPasswordField = edit("Edit2");
+    m_confirmButton = new QPushButton(texts::ConfirmPassword, this);
+    m_confirmButton->setObjectName(QStringLiteral("Button1"));
+    m_closeButton = new QPushButton(texts::ClosePasswordDialog, this);
+    m_closeButton->setObjectName(QStringLiteral("Button2"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 2);
-    grid->addWidget(Label4, 1, 0);
-    grid->addWidget(Edit3, 1, 1);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(Edit1, 2, 1);
-    grid->addWidget(Label3, 3, 0);
-    grid->addWidget(Edit2, 3, 1);
-    grid->addWidget(Button1, 4, 0);
-    grid->addWidget(Button2, 4, 1);
+    grid->addWidget(m_heading, 0, 0, 1, 2);
+    grid->addWidget(m_oldPasswordLabel, 1, 0);
+    grid->addWidget(m_oldPasswordField, 1, 1);
+    grid->addWidget(m_newPasswordLabel, 2, 0);
+    grid->addWidget(m_newPasswordField, 2, 1);
+    grid->addWidget(m_repeatPasswordLabel, 3, 0);
+    grid->addWidget(m_repeatPasswordField, 3, 1);
+    grid->addWidget(m_confirmButton, 4, 0);
+    grid->addWidget(m_closeButton, 4, 1);
 
-    connect(Button1, &QPushButton::clicked, this, &ModeratorPasswordDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &ModeratorPasswordDialog::Button2Click);
+    connect(m_confirmButton, &QPushButton::clicked, this, &ModeratorPasswordDialog::onConfirmClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &ModeratorPasswordDialog::onCloseClicked);
 }
 
-void ModeratorPasswordDialog::Button1Click()
+void ModeratorPasswordDialog::onConfirmClicked()
 {
     // Whatever the outcome, the dialog closes; a refusal reaches the server
     // window, which shows it.
     if (m_core)
-        m_core->setPassword(chat::toWire(Edit3->text()), chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
+        m_core->setPassword(chat::toWire(m_oldPasswordField->text()), chat::toWire(m_newPasswordField->text()), chat::toWire(m_repeatPasswordField->text()));
     close();
 }
 
-void ModeratorPasswordDialog::Button2Click()
+void ModeratorPasswordDialog::onCloseClicked()
 {
     close();
 }

@@ -19,20 +19,20 @@ public:
     explicit ModeratorPasswordDialog(QWidget *parent = nullptr);
     void setCore(ServerCore *core) { m_core = core; }
 
-    void Button1Click();
-    void Button2Click();
+    void onConfirmClicked();
+    void onCloseClicked();
 
 private:
     ServerCore *m_core = nullptr;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLineEdit *Edit1;
-    QLineEdit *Edit2;
-    QLineEdit *Edit3;
-    QPushButton *Button1;
-    QPushButton *Button2;
+    QLabel *m_heading;                // Label1
+    QLabel *m_newPasswordLabel;       // Label2
+    QLabel *m_repeatPasswordLabel;    // Label3
+    QLabel *m_oldPasswordLabel;       // Label4
+    QLineEdit *m_newPasswordField;    // Edit1
+    QLineEdit *m_repeatPasswordField; // Edit2
+    QLineEdit *m_oldPasswordField;    // Edit3
+    QPushButton *m_confirmButton;     // Button1
+    QPushButton *m_closeButton;       // Button2
 };
 
 } // namespace server

@@ -37,43 +37,43 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(texts::WindowTitle);
     resize(544, 345);
 
-    Label1 = named(new QLabel(texts::Heading, this), "Label1");
-    QFont big = Label1->font();
+    m_heading = named(new QLabel(texts::Heading, this), "Label1");
+    QFont big = m_heading->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
-    Label1->setFont(big);
-    Label4 = named(new QLabel(texts::UserNameHeading, this), "Label4");
-    Label5 = named(new QLabel(texts::UserNickHeading, this), "Label5");
-    Label6 = named(new QLabel(texts::UserHostHeading, this), "Label6");
-    Label7 = named(new QLabel(texts::ModeratorHeading, this), "Label7");
-    Label8 = named(new QLabel(texts::TransportHeading, this), "Label8");
-    ListBox1 = named(new QListWidget(this), "ListBox1");
-    ListBox2 = named(new QListWidget(this), "ListBox2");
-    ListBox3 = named(new QListWidget(this), "ListBox3");
-    ListBox4 = named(new QListWidget(this), "ListBox4");
-    ListBox5 = named(new QListWidget(this), "ListBox5");
-    Edit1 = named(new QLineEdit(this), "Edit1");
-    Edit1->setReadOnly(true);
-    Label2 = named(new QLabel(texts::ActiveConnection, this), "Label2");
-    Label3 = named(new QLabel(texts::NoConnectionsYet, this), "Label3");
-    Button1 = named(new QPushButton(texts::Activate, this), "Button1");
-    Button2 = named(new QPushButton(texts::Deactivate, this), "Button2");
-    Button3 = named(new QPushButton(texts::Close, this), "Button3");
+    m_heading->setFont(big);
+    m_nameHeading = named(new QLabel(texts::UserNameHeading, this), "Label4");
+    m_nickHeading = named(new QLabel(texts::UserNickHeading, this), "Label5");
+    m_hostHeading = named(new QLabel(texts::UserHostHeading, this), "Label6");
+    m_moderatorHeading = named(new QLabel(texts::ModeratorHeading, this), "Label7");
+    m_transportHeading = named(new QLabel(texts::TransportHeading, this), "Label8");
+    m_nameList = named(new QListWidget(this), "ListBox1");
+    m_nickList = named(new QListWidget(this), "ListBox2");
+    m_hostList = named(new QListWidget(this), "ListBox3");
+    m_moderatorList = named(new QListWidget(this), "ListBox4");
+    m_transportList = named(new QListWidget(this), "ListBox5");
+    m_hostField = named(new QLineEdit(this), "Edit1");
+    m_hostField->setReadOnly(true);
+    m_connectionsLabel = named(new QLabel(texts::ActiveConnection, this), "Label2");
+    m_connectionCount = named(new QLabel(texts::NoConnectionsYet, this), "Label3");
+    m_activateButton = named(new QPushButton(texts::Activate, this), "Button1");
+    m_deactivateButton = named(new QPushButton(texts::Deactivate, this), "Button2");
+    m_closeButton = named(new QPushButton(texts::Close, this), "Button3");
     m_clearHistory = named(new QPushButton(texts::ClearHistory, this), "ClearHistoryButton");
 
     auto *grid = new QGridLayout;
-    grid->addWidget(Edit1, 0, 0);
-    grid->addWidget(Label4, 1, 0);
-    grid->addWidget(Label5, 1, 1);
-    grid->addWidget(Label6, 1, 2);
-    grid->addWidget(ListBox1, 2, 0);
-    grid->addWidget(ListBox2, 2, 1);
-    grid->addWidget(ListBox3, 2, 2);
+    grid->addWidget(m_hostField, 0, 0);
+    grid->addWidget(m_nameHeading, 1, 0);
+    grid->addWidget(m_nickHeading, 1, 1);
+    grid->addWidget(m_hostHeading, 1, 2);
+    grid->addWidget(m_nameList, 2, 0);
+    grid->addWidget(m_nickList, 2, 1);
+    grid->addWidget(m_hostList, 2, 2);
     // What the server knows of each user's connection, narrow, at the right.
-    grid->addWidget(Label7, 1, 3);
-    grid->addWidget(Label8, 1, 4);
-    grid->addWidget(ListBox4, 2, 3);
-    grid->addWidget(ListBox5, 2, 4);
+    grid->addWidget(m_moderatorHeading, 1, 3);
+    grid->addWidget(m_transportHeading, 1, 4);
+    grid->addWidget(m_moderatorList, 2, 3);
+    grid->addWidget(m_transportList, 2, 4);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 3);
     for (int column = 3; column < 5; ++column)
@@ -98,23 +98,23 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
         w->setVisible(false);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Label2);
-    bottom->addWidget(Label3);
+    bottom->addWidget(m_connectionsLabel);
+    bottom->addWidget(m_connectionCount);
     bottom->addStretch();
     bottom->addWidget(m_clearHistory);
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
-    bottom->addWidget(Button3);
+    bottom->addWidget(m_activateButton);
+    bottom->addWidget(m_deactivateButton);
+    bottom->addWidget(m_closeButton);
 
     auto *column = new QVBoxLayout(this);
-    column->addWidget(Label1);
+    column->addWidget(m_heading);
     column->addLayout(grid);
     column->addLayout(fingerprint);
     column->addLayout(bottom);
 
     // The headings answer double-clicks.
-    Label4->installEventFilter(this);
-    Label5->installEventFilter(this);
+    m_nameHeading->installEventFilter(this);
+    m_nickHeading->installEventFilter(this);
 
     m_errorBox = new QMessageBox(QMessageBox::Critical, texts::WindowTitle, QString(), QMessageBox::Ok, this);
     m_errorBox->setObjectName(QStringLiteral("ErrorBox"));
@@ -141,9 +141,9 @@ ServerWindow::ServerWindow(QWidget *parent) : QWidget(parent)
     m_passwordDialog = std::make_unique<ModeratorPasswordDialog>();
     m_modeDialog = std::make_unique<ModeratorModeDialog>();
 
-    connect(Button1, &QPushButton::clicked, this, &ServerWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &ServerWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &ServerWindow::Button3Click);
+    connect(m_activateButton, &QPushButton::clicked, this, &ServerWindow::onActivateClicked);
+    connect(m_deactivateButton, &QPushButton::clicked, this, &ServerWindow::onDeactivateClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &ServerWindow::onCloseClicked);
     connect(m_clearHistory, &QPushButton::clicked, this, &ServerWindow::clearHistoryClick);
 }
 
@@ -166,25 +166,25 @@ void ServerWindow::updateButtons()
 {
     // Activate again while listening would restart slot numbering under the
     // users' feet, so it is offered only while the server is stopped.
-    Button1->setEnabled(m_core && !m_core->isActive());
+    m_activateButton->setEnabled(m_core && !m_core->isActive());
     m_clearHistory->setEnabled(m_core && m_core->hasHistory());
 }
 
-void ServerWindow::Button1Click()
+void ServerWindow::onActivateClicked()
 {
     if (m_core)
         m_core->activate();
     updateButtons();
 }
 
-void ServerWindow::Button2Click()
+void ServerWindow::onDeactivateClicked()
 {
     if (m_core)
         m_core->deactivate();
     updateButtons();
 }
 
-void ServerWindow::Button3Click()
+void ServerWindow::onCloseClicked()
 {
     close();
 }
@@ -194,13 +194,13 @@ void ServerWindow::clearHistoryClick()
     m_clearQuestion->open();
 }
 
-void ServerWindow::Label4DblClick()
+void ServerWindow::onNameHeadingDoubleClicked()
 {
     m_modeDialog->show();
     m_modeDialog->raise();
 }
 
-void ServerWindow::Label5DblClick()
+void ServerWindow::onNickHeadingDoubleClicked()
 {
     m_passwordDialog->show();
     m_passwordDialog->raise();
@@ -209,12 +209,12 @@ void ServerWindow::Label5DblClick()
 bool ServerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == Label4) {
-            Label4DblClick();
+        if (watched == m_nameHeading) {
+            onNameHeadingDoubleClicked();
             return true;
         }
-        if (watched == Label5) {
-            Label5DblClick();
+        if (watched == m_nickHeading) {
+            onNickHeadingDoubleClicked();
             return true;
         }
     }
@@ -232,33 +232,33 @@ void ServerWindow::closeEvent(QCloseEvent *event)
 
 void ServerWindow::setUsers(const QList<UserRow> &rows)
 {
-    ListBox1->clear();
-    ListBox2->clear();
-    ListBox3->clear();
-    ListBox4->clear();
-    ListBox5->clear();
+    m_nameList->clear();
+    m_nickList->clear();
+    m_hostList->clear();
+    m_moderatorList->clear();
+    m_transportList->clear();
     for (const UserRow &row : rows) {
-        ListBox1->addItem(chat::fromWire(row.name));
-        ListBox2->addItem(chat::fromWire(row.nick));
-        ListBox3->addItem(chat::fromWire(row.host));
-        ListBox4->addItem(texts::moderatorText(row));
-        ListBox5->addItem(texts::transportText(row));
+        m_nameList->addItem(chat::fromWire(row.name));
+        m_nickList->addItem(chat::fromWire(row.nick));
+        m_hostList->addItem(chat::fromWire(row.host));
+        m_moderatorList->addItem(texts::moderatorText(row));
+        m_transportList->addItem(texts::transportText(row));
     }
 }
 
 void ServerWindow::setConnectionCount(int count)
 {
-    Label3->setText(texts::connectionCount(count));
+    m_connectionCount->setText(texts::connectionCount(count));
 }
 
 void ServerWindow::clearConnectionCount()
 {
-    Label3->clear();
+    m_connectionCount->clear();
 }
 
 void ServerWindow::setHostName(const QString &text)
 {
-    Edit1->setText(text);
+    m_hostField->setText(text);
 }
 
 void ServerWindow::reportError(const ServerError &error)

@@ -46,13 +46,13 @@ public:
     // `file`: shown this once, in a box of its own that does not wait.
     void showNewFramedPassword(const QString &password, const QString &file);
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void onActivateClicked();
+    void onDeactivateClicked();
+    void onCloseClicked();
     // Asks, then forgets the room's history.
     void clearHistoryClick();
-    void Label4DblClick();
-    void Label5DblClick();
+    void onNameHeadingDoubleClicked();
+    void onNickHeadingDoubleClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,23 +62,23 @@ private:
     void updateButtons();
 
     ServerCore *m_core = nullptr;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label5;
-    QLabel *Label6;
-    QLabel *Label7;
-    QLabel *Label8;
-    QListWidget *ListBox1;
-    QListWidget *ListBox2;
-    QListWidget *ListBox3;
-    QListWidget *ListBox4;
-    QListWidget *ListBox5;
-    QLineEdit *Edit1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QPushButton *Button3;
+    QLabel *m_heading;               // Label1
+    QLabel *m_connectionsLabel;      // Label2
+    QLabel *m_connectionCount;       // Label3
+    QLabel *m_nameHeading;           // Label4
+    QLabel *m_nickHeading;           // Label5
+    QLabel *m_hostHeading;           // Label6
+    QLabel *m_moderatorHeading;      // Label7
+    QLabel *m_transportHeading;      // Label8
+    QListWidget *m_nameList;         // ListBox1
+    QListWidget *m_nickList;         // ListBox2
+    QListWidget *m_hostList;         // ListBox3
+    QListWidget *m_moderatorList;    // ListBox4
+    QListWidget *m_transportList;    // ListBox5
+    QLineEdit *m_hostField;          // Edit1
+    QPushButton *m_activateButton;   // Button1
+    QPushButton *m_deactivateButton; // Button2
+    QPushButton *m_closeButton;      // Button3
     QPushButton *m_clearHistory;
     QMessageBox *m_clearQuestion;
     // The TLS certificate's fingerprint, for the operator to read out or

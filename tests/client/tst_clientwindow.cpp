@@ -1,6 +1,7 @@
 // The real client windows on the offscreen platform, driven through their
 // controls, against a raw TCP server in the test.
 
+#include "clientwindowdriver.h"
 #include "wireform.h"
 #include "aboutdialog.h"
 #include "catalogue.h"
@@ -47,79 +48,36 @@ Q_DECLARE_METATYPE(client::LineKind)
 
 namespace {
 
-struct RecordedBox
-{
-    BoxKind kind;
-    QString text;
-};
-
 // A main window whose boxes are answered by the test, and a raw server for it
 // to connect to.
-struct Fixture
+struct Fixture : RawServerDriver
 {
-    QTcpServer server;
-    std::unique_ptr<client::ClientSession> session;
-    client::MainWindow *window = nullptr;
-    QList<RecordedBox> boxes;
-    QTcpSocket *peer = nullptr; // the server's side of the client's connection
-    QByteArray received;
     QByteArray registered; // what arrived first on the last connection
 
     // `framedPort`: the framed transport is tried there first (0: legacy only).
-    explicit Fixture(quint16 framedPort = 0)
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        client::ClientOptions options;
-        options.serverPort = server.serverPort();
-        options.legacyOnly = framedPort == 0; // the fake server speaks the legacy wire
-        options.framedPort = framedPort;
-        options.transferPort = 0; // any free port, so parallel tests never collide
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        session = std::make_unique<client::ClientSession>(options);
-        window = &session->window();
-        window->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons) {
-            boxes.append({kind, text});
-            return BoxButton::Ok;
-        });
-        window->setEndProgramHook([] {});
-        window->show();
-    }
+    explicit Fixture(quint16 framedPort = 0) : RawServerDriver({}, framedPort) { window->show(); }
 
     client::ConnectDialog *connectDialog() { return window->connectDialog(); }
 
     void fillConnectDialog(const QString &name, const QString &nick, const QString &host)
     {
-        connectDialog()->Edit1->setText(name);
+        connectDialog()->nameField->setText(name);
         connectDialog()->setNick(nick); // as the program sets it: whole, whatever its length
-        connectDialog()->Edit3->setText(host);
+        connectDialog()->hostField->setText(host);
     }
 
     // Registration OK through the dialog's button, then the server accepts.
     bool connect(const QString &nick = QStringLiteral("ann"))
     {
-        window->SpeedButton1->click();
+        window->connectButton->click();
         fillConnectDialog(QStringLiteral("Ann A"), nick, QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(connectDialog()->BitBtn1, Qt::LeftButton);
-        if (!server.waitForNewConnection(10000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
+        QTest::mouseClick(connectDialog()->okButton, Qt::LeftButton);
         // Register is the first thing the client sends; keep what follows.
-        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
+        if (!acceptClient())
             return false;
         registered = received;
         received.clear();
         return true;
-    }
-
-    // Sends one notice and waits until the client has read it.
-    void notice(const QByteArray &message)
-    {
-        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        // The raw server speaks the legacy wire: Windows-1252.
-        peer->write(chat::toLegacy(message));
-        peer->flush();
-        QVERIFY(spy.wait(10000));
     }
 };
 
@@ -166,10 +124,10 @@ void TestClientWindow::layoutAndCaptions()
         QCOMPARE(window->windowTitle(), QString::fromLatin1(title));
         QVERIFY(!window->isVisible());
     }
-    QCOMPARE(f.window->label4->text(), QStringLiteral("Topic :"));
-    QCOMPARE(f.window->Label2->text(), QStringLiteral("Nick"));
-    QCOMPARE(f.window->Label1->text(), QStringLiteral("Online Users"));
-    QVERIFY(f.window->Label5->font().bold());
+    QCOMPARE(f.window->topicCaption->text(), QStringLiteral("Topic :"));
+    QCOMPARE(f.window->ownNickLabel->text(), QStringLiteral("Nick"));
+    QCOMPARE(f.window->onlineCaption->text(), QStringLiteral("Online Users"));
+    QVERIFY(f.window->topicLabel->font().bold());
     // The panels are at least as wide as they always were; wider where
     // their text needs it.
     QVERIFY(f.window->StatusPanels[0]->minimumWidth() >= 80);
@@ -177,20 +135,20 @@ void TestClientWindow::layoutAndCaptions()
     QVERIFY(f.window->TransportPanel->minimumWidth() >= 60);
     QVERIFY(f.window->TransportPanel->text().isEmpty()); // not connected yet
     QVERIFY(f.window->StatusPanels[2]->text().isEmpty()); // the own nick, once connected
-    QVERIFY(f.window->RichEdit1->isReadOnly());
+    QVERIFY(f.window->chatView->isReadOnly());
     // The chat view with the online list to its right, the input line below.
-    QVERIFY(f.window->ListBox1->x() > f.window->RichEdit1->x() + f.window->RichEdit1->width());
-    QVERIFY(f.window->Edit1->y() > f.window->RichEdit1->y() + f.window->RichEdit1->height());
+    QVERIFY(f.window->onlineList->x() > f.window->chatView->x() + f.window->chatView->width());
+    QVERIFY(f.window->inputLine()->y() > f.window->chatView->y() + f.window->chatView->height());
     const QList<std::pair<QToolButton *, const char *>> hints = {
-        {f.window->SpeedButton1, "Connect"},        {f.window->SpeedButton2, "Disconnect"},
-        {f.window->SpeedButton3, "Change Nickname"}, {f.window->SpeedButton10, "Private Message"},
-        {f.window->SpeedButton4, "Game"},            {f.window->SpeedButton5, "Who Is"},
-        {f.window->SpeedButton12, "Send File"},      {f.window->SpeedButton6, "Cut"},
-        {f.window->SpeedButton7, "Copy"},            {f.window->SpeedButton9, "Paste"},
+        {f.window->connectButton, "Connect"},        {f.window->disconnectButton, "Disconnect"},
+        {f.window->changeNickButton, "Change Nickname"}, {f.window->privateMessageButton, "Private Message"},
+        {f.window->gameButton, "Game"},            {f.window->whoIsButton, "Who Is"},
+        {f.window->sendFileButton, "Send File"},      {f.window->cutButton, "Cut"},
+        {f.window->copyButton, "Copy"},            {f.window->pasteButton, "Paste"},
     };
     for (const auto &[button, hint] : hints)
         QCOMPARE(button->toolTip(), QString::fromLatin1(hint));
-    QVERIFY(f.window->SpeedButton8->toolTip().isEmpty()); // Help shows no tool tip
+    QVERIFY(f.window->helpButton->toolTip().isEmpty()); // Help shows no tool tip
 }
 
 void TestClientWindow::menuItems_data()
@@ -242,21 +200,21 @@ void TestClientWindow::startState()
 {
     Fixture f;
     client::MainWindow &w = *f.window;
-    QVERIFY(w.SpeedButton1->isEnabled());
-    QVERIFY(w.SpeedButton8->isEnabled());
-    for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
-                           w.SpeedButton7, w.SpeedButton9, w.SpeedButton10, w.SpeedButton12, w.SpeedButton11})
+    QVERIFY(w.connectButton->isEnabled());
+    QVERIFY(w.helpButton->isEnabled());
+    for (QToolButton *b : {w.disconnectButton, w.changeNickButton, w.gameButton, w.whoIsButton, w.cutButton,
+                           w.copyButton, w.pasteButton, w.privateMessageButton, w.sendFileButton, w.moderatorToolsButton})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    QVERIFY(w.SpeedButton11->isHidden());
-    QVERIFY(w.Connect1->isEnabled());
-    for (QAction *a : {w.Disconnect1, w.Cut1, w.Copy1, w.Paste1, w.P1, w.Nickname1, w.WhoIs1, w.Game1, w.Se1,
-                       w.ModeratorMenu1, w.Modmenu1})
+    QVERIFY(w.moderatorToolsButton->isHidden());
+    QVERIFY(w.connectItem->isEnabled());
+    for (QAction *a : {w.disconnectItem, w.cutItem, w.copyItem, w.pasteItem, w.privateMessageItem, w.changeNickItem, w.whoIsItem, w.gameItem, w.sendFileItem,
+                       w.kickTopicItem, w.moderatorToolsItem})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!w.Modmenu1->isVisible());
-    for (QAction *a : {w.SaveChat1, w.Exit1, w.Help1, w.About1, w.Cut2, w.Copy2, w.Paste2, w.PrivateMessage1,
-                       w.WhoIs2, w.SendFile1, w.Kick1})
+    QVERIFY(!w.moderatorToolsItem->isVisible());
+    for (QAction *a : {w.saveChatItem, w.exitItem, w.helpItem, w.aboutItem, w.popupCutItem, w.popupCopyItem, w.popupPasteItem, w.listPrivateMessageItem,
+                       w.listWhoIsItem, w.listSendFileItem, w.listKickItem})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(w.Edit1->isEnabled());
+    QVERIFY(w.inputLine()->isEnabled());
 }
 
 void TestClientWindow::registrationValidation_data()
@@ -278,23 +236,23 @@ void TestClientWindow::registrationValidation()
     QFETCH(QString, nick);
     QFETCH(bool, accepted);
     Fixture f;
-    f.window->Connect1->trigger();
+    f.window->connectItem->trigger();
     QVERIFY(f.connectDialog()->isVisible());
     f.fillConnectDialog(name, nick, QStringLiteral("127.0.0.1"));
-    QTest::mouseClick(f.connectDialog()->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(f.connectDialog()->okButton, Qt::LeftButton);
     if (accepted) {
         QVERIFY(f.boxes.isEmpty());
         QVERIFY(!f.connectDialog()->isVisible());
         QVERIFY(f.server.waitForNewConnection(10000));
     } else {
         QCOMPARE(f.boxes.size(), 1);
-        QCOMPARE(f.boxes[0].kind, BoxKind::Warning);
-        QCOMPARE(f.boxes[0].text, nick.size() > 15 || nick.isEmpty() || name.isEmpty()
+        QCOMPARE(f.shownBoxes[0].kind, BoxKind::Warning);
+        QCOMPARE(f.shownBoxes[0].text, nick.size() > 15 || nick.isEmpty() || name.isEmpty()
                                       ? QStringLiteral("Required field missing")
                                       : QStringLiteral("Name and nick can hold only Windows-1252 characters "
                                                        "(Western European letters)"));
         QVERIFY(f.connectDialog()->isVisible());
-        QCOMPARE(f.connectDialog()->Edit2->text(), nick);
+        QCOMPARE(f.connectDialog()->nickField->text(), nick);
         QVERIFY(!f.session->socket().isConnecting());
     }
 }
@@ -313,7 +271,7 @@ void TestClientWindow::legacyServerRefusesWhatItCannotCarry()
     });
     Fixture f(framed.serverPort());
     f.window->setMessageBoxHook({});
-    f.window->Connect1->trigger();
+    f.window->connectItem->trigger();
     f.fillConnectDialog(QStringLiteral("Zed"), QStringLiteral("zed\u0141"), QStringLiteral("127.0.0.1"));
 
     QString shown;
@@ -326,7 +284,7 @@ void TestClientWindow::legacyServerRefusesWhatItCannotCarry()
         }
     });
     poll.start();
-    QTest::mouseClick(f.connectDialog()->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(f.connectDialog()->okButton, Qt::LeftButton);
     // Fell back to the legacy port (the event loop runs meanwhile).
     QTRY_VERIFY_WITH_TIMEOUT(f.server.hasPendingConnections(), 10000);
     QTcpSocket *peer = f.server.nextPendingConnection();
@@ -336,9 +294,9 @@ void TestClientWindow::legacyServerRefusesWhatItCannotCarry()
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(peer->readAll(), QByteArray()); // no Register went out
     QVERIFY(f.connectDialog()->isVisible());
-    QCOMPARE(f.connectDialog()->Edit2->text(), QStringLiteral("zed\u0141"));
+    QCOMPARE(f.connectDialog()->nickField->text(), QStringLiteral("zed\u0141"));
     QVERIFY(!f.session->socket().isConnected());
-    QVERIFY(f.window->SpeedButton1->isEnabled());
+    QVERIFY(f.window->connectButton->isEnabled());
 }
 
 // The nick field stops the user's typing at 15 characters; a longer nick the
@@ -346,7 +304,7 @@ void TestClientWindow::legacyServerRefusesWhatItCannotCarry()
 void TestClientWindow::nickFieldStopsAtFifteen()
 {
     Fixture f;
-    QLineEdit *nick = f.connectDialog()->Edit2;
+    QLineEdit *nick = f.connectDialog()->nickField;
     nick->clear();
     QTest::keyClicks(nick, QStringLiteral("abcdefghijklmnopq"));
     QCOMPARE(nick->text(), QStringLiteral("abcdefghijklmno"));
@@ -364,26 +322,26 @@ void TestClientWindow::connectAndDisconnectStates()
     Fixture f;
     client::MainWindow &w = *f.window;
     QVERIFY(f.connect());
-    QVERIFY(!w.SpeedButton1->isEnabled());
-    QVERIFY(!w.Connect1->isEnabled());
-    for (QToolButton *b : {w.SpeedButton2, w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
-                           w.SpeedButton7, w.SpeedButton8, w.SpeedButton9, w.SpeedButton10, w.SpeedButton12})
+    QVERIFY(!w.connectButton->isEnabled());
+    QVERIFY(!w.connectItem->isEnabled());
+    for (QToolButton *b : {w.disconnectButton, w.changeNickButton, w.gameButton, w.whoIsButton, w.cutButton,
+                           w.copyButton, w.helpButton, w.pasteButton, w.privateMessageButton, w.sendFileButton})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-    for (QAction *a : {w.Disconnect1, w.Game1, w.Nickname1, w.WhoIs1, w.P1, w.Cut1, w.Copy1, w.Paste1,
-                       w.ModeratorMenu1, w.Se1})
+    for (QAction *a : {w.disconnectItem, w.gameItem, w.changeNickItem, w.whoIsItem, w.privateMessageItem, w.cutItem, w.copyItem, w.pasteItem,
+                       w.kickTopicItem, w.sendFileItem})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(w.SpeedButton11->isHidden());
+    QVERIFY(w.moderatorToolsButton->isHidden());
     QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("Connected to"));
     QCOMPARE(w.StatusPanels[1]->text(), QStringLiteral("127.0.0.1"));
-    QCOMPARE(w.RichEdit1->lines().size(), 1);
-    QVERIFY(w.RichEdit1->lines()[0].startsWith(QStringLiteral("Starts at ")));
+    QCOMPARE(w.chatView->lines().size(), 1);
+    QVERIFY(w.chatView->lines()[0].startsWith(QStringLiteral("Starts at ")));
     const QByteArray registerRequest = chat::buildRegister("ann", "Ann A", chat::toWire(chat::ClientSocket::localHostName()));
     QCOMPARE(f.registered, chat::toLegacy(registerRequest));
 
     f.notice(chat::buildPosition(0, "pw"));
     f.notice(chat::buildNickList({"ann"}));
-    QCOMPARE(w.ListBox1->count(), 1);
-    QCOMPARE(w.Label2->text(), QStringLiteral("ann"));
+    QCOMPARE(w.onlineList->count(), 1);
+    QCOMPARE(w.ownNickLabel->text(), QStringLiteral("ann"));
     // The status bar and the title name the user; the title the server too.
     QCOMPARE(w.StatusPanels[2]->text(), QStringLiteral("ann"));
     QCOMPARE(w.windowTitle(), QStringLiteral("ann \u2014 127.0.0.1 \u2014 LAN Chat"));
@@ -392,28 +350,28 @@ void TestClientWindow::connectAndDisconnectStates()
     QSignalSpy gone(&f.session->socket(), &chat::ClientSocket::disconnected);
     f.peer->disconnectFromHost();
     QVERIFY(gone.wait(10000));
-    QVERIFY(w.SpeedButton1->isEnabled());
-    QVERIFY(w.Connect1->isEnabled());
+    QVERIFY(w.connectButton->isEnabled());
+    QVERIFY(w.connectItem->isEnabled());
     // Disconnect stays, to stop the automatic reconnect.
-    QVERIFY(w.SpeedButton2->isEnabled());
-    QVERIFY(w.Disconnect1->isEnabled());
-    for (QToolButton *b : {w.SpeedButton3, w.SpeedButton4, w.SpeedButton5, w.SpeedButton6,
-                           w.SpeedButton7, w.SpeedButton8, w.SpeedButton9, w.SpeedButton10, w.SpeedButton11,
-                           w.SpeedButton12})
+    QVERIFY(w.disconnectButton->isEnabled());
+    QVERIFY(w.disconnectItem->isEnabled());
+    for (QToolButton *b : {w.changeNickButton, w.gameButton, w.whoIsButton, w.cutButton,
+                           w.copyButton, w.helpButton, w.pasteButton, w.privateMessageButton, w.moderatorToolsButton,
+                           w.sendFileButton})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName())); // Help too
-    for (QAction *a : {w.Game1, w.Nickname1, w.WhoIs1, w.P1, w.Cut1, w.Copy1, w.Paste1, w.Se1,
-                       w.ModeratorMenu1, w.Modmenu1})
+    for (QAction *a : {w.gameItem, w.changeNickItem, w.whoIsItem, w.privateMessageItem, w.cutItem, w.copyItem, w.pasteItem, w.sendFileItem,
+                       w.kickTopicItem, w.moderatorToolsItem})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(w.Help1->isEnabled()); // the menu's Help stays
-    QCOMPARE(w.ListBox1->count(), 0);
-    QCOMPARE(w.Label2->text(), QString());
+    QVERIFY(w.helpItem->isEnabled()); // the menu's Help stays
+    QCOMPARE(w.onlineList->count(), 0);
+    QCOMPARE(w.ownNickLabel->text(), QString());
     QCOMPARE(w.StatusPanels[0]->text(), QStringLiteral("Disconnected"));
     QCOMPARE(w.StatusPanels[1]->text(), QString());
     QCOMPARE(w.StatusPanels[2]->text(), QString());
     QCOMPARE(w.windowTitle(), QStringLiteral("Client"));
     // The server went away: unlike a disconnect the user asked for, that is
     // said, and the client will come back by itself.
-    const QStringList lines = w.RichEdit1->lines();
+    const QStringList lines = w.chatView->lines();
     QVERIFY(lines.value(lines.size() - 3).startsWith(QStringLiteral("Ends at ")));
     QCOMPARE(lines.value(lines.size() - 2), QStringLiteral("Connection to the server lost"));
     QCOMPARE(lines.last(), QStringLiteral("Reconnecting in 1 s"));
@@ -422,17 +380,17 @@ void TestClientWindow::connectAndDisconnectStates()
     // The next connection brings Help back.
     f.received.clear();
     QVERIFY(f.connect());
-    QVERIFY(w.SpeedButton8->isEnabled());
+    QVERIFY(w.helpButton->isEnabled());
 }
 
 void TestClientWindow::toolbarConnectNeverStaysDown()
 {
     Fixture f;
     for (int i = 0; i < 3; ++i) {
-        f.window->SpeedButton1->click();
+        f.window->connectButton->click();
         QVERIFY(f.connectDialog()->isVisible());
-        QVERIFY(!f.window->SpeedButton1->isChecked());
-        f.connectDialog()->BitBtn2->click(); // Cancel only hides it
+        QVERIFY(!f.window->connectButton->isChecked());
+        f.connectDialog()->cancelButton->click(); // Cancel only hides it
         QVERIFY(!f.connectDialog()->isVisible());
     }
 }
@@ -441,18 +399,18 @@ void TestClientWindow::toolbarDisconnectAsksFirst()
 {
     Fixture f;
     QVERIFY(f.connect());
-    f.window->SpeedButton2->click();
-    QVERIFY(!f.window->SpeedButton2->isChecked());
+    f.window->disconnectButton->click();
+    QVERIFY(!f.window->disconnectButton->isChecked());
     QVERIFY(f.window->disconnectDialog()->isVisible());
     QVERIFY(f.session->socket().isConnected());
     f.notice(chat::buildPosition(3, ""));
     f.received.clear();
-    f.window->disconnectDialog()->BitBtn1->click();
+    f.window->disconnectDialog()->yesButton->click();
     QVERIFY(!f.window->disconnectDialog()->isVisible());
-    const QStringList lines = f.window->RichEdit1->lines();
+    const QStringList lines = f.window->chatView->lines();
     QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("Ends at ")));
     QCOMPARE(lines.last(), QStringLiteral("Disconnected from server"));
-    QCOMPARE(f.window->RichEdit1->colours().last(), QColor(0xFF, 0x00, 0x00)); // red
+    QCOMPARE(f.window->chatView->colours().last(), QColor(0xFF, 0x00, 0x00)); // red
     // The Quit leaves before the connection closes.
     QTRY_VERIFY_WITH_TIMEOUT(f.peer->state() == QAbstractSocket::UnconnectedState, 10000);
     f.received += f.peer->readAll();
@@ -465,20 +423,20 @@ void TestClientWindow::unicodeInputLineRoundTrip()
     QVERIFY(f.connect(QStringLiteral("Zoë")));
     f.notice(chat::buildPosition(0, ""));
     f.notice(chat::buildNickList({"Zo\xC3\xAB"}));
-    QCOMPARE(f.window->Label2->text(), QStringLiteral("Zoë"));
+    QCOMPARE(f.window->ownNickLabel->text(), QStringLiteral("Zoë"));
     f.received.clear();
 
     const QString typed = QStringLiteral("Grüße, café — ô");
-    f.window->Edit1->setFocus();
-    f.window->Edit1->insert(typed);
-    QTest::keyClick(f.window->Edit1, Qt::Key_Return);
-    QCOMPARE(f.window->Edit1->text(), QString());
+    f.window->inputLine()->setFocus();
+    f.window->inputLine()->insert(typed);
+    QTest::keyClick(f.window->inputLine(), Qt::Key_Return);
+    QCOMPARE(f.window->inputLine()->text(), QString());
     const QByteArray wire = "<Zo\xC3\xAB> Gr\xC3\xBC\xC3\x9F" "e, caf\xC3\xA9 \xE2\x80\x94 \xC3\xB4";
     QTRY_COMPARE_WITH_TIMEOUT(f.received, chat::toLegacy(chat::buildSay("Zo\xC3\xAB", "Gr\xC3\xBC\xC3\x9F" "e, caf\xC3\xA9 \xE2\x80\x94 \xC3\xB4")), 10000);
     // The server relays it back: it is shown as typed.
     f.notice(chat::buildChatLine(wire));
-    QTRY_COMPARE(f.window->RichEdit1->lines().last(), QStringLiteral("<Zoë> ") + typed);
-    QCOMPARE(f.window->RichEdit1->colours().last(), QColor()); // the view's own text colour
+    QTRY_COMPARE(f.window->chatView->lines().last(), QStringLiteral("<Zoë> ") + typed);
+    QCOMPARE(f.window->chatView->colours().last(), QColor()); // the view's own text colour
 }
 
 // A line acted on is emptied; a refused one stays, with a red line and no box.
@@ -489,23 +447,23 @@ void TestClientWindow::inputLineKeepsWhatWasRefused()
     f.notice(chat::buildPosition(0, ""));
     f.notice(chat::buildNickList({"ann"}));
     for (const char *line : {"/help", "/score", "/game", "hi"}) {
-        f.window->Edit1->setText(QString::fromLatin1(line));
-        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
-        QVERIFY2(f.window->Edit1->text().isEmpty(), line);
+        f.window->inputLine()->setText(QString::fromLatin1(line));
+        QTest::keyClick(f.window->inputLine(), Qt::Key_Return);
+        QVERIFY2(f.window->inputLine()->text().isEmpty(), line);
     }
     QVERIFY(f.window->startGameDialog()->isVisible());
     const QStringList refused{QStringLiteral("/whois nobody"), QStringLiteral("/pm nobody hi"),
                               QStringLiteral("/nick ann"), QStringLiteral("/msgg ann hi"),
                               QString::fromUtf8("\u4F60\u597D")};
     for (const QString &line : refused) {
-        const qsizetype before = f.window->RichEdit1->lines().size();
-        f.window->Edit1->setText(line);
-        QTest::keyClick(f.window->Edit1, Qt::Key_Return);
-        QCOMPARE(f.window->Edit1->text(), line);
-        QCOMPARE(f.window->RichEdit1->lines().size(), before + 1);
-        QCOMPARE(f.window->RichEdit1->colours().last(), f.window->RichEdit1->colourOf(client::LineKind::Error));
+        const qsizetype before = f.window->chatView->lines().size();
+        f.window->inputLine()->setText(line);
+        QTest::keyClick(f.window->inputLine(), Qt::Key_Return);
+        QCOMPARE(f.window->inputLine()->text(), line);
+        QCOMPARE(f.window->chatView->lines().size(), before + 1);
+        QCOMPARE(f.window->chatView->colours().last(), f.window->chatView->colourOf(client::LineKind::Error));
     }
-    QCOMPARE(f.window->RichEdit1->lines().last(),
+    QCOMPARE(f.window->chatView->lines().last(),
              QString::fromUtf8("Not sent: the chat cannot carry \u4F60 (U+4F60), \u597D (U+597D) "
                                "(Windows-1252 characters only)"));
     QVERIFY(f.boxes.isEmpty());
@@ -518,14 +476,14 @@ void TestClientWindow::unreachableServerExplained()
     f.server.close(); // nobody listens there any more
     QVERIFY(closedPort != 0);
     f.fillConnectDialog(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("127.0.0.1"));
-    f.connectDialog()->BitBtn1->click();
-    QTRY_COMPARE_WITH_TIMEOUT(f.window->RichEdit1->lines().size(), 1, 10000);
+    f.connectDialog()->okButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->chatView->lines().size(), 1, 10000);
     // The port is named: a refused connection is often the wrong port.
-    QVERIFY2(f.window->RichEdit1->lines()[0].startsWith(
+    QVERIFY2(f.window->chatView->lines()[0].startsWith(
                  QStringLiteral("Could not reach the server 127.0.0.1:%1: ").arg(closedPort)),
-             qPrintable(f.window->RichEdit1->lines()[0]));
-    QVERIFY(f.window->RichEdit1->lines()[0].size() > 40); // the reason follows
-    QVERIFY(f.window->SpeedButton1->isEnabled());
+             qPrintable(f.window->chatView->lines()[0]));
+    QVERIFY(f.window->chatView->lines()[0].size() > 40); // the reason follows
+    QVERIFY(f.window->connectButton->isEnabled());
     QVERIFY(f.boxes.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // precedence, the clipboard, Save Chat, the online list's commands, the
 // dialogs' buttons and keys, and help.
 
+#include "clientwindowdriver.h"
 #include "aboutdialog.h"
 #include "catalogue.h"
 #include "chatview.h"
@@ -54,13 +55,6 @@ using client::Command;
 
 namespace {
 
-struct RecordedBox
-{
-    BoxKind kind;
-    QString text;
-    BoxButtons buttons;
-};
-
 struct SaveRequest
 {
     QString title, filter, suffix;
@@ -68,42 +62,21 @@ struct SaveRequest
 
 // A main window whose boxes and save dialog are answered by the test, and a
 // raw server it can connect to.
-struct Fixture
+struct Fixture : RawServerDriver
 {
-    QTcpServer server;
-    std::unique_ptr<client::ClientSession> session;
-    client::MainWindow *window = nullptr;
-    QList<RecordedBox> boxes;
-    QList<BoxButton> answers; // for the next boxes; Ok when empty
     QList<SaveRequest> saves;
     QString saveAnswer;       // the name the "user" types into the save dialog
-    QTcpSocket *peer = nullptr;
-    QByteArray received;
 
     Fixture()
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        client::ClientOptions options;
-        options.serverPort = server.serverPort();
-        options.legacyOnly = true; // the fake server speaks the legacy wire
-        // Files are received on any free port, so that tests can run side by side.
-        options.transferPort = 0;
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        session = std::make_unique<client::ClientSession>(options);
-        window = &session->window();
-        window->setMessageBoxHook([this](BoxKind kind, const QString &text, BoxButtons buttons) {
-            boxes.append({kind, text, buttons});
-            return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
-        });
         window->setSaveFileNameHook([this](const QString &title, const QString &filter, const QString &suffix) {
             saves.append({title, filter, suffix});
             return saveAnswer;
         });
-        window->setEndProgramHook([] {});
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        window->Edit1->setFocus();
+        window->inputLine()->setFocus();
     }
 
     ~Fixture()
@@ -111,35 +84,6 @@ struct Fixture
         // Every window the test opened goes before the next test.
         for (QWidget *w : QApplication::topLevelWidgets())
             w->hide();
-    }
-
-    // Connected to the raw server, with these users online at `position`.
-    bool connectAs(const QList<QByteArray> &nicks, int position)
-    {
-        auto *connectDialog = window->connectDialog();
-        connectDialog->Edit1->setText(QStringLiteral("Ann A"));
-        connectDialog->Edit2->setText(QString::fromLatin1(nicks.value(position)));
-        connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
-        connectDialog->BitBtn1Click();
-        if (!server.waitForNewConnection(10000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
-        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
-            return false;
-        notice(chat::buildPosition(position, "pw"));
-        notice(chat::buildNickList(nicks));
-        received.clear();
-        return true;
-    }
-
-    void notice(const QByteArray &message)
-    {
-        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        // The raw server speaks the legacy wire: Windows-1252.
-        peer->write(chat::toLegacy(message));
-        peer->flush();
-        QVERIFY(spy.wait(10000));
     }
 
     // Waits until exactly `expected` has arrived at the server.
@@ -222,13 +166,13 @@ void TestMainWindow::ctrlMOpensPrivateMessageOnly()
     const QList<client::Dialog> both{client::Dialog::PrivateMessage, client::Dialog::KickTopic};
     Fixture f;
     // Disconnected: both items are disabled and the key does nothing.
-    f.key(f.window->Edit1, Qt::Key_M, keys);
+    f.key(f.window->inputLine(), Qt::Key_M, keys);
     for (client::Dialog d : both)
         QVERIFY(!f.window->dialog(d)->isVisible());
-    QVERIFY(f.window->Edit1->text().isEmpty());
+    QVERIFY(f.window->inputLine()->text().isEmpty());
     // Connected: the key opens its own dialog and no other.
     f.setEnabled({Command::PrivateMessageItem, Command::ModeratorMenuItem}, true);
-    f.key(f.window->Edit1, Qt::Key_M, keys);
+    f.key(f.window->inputLine(), Qt::Key_M, keys);
     QTRY_VERIFY(f.window->dialog(client::Dialog(opens))->isVisible());
     for (client::Dialog d : both)
         QCOMPARE(f.window->dialog(d)->isVisible(), d == client::Dialog(opens));
@@ -237,7 +181,7 @@ void TestMainWindow::ctrlMOpensPrivateMessageOnly()
     f.window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.window);
     f.window->setCommandEnabled(Command(command), false);
-    f.key(f.window->Edit1, Qt::Key_M, keys);
+    f.key(f.window->inputLine(), Qt::Key_M, keys);
     for (client::Dialog d : both)
         QVERIFY(!f.window->dialog(d)->isVisible());
 }
@@ -246,43 +190,43 @@ void TestMainWindow::pasteKeys()
 {
     Fixture f;
     QApplication::clipboard()->setText(QStringLiteral("clip"));
-    f.window->Edit1->setText(QStringLiteral("ab"));
-    f.window->Edit1->setCursorPosition(1);
+    f.window->inputLine()->setText(QStringLiteral("ab"));
+    f.window->inputLine()->setCursorPosition(1);
     // Disconnected: Ctrl+P (pop-up menu) pastes at the caret, Ctrl+V does nothing.
-    f.key(f.window->Edit1, Qt::Key_P);
-    QCOMPARE(f.window->Edit1->text(), QStringLiteral("aclipb"));
-    f.key(f.window->Edit1, Qt::Key_V);
-    QCOMPARE(f.window->Edit1->text(), QStringLiteral("aclipb"));
+    f.key(f.window->inputLine(), Qt::Key_P);
+    QCOMPARE(f.window->inputLine()->text(), QStringLiteral("aclipb"));
+    f.key(f.window->inputLine(), Qt::Key_V);
+    QCOMPARE(f.window->inputLine()->text(), QStringLiteral("aclipb"));
     // Connected: Ctrl+V pastes through "&Paste", replacing the selection.
     f.setEnabled({Command::PasteItem}, true);
-    f.window->Edit1->setSelection(0, 1);
-    f.key(f.window->Edit1, Qt::Key_V);
-    QCOMPARE(f.window->Edit1->text(), QStringLiteral("clipclipb"));
+    f.window->inputLine()->setSelection(0, 1);
+    f.key(f.window->inputLine(), Qt::Key_V);
+    QCOMPARE(f.window->inputLine()->text(), QStringLiteral("clipclipb"));
     // The chat view does not take Ctrl+V for itself either.
     f.window->setCommandEnabled(Command::PasteItem, false);
-    f.window->RichEdit1->setFocus();
-    f.key(f.window->RichEdit1, Qt::Key_V);
-    QCOMPARE(f.window->Edit1->text(), QStringLiteral("clipclipb"));
+    f.window->chatView->setFocus();
+    f.key(f.window->chatView, Qt::Key_V);
+    QCOMPARE(f.window->inputLine()->text(), QStringLiteral("clipclipb"));
 }
 
 void TestMainWindow::hiddenItemKeepsItsKey()
 {
     Fixture f;
     // Hidden and disabled: nothing.
-    f.key(f.window->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    f.key(f.window->inputLine(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(!f.window->moderatorToolsDialog()->isVisible());
     // Hidden but enabled: the key still opens the moderator dialog.
     f.window->setCommandEnabled(Command::ModeratorToolsItem, true);
-    QVERIFY(!f.window->Modmenu1->isVisible());
-    f.key(f.window->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!f.window->moderatorToolsItem->isVisible());
+    f.key(f.window->inputLine(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QTRY_VERIFY(f.window->moderatorToolsDialog()->isVisible());
     // Shown and enabled: once, through the item itself.
     f.window->moderatorToolsDialog()->hide();
     f.window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.window);
     f.window->setCommandVisible(Command::ModeratorToolsItem, true);
-    QSignalSpy triggered(f.window->Modmenu1, &QAction::triggered);
-    f.key(f.window->Edit1, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    QSignalSpy triggered(f.window->moderatorToolsItem, &QAction::triggered);
+    f.key(f.window->inputLine(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(triggered.size(), 1);
 }
 
@@ -291,50 +235,50 @@ void TestMainWindow::copyPrecedence()
     Fixture f;
     f.window->appendLine("first line", client::LineKind::Chat);
     f.window->appendLine("second line", client::LineKind::Chat);
-    f.window->RichEdit1->flush();
+    f.window->chatView->flush();
     auto selectChat = [&] {
-        QTextCursor cursor(f.window->RichEdit1->document());
+        QTextCursor cursor(f.window->chatView->document());
         cursor.movePosition(QTextCursor::Start);
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
-        f.window->RichEdit1->setTextCursor(cursor);
+        f.window->chatView->setTextCursor(cursor);
     };
     QClipboard *clipboard = QApplication::clipboard();
 
     // Both selected: the input line's selection ends on the clipboard.
     selectChat();
-    f.window->Edit1->setText(QStringLiteral("typed text"));
-    f.window->Edit1->setSelection(6, 4);
-    f.window->Copy2->trigger();
+    f.window->inputLine()->setText(QStringLiteral("typed text"));
+    f.window->inputLine()->setSelection(6, 4);
+    f.window->popupCopyItem->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("text"));
 
     // Only the chat view: its selection.
-    f.window->Edit1->deselect();
+    f.window->inputLine()->deselect();
     selectChat();
-    f.window->Copy2->trigger();
+    f.window->popupCopyItem->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("first"));
 
     // Neither: the clipboard keeps what it had.
     clipboard->setText(QStringLiteral("kept"));
-    f.window->RichEdit1->moveCursor(QTextCursor::End);
-    f.window->Edit1->deselect();
-    f.window->Copy2->trigger();
+    f.window->chatView->moveCursor(QTextCursor::End);
+    f.window->inputLine()->deselect();
+    f.window->popupCopyItem->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("kept"));
 
     // Ctrl+C in the input line goes by the same rule, in every state.
     selectChat();
-    f.window->Edit1->setFocus();
-    f.window->Edit1->deselect();
-    f.key(f.window->Edit1, Qt::Key_C);
+    f.window->inputLine()->setFocus();
+    f.window->inputLine()->deselect();
+    f.key(f.window->inputLine(), Qt::Key_C);
     QCOMPARE(clipboard->text(), QStringLiteral("first"));
 }
 
 void TestMainWindow::cutTakesInputLineSelection()
 {
     Fixture f;
-    f.window->Edit1->setText(QStringLiteral("hello world"));
-    f.window->Edit1->setSelection(5, 6);
-    f.key(f.window->Edit1, Qt::Key_X); // the pop-up menu's key, while disconnected
-    QCOMPARE(f.window->Edit1->text(), QStringLiteral("hello"));
+    f.window->inputLine()->setText(QStringLiteral("hello world"));
+    f.window->inputLine()->setSelection(5, 6);
+    f.key(f.window->inputLine(), Qt::Key_X); // the pop-up menu's key, while disconnected
+    QCOMPARE(f.window->inputLine()->text(), QStringLiteral("hello"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" world"));
 }
 
@@ -348,7 +292,7 @@ void TestMainWindow::saveChatBytesAndExtension()
     f.window->appendLine("<bob> two\r\nlines", client::LineKind::Error);
     f.window->appendText(QString::fromUtf8("Not sent: \u4F60"), client::LineKind::Error);
     f.saveAnswer = dir.filePath(QStringLiteral("chat"));
-    f.key(f.window->Edit1, Qt::Key_S); // Ctrl+S, while disconnected
+    f.key(f.window->inputLine(), Qt::Key_S); // Ctrl+S, while disconnected
     QCOMPARE(f.saves.size(), 1);
     QCOMPARE(f.saves[0].title, QStringLiteral("Save Chat "));
     QCOMPARE(f.saves[0].filter, QStringLiteral("*.txt"));
@@ -361,15 +305,15 @@ void TestMainWindow::saveChatBytesAndExtension()
     QCOMPARE(file.readAll(), QByteArray("Starts at noon\r\n<ann> caf\xC3\xA9 \xE2\x82\xAC 5\r\n\r\n<bob> two  lines\r\n"
                                         "Not sent: \xE4\xBD\xA0\r\n"));
     // The chat view is unchanged.
-    QCOMPARE(f.window->RichEdit1->lines().size(), 5);
+    QCOMPARE(f.window->chatView->lines().size(), 5);
 
     // A name with an extension keeps it; cancelling writes nothing.
     f.saveAnswer = dir.filePath(QStringLiteral("log.text"));
-    f.window->SaveChat1->trigger();
+    f.window->saveChatItem->trigger();
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("log.text"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("log.text.txt"))));
     f.saveAnswer.clear();
-    f.window->SaveChat1->trigger();
+    f.window->saveChatItem->trigger();
     QCOMPARE(f.saves.size(), 3);
     QVERIFY(f.boxes.isEmpty());
 }
@@ -386,22 +330,22 @@ void TestMainWindow::frozenUserSavesAndLeaves()
     QTRY_VERIFY(!f.session->socket().isConnected());
     QVERIFY(f.window->isEnabled());
     QVERIFY(f.window->FileMenu->isEnabled());
-    QVERIFY(f.window->SaveChat1->isEnabled());
-    QVERIFY(f.window->Exit1->isEnabled());
-    for (QAction *off : {f.window->Connect1, f.window->Disconnect1, f.window->P1, f.window->Nickname1,
-                         f.window->WhoIs1, f.window->Se1, f.window->Game1, f.window->ModeratorMenu1,
-                         f.window->PrivateMessage1, f.window->SendFile1, f.window->Kick1})
+    QVERIFY(f.window->saveChatItem->isEnabled());
+    QVERIFY(f.window->exitItem->isEnabled());
+    for (QAction *off : {f.window->connectItem, f.window->disconnectItem, f.window->privateMessageItem, f.window->changeNickItem,
+                         f.window->whoIsItem, f.window->sendFileItem, f.window->gameItem, f.window->kickTopicItem,
+                         f.window->listPrivateMessageItem, f.window->listSendFileItem, f.window->listKickItem})
         QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
-    QVERIFY(!f.window->SpeedButton1->isEnabled());
-    QVERIFY(!f.window->Edit1->isEnabled());
-    QVERIFY(!f.window->ListBox1->isEnabled());
+    QVERIFY(!f.window->connectButton->isEnabled());
+    QVERIFY(!f.window->inputLine()->isEnabled());
+    QVERIFY(!f.window->onlineList->isEnabled());
     QVERIFY(!f.window->privateMessageDialog()->isVisible());
     QVERIFY(!f.window->privateMessageDialog()->isEnabled());
 
     f.saveAnswer = dir.filePath(QStringLiteral("frozen"));
-    f.window->SaveChat1->trigger();
+    f.window->saveChatItem->trigger();
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("frozen.txt"))));
-    f.window->Exit1->trigger();
+    f.window->exitItem->trigger();
     QVERIFY(f.window->exitDialog()->isVisible());
     QVERIFY(f.window->exitDialog()->isEnabled());
 }
@@ -423,21 +367,21 @@ void TestMainWindow::offerBarTakesNoKeys()
     QVERIFY(f.connectAs({"ann", "bob"}, 0));
     client::FileOfferBar *bar = f.window->fileOfferBar();
     QVERIFY(bar->isHidden());
-    QTest::keyClicks(f.window->Edit1, QStringLiteral("hello wo"));
+    QTest::keyClicks(f.window->inputLine(), QStringLiteral("hello wo"));
     f.notice(chat::buildFileOffered("bob", "notes.txt"));
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->text(), QStringLiteral("bob wants to send you file notes.txt"));
-    QVERIFY(f.window->Edit1->hasFocus());
+    QVERIFY(f.window->inputLine()->hasFocus());
     // Every key a typist might press next: letters, the space bar, Enter's
     // neighbours, Tab (nick completion), Esc.
-    QTest::keyClicks(f.window->Edit1, QStringLiteral("rld y "));
+    QTest::keyClicks(f.window->inputLine(), QStringLiteral("rld y "));
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Y, Qt::Key_A})
         QTest::keyClick(QApplication::focusWidget(), key);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
     QVERIFY(f.boxes.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(f.window->Edit1->hasFocus());
-    QVERIFY(f.window->Edit1->text().startsWith(QStringLiteral("hello world y ")));
+    QVERIFY(f.window->inputLine()->hasFocus());
+    QVERIFY(f.window->inputLine()->text().startsWith(QStringLiteral("hello world y ")));
     QTest::qWait(50);
     QVERIFY(f.received.isEmpty()); // no answer went out
     QVERIFY(bar->isVisible());
@@ -446,7 +390,7 @@ void TestMainWindow::offerBarTakesNoKeys()
     QTest::mouseClick(accept ? bar->acceptButton() : bar->declineButton(), Qt::LeftButton);
     QVERIFY(f.receivedExactly(accept ? chat::buildAcceptFile(0, "bob", "127.0.0.1") : chat::buildDeclineFile("bob")));
     QVERIFY(bar->isHidden());
-    QVERIFY(f.window->Edit1->hasFocus());
+    QVERIFY(f.window->inputLine()->hasFocus());
 }
 
 void TestMainWindow::saveChatOverwrite_data()
@@ -473,11 +417,11 @@ void TestMainWindow::saveChatOverwrite()
     f.window->appendLine("new", client::LineKind::Chat);
     f.saveAnswer = dir.filePath(QStringLiteral("old")); // typed without extension
     f.answers = {answer};
-    f.window->SaveChat1->trigger();
+    f.window->saveChatItem->trigger();
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].kind, BoxKind::Confirmation);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("OK to overwrite ") + path);
-    QCOMPARE(f.boxes[0].buttons, BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
+    QCOMPARE(f.shownBoxes[0].kind, BoxKind::Confirmation);
+    QCOMPARE(f.shownBoxes[0].text, QStringLiteral("OK to overwrite ") + path);
+    QCOMPARE(f.shownBoxes[0].buttons, BoxButton::Yes | BoxButton::No | BoxButton::Cancel);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
@@ -491,11 +435,11 @@ void TestMainWindow::saveChatCannotCreate()
     f.window->appendLine("line", client::LineKind::Chat);
     const QString path = dir.filePath(QStringLiteral("missing/chat.txt"));
     f.saveAnswer = path;
-    f.window->SaveChat1->trigger();
+    f.window->saveChatItem->trigger();
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].kind, BoxKind::Error);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("Cannot create file ") + path);
-    QCOMPARE(f.window->RichEdit1->lines(), QStringList{QStringLiteral("line")});
+    QCOMPARE(f.shownBoxes[0].kind, BoxKind::Error);
+    QCOMPARE(f.shownBoxes[0].text, QStringLiteral("Cannot create file ") + path);
+    QCOMPARE(f.window->chatView->lines(), QStringList{QStringLiteral("line")});
     QVERIFY(f.window->isVisible()); // the client carries on
 }
 
@@ -504,30 +448,30 @@ void TestMainWindow::listCommandsWithoutSelection()
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
     auto *privateMessageDialog = f.window->privateMessageDialog();
-    privateMessageDialog->Edit1->setText(QStringLiteral("earlier"));
-    f.window->ListBox1->clearSelection();
+    privateMessageDialog->recipientField->setText(QStringLiteral("earlier"));
+    f.window->onlineList->clearSelection();
 
     // Double-click on the empty part of the list: PrivateMessageDialog with its nick unchanged.
-    QWidget *viewport = f.window->ListBox1->viewport();
+    QWidget *viewport = f.window->onlineList->viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
     QTRY_VERIFY(privateMessageDialog->isVisible());
-    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("earlier"));
+    QCOMPARE(privateMessageDialog->recipientField->text(), QStringLiteral("earlier"));
     privateMessageDialog->hide();
 
-    f.window->PrivateMessage1->trigger();
+    f.window->listPrivateMessageItem->trigger();
     QTRY_VERIFY(privateMessageDialog->isVisible());
-    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("earlier"));
-    QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->Edit2);
+    QCOMPARE(privateMessageDialog->recipientField->text(), QStringLiteral("earlier"));
+    QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->messageField);
 
     // Who Is sends nothing without a selection.
-    f.window->WhoIs2->trigger();
+    f.window->listWhoIsItem->trigger();
     QVERIFY(f.receivedExactly(QByteArray()));
     QVERIFY(f.boxes.isEmpty());
 
-    f.window->sendFileDialog()->Edit1->setText(QStringLiteral("earlier"));
-    f.window->SendFile1->trigger();
+    f.window->sendFileDialog()->nickField->setText(QStringLiteral("earlier"));
+    f.window->listSendFileItem->trigger();
     QTRY_VERIFY(f.window->sendFileDialog()->isVisible());
-    QCOMPARE(f.window->sendFileDialog()->Edit1->text(), QStringLiteral("earlier"));
+    QCOMPARE(f.window->sendFileDialog()->nickField->text(), QStringLiteral("earlier"));
 }
 
 void TestMainWindow::listCommandsWithSelection()
@@ -535,35 +479,35 @@ void TestMainWindow::listCommandsWithSelection()
     Fixture f;
     QVERIFY(f.connectAs({"ann", "bob", "carl"}, 0));
     auto *privateMessageDialog = f.window->privateMessageDialog();
-    privateMessageDialog->Edit2->setText(QStringLiteral("kept message"));
+    privateMessageDialog->messageField->setText(QStringLiteral("kept message"));
 
     // A double-click on a line selects it and writes to that user.
-    const QRect carl = f.window->ListBox1->visualItemRect(f.window->ListBox1->item(2));
-    QTest::mouseClick(f.window->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
-    QTest::mouseDClick(f.window->ListBox1->viewport(), Qt::LeftButton, {}, carl.center());
+    const QRect carl = f.window->onlineList->visualItemRect(f.window->onlineList->item(2));
+    QTest::mouseClick(f.window->onlineList->viewport(), Qt::LeftButton, {}, carl.center());
+    QTest::mouseDClick(f.window->onlineList->viewport(), Qt::LeftButton, {}, carl.center());
     QTRY_VERIFY(privateMessageDialog->isVisible());
-    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("carl"));
-    QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("kept message"));
-    QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->Edit2);
+    QCOMPARE(privateMessageDialog->recipientField->text(), QStringLiteral("carl"));
+    QCOMPARE(privateMessageDialog->messageField->text(), QStringLiteral("kept message"));
+    QCOMPARE(privateMessageDialog->focusWidget(), privateMessageDialog->messageField);
     privateMessageDialog->hide();
 
     // "Who Is" of the list sends at once, with no dialog and no check.
-    f.window->ListBox1->item(1)->setSelected(true);
-    f.window->WhoIs2->trigger();
+    f.window->onlineList->item(1)->setSelected(true);
+    f.window->listWhoIsItem->trigger();
     QVERIFY(f.receivedExactly(wire("3" F4 "0" GR "bob")));
     QVERIFY(!f.window->whoIsDialog()->isVisible());
     f.received.clear();
 
-    f.window->PrivateMessage1->trigger();
+    f.window->listPrivateMessageItem->trigger();
     QTRY_VERIFY(privateMessageDialog->isVisible());
-    QCOMPARE(privateMessageDialog->Edit1->text(), QStringLiteral("bob"));
+    QCOMPARE(privateMessageDialog->recipientField->text(), QStringLiteral("bob"));
 
     // "Send File" fills SendFileDialog's nick field and puts the focus on its file.
-    f.window->SendFile1->trigger();
+    f.window->listSendFileItem->trigger();
     auto *sendFileDialog = f.window->sendFileDialog();
     QTRY_VERIFY(sendFileDialog->isVisible());
-    QCOMPARE(sendFileDialog->Edit1->text(), QStringLiteral("bob"));
-    QCOMPARE(sendFileDialog->focusWidget(), sendFileDialog->Edit2);
+    QCOMPARE(sendFileDialog->nickField->text(), QStringLiteral("bob"));
+    QCOMPARE(sendFileDialog->focusWidget(), sendFileDialog->fileField);
 }
 
 void TestMainWindow::dialogsSendThroughTheirButtons()
@@ -574,39 +518,39 @@ void TestMainWindow::dialogsSendThroughTheirButtons()
     // ChangeNickDialog: the own nick in another case is refused and the dialog stays.
     auto *changeNickDialog = f.window->changeNickDialog();
     f.window->showDialog(client::Dialog::ChangeNick);
-    changeNickDialog->Edit1->setText(QStringLiteral("BOB"));
-    QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
+    changeNickDialog->nickField->setText(QStringLiteral("BOB"));
+    QTest::mouseClick(changeNickDialog->okButton, Qt::LeftButton);
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.boxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
+    QCOMPARE(f.shownBoxes[0].text, QStringLiteral("Nick \" BOB \" is currently used"));
     QVERIFY(changeNickDialog->isVisible());
-    QCOMPARE(f.window->Label2->text(), QStringLiteral("bob"));
-    changeNickDialog->Edit1->setText(QStringLiteral("Bobby"));
-    QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
+    QCOMPARE(f.window->ownNickLabel->text(), QStringLiteral("bob"));
+    changeNickDialog->nickField->setText(QStringLiteral("Bobby"));
+    QTest::mouseClick(changeNickDialog->okButton, Qt::LeftButton);
     QVERIFY(f.receivedExactly(wire("6" F4 "1" A7 "Bobby")));
     QVERIFY(!changeNickDialog->isVisible());
-    QCOMPARE(f.window->Label2->text(), QStringLiteral("Bobby"));
-    QCOMPARE(f.window->connectDialog()->Edit2->text(), QStringLiteral("Bobby"));
+    QCOMPARE(f.window->ownNickLabel->text(), QStringLiteral("Bobby"));
+    QCOMPARE(f.window->connectDialog()->nickField->text(), QStringLiteral("Bobby"));
     f.received.clear();
 
     // PrivateMessageDialog: nick in other case, non-ASCII text as Windows-1252.
     auto *privateMessageDialog = f.window->privateMessageDialog();
     f.window->showDialog(client::Dialog::PrivateMessage);
-    privateMessageDialog->Edit1->setText(QStringLiteral("ANN"));
-    privateMessageDialog->Edit2->setText(QStringLiteral("caf\u00E9 \u20AC"));
-    QTest::mouseClick(privateMessageDialog->BitBtn1, Qt::LeftButton);
+    privateMessageDialog->recipientField->setText(QStringLiteral("ANN"));
+    privateMessageDialog->messageField->setText(QStringLiteral("caf\u00E9 \u20AC"));
+    QTest::mouseClick(privateMessageDialog->okButton, Qt::LeftButton);
     QVERIFY(f.receivedExactly(wire("4" F4 "1" GR "ANN" BG "caf\xC3\xA9 \xE2\x82\xAC")));
     QVERIFY(!privateMessageDialog->isVisible());
-    QCOMPARE(privateMessageDialog->Edit2->text(), QStringLiteral("caf\u00E9 \u20AC"));
-    QCOMPARE(f.window->RichEdit1->lines().mid(f.window->RichEdit1->lines().size() - 2),
+    QCOMPARE(privateMessageDialog->messageField->text(), QStringLiteral("caf\u00E9 \u20AC"));
+    QCOMPARE(f.window->chatView->lines().mid(f.window->chatView->lines().size() - 2),
              (QStringList{QStringLiteral("Message Sent to ANN"), QStringLiteral("\u2192 ANN: caf\u00E9 \u20AC")}));
     f.received.clear();
 
     // WhoIsDialog: an empty nick gives the box; nothing is sent.
     auto *whoIsDialog = f.window->whoIsDialog();
     f.window->showDialog(client::Dialog::WhoIs);
-    whoIsDialog->Edit1->clear();
-    QTest::mouseClick(whoIsDialog->BitBtn1, Qt::LeftButton);
-    QCOMPARE(f.boxes.constLast().text, QStringLiteral("User \" \" does not exist"));
+    whoIsDialog->nickField->clear();
+    QTest::mouseClick(whoIsDialog->okButton, Qt::LeftButton);
+    QCOMPARE(f.shownBoxes.constLast().text, QStringLiteral("User \" \" does not exist"));
     QVERIFY(whoIsDialog->isVisible());
     QVERIFY(f.receivedExactly(QByteArray()));
 }
@@ -636,11 +580,11 @@ void TestMainWindow::nicksOfManyScripts()
 {
     Fixture f;
     auto *connectDialog = f.window->connectDialog();
-    f.window->Connect1->trigger();
-    connectDialog->Edit1->setText(QStringLiteral("Ann A"));
-    connectDialog->Edit2->setText(QString::fromUtf8("\xC5\xA0\xC3\xA1rka"));
-    connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
-    QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
+    f.window->connectItem->trigger();
+    connectDialog->nameField->setText(QStringLiteral("Ann A"));
+    connectDialog->nickField->setText(QString::fromUtf8("\xC5\xA0\xC3\xA1rka"));
+    connectDialog->hostField->setText(QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(connectDialog->okButton, Qt::LeftButton);
     QVERIFY(f.boxes.isEmpty());
     QVERIFY(!connectDialog->isVisible());
     QVERIFY(f.server.waitForNewConnection(10000));
@@ -650,23 +594,23 @@ void TestMainWindow::nicksOfManyScripts()
     QTRY_VERIFY(f.received.startsWith("1\xF4\x8A\xE1rka\x60" "Ann A!"));
     f.notice(chat::buildPosition(0, "pw"));
     f.notice(chat::buildNickList({QByteArray("\xC5\xA0\xC3\xA1rka"), "bob"}));
-    QCOMPARE(f.window->Label2->text(), QString::fromUtf8("\xC5\xA0\xC3\xA1rka"));
+    QCOMPARE(f.window->ownNickLabel->text(), QString::fromUtf8("\xC5\xA0\xC3\xA1rka"));
     f.received.clear();
 
     f.window->setMessageBoxHook({});
     auto *changeNickDialog = f.window->changeNickDialog();
     f.window->showDialog(client::Dialog::ChangeNick);
-    changeNickDialog->Edit1->setText(QStringLiteral("ann\u00A0b"));
-    const QString refusal = answerNextBox([&] { QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton); });
+    changeNickDialog->nickField->setText(QStringLiteral("ann\u00A0b"));
+    const QString refusal = answerNextBox([&] { QTest::mouseClick(changeNickDialog->okButton, Qt::LeftButton); });
     QCOMPARE(refusal, QStringLiteral("A nick cannot hold a space"));
     QVERIFY(changeNickDialog->isVisible());
     QVERIFY(f.received.isEmpty());
 
-    changeNickDialog->Edit1->setText(QString::fromUtf8("Zo\xC3\xA0"));
-    QTest::mouseClick(changeNickDialog->BitBtn1, Qt::LeftButton);
+    changeNickDialog->nickField->setText(QString::fromUtf8("Zo\xC3\xA0"));
+    QTest::mouseClick(changeNickDialog->okButton, Qt::LeftButton);
     QVERIFY(f.receivedExactly(wire("6" F4 "0" A7 "Zo\xC3\xA0")));
     QVERIFY(!changeNickDialog->isVisible());
-    QCOMPARE(f.window->Label2->text(), QString::fromUtf8("Zo\xC3\xA0"));
+    QCOMPARE(f.window->ownNickLabel->text(), QString::fromUtf8("Zo\xC3\xA0"));
 }
 
 void TestMainWindow::dialogKeys()
@@ -677,40 +621,40 @@ void TestMainWindow::dialogKeys()
     f.window->showDialog(client::Dialog::WhoIs);
     whoIsDialog->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), whoIsDialog);
-    whoIsDialog->Edit1->setFocus();
-    whoIsDialog->Edit1->setText(QStringLiteral("nobody"));
-    QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Return);
+    whoIsDialog->nickField->setFocus();
+    whoIsDialog->nickField->setText(QStringLiteral("nobody"));
+    QTest::keyClick(whoIsDialog->nickField, Qt::Key_Return);
     // Not connected: said in the chat view, the dialog stays with its text.
-    QCOMPARE(f.window->RichEdit1->lines().last(), QString::fromUtf8("Not connected \u2014 the line was not sent"));
+    QCOMPARE(f.window->chatView->lines().last(), QString::fromUtf8("Not connected \u2014 the line was not sent"));
     QVERIFY(whoIsDialog->isVisible());
     QVERIFY(f.boxes.isEmpty());
     // Esc answers Cancel in WhoIsDialog and PrivateMessageDialog ...
-    QTest::keyClick(whoIsDialog->Edit1, Qt::Key_Escape);
+    QTest::keyClick(whoIsDialog->nickField, Qt::Key_Escape);
     QVERIFY(!whoIsDialog->isVisible());
-    QCOMPARE(whoIsDialog->Edit1->text(), QStringLiteral("nobody")); // kept for the next showing
+    QCOMPARE(whoIsDialog->nickField->text(), QStringLiteral("nobody")); // kept for the next showing
     auto *privateMessageDialog = f.window->privateMessageDialog();
     f.window->showDialog(client::Dialog::PrivateMessage);
     privateMessageDialog->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), privateMessageDialog);
-    QTest::keyClick(privateMessageDialog->Edit1, Qt::Key_Escape);
+    QTest::keyClick(privateMessageDialog->recipientField, Qt::Key_Escape);
     QVERIFY(!privateMessageDialog->isVisible());
     // ... but does nothing in ChangeNickDialog, which only Abort closes.
     auto *changeNickDialog = f.window->changeNickDialog();
     f.window->showDialog(client::Dialog::ChangeNick);
     changeNickDialog->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), changeNickDialog);
-    QTest::keyClick(changeNickDialog->Edit1, Qt::Key_Escape);
+    QTest::keyClick(changeNickDialog->nickField, Qt::Key_Escape);
     QVERIFY(changeNickDialog->isVisible());
-    QVERIFY(changeNickDialog->BitBtn1->isDefault());
-    QCOMPARE(changeNickDialog->BitBtn2->text(), QStringLiteral("Abort"));
-    QTest::mouseClick(changeNickDialog->BitBtn2, Qt::LeftButton);
+    QVERIFY(changeNickDialog->okButton->isDefault());
+    QCOMPARE(changeNickDialog->cancelButton->text(), QStringLiteral("Abort"));
+    QTest::mouseClick(changeNickDialog->cancelButton, Qt::LeftButton);
     QVERIFY(!changeNickDialog->isVisible());
 }
 
 void TestMainWindow::aboutBoxTexts()
 {
     Fixture f;
-    f.window->About1->trigger();
+    f.window->aboutItem->trigger();
     auto *about = f.window->aboutDialog();
     QTRY_VERIFY(about->isVisible());
     QStringList texts;
@@ -730,11 +674,11 @@ void TestMainWindow::helpContexts()
     Fixture f;
     client::HelpWindow *help = f.window->helpWindow();
     // F1 in the input line: its topic; in the chat view, which has none: nothing.
-    f.window->RichEdit1->setFocus();
-    QTest::keyClick(f.window->RichEdit1, Qt::Key_F1);
+    f.window->chatView->setFocus();
+    QTest::keyClick(f.window->chatView, Qt::Key_F1);
     QVERIFY(!help->isVisible());
-    f.window->Edit1->setFocus();
-    QTest::keyClick(f.window->Edit1, Qt::Key_F1);
+    f.window->inputLine()->setFocus();
+    QTest::keyClick(f.window->inputLine(), Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 1);
     QVERIFY(help->page()->toPlainText().contains(QStringLiteral("/pm")));
@@ -763,8 +707,8 @@ void TestMainWindow::helpContexts()
     // The online list has its own topic.
     f.window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.window);
-    f.window->ListBox1->setFocus();
-    QTest::keyClick(f.window->ListBox1, Qt::Key_F1);
+    f.window->onlineList->setFocus();
+    QTest::keyClick(f.window->onlineList, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 14);
     help->hide();
@@ -772,19 +716,19 @@ void TestMainWindow::helpContexts()
     // So has its pop-up menu, which closes for the help.
     help->showContext(1);
     help->hide();
-    f.window->PopupMenu2->popup(f.window->ListBox1->mapToGlobal(QPoint(5, 5)));
-    QTRY_VERIFY(f.window->PopupMenu2->isVisible());
-    QTest::keyClick(f.window->PopupMenu2, Qt::Key_F1);
+    f.window->listPopup->popup(f.window->onlineList->mapToGlobal(QPoint(5, 5)));
+    QTRY_VERIFY(f.window->listPopup->isVisible());
+    QTest::keyClick(f.window->listPopup, Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->currentContext(), 14);
-    QVERIFY(!f.window->PopupMenu2->isVisible());
+    QVERIFY(!f.window->listPopup->isVisible());
 }
 
 void TestMainWindow::helpCommandsNameTheirFiles()
 {
     Fixture f;
     client::HelpWindow *help = f.window->helpWindow();
-    f.window->Help1->trigger();
+    f.window->helpItem->trigger();
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemCHat\\Help\\help.hlp"));
     QCOMPARE(help->finder()->currentIndex(), 0); // the contents
@@ -796,14 +740,14 @@ void TestMainWindow::helpCommandsNameTheirFiles()
     help->hide();
 
     // The toolbar's Help names the other spelling, and F1 uses it afterwards.
-    f.window->SpeedButton8->click();
+    f.window->helpButton->click();
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->helpFile(), QStringLiteral("C:\\My Documents\\ZemChat\\Help\\help.hlp"));
     help->hide();
     f.window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), f.window);
-    f.window->Edit1->setFocus();
-    QTest::keyClick(f.window->Edit1, Qt::Key_F1);
+    f.window->inputLine()->setFocus();
+    QTest::keyClick(f.window->inputLine(), Qt::Key_F1);
     QTRY_VERIFY(help->isVisible());
     QVERIFY(f.window->isVisible()); // the client carries on
 }
@@ -812,7 +756,7 @@ void TestMainWindow::escClosesHelp()
 {
     Fixture f;
     client::HelpWindow *help = f.window->helpWindow();
-    f.window->Help1->trigger();
+    f.window->helpItem->trigger();
     QTRY_VERIFY(help->isVisible());
     help->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), help);
@@ -872,9 +816,9 @@ void TestMainWindow::dialogsFitTheirTitles()
 void TestMainWindow::toolbarIcons()
 {
     Fixture f;
-    for (QToolButton *b : f.window->Panel1->findChildren<QToolButton *>())
+    for (QToolButton *b : f.window->toolbarPanel->findChildren<QToolButton *>())
         QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
-    for (QAction *a : {f.window->SaveChat1, f.window->Cut2, f.window->PrivateMessage1, f.window->Kick1})
+    for (QAction *a : {f.window->saveChatItem, f.window->popupCutItem, f.window->listPrivateMessageItem, f.window->listKickItem})
         QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
 }
 

@@ -50,11 +50,11 @@ private Q_SLOTS:
         c.online({"ann", "bob"}, 0, "s\xC3\xA9same");
         client::ModeratorLoginDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Password"));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Enter Password :"));
+        QCOMPARE(form.passwordLabel->text(), QStringLiteral("Enter Password :"));
         form.show();
-        form.Edit1->insert(QStringLiteral("sésame"));
-        QCOMPARE(form.Edit1->displayText(), QStringLiteral("******"));
-        form.BitBtn1->click();
+        form.passwordField->insert(QStringLiteral("sésame"));
+        QCOMPARE(form.passwordField->displayText(), QStringLiteral("******"));
+        form.okButton->click();
         QVERIFY(c.view.boxes.isEmpty());
         QVERIFY(c.state().IsModerator);
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
@@ -87,8 +87,8 @@ private Q_SLOTS:
         c.online({"ann", "bob"}, 0, framed ? QByteArray() : QByteArray("s\xC3\xA9same"));
         client::ModeratorLoginDialog form(c.core);
         form.show();
-        form.Edit1->setText(typed);
-        form.BitBtn1->click();
+        form.passwordField->setText(typed);
+        form.okButton->click();
         if (framed) {
             QCOMPARE(c.link.sent, QList<QByteArray>{wire("25" F4) + chat::toWire(typed)});
             // Nothing shows until the server answers.
@@ -106,7 +106,7 @@ private Q_SLOTS:
             QCOMPARE(c.view.boxes.size(), 1);
             QCOMPARE(c.view.boxes[0].text, QByteArray("Password anda salah"));
             QVERIFY(c.view.hidden.isEmpty());
-            QCOMPARE(form.Edit1->text(), typed);
+            QCOMPARE(form.passwordField->text(), typed);
         }
     }
 
@@ -116,22 +116,22 @@ private Q_SLOTS:
         c.online({"ann", "bob"}, 0);
         client::KickTopicDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Kick and Topic"));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Kick and Topic"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Kick User"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("Reason :"));
-        QCOMPARE(form.Label4->text(), QStringLiteral("Set Topic"));
+        QCOMPARE(form.headingLabel->text(), QStringLiteral("Kick and Topic"));
+        QCOMPARE(form.kickLabel->text(), QStringLiteral("Kick User"));
+        QCOMPARE(form.reasonLabel->text(), QStringLiteral("Reason :"));
+        QCOMPARE(form.topicLabel->text(), QStringLiteral("Set Topic"));
         form.fillKickNick({1});
-        QCOMPARE(form.Edit1->text(), QStringLiteral("bob"));
+        QCOMPARE(form.kickNickField->text(), QStringLiteral("bob"));
         form.fillKickNick({});
-        QCOMPARE(form.Edit1->text(), QStringLiteral("bob"));
-        form.Edit3->setText(QStringLiteral("späm"));
-        form.Edit2->setText(QStringLiteral("topic"));
-        form.BitBtn1->click();
-        form.BitBtn2->click();
+        QCOMPARE(form.kickNickField->text(), QStringLiteral("bob"));
+        form.reasonField->setText(QStringLiteral("späm"));
+        form.topicField->setText(QStringLiteral("topic"));
+        form.kickButton->click();
+        form.topicButton->click();
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 "0" A7 "bob" E6 "sp\xC3\xA4m"),
                                                  wire("9" F4 "0" A7 "topic")}));
         form.show();
-        form.BitBtn3->click();
+        form.closeButton->click();
         QVERIFY(form.isHidden());
     }
 
@@ -141,43 +141,43 @@ private Q_SLOTS:
         c.online({"ann", "bob"}, 0);
         client::ModeratorToolsDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Moderator Tools"));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Moderator Tools"));
+        QCOMPARE(form.headingLabel->text(), QStringLiteral("Moderator Tools"));
         // One line says what the choices of the status groups do.
         for (const char *choice : {"Known", "Unknown", "Totally Unknown"})
             QVERIFY(form.StatusHint->text().contains(QLatin1String(choice)));
         const QStringList items{QStringLiteral("Known"), QStringLiteral("Unknown"), QStringLiteral("Totally Unknown")};
-        for (const QButtonGroup *g : {form.RadioGroup1Items, form.RadioGroup2Items}) {
+        for (const QButtonGroup *g : {form.kickStatusItems, form.freezeStatusItems}) {
             QCOMPARE(captions(g), items);
             QCOMPARE(g->checkedId(), -1);
         }
-        QCOMPARE(form.RadioGroup1->title(), QStringLiteral("Status"));
-        QCOMPARE(form.RadioGroup2->title(), QStringLiteral("Status"));
-        QCOMPARE(form.CheckBox2->text(), QStringLiteral("Unknown "));
-        QCOMPARE(form.CheckBox4->text(), QStringLiteral("Unknown "));
-        QVERIFY(!form.CheckBox2->isChecked());
-        QVERIFY(!form.CheckBox4->isChecked());
-        QCOMPARE(form.Label2->text(), QStringLiteral("Kick User "));
-        QCOMPARE(form.Label4->text(), QStringLiteral("Set Moderator To"));
-        QCOMPARE(form.Label6->text(), QStringLiteral("Freeze User"));
-        QCOMPARE(form.Label8->text(), QStringLiteral("Set Topic"));
-        QCOMPARE(form.Label9->text(), QStringLiteral("Ghost Nick"));
+        QCOMPARE(form.kickStatusGroup->title(), QStringLiteral("Status"));
+        QCOMPARE(form.freezeStatusGroup->title(), QStringLiteral("Status"));
+        QCOMPARE(form.moderatorUnknownBox->text(), QStringLiteral("Unknown "));
+        QCOMPARE(form.topicUnknownBox->text(), QStringLiteral("Unknown "));
+        QVERIFY(!form.moderatorUnknownBox->isChecked());
+        QVERIFY(!form.topicUnknownBox->isChecked());
+        QCOMPARE(form.kickLabel->text(), QStringLiteral("Kick User "));
+        QCOMPARE(form.setModeratorLabel->text(), QStringLiteral("Set Moderator To"));
+        QCOMPARE(form.freezeLabel->text(), QStringLiteral("Freeze User"));
+        QCOMPARE(form.topicLabel->text(), QStringLiteral("Set Topic"));
+        QCOMPARE(form.ghostNickLabel->text(), QStringLiteral("Ghost Nick"));
 
         form.show();
-        form.Edit1->setText(QStringLiteral("bob"));
-        form.Edit2->setText(QStringLiteral("why"));
-        form.BitBtn1->click(); // no status yet
-        form.RadioGroup1Items->button(2)->click();
-        form.BitBtn1->click();
-        form.Edit3->setText(QStringLiteral("BOB"));
-        form.CheckBox2->setChecked(true);
-        form.BitBtn2->click();
-        form.Edit4->setText(QStringLiteral("bob"));
-        form.RadioGroup2Items->button(1)->click();
-        form.BitBtn3->click();
-        form.Edit5->setText(QStringLiteral("t"));
-        form.BitBtn4->click();
-        form.Edit6->setText(QStringLiteral("spook"));
-        form.BitBtn6->click();
+        form.kickNickField->setText(QStringLiteral("bob"));
+        form.reasonField->setText(QStringLiteral("why"));
+        form.kickButton->click(); // no status yet
+        form.kickStatusItems->button(2)->click();
+        form.kickButton->click();
+        form.moderatorNickField->setText(QStringLiteral("BOB"));
+        form.moderatorUnknownBox->setChecked(true);
+        form.setModeratorButton->click();
+        form.freezeNickField->setText(QStringLiteral("bob"));
+        form.freezeStatusItems->button(1)->click();
+        form.freezeButton->click();
+        form.topicField->setText(QStringLiteral("t"));
+        form.topicButton->click();
+        form.ghostNickField->setText(QStringLiteral("spook"));
+        form.ghostNickButton->click();
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].text, QByteArray("Enter your status"));
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("7" F4 GR A7 "bob" E6 "@"),
@@ -186,7 +186,7 @@ private Q_SLOTS:
                                                  wire("9" F4 "0" A7 "t")}));
         QCOMPARE(c.view.nick, QByteArray("spook"));
         QVERIFY(form.isVisible()); // stays open after sending
-        form.BitBtn5->click();
+        form.closeButton->click();
         QVERIFY(form.isHidden());
     }
 
@@ -206,10 +206,10 @@ private Q_SLOTS:
         tools.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tools));
         const QList<std::pair<client::NickPicker *, QLineEdit *>> pickers = {
-            {kickTopic.Edit1Picker, kickTopic.Edit1},
-            {tools.Edit1Picker, tools.Edit1},
-            {tools.Edit3Picker, tools.Edit3},
-            {tools.Edit4Picker, tools.Edit4},
+            {kickTopic.kickNickPicker, kickTopic.kickNickField},
+            {tools.kickNickPicker, tools.kickNickField},
+            {tools.moderatorNickPicker, tools.moderatorNickField},
+            {tools.freezeNickPicker, tools.freezeNickField},
         };
         // Picks `caption` from the menu while it runs; what it offered.
         const auto pick = [](client::NickPicker *picker, const QString &caption) {
@@ -235,11 +235,11 @@ private Q_SLOTS:
         }
         // Nobody online: the menu says so and the field keeps its text.
         online.clear();
-        QCOMPARE(pick(tools.Edit4Picker, QStringLiteral("Nobody online")), QStringList{QStringLiteral("Nobody online")});
-        QCOMPARE(tools.Edit4->text(), QStringLiteral("b&b"));
+        QCOMPARE(pick(tools.freezeNickPicker, QStringLiteral("Nobody online")), QStringList{QStringLiteral("Nobody online")});
+        QCOMPARE(tools.freezeNickField->text(), QStringLiteral("b&b"));
         // The picked nick is what the kick sends.
-        kickTopic.Edit3->setText(QStringLiteral("spam"));
-        kickTopic.BitBtn1->click();
+        kickTopic.reasonField->setText(QStringLiteral("spam"));
+        kickTopic.kickButton->click();
         QCOMPARE(c.link.sent.size(), 1);
         QVERIFY(c.link.sent[0].contains(A7 "b&b" E6));
     }
@@ -250,22 +250,22 @@ private Q_SLOTS:
         c.online({"ann"}, 0);
         client::StartGameDialog form(c.core);
         QCOMPARE(form.windowTitle(), QStringLiteral("Game"));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Mystery Words :"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Hint:"));
+        QCOMPARE(form.wordsLabel->text(), QStringLiteral("Mystery Words :"));
+        QCOMPARE(form.hintLabel->text(), QStringLiteral("Hint:"));
         form.show();
-        form.Edit1->setText(QStringLiteral("ça va"));
-        form.BitBtn1->click();
+        form.wordsField->setText(QStringLiteral("ça va"));
+        form.okButton->click();
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].text, QByteArray("Missing Field Required"));
-        form.Edit2->setText(QStringLiteral("greeting"));
-        form.BitBtn1->click();
+        form.hintField->setText(QStringLiteral("greeting"));
+        form.okButton->click();
         QCOMPARE(c.link.sent.size(), 1);
         QVERIFY(c.link.sent[0].startsWith(QByteArray(wire("15" F4 "0" A7 "\xC3\xA7" "a va" E6))));
         QVERIFY(c.link.sent[0].endsWith(B1 "greeting"));
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::StartGame});
         // The boxes keep their text for the next game.
-        QCOMPARE(form.Edit1->text(), QStringLiteral("ça va"));
-        form.BitBtn2->click();
+        QCOMPARE(form.wordsField->text(), QStringLiteral("ça va"));
+        form.cancelButton->click();
         QVERIFY(form.isHidden());
     }
 };

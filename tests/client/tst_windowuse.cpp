@@ -5,6 +5,7 @@
 // line's history, nick completion and pasting several
 // lines, the time on each line, and the settings remembered between runs.
 
+#include "clientwindowdriver.h"
 #include "wireform.h"
 #include "catalogue.h"
 #include "chatview.h"
@@ -54,32 +55,13 @@ namespace {
 
 // A main window whose boxes are answered by the test, and a raw server it
 // can connect to.
-struct Fixture
+struct Fixture : RawServerDriver
 {
-    QTcpServer server;
-    std::unique_ptr<client::ClientSession> session;
-    client::MainWindow *window = nullptr;
-    QList<QString> boxes;
-    QList<BoxButton> answers; // for the next boxes; Ok when empty
     QString saveAnswer;
-    QTcpSocket *peer = nullptr;
-    QByteArray received;
 
-    explicit Fixture(client::ClientOptions options = {})
+    explicit Fixture(client::ClientOptions options = {}) : RawServerDriver(options)
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        options.serverPort = server.serverPort();
-        options.legacyOnly = true; // the raw server speaks the legacy wire
-        options.transferPort = 0;
-        options.transferAddress = QStringLiteral("127.0.0.1");
-        session = std::make_unique<client::ClientSession>(options);
-        window = &session->window();
-        window->setMessageBoxHook([this](BoxKind, const QString &text, BoxButtons) {
-            boxes.append(text);
-            return answers.isEmpty() ? BoxButton::Ok : answers.takeFirst();
-        });
         window->setSaveFileNameHook([this](const QString &, const QString &, const QString &) { return saveAnswer; });
-        window->setEndProgramHook([] {});
     }
 
     ~Fixture()
@@ -93,35 +75,6 @@ struct Fixture
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
-    // Connected as `nicks[position]` with these users online.
-    bool connectAs(const QList<QByteArray> &nicks, int position)
-    {
-        client::ConnectDialog *dialog = window->connectDialog();
-        dialog->Edit1->setText(QStringLiteral("Ann A"));
-        dialog->Edit2->setText(QString::fromLatin1(nicks.value(position)));
-        dialog->Edit3->setText(QStringLiteral("127.0.0.1"));
-        dialog->BitBtn1Click();
-        if (!server.waitForNewConnection(10000))
-            return false;
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this] { received += peer->readAll(); });
-        if (!QTest::qWaitFor([this] { return session->socket().isConnected() && !received.isEmpty(); }, 10000))
-            return false;
-        notice(chat::buildPosition(position, "pw"));
-        notice(chat::buildNickList(nicks));
-        received.clear();
-        return true;
-    }
-
-    void notice(const QByteArray &message)
-    {
-        QSignalSpy spy(&session->socket(), &chat::ClientSocket::read);
-        // The raw server speaks the legacy wire: Windows-1252.
-        peer->write(chat::toLegacy(message));
-        peer->flush();
-        QVERIFY(spy.wait(10000));
     }
 };
 
@@ -203,15 +156,15 @@ void TestWindowUse::layoutAtSize()
     Fixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
-    const QSize startView = f.window->RichEdit1->size();
-    const QSize startList = f.window->ListBox1->size();
+    const QSize startView = f.window->chatView->size();
+    const QSize startList = f.window->onlineList->size();
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
     QApplication::processEvents();
     client::MainWindow &w = *f.window;
 
     // No control covers another, none runs outside its parent.
-    for (QWidget *parent : {w.centralWidget(), w.Panel1, static_cast<QWidget *>(w.StatusBar1)}) {
+    for (QWidget *parent : {w.centralWidget(), w.toolbarPanel, static_cast<QWidget *>(w.statusPane)}) {
         const QList<QWidget *> children = visibleChildren(parent);
         for (QWidget *a : children) {
             QVERIFY2(parent->rect().contains(a->geometry()), qPrintable(describe(a)));
@@ -223,18 +176,18 @@ void TestWindowUse::layoutAtSize()
     }
     // The controls keep their order: the list right of the view, the input
     // line under it and as wide as it.
-    QVERIFY(w.ListBox1->x() > w.RichEdit1->geometry().right());
-    QVERIFY(w.Edit1->y() > w.RichEdit1->geometry().bottom());
-    QCOMPARE(w.Edit1->x(), w.RichEdit1->x());
-    QCOMPARE(w.Edit1->width(), w.RichEdit1->width());
-    QVERIFY(!w.Image2->geometry().intersects(w.ListBox1->geometry()));
+    QVERIFY(w.onlineList->x() > w.chatView->geometry().right());
+    QVERIFY(w.inputLine()->y() > w.chatView->geometry().bottom());
+    QCOMPARE(w.inputLine()->x(), w.chatView->x());
+    QCOMPARE(w.inputLine()->width(), w.chatView->width());
+    QVERIFY(!w.onlinePicture->geometry().intersects(w.onlineList->geometry()));
     // The view and the list grow with the window.
     if (size.width() > 615) {
-        QVERIFY(w.RichEdit1->width() > startView.width());
-        QVERIFY(w.RichEdit1->height() > startView.height());
-        QVERIFY(w.ListBox1->height() > startList.height());
+        QVERIFY(w.chatView->width() > startView.width());
+        QVERIFY(w.chatView->height() > startView.height());
+        QVERIFY(w.onlineList->height() > startList.height());
     }
-    QVERIFY(w.RichEdit1->width() >= 300);
+    QVERIFY(w.chatView->width() >= 300);
     // Each status panel shows its whole text, the nick included.
     w.setStatusPanel(0, "Connected to");
     w.setStatusPanel(1, "chat.example.org");
@@ -366,7 +319,7 @@ void TestWindowUse::offerBarKeepsTheNewestLineInView()
     Fixture f;
     f.showActive();
     QVERIFY(f.connectAs({"ann", "bob"}, 0));
-    client::ChatView *view = f.window->RichEdit1;
+    client::ChatView *view = f.window->chatView;
     for (int i = 0; i < 80; ++i)
         f.window->appendText(QStringLiteral("earlier %1").arg(i), client::LineKind::Chat);
     view->flush();
@@ -378,8 +331,8 @@ void TestWindowUse::offerBarKeepsTheNewestLineInView()
     QTRY_VERIFY(newestLineInView(view));
     // The own line, sent while the bar shows, comes back from the server
     // and is seen.
-    QTest::keyClicks(f.window->Edit1, QStringLiteral("my own line"));
-    QTest::keyClick(f.window->Edit1, Qt::Key_Return);
+    QTest::keyClicks(f.window->inputLine(), QStringLiteral("my own line"));
+    QTest::keyClick(f.window->inputLine(), Qt::Key_Return);
     QTRY_VERIFY(f.received.contains("my own line"));
     f.notice(chat::buildChatLine("<ann> my own line"));
     QCOMPARE(view->lines().constLast(), QStringLiteral("<ann> my own line"));
@@ -441,7 +394,7 @@ void TestWindowUse::ownLinesStandApart()
     Fixture f;
     f.showActive();
     QVERIFY(f.connectAs({"ann", "bob", "annie"}, 0));
-    client::ChatView *view = f.window->RichEdit1;
+    client::ChatView *view = f.window->chatView;
     view->clearLines();
     f.notice(chat::buildChatLine("<ann> mine"));
     f.notice(chat::buildChatLine("<bob> not mine, ann"));
@@ -537,12 +490,12 @@ void TestWindowUse::firstStartOpensConnectDialog()
     if (opens) {
         QTRY_VERIFY(dialog->isVisible());
         // Its first field takes the typing.
-        QTRY_COMPARE(QApplication::focusWidget(), f.window->connectDialog()->Edit1);
+        QTRY_COMPARE(QApplication::focusWidget(), f.window->connectDialog()->nameField);
     } else {
         QApplication::processEvents();
         QVERIFY(!dialog->isVisible());
     }
-    QVERIFY(f.window->RichEdit1->lines().isEmpty());
+    QVERIFY(f.window->chatView->lines().isEmpty());
 }
 
 void TestWindowUse::unreadCountInTitle()
@@ -568,9 +521,9 @@ void TestWindowUse::unreadCountInTitle()
     QCOMPARE(f.window->windowTitle(), QStringLiteral("(3) ") + title);
     QCOMPARE(f.window->unreadCount(), 3);
     // The line that names the user stands out, the others do not.
-    f.window->RichEdit1->flush();
-    const QStringList lines = f.window->RichEdit1->lines();
-    const QList<bool> highlights = f.window->RichEdit1->highlights();
+    f.window->chatView->flush();
+    const QStringList lines = f.window->chatView->lines();
+    const QList<bool> highlights = f.window->chatView->highlights();
     QVERIFY(highlights.at(lines.indexOf(QStringLiteral("<bob> are you there, ann?"))));
     QVERIFY(!highlights.at(lines.indexOf(QStringLiteral("<bob> still?"))));
 
@@ -586,7 +539,7 @@ void TestWindowUse::historyRecall()
     Fixture f;
     f.showActive();
     QVERIFY(f.connectAs({"ann"}, 0)); // sent lines are emptied, refused ones stay
-    QLineEdit *input = f.window->Edit1;
+    QLineEdit *input = f.window->inputLine();
     input->setFocus();
     for (const char *line : {"first", "second", "third"}) {
         QTest::keyClicks(input, QString::fromLatin1(line));
@@ -623,7 +576,7 @@ void TestWindowUse::tabCompletesNick()
     Fixture f;
     f.showActive();
     f.window->setOnlineList({"ann", "bob", "bobby", "carol"});
-    QLineEdit *input = f.window->Edit1;
+    QLineEdit *input = f.window->inputLine();
     input->setFocus();
     QTest::keyClicks(input, typed);
     for (int i = 0; i < tabs; ++i)
@@ -653,7 +606,7 @@ void TestWindowUse::pasteSeveralLines()
     QVERIFY(f.connectAs({"ann", "bob"}, 0));
     QGuiApplication::clipboard()->setText(QStringLiteral("one\r\n/q two\n\nthree\n"));
     f.answers = {answer};
-    f.window->Paste1->trigger();
+    f.window->pasteItem->trigger();
     QCOMPARE(f.boxes.size(), 1); // asked once
     QVERIFY(f.boxes[0].contains(u'3'));
     QByteArray expected;
@@ -663,7 +616,7 @@ void TestWindowUse::pasteSeveralLines()
         QTRY_COMPARE(f.received.size(), expected.size());
     QTest::qWait(50);
     QCOMPARE(f.received, chat::toLegacy(expected));
-    QCOMPARE(f.window->Edit1->text(), inputLine);
+    QCOMPARE(f.window->inputLine()->text(), inputLine);
     QVERIFY(f.session->socket().isConnected()); // "/q two" was said, not done
 }
 
@@ -674,33 +627,33 @@ void TestWindowUse::pasteWhileDisconnectedIsKept()
     f.showActive();
     QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
     f.answers = {BoxButton::Yes};
-    f.window->Paste2->trigger(); // the pop-up's Paste works while disconnected
+    f.window->popupPasteItem->trigger(); // the pop-up's Paste works while disconnected
     QCOMPARE(f.boxes.size(), 1);
-    QCOMPARE(f.window->Edit1->text(), QStringLiteral("one two"));
-    QCOMPARE(f.window->RichEdit1->lines().last(), QString::fromUtf8("Not connected \u2014 the line was not sent"));
+    QCOMPARE(f.window->inputLine()->text(), QStringLiteral("one two"));
+    QCOMPARE(f.window->chatView->lines().last(), QString::fromUtf8("Not connected \u2014 the line was not sent"));
 }
 
 void TestWindowUse::timestampsShownAndSaved()
 {
     Fixture f;
-    QVERIFY(!f.window->Timestamps1->isChecked()); // off by default
+    QVERIFY(!f.window->timestampsItem->isChecked()); // off by default
     f.window->appendLine("before", client::LineKind::Info);
-    f.window->Timestamps1->trigger();
+    f.window->timestampsItem->trigger();
     QVERIFY(f.window->timestamps());
     f.window->appendLine("<bob> after", client::LineKind::Chat);
-    const QStringList lines = f.window->RichEdit1->lines();
+    const QStringList lines = f.window->chatView->lines();
     QCOMPARE(lines.value(0), QStringLiteral("before"));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d\\] <bob> after$")).match(lines.value(1)).hasMatch(),
              qPrintable(lines.value(1)));
     // A line of the room's history carries the time it was said, its only
     // stamp: the time it was shown would be a second, wrong one.
     f.window->appendLine("[17.12.2026 22:56] <ann> said then", client::LineKind::Earlier);
-    QCOMPARE(f.window->RichEdit1->lines().value(2), QStringLiteral("[17.12.2026 22:56] <ann> said then"));
+    QCOMPARE(f.window->chatView->lines().value(2), QStringLiteral("[17.12.2026 22:56] <ann> said then"));
 
     // Save Chat writes what the view shows.
     QTemporaryDir dir;
     f.saveAnswer = dir.filePath(QStringLiteral("chat.txt"));
-    f.window->SaveChat1->trigger();
+    f.window->saveChatItem->trigger();
     QFile saved(f.saveAnswer);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), (lines.value(0) + u"\r\n" + lines.value(1) + u"\r\n"
@@ -736,16 +689,16 @@ void TestWindowUse::settingsRoundTrip()
     {
         Fixture first(options);
         client::MainWindow &w = *first.window;
-        QVERIFY(w.connectDialog()->Edit1->text().isEmpty()); // nothing remembered yet
-        w.connectDialog()->Edit1->setText(QStringLiteral("Zoë Z"));
-        w.connectDialog()->Edit2->setText(QStringLiteral("zoe"));
-        w.connectDialog()->Edit3->setText(QStringLiteral("chat.lan:2000"));
+        QVERIFY(w.connectDialog()->nameField->text().isEmpty()); // nothing remembered yet
+        w.connectDialog()->nameField->setText(QStringLiteral("Zoë Z"));
+        w.connectDialog()->nickField->setText(QStringLiteral("zoe"));
+        w.connectDialog()->hostField->setText(QStringLiteral("chat.lan:2000"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.resize(820, 560);
         QTRY_COMPARE(w.size(), QSize(820, 560));
         geometry = w.geometry();
-        w.Timestamps1->trigger();
+        w.timestampsItem->trigger();
     } // the session ends: everything is written
 
     if (!nameOption.isEmpty())
@@ -755,11 +708,11 @@ void TestWindowUse::settingsRoundTrip()
     options.serverPortGiven = portOption;
     Fixture second(options);
     client::MainWindow &w = *second.window;
-    QCOMPARE(w.connectDialog()->Edit1->text(), name);
-    QCOMPARE(w.connectDialog()->Edit2->text(), QStringLiteral("zoe"));
-    QCOMPARE(w.connectDialog()->Edit3->text(), host);
+    QCOMPARE(w.connectDialog()->nameField->text(), name);
+    QCOMPARE(w.connectDialog()->nickField->text(), QStringLiteral("zoe"));
+    QCOMPARE(w.connectDialog()->hostField->text(), host);
     QVERIFY(w.timestamps());
-    QVERIFY(w.Timestamps1->isChecked());
+    QVERIFY(w.timestampsItem->isChecked());
     QVERIFY(!w.trayNotifications());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -30,8 +30,8 @@ struct Participant : ClientWindowDriver
     QStringList list() const
     {
         QStringList out;
-        for (int i = 0; i < window->ListBox1->count(); ++i)
-            out.append(window->ListBox1->item(i)->text());
+        for (int i = 0; i < window->onlineList->count(); ++i)
+            out.append(window->onlineList->item(i)->text());
         return out;
     }
 };
@@ -65,21 +65,21 @@ private:
     // Fills the registration dialog and presses OK, as a user would.
     static void join(Participant &p)
     {
-        p.window->SpeedButton1->click();
+        p.window->connectButton->click();
         client::ConnectDialog *connectDialog = p.window->connectDialog();
-        QTest::keyClicks(connectDialog->Edit1, p.name);
-        QTest::keyClicks(connectDialog->Edit2, p.nick);
-        QTest::keyClicks(connectDialog->Edit3, QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
+        QTest::keyClicks(connectDialog->nameField, p.name);
+        QTest::keyClicks(connectDialog->nickField, p.nick);
+        QTest::keyClicks(connectDialog->hostField, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog->okButton, Qt::LeftButton);
     }
 
     // Types a line into the input line (as typed or pasted text) and presses Enter.
     static void type(Participant &p, const QString &line)
     {
-        p.window->Edit1->setFocus();
-        p.window->Edit1->insert(line);
-        QTest::keyClick(p.window->Edit1, Qt::Key_Return);
-        QCOMPARE(p.window->Edit1->text(), QString());
+        p.window->inputLine()->setFocus();
+        p.window->inputLine()->insert(line);
+        QTest::keyClick(p.window->inputLine(), Qt::Key_Return);
+        QCOMPARE(p.window->inputLine()->text(), QString());
     }
 
 private Q_SLOTS:
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(carl->list(), three, timeout);
         QTRY_COMPARE_WITH_TIMEOUT(ann->list(), three, timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob->list(), three, timeout);
-        QCOMPARE(carl->window->Label2->text(), QStringLiteral("carl"));
+        QCOMPARE(carl->window->ownNickLabel->text(), QStringLiteral("carl"));
         QCOMPARE(carl->session->core().state().MyIndex, quint8(2));
 
         // Public chat in text beyond ASCII.
@@ -130,8 +130,8 @@ private Q_SLOTS:
         const QString renamed = QStringLiteral("bob is now known as \" bobby \"");
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(renamed), timeout);
-        QCOMPARE(bob->window->Label2->text(), QStringLiteral("bobby"));
-        QCOMPARE(bob->window->connectDialog()->Edit2->text(), QStringLiteral("bobby"));
+        QCOMPARE(bob->window->ownNickLabel->text(), QStringLiteral("bobby"));
+        QCOMPARE(bob->window->connectDialog()->nickField->text(), QStringLiteral("bobby"));
 
         // ann leaves; the others move down one position. Each of them gets a
         // Position and then Left, and must get them as two reads: a client
@@ -195,7 +195,7 @@ private Q_SLOTS:
         const QColor magenta(0xF2, 0x02, 0xC8);
         const QColor darkBlue(0x16, 0x04, 0x95);
         const QColor red(0xFF, 0x00, 0x00);
-        const QList<QColor> carlColours = carl->window->RichEdit1->colours();
+        const QList<QColor> carlColours = carl->window->chatView->colours();
         QCOMPARE(carlColours.mid(1), (QList<QColor>{own, crimson, crimson, magenta, magenta, magenta, darkBlue, red,
                                                    own, crimson, crimson}));
         for (Participant *p : {ann.get(), bob.get(), carl.get()})
@@ -221,16 +221,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(dan->list(), (QStringList{QStringLiteral("dan"), QStringLiteral("eve")}), 15000);
         for (const QString &line : {QStringLiteral("/whois nobody"), QStringLiteral("/nick DAN"),
                                     QStringLiteral("/mgs eve secret")}) {
-            dan->window->Edit1->setText(line);
-            QTest::keyClick(dan->window->Edit1, Qt::Key_Return);
-            QCOMPARE(dan->window->Edit1->text(), line);
+            dan->window->inputLine()->setText(line);
+            QTest::keyClick(dan->window->inputLine(), Qt::Key_Return);
+            QCOMPARE(dan->window->inputLine()->text(), line);
         }
         QCOMPARE(dan->lines().mid(dan->lines().size() - 3),
                  (QStringList{QStringLiteral("User nobody does not exist"), QStringLiteral("Nick DAN is currently used"),
                               QString::fromUtf8("Unknown command /mgs \u2014 type /help")}));
         QVERIFY(dan->boxes.isEmpty());
         // Corrected, the message goes to eve alone; the room saw nothing.
-        dan->window->Edit1->clear();
+        dan->window->inputLine()->clear();
         type(*dan, QStringLiteral("/msg eve secret"));
         QTRY_VERIFY_WITH_TIMEOUT(eve->hasLine(QStringLiteral("\" secret \"")), 15000);
         type(*dan, QStringLiteral("//me waves"));

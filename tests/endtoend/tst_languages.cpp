@@ -193,7 +193,7 @@ private Q_SLOTS:
         options.transferPort = 0;
         options.transferAddress = QStringLiteral("127.0.0.1");
         client::ClientSession session(options);
-        QCOMPARE(session.window().connectDialog()->Label3->text(), QStringLiteral("(15 characters at most)"));
+        QCOMPARE(session.window().connectDialog()->nickLimitLabel->text(), QStringLiteral("(15 characters at most)"));
     }
 
     void clientCommandLine_data()

@@ -36,18 +36,18 @@ struct Participant : ClientWindowDriver
 {
     using ClientWindowDriver::ClientWindowDriver;
 
-    int online() const { return window->ListBox1->count(); }
+    int online() const { return window->onlineList->count(); }
     bool connected() const { return session->socket().isConnected(); }
     const client::ClientState &state() const { return session->core().state(); }
     bool moderatorItemsShown() const
     {
-        return window->Modmenu1->isVisible() && window->Modmenu1->isEnabled() && !window->SpeedButton11->isHidden()
-               && window->SpeedButton11->isEnabled();
+        return window->moderatorToolsItem->isVisible() && window->moderatorToolsItem->isEnabled() && !window->moderatorToolsButton->isHidden()
+               && window->moderatorToolsButton->isEnabled();
     }
     bool moderatorItemsHidden() const
     {
-        return !window->Modmenu1->isVisible() && !window->Modmenu1->isEnabled() && window->SpeedButton11->isHidden()
-               && !window->SpeedButton11->isEnabled();
+        return !window->moderatorToolsItem->isVisible() && !window->moderatorToolsItem->isEnabled() && window->moderatorToolsButton->isHidden()
+               && !window->moderatorToolsButton->isEnabled();
     }
 };
 
@@ -96,18 +96,18 @@ private:
     // Fills the registration dialog and presses OK.
     static void join(Participant &p)
     {
-        p.window->SpeedButton1->click();
+        p.window->connectButton->click();
         client::ConnectDialog *connectDialog = p.window->connectDialog();
-        connectDialog->Edit1->setText(p.name);
-        connectDialog->Edit2->setText(p.nick);
-        connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
+        connectDialog->nameField->setText(p.name);
+        connectDialog->nickField->setText(p.nick);
+        connectDialog->hostField->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog->okButton, Qt::LeftButton);
     }
 
     static void type(Participant &p, const QString &line)
     {
-        p.window->Edit1->setText(line);
-        QTest::keyClick(p.window->Edit1, Qt::Key_Return);
+        p.window->inputLine()->setText(line);
+        QTest::keyClick(p.window->inputLine(), Qt::Key_Return);
     }
 
     // The framed transport's moderator password: the one the server made.
@@ -142,7 +142,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
             QVERIFY(p->moderatorItemsHidden());
             // Framed, nobody a moderator yet: the Moderator Menu is not offered.
-            QVERIFY(!p->window->ModeratorMenu1->isEnabled() && !p->window->ModeratorMenu1->isVisible());
+            QVERIFY(!p->window->kickTopicItem->isEnabled() && !p->window->kickTopicItem->isVisible());
         }
 
         // The operator switches moderator mode off and on: every client follows.
@@ -153,7 +153,7 @@ private Q_SLOTS:
         }
         // Off, "/moderator" is refused where it was typed and reaches nobody.
         type(*ann, QStringLiteral("/moderator"));
-        QCOMPARE(ann->window->Edit1->text(), QStringLiteral("/moderator"));
+        QCOMPARE(ann->window->inputLine()->text(), QStringLiteral("/moderator"));
         QCOMPARE(ann->lines().last(), QStringLiteral("Moderator mode is off"));
         QVERIFY(!ann->window->moderatorLoginDialog()->isVisible());
         operatorCommand("mode on");
@@ -172,27 +172,27 @@ private Q_SLOTS:
         type(*ann, QStringLiteral("/Moderator"));
         client::ModeratorLoginDialog *moderatorLoginDialog = ann->window->moderatorLoginDialog();
         QVERIFY(moderatorLoginDialog->isVisible());
-        setText(moderatorLoginDialog->Edit1, QStringLiteral("Mod-Pass"));
-        moderatorLoginDialog->BitBtn1->click();
+        setText(moderatorLoginDialog->passwordField, QStringLiteral("Mod-Pass"));
+        moderatorLoginDialog->okButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(ann->boxes, QStringList{QStringLiteral("Password anda salah")}, Timeout);
         QVERIFY(moderatorLoginDialog->isVisible());
-        setText(moderatorLoginDialog->Edit1, framedPassword());
-        moderatorLoginDialog->BitBtn1->click();
+        setText(moderatorLoginDialog->passwordField, framedPassword());
+        moderatorLoginDialog->okButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!moderatorLoginDialog->isVisible(), Timeout);
         QVERIFY(ann->moderatorItemsShown());
         QVERIFY(ann->state().IsModerator);
 
         // ann kicks bob from ModeratorToolsDialog, naming herself; bob comes back at once.
-        ann->window->SpeedButton11->click();
+        ann->window->moderatorToolsButton->click();
         client::ModeratorToolsDialog *moderatorToolsDialog = ann->window->moderatorToolsDialog();
         QVERIFY(moderatorToolsDialog->isVisible());
-        QCOMPARE(moderatorToolsDialog->RadioGroup1Items->checkedId(), -1);
-        setText(moderatorToolsDialog->Edit1, QStringLiteral("BOB"));
-        setText(moderatorToolsDialog->Edit2, QStringLiteral("spam"));
-        moderatorToolsDialog->BitBtn1->click();
+        QCOMPARE(moderatorToolsDialog->kickStatusItems->checkedId(), -1);
+        setText(moderatorToolsDialog->kickNickField, QStringLiteral("BOB"));
+        setText(moderatorToolsDialog->reasonField, QStringLiteral("spam"));
+        moderatorToolsDialog->kickButton->click();
         QCOMPARE(ann->boxes.last(), QStringLiteral("Enter your status"));
-        moderatorToolsDialog->RadioGroup1Items->button(0)->click();
-        moderatorToolsDialog->BitBtn1->click();
+        moderatorToolsDialog->kickStatusItems->button(0)->click();
+        moderatorToolsDialog->kickButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!bob->connected(), Timeout);
         QCOMPARE(linesFrom(*bob, QStringLiteral("Anda di kick oleh ann"), 2),
                  (QStringList{QStringLiteral("Anda di kick oleh ann"), QStringLiteral("spam")}));
@@ -204,64 +204,64 @@ private Q_SLOTS:
         for (Participant *p : {ann.get(), carl.get(), dan.get()})
             QVERIFY(!p->hasLine(QStringLiteral("bob has quit")));
         QVERIFY(ann->hasLine(QStringLiteral("Kick sent to bob")));
-        bob->window->SpeedButton1->click();
-        bob->window->connectDialog()->BitBtn1->click();
+        bob->window->connectButton->click();
+        bob->window->connectDialog()->okButton->click();
         for (Participant *p : all)
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 4, Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob->state().MyIndex, quint8(3), Timeout);
 
         // ann freezes carl, hidden: whatever sends is off for good in carl's
         // window; saving the chat and leaving are not.
-        setText(moderatorToolsDialog->Edit4, QStringLiteral("carl"));
-        moderatorToolsDialog->RadioGroup2Items->button(1)->click();
-        moderatorToolsDialog->BitBtn3->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!carl->window->Edit1->isEnabled(), Timeout);
-        QVERIFY(!carl->window->Connect1->isEnabled());
-        QVERIFY(carl->window->SaveChat1->isEnabled());
-        QVERIFY(carl->window->Exit1->isEnabled());
+        setText(moderatorToolsDialog->freezeNickField, QStringLiteral("carl"));
+        moderatorToolsDialog->freezeStatusItems->button(1)->click();
+        moderatorToolsDialog->freezeButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!carl->window->inputLine()->isEnabled(), Timeout);
+        QVERIFY(!carl->window->connectItem->isEnabled());
+        QVERIFY(carl->window->saveChatItem->isEnabled());
+        QVERIFY(carl->window->exitItem->isEnabled());
         QVERIFY(carl->hasLine(QStringLiteral("Anda di Frezze oleh ???")));
         QVERIFY(!carl->connected());
         for (Participant *p : {ann.get(), bob.get(), dan.get()})
             QTRY_COMPARE_WITH_TIMEOUT(p->online(), 3, Timeout);
 
         // ann sets the topic from KickTopicDialog, which every connected user reaches.
-        ann->window->ModeratorMenu1->trigger();
+        ann->window->kickTopicItem->trigger();
         client::KickTopicDialog *kickTopicDialog = ann->window->kickTopicDialog();
         QVERIFY(kickTopicDialog->isVisible());
-        setText(kickTopicDialog->Edit2, QStringLiteral("release day"));
-        kickTopicDialog->BitBtn2->click();
+        setText(kickTopicDialog->topicField, QStringLiteral("release day"));
+        kickTopicDialog->topicButton->click();
         for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
-            QTRY_COMPARE_WITH_TIMEOUT(p->window->Label5->text(), QStringLiteral("release day"), Timeout);
+            QTRY_COMPARE_WITH_TIMEOUT(p->window->topicLabel->text(), QStringLiteral("release day"), Timeout);
             QCOMPARE(linesFrom(*p, QStringLiteral("Topic :release day"), 2),
                      (QStringList{QStringLiteral("Topic :release day"), QStringLiteral("Set by :ann")}));
         }
 
         // ann makes dan moderator; a kick aimed at dan then only warns him.
-        setText(moderatorToolsDialog->Edit3, QStringLiteral("Dan"));
-        moderatorToolsDialog->BitBtn2->click();
+        setText(moderatorToolsDialog->moderatorNickField, QStringLiteral("Dan"));
+        moderatorToolsDialog->setModeratorButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(dan->hasLine(QStringLiteral("You were set moderator by ann")), Timeout);
         QVERIFY(dan->moderatorItemsShown());
         const QStringList annNicks{QStringLiteral("ann"), QStringLiteral("dan"), QStringLiteral("bob")};
         QStringList shown;
-        for (int i = 0; i < ann->window->ListBox1->count(); ++i)
-            shown.append(ann->window->ListBox1->item(i)->text());
+        for (int i = 0; i < ann->window->onlineList->count(); ++i)
+            shown.append(ann->window->onlineList->item(i)->text());
         QCOMPARE(shown, annNicks);
-        ann->window->ListBox1->setCurrentRow(1);
-        ann->window->Kick1->trigger();
-        QCOMPARE(kickTopicDialog->Edit1->text(), QStringLiteral("dan"));
-        setText(kickTopicDialog->Edit3, QStringLiteral("try"));
-        kickTopicDialog->BitBtn1->click();
+        ann->window->onlineList->setCurrentRow(1);
+        ann->window->listKickItem->trigger();
+        QCOMPARE(kickTopicDialog->kickNickField->text(), QStringLiteral("dan"));
+        setText(kickTopicDialog->reasonField, QStringLiteral("try"));
+        kickTopicDialog->kickButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(dan->boxes, QStringList{QStringLiteral("You want to be kicked by ann")}, Timeout);
         QVERIFY(dan->connected());
         QVERIFY(dan->window->isEnabled());
 
         // A word game: bob starts it, ann is refused, dan wins.
-        bob->window->SpeedButton4->click();
+        bob->window->gameButton->click();
         client::StartGameDialog *bobGame = bob->window->startGameDialog();
         QVERIFY(bobGame->isVisible());
-        setText(bobGame->Edit1, QStringLiteral("big cat"));
-        setText(bobGame->Edit2, QStringLiteral("pets"));
-        bobGame->BitBtn1->click();
+        setText(bobGame->wordsField, QStringLiteral("big cat"));
+        setText(bobGame->hintField, QStringLiteral("pets"));
+        bobGame->okButton->click();
         QVERIFY(!bobGame->isVisible());
         for (Participant *p : {ann.get(), bob.get(), dan.get()}) {
             QTRY_VERIFY_WITH_TIMEOUT(p->hasLine(QStringLiteral("by : bob")), Timeout);
@@ -275,9 +275,9 @@ private Q_SLOTS:
         type(*ann, QStringLiteral("/game now"));
         client::StartGameDialog *annGame = ann->window->startGameDialog();
         QVERIFY(annGame->isVisible());
-        setText(annGame->Edit1, QStringLiteral("ox"));
-        setText(annGame->Edit2, QStringLiteral("farm"));
-        annGame->BitBtn1->click();
+        setText(annGame->wordsField, QStringLiteral("ox"));
+        setText(annGame->hintField, QStringLiteral("farm"));
+        annGame->okButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(ann->hasLine(QStringLiteral("please try again later...")), Timeout);
         QVERIFY(!bob->hasLine(QStringLiteral("please try again later...")));
         type(*dan, QStringLiteral("BIG CAT"));
@@ -288,7 +288,7 @@ private Q_SLOTS:
         }
         type(*dan, QStringLiteral("/score"));
         QCOMPARE(dan->lines().last(), QStringLiteral("Your Score : 1"));
-        QCOMPARE(dan->window->RichEdit1->colours().last(), QColor(0x00, 0x00, 0xFF)); // blue
+        QCOMPARE(dan->window->chatView->colours().last(), QColor(0x00, 0x00, 0xFF)); // blue
 
         // Moderator mode off: the moderators lose their items.
         operatorCommand("mode off");
@@ -331,17 +331,17 @@ private Q_SLOTS:
 
         // eve, not a moderator, is not offered the kick and topic dialog on
         // the framed transport; leo, on the legacy port, is.
-        QVERIFY(!eve->window->ModeratorMenu1->isVisible() && !eve->window->ModeratorMenu1->isEnabled());
-        QVERIFY(!eve->window->Kick1->isVisible());
-        QVERIFY(leo->window->ModeratorMenu1->isVisible() && leo->window->ModeratorMenu1->isEnabled());
+        QVERIFY(!eve->window->kickTopicItem->isVisible() && !eve->window->kickTopicItem->isEnabled());
+        QVERIFY(!eve->window->listKickItem->isVisible());
+        QVERIFY(leo->window->kickTopicItem->isVisible() && leo->window->kickTopicItem->isEnabled());
         // A client that opens it all the same is refused by the server: leo stays.
         eve->window->showDialog(client::Dialog::KickTopic);
         client::KickTopicDialog *eveKick = eve->window->kickTopicDialog();
-        setText(eveKick->Edit1, QStringLiteral("leo"));
-        setText(eveKick->Edit3, QStringLiteral("bye"));
-        eveKick->BitBtn1->click();
-        setText(eveKick->Edit2, QStringLiteral("eve rules"));
-        eveKick->BitBtn2->click();
+        setText(eveKick->kickNickField, QStringLiteral("leo"));
+        setText(eveKick->reasonField, QStringLiteral("bye"));
+        eveKick->kickButton->click();
+        setText(eveKick->topicField, QStringLiteral("eve rules"));
+        eveKick->topicButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(eve->lines().count(QStringLiteral("Only moderators can do that")), 2, Timeout);
         // A line after them arrives after them, so nothing else came.
         type(*eve, QStringLiteral("still here"));
@@ -387,8 +387,8 @@ private Q_SLOTS:
 
         // max logs in and kicks eve.
         type(*max, QStringLiteral("/moderator"));
-        setText(max->window->moderatorLoginDialog()->Edit1, framedPassword());
-        max->window->moderatorLoginDialog()->BitBtn1->click();
+        setText(max->window->moderatorLoginDialog()->passwordField, framedPassword());
+        max->window->moderatorLoginDialog()->okButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(max->state().IsModerator, Timeout);
         QVERIFY(max->moderatorItemsShown());
         const qsizetype from = server.output().size();
@@ -397,19 +397,19 @@ private Q_SLOTS:
         QVERIFY(server.waitForOutput("moderator: yes\tframed", from));
         QVERIFY(server.waitForOutput("moderator: no\tframed", from));
         QVERIFY(server.waitForOutput("moderator: unknown\tlegacy", from));
-        max->window->ModeratorMenu1->trigger();
+        max->window->kickTopicItem->trigger();
         client::KickTopicDialog *maxKick = max->window->kickTopicDialog();
-        setText(maxKick->Edit1, QStringLiteral("eve"));
-        setText(maxKick->Edit3, QStringLiteral("enough"));
-        maxKick->BitBtn1->click();
+        setText(maxKick->kickNickField, QStringLiteral("eve"));
+        setText(maxKick->reasonField, QStringLiteral("enough"));
+        maxKick->kickButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!eve->connected(), Timeout);
         QCOMPARE(linesFrom(*eve, QStringLiteral("Anda di kick oleh max"), 2),
                  (QStringList{QStringLiteral("Anda di kick oleh max"), QStringLiteral("enough")}));
 
         // The legacy client checks the password itself, as ever.
         type(*leo, QStringLiteral("/moderator"));
-        setText(leo->window->moderatorLoginDialog()->Edit1, QStringLiteral("Mod-Pass"));
-        leo->window->moderatorLoginDialog()->BitBtn1->click();
+        setText(leo->window->moderatorLoginDialog()->passwordField, QStringLiteral("Mod-Pass"));
+        leo->window->moderatorLoginDialog()->okButton->click();
         QVERIFY(leo->state().IsModerator);
         QVERIFY(leo->boxes.isEmpty());
         QVERIFY(max->boxes.isEmpty());
@@ -429,8 +429,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(max->online(), 3, Timeout);
         QVERIFY(server.waitForOutput("(max) logged in as moderator", beforeRejoin));
         QVERIFY(max->state().IsModerator);
-        setText(maxKick->Edit1, QStringLiteral("leo"));
-        maxKick->BitBtn1->click();
+        setText(maxKick->kickNickField, QStringLiteral("leo"));
+        maxKick->kickButton->click();
         // (On a busy machine the legacy client may still read two notices
         // as one and say so in a box of its own, as legacy clients do.)
         QTRY_VERIFY_WITH_TIMEOUT(leo->boxes.contains(QStringLiteral("You want to be kicked by max")), Timeout);

@@ -177,13 +177,13 @@ private Q_SLOTS:
         const quint16 framedPort = server.framedPort();
 
         ClientWindowDriver ann(QStringLiteral("Ann"), QStringLiteral("ann"), port, framedPort);
-        ann.window->SpeedButton1->click();
+        ann.window->connectButton->click();
         client::ConnectDialog *dialog = ann.window->connectDialog();
-        QTest::keyClicks(dialog->Edit1, ann.name);
-        QTest::keyClicks(dialog->Edit2, ann.nick);
-        QTest::keyClicks(dialog->Edit3, QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, Timeout);
+        QTest::keyClicks(dialog->nameField, ann.name);
+        QTest::keyClicks(dialog->nickField, ann.nick);
+        QTest::keyClicks(dialog->hostField, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 1, Timeout);
 
         auto bob = speaker(framedPort, "bob");
         QVERIFY(bob);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         bob.reset();
 
         // What the user is typing stays through it all.
-        ann.window->Edit1->setText(QStringLiteral("half a sentence"));
+        ann.window->inputLine()->setText(QStringLiteral("half a sentence"));
 
         QVERIFY(server.stop());
         QTRY_VERIFY_WITH_TIMEOUT(ann.hasLine(QStringLiteral("Connection to the server lost")), Timeout);
@@ -217,10 +217,10 @@ private Q_SLOTS:
         QCOMPARE(countEnding(lines, QStringLiteral("<cid> after")), 1);
         QVERIFY(lines.indexOf(QStringLiteral("<bob> before")) < lines.indexOf(QStringLiteral("<cid> after")));
         QCOMPARE(lines.filter(QStringLiteral("Reconnecting in")).size(), 2); // one per try
-        QCOMPARE(ann.window->Edit1->text(), QStringLiteral("half a sentence"));
+        QCOMPARE(ann.window->inputLine()->text(), QStringLiteral("half a sentence"));
         // Registered again under its nick, behind cid.
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, Timeout);
-        QCOMPARE(ann.window->ListBox1->item(1)->text(), QStringLiteral("ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 2, Timeout);
+        QCOMPARE(ann.window->onlineList->item(1)->text(), QStringLiteral("ann"));
     }
 
     // A routine restart of the server is an outage, not an attack: two
@@ -248,7 +248,7 @@ private Q_SLOTS:
         TlsClient ann(QStringLiteral("ann"), port, framedPort, fingerprint);
         TlsClient bob(QStringLiteral("bob"), port, framedPort, fingerprint);
         QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted() && bob.encrypted(), Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(bob.driver->window->ListBox1->count(), 2, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.driver->window->onlineList->count(), 2, Timeout);
         ann.driver->session->core().onInputLine(QStringLiteral("before"));
         QTRY_VERIFY_WITH_TIMEOUT(bob.count(QStringLiteral("<ann> before")) == 1, Timeout);
 
@@ -311,7 +311,7 @@ private Q_SLOTS:
         TlsClient ann(QStringLiteral("ann"), server.port(), blocker.listener.serverPort(),
                       printedFingerprint(server.output()), true);
         QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(ann.driver->window->ListBox1->count(), 1, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.driver->window->onlineList->count(), 1, Timeout);
         auto bob = speaker(server.framedPort(), "bob");
         QVERIFY(bob);
         bob->send(chat::buildSay("bob", "before"));

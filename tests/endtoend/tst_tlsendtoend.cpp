@@ -458,9 +458,9 @@ private Q_SLOTS:
                 return;
             answer.stop();
             question = box->text();
-            window->RichEdit1->flush();
-            shownWhileAsked = window->RichEdit1->lines();
-            coloursWhileAsked = window->RichEdit1->colours();
+            window->chatView->flush();
+            shownWhileAsked = window->chatView->lines();
+            coloursWhileAsked = window->chatView->colours();
             box->button(QMessageBox::No)->click();
         });
         answer.start();
@@ -474,10 +474,10 @@ private Q_SLOTS:
         // No: not connected, and said so once, plainly.
         const QString declined =
             QStringLiteral("Not connected to 127.0.0.1:%1: its certificate was not trusted").arg(server.framedPort());
-        QTRY_VERIFY_WITH_TIMEOUT(window->RichEdit1->lines().contains(declined), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->chatView->lines().contains(declined), 10000);
         QVERIFY(!ann.socket().isConnected());
-        QCOMPARE(window->RichEdit1->lines().count(declined), 1);
-        QVERIFY(!window->RichEdit1->colours().contains(red));
+        QCOMPARE(window->chatView->lines().count(declined), 1);
+        QVERIFY(!window->chatView->colours().contains(red));
     }
 
     // No silent downgrade: someone closes the framed port's connections. A
@@ -619,9 +619,9 @@ private Q_SLOTS:
 
         client::SendFileDialog *dialog = ann.driver->window->sendFileDialog();
         ann.driver->window->showDialog(client::Dialog::SendFile);
-        dialog->Edit1->setText(QStringLiteral("bob"));
-        dialog->Edit2->setText(source);
-        dialog->BitBtn1->click();
+        dialog->nickField->setText(QStringLiteral("bob"));
+        dialog->fileField->setText(source);
+        dialog->okButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(bob.driver->offers.size(), 1, 10000);
         // bob accepts; before the acceptance has left, another program on
         // this machine fills the port with a transfer of its own.

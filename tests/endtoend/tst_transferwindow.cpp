@@ -135,12 +135,12 @@ private:
 
     static void join(Window &w, const QString &nick)
     {
-        w.window->SpeedButton1->click();
+        w.window->connectButton->click();
         client::ConnectDialog *connectDialog = w.window->connectDialog();
-        connectDialog->Edit1->setText(nick + QStringLiteral(" N"));
-        connectDialog->Edit2->setText(nick);
-        connectDialog->Edit3->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(connectDialog->BitBtn1, Qt::LeftButton);
+        connectDialog->nameField->setText(nick + QStringLiteral(" N"));
+        connectDialog->nickField->setText(nick);
+        connectDialog->hostField->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(connectDialog->okButton, Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -154,14 +154,14 @@ private Q_SLOTS:
         client::SendFileDialog *f = w.window->sendFileDialog();
         QVERIFY(f->isHidden());
         QCOMPARE(f->windowTitle(), QStringLiteral("Send File"));
-        QCOMPARE(f->Label1->text(), QStringLiteral("Sending File To"));
-        QCOMPARE(f->Label2->text(), QStringLiteral("Nick"));
-        QCOMPARE(f->Label3->text(), QStringLiteral("File Name :"));
-        QCOMPARE(f->Button1->text(), QStringLiteral("&Browse..."));
-        QVERIFY(f->BitBtn1->isDefault());
+        QCOMPARE(f->sendingToLabel->text(), QStringLiteral("Sending File To"));
+        QCOMPARE(f->nickLabel->text(), QStringLiteral("Nick"));
+        QCOMPARE(f->fileLabel->text(), QStringLiteral("File Name :"));
+        QCOMPARE(f->browseButton->text(), QStringLiteral("&Browse..."));
+        QVERIFY(f->okButton->isDefault());
 
-        w.window->Se1->setEnabled(true);
-        w.window->Se1->trigger();
+        w.window->sendFileItem->setEnabled(true);
+        w.window->sendFileItem->trigger();
         QTRY_VERIFY(f->isVisible());
         QCOMPARE(f->pos(), QPoint(227, 123));
 
@@ -169,30 +169,30 @@ private Q_SLOTS:
         // double-click in the field browses too.
         QStringList picks{QStringLiteral("/data/one.txt"), QString(), QStringLiteral("/data/two.txt")};
         f->setOpenFileHook([&picks] { return picks.takeFirst(); });
-        f->Button1->click();
-        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/one.txt"));
-        f->Button1->click();
-        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/one.txt"));
-        QTest::mouseDClick(f->Edit2, Qt::LeftButton);
-        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/two.txt"));
+        f->browseButton->click();
+        QCOMPARE(f->fileField->text(), QStringLiteral("/data/one.txt"));
+        f->browseButton->click();
+        QCOMPARE(f->fileField->text(), QStringLiteral("/data/one.txt"));
+        QTest::mouseDClick(f->fileField, Qt::LeftButton);
+        QCOMPARE(f->fileField->text(), QStringLiteral("/data/two.txt"));
 
         // OK with an empty file field: the box, and the dialog stays open.
-        f->Edit2->clear();
+        f->fileField->clear();
         f->setNick(QStringLiteral("bob"));
-        f->BitBtn1->click();
+        f->okButton->click();
         QCOMPARE(w.boxes, QStringList{QStringLiteral("Please enter filename")});
         QVERIFY(f->isVisible());
         // A file that is not there: refused before any offer, still open.
-        f->Edit2->setText(QStringLiteral("/data/two.txt"));
-        f->BitBtn1->click();
+        f->fileField->setText(QStringLiteral("/data/two.txt"));
+        f->okButton->click();
         QCOMPARE(w.boxes.last(), QStringLiteral("File /data/two.txt does not exist"));
         QVERIFY(f->isVisible());
         f->focusFileField();
         QTest::keyClick(f, Qt::Key_Escape);
         QTRY_VERIFY(f->isHidden());
         // Closing keeps the fields.
-        QCOMPARE(f->Edit1->text(), QStringLiteral("bob"));
-        QCOMPARE(f->Edit2->text(), QStringLiteral("/data/two.txt"));
+        QCOMPARE(f->nickField->text(), QStringLiteral("bob"));
+        QCOMPARE(f->fileField->text(), QStringLiteral("/data/two.txt"));
         QVERIFY(w.lines().isEmpty());
     }
 
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY2(w.lines()[0].contains(QString::number(holder.serverPort())), qPrintable(w.lines()[0]));
         QCOMPARE(w.transfer()->listeningPort(), quint16(0));
         QVERIFY(w.boxes.isEmpty());
-        QVERIFY(w.window->SpeedButton1->isEnabled()); // the client runs on
+        QVERIFY(w.window->connectButton->isEnabled()); // the client runs on
     }
 
     void unsolicitedConnectionClosedUnread()
@@ -234,10 +234,10 @@ private Q_SLOTS:
         // Both on one machine: ann sends to the port bob listens on.
         ann.transfer()->setPeerPort(bobPort);
         join(ann, QStringLiteral("ann"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 1, 10000);
         join(bob, QStringLiteral("bob"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(bob.window->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.window->onlineList->count(), 2, 10000);
 
         const QByteArray data = randomBytes(100000);
         const QString source = dir.filePath(QStringLiteral("holiday.tar.gz"));
@@ -251,9 +251,9 @@ private Q_SLOTS:
 
         client::SendFileDialog *f = ann.window->sendFileDialog();
         ann.window->showDialog(client::Dialog::SendFile);
-        f->Edit1->setText(QStringLiteral("BOB"));
-        f->Edit2->setText(source);
-        f->BitBtn1->click();
+        f->nickField->setText(QStringLiteral("BOB"));
+        f->fileField->setText(source);
+        f->okButton->click();
         QVERIFY(f->isHidden());
 
         const QString saved = dir.filePath(QStringLiteral("saved.tar.gz"));
@@ -284,10 +284,10 @@ private Q_SLOTS:
         QCOMPARE(sent[4], QStringLiteral("Files Sent"));
         // "Files Sent" says the last byte has left; the transfer runs on
         // until the receiver's reply is in, and can be cancelled till then.
-        QTRY_VERIFY_WITH_TIMEOUT(!ann.window->CancelTransfer1->isEnabled(), 10000);
-        QVERIFY(!bob.window->CancelTransfer1->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!ann.window->cancelTransferItem->isEnabled(), 10000);
+        QVERIFY(!bob.window->cancelTransferItem->isEnabled());
         // The sending component's lines keep the blue of the line before.
-        const QList<QColor> colours = ann.window->RichEdit1->colours().mid(annBefore);
+        const QList<QColor> colours = ann.window->chatView->colours().mid(annBefore);
         for (const QColor &c : colours)
             QCOMPARE(c, QColor(0x00, 0x00, 0xFF));
         QVERIFY(ann.boxes.isEmpty());
@@ -297,7 +297,7 @@ private Q_SLOTS:
         bob.saveAnswer.clear();
         const int bobFiles = QDir(dir.path()).entryList(QDir::Files).size();
         ann.window->showDialog(client::Dialog::SendFile);
-        f->BitBtn1->click();
+        f->okButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(
             ann.lines().contains(QStringLiteral("The file sent to BOB was not saved by the receiver")), 15000);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), bobFiles);
@@ -343,9 +343,9 @@ private Q_SLOTS:
         QVERIFY(bob.transfer()->listeningPort() != 0);
         QVERIFY(bob.transfer()->listeningPort() != ann.transfer()->listeningPort());
         join(ann, QStringLiteral("ann"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 1, 10000);
         join(bob, QStringLiteral("bob"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 2, 10000);
         QVERIFY(bob.session->socket().isEncrypted());
 
         const QByteArray data = randomBytes(300000);
@@ -365,9 +365,9 @@ private Q_SLOTS:
         });
         client::SendFileDialog *f = ann.window->sendFileDialog();
         ann.window->showDialog(client::Dialog::SendFile);
-        f->Edit1->setText(QStringLiteral("bob"));
-        f->Edit2->setText(source);
-        f->BitBtn1->click();
+        f->nickField->setText(QStringLiteral("bob"));
+        f->fileField->setText(source);
+        f->okButton->click();
 
         if (!enter) {
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -382,8 +382,8 @@ private Q_SLOTS:
         QVERIFY(ann.transfer()->sender().isEncrypted());
         QVERIFY(bob.transfer()->receiver().isEncrypted());
         // Both windows go on: a line from bob reaches ann.
-        bob.window->Edit1->setText(QStringLiteral("still here"));
-        QTest::keyClick(bob.window->Edit1, Qt::Key_Return);
+        bob.window->inputLine()->setText(QStringLiteral("still here"));
+        QTest::keyClick(bob.window->inputLine(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!ann.lines().filter(QStringLiteral("still here")).isEmpty(), 10000);
         QVERIFY(bob.boxes.isEmpty());
     }
@@ -397,10 +397,10 @@ private Q_SLOTS:
         Window bob(options(server.port()));
         ann.transfer()->setPeerPort(bob.transfer()->listeningPort());
         join(ann, QStringLiteral("ann"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 1, 10000);
         join(bob, QStringLiteral("bob"));
-        QTRY_COMPARE_WITH_TIMEOUT(ann.window->ListBox1->count(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(bob.window->ListBox1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.window->onlineList->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bob.window->onlineList->count(), 2, 10000);
 
         const QString source = dir.filePath(QStringLiteral("big.bin"));
         {
@@ -416,15 +416,15 @@ private Q_SLOTS:
         // from the event loop, a turn later).
         bool cancelled = false;
         connect(&bob.transfer()->receiver(), &client::FileReceiver::progress, this, [&](qint64 received) {
-            if (cancelled || received == 0 || !bob.window->CancelTransfer1->isEnabled())
+            if (cancelled || received == 0 || !bob.window->cancelTransferItem->isEnabled())
                 return;
             cancelled = true;
-            bob.window->CancelTransfer1->trigger();
+            bob.window->cancelTransferItem->trigger();
         });
         client::SendFileDialog *f = ann.window->sendFileDialog();
-        f->Edit1->setText(QStringLiteral("bob"));
-        f->Edit2->setText(source);
-        f->BitBtn1->click();
+        f->nickField->setText(QStringLiteral("bob"));
+        f->fileField->setText(source);
+        f->okButton->click();
 
         QTRY_VERIFY2_WITH_TIMEOUT(!ann.lines().filter(QStringLiteral("The file transfer ended early")).isEmpty(),
                                   qPrintable(ann.lines().join(u'|') + u'#' + bob.lines().join(u'|') + u'#' + bob.boxes.join(u'|')),
@@ -433,8 +433,8 @@ private Q_SLOTS:
         QCOMPARE(bob.lines().filter(QStringLiteral("nothing was saved: The transfer was cancelled")).size(), 1);
         QVERIFY(bob.saveTitles.isEmpty());
         QCOMPARE(QDir(incoming.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QTRY_VERIFY(!ann.window->CancelTransfer1->isEnabled());
-        QVERIFY(!bob.window->CancelTransfer1->isEnabled());
+        QTRY_VERIFY(!ann.window->cancelTransferItem->isEnabled());
+        QVERIFY(!bob.window->cancelTransferItem->isEnabled());
     }
 
     // The chat view rewrites a progress line where it stands, in its colour,

@@ -69,8 +69,8 @@ void ScreenshotScript::typeNextLine()
 {
     if (m_nextLine < m_options.lines.size()) {
         MainWindow &window = m_session.window();
-        window.Edit1->setText(m_options.lines.at(m_nextLine++));
-        window.Edit1KeyPress();
+        window.inputLine()->setText(m_options.lines.at(m_nextLine++));
+        window.onInputKeyPress();
         QTimer::singleShot(LineGapMs, this, &ScreenshotScript::typeNextLine);
         return;
     }
@@ -88,18 +88,18 @@ bool ScreenshotScript::save(QWidget *widget, const QString &name)
 void ScreenshotScript::takePictures()
 {
     MainWindow &window = m_session.window();
-    window.RichEdit1->flush();
+    window.chatView->flush();
     QApplication::processEvents();
     save(&window, QStringLiteral("main"));
 
     if (m_options.dialogs) {
         // Sample entries so that the dialogs look as they do in use.
         const QString someone =
-            window.ListBox1->count() > 1 ? window.ListBox1->item(1)->text() : QStringLiteral("bob");
-        window.changeNickDialog()->Edit1->setText(QStringLiteral("annie"));
-        window.privateMessageDialog()->Edit1->setText(someone);
-        window.privateMessageDialog()->Edit2->setText(QStringLiteral("See you at lunch?"));
-        window.whoIsDialog()->Edit1->setText(someone);
+            window.onlineList->count() > 1 ? window.onlineList->item(1)->text() : QStringLiteral("bob");
+        window.changeNickDialog()->nickField->setText(QStringLiteral("annie"));
+        window.privateMessageDialog()->recipientField->setText(someone);
+        window.privateMessageDialog()->messageField->setText(QStringLiteral("See you at lunch?"));
+        window.whoIsDialog()->nickField->setText(someone);
         const QList<std::pair<QWidget *, const char *>> windows = {
             {window.connectDialog(), "connection"},          {window.disconnectDialog(), "disconnect"},
             {window.exitDialog(), "close"},                  {window.changeNickDialog(), "nickname"},
