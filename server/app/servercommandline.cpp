@@ -187,6 +187,9 @@ void ServerCommandLine::answer(QCoreApplication &app)
 
 std::optional<ServerSettings> ServerCommandLine::settings(const ServerOptions &options, QString *error)
 {
+    QString scratch;
+    if (!error)
+        error = &scratch;
     std::optional<ServerSettings> settings = ServerSettings::load(options.configFile, error);
     if (!settings)
         return std::nullopt;

@@ -95,8 +95,8 @@ struct ServerSettings
 };
 
 // A password as a user types it: 1 to MaxPasswordLength characters of
-// UTF-8 text with no control character (C0, DEL or C1). Bytes that are not
-// UTF-8 are refused too (they read as U+FFFD, which is refused).
+// UTF-8 text with no control character (C0, DEL or C1) and no U+FFFD, which
+// is also what bytes that are not UTF-8 read as.
 inline constexpr qsizetype MaxPasswordLength = 255;
 bool isPasswordText(QByteArrayView password);
 
