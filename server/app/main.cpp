@@ -1,4 +1,5 @@
 #include "serverwindow.h"
+#include "servercommandline.h"
 #include "serverconsole.h"
 #include "servercore.h"
 #include "serversettings.h"
@@ -14,7 +15,6 @@
 #include "textcodec.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QHostInfo>
@@ -22,7 +22,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,21 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// --help, --version and --headless must work without a display, so the kind
-// of application is chosen from argv before one exists.
-bool needsWindows(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const char *a = argv[i];
-        if (std::strcmp(a, "--") == 0)
-            break;
-        for (const char *option : {"--headless", "--help", "-h", "--help-all", "-?", "--version", "-v"})
-            if (std::strcmp(a, option) == 0)
-                return false;
-    }
-    return true;
-}
 
 // Whether a window can be opened at all: without a display Qt would abort
 // before the command line is even read.
@@ -210,8 +194,11 @@ int runWindow(const server::ServerSettings &settings, const server::ServerIdenti
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     std::unique_ptr<QCoreApplication> app;
-    if (needsWindows(argc, argv) && hasDisplay())
+    if (server::ServerCommandLine::needsWindows(arguments) && hasDisplay())
         app = std::make_unique<QApplication>(argc, argv);
     else {
         // Without windows nothing needs the GLib main loop; Qt's own event
@@ -224,138 +211,29 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QString::fromLatin1(server::ServerSettings::ApplicationName));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHAT_VERSION));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "LAN chat server.\n"
-        "Settings (INI file): InitialModeratorPassword, FramedModeratorPassword, RegistrationGraceMs,\n"
-        "RegistrationTimeoutMs, MaxQueuedBytes, MaxQueueDelayMs, ConnectionRateLimit, ConnectionRateWindowMs,\n"
-        "LegacyPort, LegacyNoticeGapMs, LegacyNoticeGapBoundMs, History, HistoryLines, HistoryDays,\n"
-        "RequireEncryption, Certificate, Key. The environment variable CHATSERVER_INITIAL_MODERATOR_PASSWORD\n"
-        "overrides InitialModeratorPassword.\n"
-        "InitialModeratorPassword is the legacy port's, sent to every legacy client; FramedModeratorPassword,\n"
-        "which no client is sent, is the framed transport's (default: made at random on first start and kept\n"
-        "in the data folder).\n"
-        "Headless commands on standard input: users, mode on, mode off, password [legacy|framed] OLD NEW REPEAT,\n"
-        "history clear, activate, deactivate, quit."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption headless(QStringLiteral("headless"),
-                                      QStringLiteral("Run without a window: listen at once and log to standard output."));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("TCP port of the legacy protocol (0 picks a free one; default %1).")
-                                      .arg(chat::DefaultServerPort),
-                                  QStringLiteral("N"), QString::number(chat::DefaultServerPort));
-    const QCommandLineOption framedPort(
-        QStringLiteral("framed-port"),
-        QStringLiteral("TCP port of the framed transport (0 picks a free one; default: the legacy port + 1, "
-                       "or a free one with --port 0)."),
-        QStringLiteral("N"));
-    const QCommandLineOption noLegacy(QStringLiteral("no-legacy"),
-                                      QStringLiteral("Do not open the legacy port (same as the setting LegacyPort=false)."));
-    const QCommandLineOption certificate(
-        QStringLiteral("certificate"),
-        QStringLiteral("PEM certificate for TLS on the framed port, with --key (same as the setting "
-                       "Certificate; default: the server's own, made on first start)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption key(QStringLiteral("key"),
-                                 QStringLiteral("PEM private key of --certificate (same as the setting Key)."),
-                                 QStringLiteral("FILE"));
-    const QCommandLineOption requireEncryption(
-        QStringLiteral("require-encryption"),
-        QStringLiteral("Refuse plain framed connections: TLS only on the framed port (same as the setting "
-                       "RequireEncryption=true)."));
-    const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("INI file to read the settings from (default: the per-user one, or the system-wide one when there is none)."),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption language(
-        QStringLiteral("language"),
-        QStringLiteral("Language of the window and the console: %1 (C: the texts as written in the program; "
-                       "default: the system's language, C where there is no translation for it).")
-            .arg(chat::language::choices().join(QStringLiteral(", "))),
-        QStringLiteral("LANG"));
-    const QCommandLineOption dataDir(
-        QStringLiteral("data-dir"),
-        QStringLiteral("Folder of the room's history, the server's certificate and its framed moderator password "
-                       "(default: the service's state directory, else %1).")
-            .arg(QStringLiteral("~/.local/share/lanchat/chatserver")),
-        QStringLiteral("DIR"));
-    parser.addOption(headless);
-    parser.addOption(dataDir);
-    parser.addOption(port);
-    parser.addOption(framedPort);
-    parser.addOption(noLegacy);
-    parser.addOption(certificate);
-    parser.addOption(key);
-    parser.addOption(requireEncryption);
-    parser.addOption(config);
-    parser.addOption(language);
-    parser.process(*app);
-
-    if (!parser.positionalArguments().isEmpty()) {
-        printError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
-        return 2;
+    server::ServerCommandLine commandLine;
+    const server::ServerCommandLine::Result command =
+        commandLine.parse(arguments, qobject_cast<QApplication *>(app.get()) != nullptr);
+    switch (command.outcome) {
+    case server::ServerCommandLine::Result::Outcome::Answer:
+        commandLine.answer(*app);
+    case server::ServerCommandLine::Result::Outcome::Fail:
+        printError(command.error);
+        return command.exitCode;
+    case server::ServerCommandLine::Result::Outcome::Run:
+        break;
     }
-    bool portOk = false;
-    const uint portNumber = parser.value(port).toUInt(&portOk, 10);
-    if (!portOk || portNumber > 65535) {
-        printError(QStringLiteral("--port needs a number from 0 to 65535"));
-        return 2;
-    }
-    // The framed transport sits beside the legacy port unless told otherwise.
-    uint framedNumber = portNumber == 0 ? 0 : portNumber + 1;
-    if (parser.isSet(framedPort)) {
-        framedNumber = parser.value(framedPort).toUInt(&portOk, 10);
-        if (!portOk || framedNumber > 65535) {
-            printError(QStringLiteral("--framed-port needs a number from 0 to 65535"));
-            return 2;
-        }
-    } else if (framedNumber > 65535) {
-        printError(QStringLiteral("--port 65535 leaves no port after it for the framed transport: give --framed-port"));
-        return 2;
-    }
-    if (framedNumber != 0 && framedNumber == portNumber) {
-        printError(QStringLiteral("--framed-port must differ from --port"));
-        return 2;
-    }
-    if (parser.isSet(certificate) != parser.isSet(key)) {
-        printError(QStringLiteral("--certificate and --key go together: give both or neither"));
-        return 2;
-    }
-    if (!parser.isSet(headless) && !qobject_cast<QApplication *>(app.get())) {
-        printError(QStringLiteral("no display to open the window on: set DISPLAY, or start with --headless"));
-        return 1;
-    }
-    if (parser.isSet(headless) && qobject_cast<QApplication *>(app.get())) {
-        // Reached only when --headless follows "--"; there is no such use.
-        printError(QStringLiteral("--headless must come before \"--\""));
-        return 2;
-    }
+    const server::ServerOptions &options = command.options;
 
     // The command line and its errors stay in the source language; from here
     // on the operator reads the program's language.
-    if (parser.isSet(language) && !chat::language::isChoice(parser.value(language))) {
-        printError(QStringLiteral("--language takes one of %1, not '%2'")
-                       .arg(chat::language::choices().join(QStringLiteral(", ")), parser.value(language)));
-        return 2;
-    }
-    chat::language::install(QStringLiteral("chatserver"), parser.value(language));
+    chat::language::install(QStringLiteral("chatserver"), options.language);
 
     QString error;
-    auto settings = server::ServerSettings::load(parser.value(config), &error);
+    auto settings = server::ServerCommandLine::settings(options, &error);
     if (!settings) {
         printError(error);
         return 2;
-    }
-    settings->port = quint16(portNumber);
-    settings->framedPort = quint16(framedNumber);
-    if (parser.isSet(noLegacy))
-        settings->legacyPort = false;
-    settings->dataFolder = parser.value(dataDir);
-    if (parser.isSet(requireEncryption))
-        settings->requireEncryption = true;
-    if (parser.isSet(certificate)) {
-        settings->certificateFile = parser.value(certificate);
-        settings->keyFile = parser.value(key);
     }
 
     const std::optional<server::ServerIdentity> identity = tlsIdentity(*settings, &error);
@@ -383,6 +261,5 @@ int main(int argc, char *argv[])
         settings->FramedModeratorPassword = secret->password;
     }
 
-    return parser.isSet(headless) ? runHeadless(*settings, *identity, secret)
-                                  : runWindow(*settings, *identity, secret);
+    return options.headless ? runHeadless(*settings, *identity, secret) : runWindow(*settings, *identity, secret);
 }

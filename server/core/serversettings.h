@@ -16,47 +16,10 @@ namespace server {
 // exists, else the system-wide one (QSettings' system scope,
 // /etc/xdg/lanchat/chatserver.ini, which the server package installs and its
 // service reads). Keys are never mixed from two files.
-// The settings:
-//   InitialModeratorPassword  text, default "mirvok"; the environment variable
-//                             CHATSERVER_INITIAL_MODERATOR_PASSWORD, when set
-//                             and not empty, wins over the file. The legacy
-//                             port sends it to every legacy client
-//   FramedModeratorPassword   the password of moderator logins on the framed
-//                             transport, which never travels to a client;
-//                             default none: the server's own, made at random
-//                             on first start and kept in the data folder.
-//                             1 to 255 characters, no control characters,
-//                             not the same as InitialModeratorPassword
-//   RegistrationGraceMs       how long a Register waits for the connections
-//                             ahead of it, default 500
-//   RegistrationTimeoutMs     how long a connection may stay unregistered,
-//                             default 30000
-//   MaxQueuedBytes            bytes a connection's send queue may hold before
-//                             the connection is closed, default 1 MiB
-//   LegacyPort                false closes the legacy port (a site with no
-//                             legacy clients), default true
-//   LegacyNoticeGapMs         least time between two messages to one legacy
-//                             connection, so that each arrives as a read of
-//                             its own, default DefaultLegacyNoticeGapMs
-//   LegacyNoticeGapBoundMs    how long the oldest message waiting for a
-//                             legacy connection may wait before that spacing
-//                             gives way to the backlog, default
-//                             DefaultLegacyNoticeGapBoundMs; 0: never
-//   MaxQueueDelayMs           how long the oldest message in a connection's
-//                             send queue may wait before the connection is
-//                             closed as a stalled reader, default 30000; 0 off
-//   ConnectionRateLimit       new connections one address may open within
-//                             ConnectionRateWindowMs, default
-//                             DefaultConnectionRateLimit; 0 off
-//   ConnectionRateWindowMs    the window of that limit, default 10000
-//   History                   false keeps no history of the room, default true
-//   HistoryLines              lines of the room's history kept, default 1000
-//   HistoryDays               days a line of it is kept, default 30
-//   RequireEncryption         true refuses plain framed connections: only
-//                             TLS on the framed port, default false
-//   Certificate, Key          a PEM certificate and its private key to use
-//                             for TLS instead of the server's own pair; both
-//                             or neither, default neither
+// Each setting of the file (its key, default, range, the command-line option
+// and the environment variable that give it too, what it does) is one row of
+// the table in serversettingtable.cpp; a new object starts with the defaults
+// that table gives.
 // The ports are not settings of the file: --port N, by default the protocol's
 // DefaultServerPort, and --framed-port N, by default the port after it.
 struct ServerSettings
@@ -86,29 +49,32 @@ struct ServerSettings
     // 12 a second.
     static constexpr int DefaultConnectionRateLimit = 120;
 
+    // Every setting of the file at its default (the table's).
+    ServerSettings();
+
     quint16 port = chat::DefaultServerPort;
     // The framed transport's port; 0 picks a free one.
     quint16 framedPort = chat::DefaultServerPort + 1;
-    bool legacyPort = true;
-    int legacyNoticeGapMs = DefaultLegacyNoticeGapMs;
-    int legacyNoticeGapBoundMs = DefaultLegacyNoticeGapBoundMs;
-    QByteArray InitialModeratorPassword = QByteArrayLiteral("mirvok");
+    bool legacyPort{};
+    int legacyNoticeGapMs{};
+    int legacyNoticeGapBoundMs{};
+    QByteArray InitialModeratorPassword;
     // Empty: none set; the program puts the server's own here before the
     // core is made.
     QByteArray FramedModeratorPassword;
-    int registrationGraceMs = 500;
-    int registrationTimeoutMs = 30000;
-    qint64 maxQueuedBytes = 1024 * 1024;
-    int maxQueueDelayMs = 30000;
-    int connectionRateLimit = DefaultConnectionRateLimit;
-    int connectionRateWindowMs = 10000;
-    bool history = true;
+    int registrationGraceMs{};
+    int registrationTimeoutMs{};
+    qint64 maxQueuedBytes{};
+    int maxQueueDelayMs{};
+    int connectionRateLimit{};
+    int connectionRateWindowMs{};
+    bool history{};
     // The folder of the history file and its lock (--data-dir); empty: the
     // service's state directory, else the user's application data folder.
     QString dataFolder;
-    int historyLines = 1000;
-    int historyDays = 30;
-    bool requireEncryption = false;
+    int historyLines{};
+    int historyDays{};
+    bool requireEncryption{};
     QString certificateFile;
     QString keyFile;
 
@@ -129,8 +95,8 @@ struct ServerSettings
 };
 
 // A password as a user types it: 1 to MaxPasswordLength characters of
-// UTF-8 text with no control character (C0 or C1; the five bytes that
-// Windows-1252 leaves undefined are C1 controls here).
+// UTF-8 text with no control character (C0, DEL or C1) and no U+FFFD, which
+// is also what bytes that are not UTF-8 read as.
 inline constexpr qsizetype MaxPasswordLength = 255;
 bool isPasswordText(QByteArrayView password);
 
