@@ -30,7 +30,7 @@ void ChangeNickDialog::BitBtn1Click()
     // The core sets the own nick, sends ChangeNick and closes the dialog; a
     // nick in use leaves it open with its text.
     if (m_core.canCarry(Edit1->text()))
-        m_core.changeNick(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
+        m_core.roster().changeNick(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

@@ -88,19 +88,19 @@ void KickTopicDialog::setNickSource(const std::function<QStringList()> &source)
 
 void KickTopicDialog::fillKickNick(const QList<int> &selectedLines)
 {
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines))
+    if (const std::optional<QByteArray> nick = m_core.roster().selectedNick(selectedLines))
         Edit1->setText(chat::fromWire(*nick));
 }
 
 void KickTopicDialog::BitBtn1Click()
 {
-    m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
+    m_core.moderation().kick(chat::toWire(Edit1->text()), chat::toWire(Edit3->text()));
 }
 
 void KickTopicDialog::BitBtn2Click()
 {
     // Under the own position, as the kick.
-    m_core.setTopic(chat::toWire(Edit2->text()), false);
+    m_core.moderation().setTopic(chat::toWire(Edit2->text()), false);
 }
 
 void KickTopicDialog::BitBtn3Click()

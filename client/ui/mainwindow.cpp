@@ -455,7 +455,7 @@ void MainWindow::wireControls()
     // The online list: a double-click anywhere in it opens a private
     // message to the user clicked.
     connect(ListBox1, &OnlineList::doubleClicked, this, &MainWindow::ListBox1DblClick);
-    connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.answerFileOffer(accept); });
+    connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.offers().answer(accept); });
 
     connect(Edit1, &QLineEdit::returnPressed, this, &MainWindow::Edit1KeyPress);
     // Tab completes the nicks the online list shows.
@@ -537,7 +537,7 @@ void MainWindow::Exit1Click()
 
 void MainWindow::CancelTransfer1Click()
 {
-    m_core.cancelTransfers();
+    m_core.offers().cancelTransfers();
 }
 
 void MainWindow::Timestamps1Click()
@@ -579,7 +579,7 @@ void MainWindow::Edit1KeyPress()
     const QString text = Edit1->text();
     m_inputLine->remember(text);
     // A refused line stays to be corrected.
-    if (m_core.onInputLine(text))
+    if (m_core.input().onInputLine(text))
         Edit1->clear();
 }
 
@@ -597,7 +597,7 @@ void MainWindow::pasteLines(const QStringList &lines, const QString &text)
         }
         for (qsizetype i = 0; i < lines.size(); ++i) {
             m_inputLine->remember(lines[i]);
-            if (!m_core.sendChatLine(chat::toWire(lines[i]))) {
+            if (!m_core.conversation().say(chat::toWire(lines[i]))) {
                 m_inputLine->insertAsOneLine(lines.mid(i).join(u'\n'));
                 break;
             }
@@ -738,11 +738,6 @@ void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 void MainWindow::appendText(const QString &text, LineKind kind)
 {
     RichEdit1->appendLine(text, kind);
-}
-
-void MainWindow::clearChat()
-{
-    RichEdit1->clearLines();
 }
 
 void MainWindow::setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind)
@@ -1017,7 +1012,7 @@ QString MainWindow::offerFilePath() const
 void MainWindow::SaveChat1Click()
 {
     // The transcript is what the chat view shows.
-    m_core.onSaveChat(RichEdit1->lines());
+    m_core.conversation().saveChat(RichEdit1->lines());
 }
 
 void MainWindow::ListBox1DblClick()
@@ -1028,7 +1023,7 @@ void MainWindow::ListBox1DblClick()
 void MainWindow::PrivateMessage1Click()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(ListBox1->selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.roster().selectedNick(ListBox1->selectedLines()))
         m_privateMessageDialog->Edit1->setText(chat::fromWire(*nick));
     showDialog(Dialog::PrivateMessage);
     m_privateMessageDialog->Edit2->setFocus();
@@ -1036,13 +1031,13 @@ void MainWindow::PrivateMessage1Click()
 
 void MainWindow::WhoIs2Click()
 {
-    m_core.onListWhoIs(ListBox1->selectedLines());
+    m_core.roster().onListWhoIs(ListBox1->selectedLines());
 }
 
 void MainWindow::SendFile1Click()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(ListBox1->selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.roster().selectedNick(ListBox1->selectedLines()))
         m_sendFileDialog->setNick(chat::fromWire(*nick));
     showDialog(Dialog::SendFile);
     m_sendFileDialog->focusFileField();

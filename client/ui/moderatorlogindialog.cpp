@@ -42,7 +42,7 @@ ModeratorLoginDialog::ModeratorLoginDialog(ClientCore &core, QWidget *parent) : 
 
 void ModeratorLoginDialog::BitBtn1Click()
 {
-    m_core.loginAsModerator(chat::toWire(Edit1->text()));
+    m_core.moderation().loginAsModerator(chat::toWire(Edit1->text()));
 }
 
 void ModeratorLoginDialog::BitBtn2Click()

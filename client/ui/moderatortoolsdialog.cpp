@@ -199,27 +199,27 @@ int ModeratorToolsDialog::itemIndex(const QButtonGroup *group)
 
 void ModeratorToolsDialog::BitBtn1Click()
 {
-    m_core.kick(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), itemIndex(RadioGroup1Items));
+    m_core.moderation().kick(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()), itemIndex(RadioGroup1Items));
 }
 
 void ModeratorToolsDialog::BitBtn2Click()
 {
-    m_core.makeModerator(chat::toWire(Edit3->text()), CheckBox2->isChecked());
+    m_core.moderation().makeModerator(chat::toWire(Edit3->text()), CheckBox2->isChecked());
 }
 
 void ModeratorToolsDialog::BitBtn3Click()
 {
-    m_core.freeze(chat::toWire(Edit4->text()), itemIndex(RadioGroup2Items));
+    m_core.moderation().freeze(chat::toWire(Edit4->text()), itemIndex(RadioGroup2Items));
 }
 
 void ModeratorToolsDialog::BitBtn4Click()
 {
-    m_core.setTopic(chat::toWire(Edit5->text()), CheckBox4->isChecked());
+    m_core.moderation().setTopic(chat::toWire(Edit5->text()), CheckBox4->isChecked());
 }
 
 void ModeratorToolsDialog::BitBtn6Click()
 {
-    m_core.setGhostNick(chat::toWire(Edit6->text()));
+    m_core.moderation().setGhostNick(chat::toWire(Edit6->text()));
 }
 
 void ModeratorToolsDialog::BitBtn5Click()

@@ -52,7 +52,7 @@ void PrivateMessageDialog::BitBtn1Click()
     // The core sends Private, notes it in the chat view and closes the
     // dialog; an unknown nick leaves it open with its text.
     if (m_core.canCarry(Edit1->text() + Edit2->text()))
-        m_core.sendPrivateMessage(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()),
+        m_core.conversation().sendPrivateMessage(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()),
                                   ClientCore::From::Dialog);
 }
 

@@ -94,7 +94,7 @@ void SendFileDialog::BitBtn1Click()
     // The core checks the fields, offers the file and closes the dialog; a
     // refused check leaves it open with its text.
     if (m_core.canCarry(Edit1->text()))
-        m_core.offerFile(chat::toWire(Edit1->text()), Edit2->text());
+        m_core.offers().offerFile(chat::toWire(Edit1->text()), Edit2->text());
 }
 
 void SendFileDialog::BitBtn2Click()

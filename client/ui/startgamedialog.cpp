@@ -50,7 +50,7 @@ StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(pa
 void StartGameDialog::BitBtn1Click()
 {
     // The core closes the dialog when the game was sent.
-    m_core.startGame(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
+    m_core.game().startGame(chat::toWire(Edit1->text()), chat::toWire(Edit2->text()));
 }
 
 void StartGameDialog::BitBtn2Click()

@@ -20,7 +20,7 @@ void WhoIsDialog::BitBtn1Click()
     // The core sends WhoIs and closes the dialog; an unknown nick leaves it
     // open with its text.
     if (m_core.canCarry(Edit1->text()))
-        m_core.whoIs(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
+        m_core.roster().whoIs(chat::toWire(Edit1->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

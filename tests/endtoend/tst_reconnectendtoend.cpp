@@ -249,7 +249,7 @@ private Q_SLOTS:
         TlsClient bob(QStringLiteral("bob"), port, framedPort, fingerprint);
         QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted() && bob.encrypted(), Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob.driver->window->ListBox1->count(), 2, Timeout);
-        ann.driver->session->core().onInputLine(QStringLiteral("before"));
+        ann.driver->session->core().input().onInputLine(QStringLiteral("before"));
         QTRY_VERIFY_WITH_TIMEOUT(bob.count(QStringLiteral("<ann> before")) == 1, Timeout);
 
         ::kill(pid_t(server.process().processId()), signal);
@@ -270,7 +270,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(c->encrypted(), Minute);
             QTRY_VERIFY_WITH_TIMEOUT(!c->lines().filter(QStringLiteral("Reconnected")).isEmpty(), Minute);
         }
-        bob.driver->session->core().onInputLine(QStringLiteral("after"));
+        bob.driver->session->core().input().onInputLine(QStringLiteral("after"));
         QTRY_VERIFY_WITH_TIMEOUT(ann.count(QStringLiteral("<bob> after")) == 1, Timeout);
         QTRY_VERIFY2_WITH_TIMEOUT(ann.count(QStringLiteral("<cid> while away")) == 1, qPrintable(ann.lines().join(u'\n')), Timeout);
         QTRY_VERIFY2_WITH_TIMEOUT(bob.count(QStringLiteral("<cid> while away")) == 1, qPrintable(bob.lines().join(u'\n')), Timeout);
