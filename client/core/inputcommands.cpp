@@ -44,9 +44,13 @@ InputCommands::InputCommands(CoreContext &core, Roster &roster, Conversation &co
         {"/whois", A::Rest, [&roster](const Arguments &a) { return roster.whoIs(a.first, From::InputLine); }},
         {"/nick", A::Rest, [&roster](const Arguments &a) { return roster.changeNick(a.first, From::InputLine); }},
         {"/pm", A::NickBang,
-         [&conversation](const Arguments &a) { return conversation.sendPrivateMessage(a.first, a.text, From::InputLine); }},
+         [&conversation](const Arguments &a) {
+             return conversation.sendPrivateMessage(a.first, a.text, From::InputLine);
+         }},
         {"/msg", A::NickBlank,
-         [&conversation](const Arguments &a) { return conversation.sendPrivateMessage(a.first, a.text, From::InputLine); }},
+         [&conversation](const Arguments &a) {
+             return conversation.sendPrivateMessage(a.first, a.text, From::InputLine);
+         }},
         {"/moderator", A::None, [&moderation](const Arguments &) { return moderation.openLoginDialog(); }},
         {"/q", A::None,
          [&life](const Arguments &) {
