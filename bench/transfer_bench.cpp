@@ -226,7 +226,6 @@ public:
             fileReceived = true;
         appendLine(chat::toWire(text), kind);
     }
-    void clearChat() override {}
     void setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind) override
     {
         ++progressUpdates;
@@ -279,7 +278,7 @@ struct BenchClient
     ClientCore core{link, view};
     TransferController transfer{core};
 
-    BenchClient() { core.setTransferLink(&transfer); }
+    BenchClient() { core.offers().setTransferLink(&transfer); }
 };
 
 // ---- child: the receiving client -------------------------------------
@@ -302,7 +301,7 @@ int runReceiver(const QByteArray &offeredName, const QString &chosenPath, bool e
     if (encrypted)
         client.core.onNotice(chat::buildOfferSecured(true));
     client.core.onNotice(chat::buildFileOffered("ann", offeredName));
-    client.core.answerFileOffer(true);
+    client.core.offers().answer(true);
     // The secret and fingerprint for the sender, before the port.
     for (const QByteArray &m : std::as_const(client.link.sent)) {
         if (const auto r = chat::readTransferSecret(m))

@@ -28,7 +28,7 @@ public:
     {
         m_link.core = &m_core;
         m_core.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
-        m_core.setTransferLink(&m_transfer);
+        m_core.offers().setTransferLink(&m_transfer);
         m_core.onStart();
     }
 
@@ -58,7 +58,7 @@ public:
 
     void enter(const QByteArray &line)
     {
-        m_core.onEnter(line);
+        m_core.input().onEnter(line);
         check();
     }
 

@@ -35,11 +35,11 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     // to wait before each try.
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] { m_core.onReconnectTimer(); });
-    m_core.setReconnectTimer([this](int ms) { m_reconnectTimer.start(ms); }, [this] { m_reconnectTimer.stop(); });
+    m_core.reconnect().setTimer([this](int ms) { m_reconnectTimer.start(ms); }, [this] { m_reconnectTimer.stop(); });
 
     // Files go to the same transfer port this client receives on.
     m_transfer.setPeerPort(options.transferPort);
-    m_core.setTransferLink(&m_transfer);
+    m_core.offers().setTransferLink(&m_transfer);
 
     connect(&m_socket, &chat::ClientSocket::connected, this, [this] {
         m_window->setTransportPanel(m_socket.transport() == chat::Transport::Framed ? QStringLiteral("framed")
@@ -79,11 +79,11 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
                 m_certificateQuestion = trusted.isEmpty();
                 QTimer::singleShot(0, this, [this, server, shown, trusted] {
                     const QByteArray where = chat::toWire(server);
-                    const bool yes = trusted.isEmpty() ? m_core.confirmNewCertificate(where, shown)
-                                                       : m_core.confirmChangedCertificate(where, trusted, shown);
+                    const bool yes = trusted.isEmpty() ? m_core.trust().confirmNewCertificate(where, shown)
+                                                       : m_core.trust().confirmChangedCertificate(where, trusted, shown);
                     if (!yes) {
                         if (trusted.isEmpty())
-                            m_core.onCertificateNotTrusted(where);
+                            m_core.trust().onCertificateNotTrusted(where);
                         return;
                     }
                     setTrustedFingerprint(server, shown);
@@ -93,7 +93,7 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
     connect(&m_socket, &chat::ClientSocket::downgradeRefused, this, [this](const QString &reason) {
         const QString server = m_link.server();
         QTimer::singleShot(0, this, [this, server, reason] {
-            if (!m_core.confirmPlainConnection(chat::toWire(server), reason))
+            if (!m_core.trust().confirmPlainConnection(chat::toWire(server), reason))
                 return;
             m_link.allowPlainOnce();
             m_core.connectInClear();
@@ -157,7 +157,7 @@ void ClientSession::restoreSettings()
     m_window->setTimestamps(remembered.timestamps);
     m_window->setTrayNotifications(remembered.trayNotifications);
     m_historyLines = remembered.historyLines;
-    m_core.setHistoryCount(remembered.historyLines);
+    m_core.history().setCount(remembered.historyLines);
 }
 
 QString ClientSession::trustedFingerprint(const QString &server) const

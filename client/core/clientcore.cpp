@@ -9,117 +9,71 @@
 #include "message.h"
 #include "textcodec.h"
 
-#include <QLocale>
-
 namespace client {
 
-ClientCore::ClientCore(ClientLink &link, ClientView &view)
-    : m_link(link), m_view(view), m_clock([] { return QDateTime::currentDateTime(); })
+namespace {
+
+using Handler = std::function<void(const QByteArray &)>;
+
+// A route to one role's handler.
+template <class Role>
+Handler to(Role &role, void (Role::*handle)(const QByteArray &))
 {
+    return [&role, handle](const QByteArray &message) { (role.*handle)(message); };
 }
 
-// ------------------------------------------------------------ helpers
+} // namespace
 
-QByteArray ClientCore::timeText() const
+ClientCore::ClientCore(ClientLink &link, ClientView &view) : m_link(link), m_view(view)
 {
-    return chat::toWire(QLocale::system().toString(m_clock().time(), QLocale::LongFormat));
-}
-
-QByteArray ClientCore::dateText() const
-{
-    return chat::toWire(QLocale::system().toString(m_clock().date(), QLocale::ShortFormat));
-}
-
-QByteArray ClientCore::stamp() const
-{
-    return texts::stamp(timeText(), dateText());
-}
-
-int ClientCore::findOnline(QByteArrayView nick) const
-{
-    for (int i = 0; i < m_state.UserCount; ++i) {
-        if (chat::nickEquals(m_state.Nicks[i], nick))
-            return i;
-    }
-    return -1;
-}
-
-bool ClientCore::requireOnline(QByteArrayView nick, BoxKind kind, const QByteArray &refusal)
-{
-    if (isOnline(nick))
-        return true;
-    m_view.messageBox(kind, refusal, BoxButton::Ok);
-    return false;
-}
-
-bool ClientCore::requireConnected()
-{
-    if (m_link.isConnected())
-        return true;
-    // Nothing typed is lost: the input line and the dialogs keep their text.
-    m_view.appendLine(QByteArray(texts::NotConnected), LineKind::Error);
-    return false;
-}
-
-void ClientCore::refuse(From from, const QByteArray &line, BoxKind kind, const QByteArray &boxText)
-{
-    // A typing mistake in the input line is told in the chat view, beside
-    // the text that stays to be corrected; a dialog stays open over its box.
-    if (from == From::InputLine)
-        m_view.appendLine(line, LineKind::Error);
-    else
-        m_view.messageBox(kind, boxText, BoxButton::Ok);
-}
-
-bool ClientCore::canCarry(const QString &typed)
-{
-    // The Unicode layout carries any text; the legacy wire Windows-1252 only.
-    if (m_link.isUnicode())
-        return true;
-    const QString refused = chat::unencodable(typed);
-    if (refused.isEmpty())
-        return true;
-    m_view.appendText(texts::cannotCarry(namedCharacters(refused)), LineKind::Error);
-    return false;
-}
-
-QString ClientCore::namedCharacters(const QString &characters)
-{
-    // Each character as itself and by its number, so that an invisible one
-    // (a joiner, a variation selector) is named too.
-    QStringList named;
-    for (const char32_t c : characters.toUcs4())
-        named.append(QString::fromUcs4(&c, 1) + QStringLiteral(" (U+")
-                     + QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0') + u')');
-    return named.join(QStringLiteral(", "));
-}
-
-QList<QByteArray> ClientCore::onlineNicks() const
-{
-    return QList<QByteArray>(m_state.Nicks.begin(), m_state.Nicks.begin() + m_state.UserCount);
-}
-
-void ClientCore::numberError(const QByteArray &text)
-{
-    // A flood of bad messages must not pile up nested boxes: while one error
-    // box is open, further conversion errors are dropped.
-    if (m_showingError)
-        return;
-    m_showingError = true;
-    m_view.messageBox(BoxKind::Error, text, BoxButton::Ok);
-    m_showingError = false;
-}
-
-void ClientCore::reportRejection(const char *reason, QByteArrayView message)
-{
-    // Numbers that are not decimal (or out of the 100 slots) are reported as a
-    // failed conversion; a missing separator drops the message silently.
-    const QByteArrayView why(reason);
-    if (why.startsWith("position") || why.startsWith("count")) {
-        const int m = chat::markPosition(message);
-        numberError(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Message %1 from the server dropped: %2"),
-                                    {chat::chars(message, 1, m - 1), why}));
-    }
+    using N = chat::NoticeCode;
+    // Codes 0, 1, 9, 18, 33, 34 and those above the last are not ours.
+    const std::pair<N, Handler> routes[] = {
+        {N::Joined, to(m_roster, &Roster::onJoined)},
+        {N::NickList, to(m_roster, &Roster::onNickList)},
+        {N::Position, to(m_roster, &Roster::onPosition)},
+        {N::Left, to(m_roster, &Roster::onLeft)},
+        {N::NickChanged, to(m_roster, &Roster::onNickChanged)},
+        {N::NickTaken, to(m_roster, &Roster::onNickTaken)},
+        {N::WhoIsName, to(m_roster, &Roster::onWhoIsName)},
+        {N::WhoIsHost, to(m_roster, &Roster::onWhoIsHost)},
+        {N::ChatLine, to(m_conversation, &Conversation::onChatLine)},
+        {N::PrivateFrom, to(m_conversation, &Conversation::onPrivateFrom)},
+        {N::Kicked, to(m_moderation, &Moderation::onKicked)},
+        {N::ModeratorOn, to(m_moderation, &Moderation::onModeratorOn)},
+        {N::MadeModerator, to(m_moderation, &Moderation::onMadeModerator)},
+        {N::TopicSet, to(m_moderation, &Moderation::onTopicSet)},
+        {N::Frozen, to(m_moderation, &Moderation::onFrozen)},
+        {N::ModeratorOff, to(m_moderation, &Moderation::onModeratorOff)},
+        {N::ModeratorGranted, to(m_moderation, &Moderation::onModeratorGranted)},
+        {N::ModeratorRefused, to(m_moderation, &Moderation::onModeratorRefused)},
+        {N::NotModerator, to(m_moderation, &Moderation::onNotModerator)},
+        {N::CurrentTopic, to(m_moderation, &Moderation::onCurrentTopic)},
+        {N::UserRemoved, to(m_moderation, &Moderation::onUserRemoved)},
+        {N::ModerationRelayed, to(m_moderation, &Moderation::onModerationRelayed)},
+        {N::FileOffered, to(m_offers, &FileOffers::onFileOffered)},
+        {N::FileAccepted, to(m_offers, &FileOffers::onFileAccepted)},
+        {N::FileDeclined, to(m_offers, &FileOffers::onFileDeclined)},
+        {N::OfferAddress, to(m_offers, &FileOffers::onOfferAddress)},
+        {N::OfferSize, to(m_offers, &FileOffers::onOfferSize)},
+        {N::OfferSecured, to(m_offers, &FileOffers::onOfferSecured)},
+        {N::TransferKey, to(m_offers, &FileOffers::onTransferKey)},
+        {N::AccepterPort, to(m_offers, &FileOffers::onAccepterPort)},
+        {N::GameStarted, to(m_game, &WordGame::onGameStarted)},
+        {N::GameWon, to(m_game, &WordGame::onGameWon)},
+        {N::GameBusy, to(m_game, &WordGame::onGameBusy)},
+        {N::EarlierLine, to(m_history, &RoomHistory::onEarlierLine)},
+        {N::HistoryEnd, to(m_history, &RoomHistory::onHistoryEnd)},
+        // A live line with its number: the history keeps the number, and the
+        // line it carries takes its own route.
+        {N::NumberedLine,
+         [this](const QByteArray &message) {
+             if (const std::optional<QByteArray> notice = m_history.onNumberedLine(message))
+                 onNotice(*notice);
+         }},
+    };
+    for (const auto &[code, handler] : routes)
+        m_routes.insert(int(code), handler);
 }
 
 // ------------------------------------------------------------ lifecycle
@@ -135,32 +89,7 @@ void ClientCore::applyConnectedLook(bool connected)
     for (C c : {C::DisconnectItem, C::GameItem, C::ChangeNickItem, C::WhoIsItem, C::PrivateMessageItem, C::CutItem, C::CopyItem, C::PasteItem,
                 C::ModeratorMenuItem, C::SendFileItem})
         m_view.setCommandEnabled(c, connected);
-    m_connectedLook = connected;
-    if (!connected) {
-        // The moderator items come back only with a new password or notice 14.
-        setModeratorItems(false);
-    }
-    updateModeratorMenu();
-}
-
-void ClientCore::showOwnNick(const QByteArray &nick)
-{
-    // The nick the server knows this user by: under the topic and in the
-    // status bar; empty while not connected.
-    m_view.setOwnNickLabel(nick);
-    m_view.setStatusPanel(2, nick);
-}
-
-bool ClientCore::hasBlank(QByteArrayView nick)
-{
-    // Characters, not bytes: in UTF-8 the byte 0xA0 is part of "à", "Р",
-    // "你" and many more, and only U+00A0 is the no-break space.
-    const QString text = chat::fromWire(nick);
-    for (const char32_t c : text.toUcs4()) {
-        if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
-            return true;
-    }
-    return false;
+    m_moderation.onConnectedLook(connected);
 }
 
 void ClientCore::onStart()
@@ -178,7 +107,7 @@ void ClientCore::connectToServer(bool encodable)
     if (m_frozen)
         return;
     const QByteArray nick = m_view.ownNick();
-    if (chat::graphemeCount(nick) > MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
+    if (chat::graphemeCount(nick) > Roster::MaxNickLength || nick.isEmpty() || m_view.ownName().isEmpty()) {
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::RequiredFieldMissing), BoxButton::Ok);
         return;
     }
@@ -186,7 +115,7 @@ void ClientCore::connectToServer(bool encodable)
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::RegistrationNotEncodable), BoxButton::Ok);
         return;
     }
-    if (hasBlank(nick)) {
+    if (Roster::hasBlank(nick)) {
         m_view.messageBox(BoxKind::Warning, QByteArray(texts::NickWithSpace), BoxButton::Ok);
         return;
     }
@@ -199,8 +128,8 @@ void ClientCore::connectToServer(bool encodable)
         return;
     // A Connect of the user's own ends the waiting for an automatic one.
     stopReconnecting();
-    m_plainRefused = false;
-    m_lastLineId = 0;
+    m_trust.forgetRefusal();
+    m_history.forgetLastLine();
     startConnecting(host);
 }
 
@@ -234,11 +163,6 @@ bool ClientCore::startConnecting(const QByteArray &host)
     return true;
 }
 
-bool ClientCore::sendChatLine(const QByteArray &line)
-{
-    return say(line);
-}
-
 void ClientCore::onSocketError(const QString &reason)
 {
     // Errors of an open connection end in the disconnect handling and are not
@@ -248,7 +172,7 @@ void ClientCore::onSocketError(const QString &reason)
     m_connecting = false;
     // A try of the automatic reconnect leaves one line only: when the next is.
     if (m_reconnect.isActive()) {
-        scheduleReconnect();
+        m_reconnect.schedule();
         return;
     }
     m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Could not reach the server %1: %2"),
@@ -259,14 +183,6 @@ void ClientCore::onSocketError(const QString &reason)
 void ClientCore::onCertificateQuestion()
 {
     m_connecting = false;
-}
-
-void ClientCore::onCertificateNotTrusted(const QByteArray &server)
-{
-    m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Not connected to %1: its certificate was "
-                                                                       "not trusted"),
-                                      {server}),
-                      LineKind::Info);
 }
 
 void ClientCore::onConnected()
@@ -283,16 +199,10 @@ void ClientCore::onConnected()
     }
     // Back by itself after a loss: the view keeps what it showed, and the
     // lines missed meanwhile come below it.
-    const bool afterLoss = m_reconnect.isActive();
-    if (afterLoss && m_stopReconnectTimer)
-        m_stopReconnectTimer();
-    m_reconnect.onConnected();
-    m_plainRefused = false;
-    // A question about connecting in clear has no more to decide.
-    if (m_askingPlain)
-        m_view.withdrawQuestion();
+    const bool afterLoss = m_reconnect.onConnected();
+    m_trust.onConnected();
     // Before the connected look: the Moderator Menu depends on the transport.
-    m_logins.newSession(m_link.isFramed());
+    m_moderation.newSession(m_link.isFramed());
     m_view.setStatusPanel(0, QByteArray(texts::ConnectedTo));
     m_view.setStatusPanel(1, m_view.serverHost());
     applyConnectedLook(true);
@@ -303,14 +213,14 @@ void ClientCore::onConnected()
     m_hadSession = true;
     // On the framed transport the server tells a newcomer the room's topic
     // (CurrentTopic); until then the last session's topic is not the room's.
-    if (m_logins.framedSession())
+    if (m_moderation.framedSession())
         m_view.setTopicLabel(QByteArray());
     m_link.send(chat::buildRegister(m_view.ownNick(), m_view.ownName(), m_link.localHostName()));
     m_state.ModeratorMode = true;
     m_state.UserCount = 0;
-    m_view.appendLine(texts::startsAt(stamp()), LineKind::Info);
-    resumeModerator();
-    askForHistory(afterLoss);
+    m_view.appendLine(texts::startsAt(m_context.stamp()), LineKind::Info);
+    m_moderation.resume();
+    m_history.ask(afterLoss);
 }
 
 void ClientCore::refuseRegistration(const QString &refused)
@@ -320,7 +230,7 @@ void ClientCore::refuseRegistration(const QString &refused)
     m_refusingRegistration = true;
     m_link.close();
     m_refusingRegistration = false;
-    m_view.messageBox(BoxKind::Warning, chat::toWire(texts::legacyCannotCarry(namedCharacters(refused))),
+    m_view.messageBox(BoxKind::Warning, chat::toWire(texts::legacyCannotCarry(CoreContext::namedCharacters(refused))),
                       BoxButton::Ok);
     // The fields keep what was typed, to be changed there.
     m_view.showDialog(Dialog::Connect);
@@ -332,16 +242,14 @@ void ClientCore::onDisconnected()
         return;
     m_connecting = false;
     applyConnectedLook(false);
-    showOwnNick(QByteArray());
+    m_context.showOwnNick(QByteArray());
     m_view.setStatusPanel(0, QByteArray(texts::Disconnected));
     m_view.setStatusPanel(1, QByteArray());
-    m_listItems.clear();
-    m_whoIsAsked.clear();
-    m_view.setOnlineList(m_listItems);
+    m_roster.clear();
     m_state.UserCount = 0;
     m_state.Score = 0;
     m_offers.dropOffers();
-    m_view.appendLine(texts::endsAt(stamp()), LineKind::Info);
+    m_view.appendLine(texts::endsAt(m_context.stamp()), LineKind::Info);
     // The server closed it, was stopped or went away: unlike a disconnect
     // this client asked for, that is news, and the client comes back by
     // itself. A kick or a freeze closes through m_closing too.
@@ -351,7 +259,7 @@ void ClientCore::onDisconnected()
     }
     m_view.appendLine(QByteArray(texts::ConnectionLost), LineKind::Error);
     if (m_reconnect.onEnded(ReconnectPolicy::Ended::Lost))
-        scheduleReconnect();
+        m_reconnect.schedule();
 }
 
 void ClientCore::sendQuitAndClose()
@@ -364,7 +272,7 @@ void ClientCore::sendQuitAndClose()
     m_closing = false;
 }
 
-void ClientCore::freeze()
+void ClientCore::freezeForGood()
 {
     m_frozen = true;
     for (int i = 0; i < CommandCount; ++i) {
@@ -405,6 +313,35 @@ void ClientCore::onMainWindowClose()
     sendQuitAndClose();
 }
 
+// ------------------------------------------------------------ the automatic reconnect's tries
+
+void ClientCore::onReconnectTimer()
+{
+    if (!m_reconnect.isActive() || m_link.isConnected() || m_frozen)
+        return;
+    if (!startConnecting(m_connectHost))
+        m_reconnect.giveUp();
+}
+
+void ClientCore::connectInClear()
+{
+    // After a loss this is the same session going on: the lines missed
+    // meanwhile fill the gap, and nothing shown before comes again.
+    if (!m_reconnect.isActive()) {
+        connectToServer();
+        return;
+    }
+    m_reconnect.cancelTimer();
+    if (!startConnecting(m_connectHost))
+        m_reconnect.giveUp();
+}
+
+void ClientCore::stopReconnecting()
+{
+    if (m_reconnect.stop() && !m_link.isConnected())
+        m_connecting = false;
+}
+
 // ------------------------------------------------------------ notices
 
 void ClientCore::onNotice(const QByteArray &message)
@@ -418,217 +355,11 @@ void ClientCore::onNotice(const QByteArray &message)
         const QByteArray text = chat::chars(message, 1, m - 1);
         if (text.startsWith('-') && chat::parseDecimal(QByteArrayView(text).sliced(1)))
             return;
-        numberError(texts::notAnInteger(chat::chars(message, 1, m - 1)));
+        m_context.numberError(texts::notAnInteger(chat::chars(message, 1, m - 1)));
         return;
     }
-    using N = chat::NoticeCode;
-    switch (*code) {
-    case int(N::Joined): onJoined(message); break;
-    case int(N::ChatLine): onChatLine(message); break;
-    case int(N::NickList): onNickList(message); break;
-    case int(N::Position): onPosition(message); break;
-    case int(N::WhoIsName): onWhoIsName(message); break;
-    case int(N::WhoIsHost): onWhoIsHost(message); break;
-    case int(N::PrivateFrom): onPrivateFrom(message); break;
-    case int(N::Left): onLeft(message); break;
-    case int(N::NickChanged): onNickChanged(message); break;
-    case int(N::Kicked): onKicked(message); break;
-    case int(N::ModeratorOn): onModeratorOn(message); break;
-    case int(N::MadeModerator): onMadeModerator(message); break;
-    case int(N::TopicSet): onTopicSet(message); break;
-    case int(N::Frozen): onFrozen(message); break;
-    case int(N::ModeratorOff): onModeratorOff(message); break;
-    case int(N::FileOffered): m_offers.onFileOffered(message); break;
-    case int(N::FileAccepted): m_offers.onFileAccepted(message); break;
-    case int(N::FileDeclined): m_offers.onFileDeclined(message); break;
-    case int(N::GameStarted): onGameStarted(message); break;
-    case int(N::GameWon): onGameWon(message); break;
-    case int(N::GameBusy): onGameBusy(message); break;
-    case int(N::ModeratorGranted): onModeratorGranted(message); break;
-    case int(N::ModeratorRefused): onModeratorRefused(message); break;
-    case int(N::NotModerator): onNotModerator(message); break;
-    case int(N::OfferAddress): m_offers.onOfferAddress(message); break;
-    case int(N::OfferSize): m_offers.onOfferSize(message); break;
-    case int(N::OfferSecured): m_offers.onOfferSecured(message); break;
-    case int(N::TransferKey): m_offers.onTransferKey(message); break;
-    case int(N::AccepterPort): m_offers.onAccepterPort(message); break;
-    case int(N::CurrentTopic): onCurrentTopic(message); break;
-    case int(N::UserRemoved): onUserRemoved(message); break;
-    case int(N::ModerationRelayed): onModerationRelayed(message); break;
-    case int(N::EarlierLine): onEarlierLine(message); break;
-    case int(N::HistoryEnd): onHistoryEnd(message); break;
-    case int(N::NumberedLine): onNumberedLine(message); break;
-    case int(N::NickTaken): onNickTaken(message); break;
-    default: break; // 0, 1, 9, 18, 33, 34, above 38: not ours
-    }
-}
-
-void ClientCore::onJoined(const QByteArray &message)
-{
-    const auto n = chat::readJoined(message);
-    // The server has 100 slots; a further join has no slot to go to.
-    if (!n || m_state.UserCount >= chat::MaxUsers)
-        return;
-    m_state.Nicks[m_state.UserCount] = n->nick;
-    appendToList(n->nick);
-    m_view.setOnlineList(m_listItems);
-    m_view.appendLine(texts::joined(n->nick), LineKind::Info);
-    ++m_state.UserCount;
-}
-
-void ClientCore::onChatLine(const QByteArray &message)
-{
-    const auto n = chat::readChatLine(message);
-    if (!n)
-        return;
-    m_view.appendLine(n->line, LineKind::Chat);
-    m_view.attention(Attention::PublicLine, n->line);
-}
-
-void ClientCore::appendToList(const QByteArray &nick)
-{
-    // A Left whose count ran ahead of UserCount can leave a full list behind;
-    // then the list starts again from the users this client counts, so it
-    // never shows more than the server's slots.
-    if (m_listItems.size() >= chat::MaxUsers)
-        m_listItems = onlineNicks();
-    m_listItems.append(nick);
-}
-
-void ClientCore::onNickList(const QByteArray &message)
-{
-    const auto n = chat::readNickList(message);
-    if (!n)
-        return;
-    // Appended to what is there: the list was emptied by the last disconnect.
-    for (const QByteArray &nick : n->nicks) {
-        if (m_state.UserCount >= chat::MaxUsers)
-            break;
-        m_state.Nicks[m_state.UserCount] = nick;
-        appendToList(nick);
-        ++m_state.UserCount;
-    }
-    m_view.setOnlineList(m_listItems);
-    // The own nick is taken from the list, at the own position. The server
-    // hands out "Guest" and the slot number in place of a nick in use.
-    const QByteArray registered = m_view.ownNick();
-    const QByteArray own = m_state.Nicks[m_state.MyIndex];
-    m_view.setOwnNick(own);
-    showOwnNick(own);
-    if (own != registered)
-        m_view.appendLine(texts::nickTaken(own), LineKind::NickChange);
-}
-
-void ClientCore::onPosition(const QByteArray &message)
-{
-    const auto n = chat::readPosition(message);
-    if (!n) {
-        reportRejection(n.reason(), message);
-        return;
-    }
-    m_state.MyIndex = quint8(n->position);
-    m_state.ModeratorPassword = n->password;
-}
-
-void ClientCore::askedWhoIs(const QByteArray &nick)
-{
-    // A few at most wait at once; a long list means answers went missing.
-    constexpr qsizetype MostWaiting = 16;
-    if (m_whoIsAsked.size() >= MostWaiting)
-        m_whoIsAsked.removeFirst();
-    m_whoIsAsked.append({nick, m_clock()});
-}
-
-void ClientCore::onWhoIsName(const QByteArray &message)
-{
-    const auto n = chat::readWhoIsName(message);
-    if (!n)
-        return;
-    // The answer names no nick: it is the oldest question's still waiting.
-    // A question without an answer for this long got none (the user had
-    // left): it names no later answer.
-    constexpr qint64 AnswerWithinMs = 10000;
-    const QDateTime now = m_clock();
-    while (!m_whoIsAsked.isEmpty() && qAbs(m_whoIsAsked.constFirst().second.msecsTo(now)) > AnswerWithinMs)
-        m_whoIsAsked.removeFirst();
-    if (!m_whoIsAsked.isEmpty())
-        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Who is %1:"), {m_whoIsAsked.takeFirst().first}),
-                          LineKind::WhoIs);
-    m_view.appendLine(texts::whoIsName(n->name), LineKind::WhoIs);
-}
-
-void ClientCore::onWhoIsHost(const QByteArray &message)
-{
-    const auto n = chat::readWhoIsHost(message);
-    if (n)
-        m_view.appendLine(texts::whoIsHost(n->host), LineKind::WhoIs);
-}
-
-void ClientCore::onPrivateFrom(const QByteArray &message)
-{
-    const auto n = chat::readPrivateFrom(message);
-    if (!n)
-        return;
-    m_view.appendLine(texts::privateFrom(n->sender), LineKind::Private);
-    m_view.appendLine(texts::privateText(n->text), LineKind::Private);
-    m_view.attention(Attention::PrivateMessage, texts::privateFrom(n->sender) + " " + texts::privateText(n->text));
-}
-
-void ClientCore::onLeft(const QByteArray &message)
-{
-    // One user fewer whatever the count says; never below none.
-    if (m_state.UserCount > 0)
-        --m_state.UserCount;
-    const auto n = chat::readLeft(message);
-    if (!n) {
-        reportRejection(n.reason(), message);
-        return;
-    }
-    const int p = n->position; // 0..99
-    const int count = n->count; // 0..100
-    // A user a moderator removed, as the framed server said just before.
-    const std::optional<Removal> removal = std::exchange(m_removal, std::nullopt);
-    if (removal && removal->position == p)
-        m_view.appendLine(removal->line, LineKind::Left);
-    else
-        m_view.appendLine(texts::hasQuit(m_state.Nicks[p]), LineKind::Left);
-    // The users behind the leaver move down one slot.
-    if (count >= p) {
-        for (int k = p; k <= count && k < chat::MaxUsers - 1; ++k)
-            m_state.Nicks[k] = m_state.Nicks[k + 1];
-    }
-    m_listItems = QList<QByteArray>(m_state.Nicks.begin(), m_state.Nicks.begin() + count);
-    m_view.setOnlineList(m_listItems);
-}
-
-// The server refused our nick change: another user has that nick (the
-// framed transport keeps nicks unique). The own nick goes back to the one
-// the list holds, and the user is told as the registration dialog tells it.
-void ClientCore::onNickTaken(const QByteArray &message)
-{
-    const auto n = chat::readNickTaken(message);
-    if (!n || !m_link.isFramed())
-        return;
-    if (m_state.MyIndex < m_state.UserCount) {
-        const QByteArray own = m_state.Nicks[m_state.MyIndex];
-        m_view.setOwnNickLabel(own);
-        m_view.setOwnNick(own);
-    }
-    m_view.messageBox(BoxKind::Plain, texts::nickInUseDialog(n->nick), BoxButton::Ok);
-}
-
-void ClientCore::onNickChanged(const QByteArray &message)
-{
-    const auto n = chat::readNickChanged(message);
-    if (!n) {
-        reportRejection(n.reason(), message);
-        return;
-    }
-    m_view.appendLine(texts::nowKnownAs(m_state.Nicks[n->position], n->nick), LineKind::NickChange);
-    m_state.Nicks[n->position] = n->nick;
-    // The own nick field and label were set by whoever sent the change.
-    m_listItems = onlineNicks();
-    m_view.setOnlineList(m_listItems);
+    if (const auto route = m_routes.constFind(*code); route != m_routes.cend())
+        (*route)(message);
 }
 
 } // namespace client

@@ -16,7 +16,9 @@ namespace client {
 inline constexpr char NoGameByte = chat::SepPlusMinus;
 
 // The client's program-wide state. It lives as long as the program and is only
-// touched on the event thread. Text fields hold wire bytes (Windows-1252).
+// touched on the event thread. Text fields hold wire text: UTF-8, as
+// every core holds text (textcodec.h); the legacy wire's Windows-1252 is made
+// at the connection's edge.
 //
 // The own nick is deliberately not here: it is the text of the registration
 // dialog's nick field (its Edit2), which the core reads and writes through
@@ -31,7 +33,7 @@ struct ClientState
     quint8 UserCount = 0;
     // Nick of the user at each position; slots behind UserCount keep stale
     // text that is never shown.
-    std::array<QByteArray, 100> Nicks;
+    std::array<QByteArray, chat::MaxUsers> Nicks;
     // Correct game answers sent since the last disconnect; wraps 255 -> 0.
     quint8 Score = 0;
     // Copy of the server's moderator password (notices Position and

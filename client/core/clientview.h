@@ -113,18 +113,19 @@ Q_DECLARE_FLAGS(BoxButtons, BoxButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(BoxButtons)
 
 // What the client core asks of its windows. Text parameters are wire text
-// (Windows-1252 bytes); the windows turn them into Unicode at their edge.
+// (UTF-8, as the core holds it); the windows turn them into QString at their
+// edge (chat::fromWire).
 class ClientView
 {
 public:
     virtual ~ClientView() = default;
 
-    // The chat view: add a line of this kind at the end; empty it.
+    // The chat view: add a line of this kind at the end.
     virtual void appendLine(const QByteArray &text, LineKind kind) = 0;
-    // A line of this program's own that names what wire text cannot hold
-    // (characters outside Windows-1252, a local file's path): Unicode text.
+    // A line of this program's own whose text is better handed over as it
+    // is (a local file's path, the characters the legacy wire cannot carry):
+    // Unicode text.
     virtual void appendText(const QString &text, LineKind kind) = 0;
-    virtual void clearChat() = 0;
     // The progress line of a transfer: the first call after
     // endProgressLine() adds `text` as a line of `kind`; the next ones
     // rewrite that same line in place, wherever it stands by then.

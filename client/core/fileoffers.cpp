@@ -44,6 +44,7 @@
 #include "catalogue.h"
 #include "clienttexts.h"
 #include "message.h"
+#include "roster.h"
 #include "textcodec.h"
 #include "transferformat.h"
 
@@ -55,9 +56,25 @@
 
 namespace client {
 
-FileOffers::FileOffers(ClientLink &link, ClientView &view, ClientState &state)
-    : m_link(link), m_view(view), m_state(state)
+FileOffers::FileOffers(CoreContext &core, const Roster &roster)
+    : m_core(core), m_roster(roster), m_link(core.link), m_view(core.view), m_state(core.state)
 {
+}
+
+bool FileOffers::offerFile(const QByteArray &nick, const QString &filePath)
+{
+    // The file is checked first, connected or not; the nick only means
+    // something while connected.
+    if (!checkFile(filePath))
+        return false;
+    if (!m_core.requireConnected())
+        return false;
+    if (!m_roster.isOnline(nick)) {
+        m_view.messageBox(BoxKind::Plain, texts::offerNoSuchUser(nick), BoxButton::Ok);
+        return false;
+    }
+    offer(nick, filePath);
+    return true;
 }
 
 bool FileOffers::checkFile(const QString &filePath)

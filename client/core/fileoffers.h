@@ -1,8 +1,6 @@
 #pragma once
 
-#include "clientlink.h"
-#include "clientstate.h"
-#include "clientview.h"
+#include "corecontext.h"
 #include "transferlink.h"
 
 #include <QByteArray>
@@ -14,27 +12,29 @@
 
 namespace client {
 
+class Roster;
+
 // Direct file transfers on the client side, and all their state: offers made
 // and answered (notices 19 to 21, 28 and 38), the offers waiting for the
 // user's answer, the sending and receiving components' events, and the
-// saving of what arrived. ClientCore hands it the Send File dialog's OK once
-// the user and the connection are checked, the user's answers to offers, the
-// notices, and the components' events (see fileoffers.cpp).
+// saving of what arrived. The Send File dialog, the offer bar and the
+// transfer components talk to it directly; ClientCore routes it the notices
+// (see fileoffers.cpp).
 class FileOffers
 {
 public:
-    FileOffers(ClientLink &link, ClientView &view, ClientState &state);
+    FileOffers(CoreContext &core, const Roster &roster);
 
     // The sending and receiving components; without them answers to own
     // offers and arrivals are dropped.
     void setTransferLink(TransferLink *link) { m_transfer = link; }
 
-    // The Send File dialog's file: true when it is there, a file, readable
-    // and not too large; otherwise a box says why.
-    bool checkFile(const QString &filePath);
-    // Offers the checked file to `nick` (wire text), who is online, and
-    // closes the Send File dialog.
-    void offer(const QByteArray &nick, const QString &filePath);
+    // Offer the file at `filePath` to `nick` (wire text). The file must be
+    // there, a file, readable and not too large, and the user online; else a
+    // box (or the red line of no connection) says why. Returns true when the
+    // offer went out and the Send File dialog was closed.
+    bool offerFile(const QByteArray &nick, const QString &filePath);
+    // "Cancel Transfer": ends the running transfers, both ways.
     void cancelTransfers();
     // The user's answer to the offer the view shows (showFileOffer): accept
     // or decline it; the next offer waiting, if any, is shown then.
@@ -51,14 +51,20 @@ public:
     void onTransferKey(const QByteArray &message);
     void onAccepterPort(const QByteArray &message);
 
-    // The sending component's events.
-    void onTransferConnect(bool encrypted);
+    // The sending component: connected, could not connect, a piece has gone
+    // out (at this rate, -1 while unknown; the line is rewritten in place),
+    // the last byte has gone out, the transfer ended.
+    void onTransferConnect(bool encrypted = false);
     void onTransferConnectionFailed(const QString &reason);
-    void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond);
+    void onTransferPacketSent(qint64 sentSoFar, qint64 total, qint64 bytesPerSecond = -1);
     void onTransferMessageSent();
     void onTransferFinished(bool ok, const QString &reason);
-    // The receiving component's events.
-    void onReceiveStarted(bool encrypted);
+    // The receiving component: a transfer connection was let in; so much of
+    // its file has arrived; a whole file waits at `tempPath`; a transfer
+    // broke off; an accepted offer's data did not come in time; the transfer
+    // port could not be opened; a connection for a secured offer did not
+    // show its secret.
+    void onReceiveStarted(bool encrypted = false);
     void onReceiveRefused(const QByteArray &offerer, const QByteArray &fileName);
     void onReceiveProgress(qint64 received, qint64 total, qint64 bytesPerSecond);
     void onFileArrived(const QString &tempPath, qint64 size);
@@ -67,6 +73,12 @@ public:
     void onReceiverListenFailed(quint16 port, const QString &reason);
 
 private:
+    // The Send File dialog's file: true when it is there, a file, readable
+    // and not too large; otherwise a box says why.
+    bool checkFile(const QString &filePath);
+    // Offers the checked file to `nick` (wire text), who is online, and
+    // closes the Send File dialog.
+    void offer(const QByteArray &nick, const QString &filePath);
     // Shows the first offer waiting, or hides the offer when none waits.
     void showFirstOffer();
     void saveArrival(const QString &tempPath);
@@ -75,6 +87,8 @@ private:
     void tellNotSaved();
     void showTransferRunning();
 
+    CoreContext &m_core;
+    const Roster &m_roster;
     ClientLink &m_link;
     ClientView &m_view;
     ClientState &m_state;

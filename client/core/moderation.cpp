@@ -19,81 +19,116 @@
 // shown as "????" or "???") or 0x60 ("Totally Unknown", shown as the lone byte
 // 0xE6 on which the target shows no line).
 
-#include "clientcore.h"
+#include "moderation.h"
 
 #include "catalogue.h"
 #include "clienttexts.h"
 #include "message.h"
+#include "roster.h"
 
 #include <optional>
 
 namespace client {
 
-void ClientCore::setModeratorItems(bool on)
+Moderation::Moderation(CoreContext &core, Roster &roster, ConnectionLife &life)
+    : m_core(core), m_roster(roster), m_life(life)
+{
+}
+
+void Moderation::setModeratorItems(bool on)
 {
     // Modmenu1 and SpeedButton11 are always shown, hidden, enabled and
     // disabled together.
     for (Command c : {Command::ModeratorToolsItem, Command::ModeratorToolsButton}) {
-        m_view.setCommandVisible(c, on);
-        m_view.setCommandEnabled(c, on);
+        m_core.view.setCommandVisible(c, on);
+        m_core.view.setCommandEnabled(c, on);
     }
     updateModeratorMenu();
 }
 
-void ClientCore::updateModeratorMenu()
+void Moderation::updateModeratorMenu()
 {
-    const bool offered = !m_connectedLook || !m_logins.framedSession() || m_state.IsModerator;
-    m_view.setCommandVisible(Command::ModeratorMenuItem, offered);
-    m_view.setCommandEnabled(Command::ModeratorMenuItem, m_connectedLook && offered);
+    const bool offered = !m_connectedLook || !m_logins.framedSession() || m_core.state.IsModerator;
+    m_core.view.setCommandVisible(Command::ModeratorMenuItem, offered);
+    m_core.view.setCommandEnabled(Command::ModeratorMenuItem, m_connectedLook && offered);
+}
+
+void Moderation::onConnectedLook(bool connected)
+{
+    m_connectedLook = connected;
+    if (!connected) {
+        // The moderator items come back only with a new password or notice 14.
+        setModeratorItems(false);
+    }
+    updateModeratorMenu();
 }
 
 // ------------------------------------------------------------ dialogs
 
-void ClientCore::loginAsModerator(const QByteArray &password)
+void Moderation::loginAsModerator(const QByteArray &password)
 {
     if (m_logins.framedSession()) {
         // The server decides; its answer does what the check below does.
         // Without a connection there is nobody to ask.
-        if (m_link.isFramed()) {
+        if (m_core.link.isFramed()) {
             // The password travels only inside TLS unless the user says so.
-            if (!m_link.isEncrypted() && !confirmPasswordInClear())
+            if (!m_core.link.isEncrypted() && !confirmPasswordInClear())
                 return;
             m_logins.sent({password, false});
-            m_link.send(chat::buildModeratorLogin(password));
+            m_core.link.send(chat::buildModeratorLogin(password));
         } else {
-            m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
+            m_core.view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
         }
         return;
     }
     // Letter case counts; the dialog stays open with the typed text otherwise.
-    if (password != m_state.ModeratorPassword) {
-        m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
+    if (password != m_core.state.ModeratorPassword) {
+        m_core.view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
         return;
     }
-    m_state.IsModerator = true;
+    m_core.state.IsModerator = true;
     setModeratorItems(true);
-    m_view.hideDialog(Dialog::ModeratorLogin);
-    m_view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
+    m_core.view.hideDialog(Dialog::ModeratorLogin);
+    m_core.view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
 }
 
-void ClientCore::resumeModerator()
+bool Moderation::openLoginDialog()
+{
+    // Off, the command is no chat line either: it stays in the input line.
+    if (!m_core.state.ModeratorMode) {
+        m_core.view.appendLine(QByteArray(texts::ModeratorModeOff), LineKind::Error);
+        return false;
+    }
+    m_core.view.showDialog(Dialog::ModeratorLogin);
+    return true;
+}
+
+bool Moderation::confirmPasswordInClear()
+{
+    const QByteArray text = texts::wireText(
+        QT_TRANSLATE_NOOP("ClientTexts", "This connection is not encrypted: anyone on the network can read the "
+                                         "moderator password. Send it anyway?"));
+    return m_core.view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
+void Moderation::resume()
 {
     // IsModerator outlives the connection; on the framed transport the new
     // connection must be told, with what the user typed, without asking.
     const QByteArray password = m_logins.grantedPassword();
-    if (!m_logins.framedSession() || !m_state.IsModerator || password.isEmpty())
+    if (!m_logins.framedSession() || !m_core.state.IsModerator || password.isEmpty())
         return;
     // Never in clear without asking; the user may log in again and be asked.
-    if (!m_link.isEncrypted())
+    if (!m_core.link.isEncrypted())
         return;
     m_logins.sent({password, true});
-    m_link.send(chat::buildModeratorLogin(password));
+    m_core.link.send(chat::buildModeratorLogin(password));
 }
 
-void ClientCore::onModeratorGranted(const QByteArray &message)
+void Moderation::onModeratorGranted(const QByteArray &message)
 {
     // Only the answer to a login this client sent counts.
-    if (!m_link.isFramed() || !chat::readModeratorGranted(message))
+    if (!m_core.link.isFramed() || !chat::readModeratorGranted(message))
         return;
     const std::optional<ModeratorLogins::Login> login = m_logins.granted();
     if (!login)
@@ -101,55 +136,55 @@ void ClientCore::onModeratorGranted(const QByteArray &message)
     // After a reconnect the role was kept all along: the server has it back,
     // and so do the moderator items, without a word.
     if (login->silent) {
-        if (m_state.IsModerator)
+        if (m_core.state.IsModerator)
             setModeratorItems(true);
         return;
     }
-    m_state.IsModerator = true;
+    m_core.state.IsModerator = true;
     setModeratorItems(true);
-    m_view.hideDialog(Dialog::ModeratorLogin);
-    m_view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
+    m_core.view.hideDialog(Dialog::ModeratorLogin);
+    m_core.view.appendLine(QByteArray(texts::NowModerator), LineKind::Info);
 }
 
-void ClientCore::onModeratorRefused(const QByteArray &message)
+void Moderation::onModeratorRefused(const QByteArray &message)
 {
-    if (!m_link.isFramed() || !chat::readModeratorRefused(message))
+    if (!m_core.link.isFramed() || !chat::readModeratorRefused(message))
         return;
     const std::optional<ModeratorLogins::Login> login = m_logins.refused();
     // A refused login sent again after a reconnect shows nothing.
     if (!login || login->silent)
         return;
-    m_view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
+    m_core.view.messageBox(BoxKind::Plain, QByteArray(texts::WrongPassword), BoxButton::Ok);
 }
 
-void ClientCore::onNotModerator(const QByteArray &message)
+void Moderation::onNotModerator(const QByteArray &message)
 {
-    if (!m_link.isFramed() || !chat::readNotModerator(message))
+    if (!m_core.link.isFramed() || !chat::readNotModerator(message))
         return;
-    m_view.appendLine(QByteArray(texts::OnlyModerators), LineKind::Error);
+    m_core.view.appendLine(QByteArray(texts::OnlyModerators), LineKind::Error);
 }
 
-void ClientCore::onCurrentTopic(const QByteArray &message)
+void Moderation::onCurrentTopic(const QByteArray &message)
 {
-    if (!m_link.isFramed())
+    if (!m_core.link.isFramed())
         return;
     const auto n = chat::readCurrentTopic(message);
     if (!n)
         return;
     // The topic as the room has it now, set before this user came.
-    m_view.appendLine(texts::topicLine(n->topic), LineKind::Info);
-    m_view.appendLine(texts::topicSetBy(n->setter), LineKind::Info);
-    m_view.setTopicLabel(n->topic);
+    m_core.view.appendLine(texts::topicLine(n->topic), LineKind::Info);
+    m_core.view.appendLine(texts::topicSetBy(n->setter), LineKind::Info);
+    m_core.view.setTopicLabel(n->topic);
 }
 
-void ClientCore::onUserRemoved(const QByteArray &message)
+void Moderation::onUserRemoved(const QByteArray &message)
 {
-    if (!m_link.isFramed())
+    if (!m_core.link.isFramed())
         return;
     const auto n = chat::readUserRemoved(message);
-    if (!n || n->position >= m_state.UserCount)
+    if (!n || n->position >= m_core.state.UserCount)
         return;
-    const QByteArray &nick = m_state.Nicks[n->position];
+    const QByteArray &nick = m_core.state.Nicks[n->position];
     QByteArray line;
     if (n->request == int(chat::RequestCode::Freeze))
         line = n->silent ? texts::frozenSilently(nick) : texts::wasFrozen(nick, n->moderator);
@@ -159,27 +194,27 @@ void ClientCore::onUserRemoved(const QByteArray &message)
         line = texts::wasRemoved(nick, n->moderator);
     else
         line = texts::wasRemovedFor(nick, n->moderator, n->reason);
-    m_removal = Removal{n->position, line};
+    m_roster.removedBefore(n->position, line);
 }
 
-void ClientCore::onModerationRelayed(const QByteArray &message)
+void Moderation::onModerationRelayed(const QByteArray &message)
 {
-    if (!m_link.isFramed())
+    if (!m_core.link.isFramed())
         return;
     const auto n = chat::readModerationRelayed(message);
     if (!n)
         return;
-    m_view.appendLine(n->request == int(chat::RequestCode::Freeze) ? texts::freezeSent(n->nick)
+    m_core.view.appendLine(n->request == int(chat::RequestCode::Freeze) ? texts::freezeSent(n->nick)
                                                                     : texts::kickSent(n->nick),
                       LineKind::Info);
 }
 
-void ClientCore::kick(const QByteArray &nick, const QByteArray &reason)
+void Moderation::kick(const QByteArray &nick, const QByteArray &reason)
 {
-    if (!requireOnline(nick, BoxKind::Plain, texts::kickNoSuchUser(nick)))
+    if (!m_roster.requireOnline(nick, BoxKind::Plain, texts::kickNoSuchUser(nick)))
         return;
     // The nick goes out as typed; the server finds it without regard to case.
-    m_link.send(chat::buildKick(chat::Identity::known(m_state.MyIndex), nick, reason));
+    m_core.link.send(chat::buildKick(chat::Identity::known(m_core.state.MyIndex), nick, reason));
 }
 
 namespace {
@@ -202,47 +237,47 @@ chat::Identity checkBoxIdentity(bool unknown, int myIndex)
 
 } // namespace
 
-void ClientCore::kick(const QByteArray &nick, const QByteArray &reason, int status)
+void Moderation::kick(const QByteArray &nick, const QByteArray &reason, int status)
 {
     // The nick is checked first, so a nick that is not online is reported
     // even when no status is selected.
-    if (!requireOnline(nick, BoxKind::Plain, texts::moderatorNoSuchNick(nick)))
+    if (!m_roster.requireOnline(nick, BoxKind::Plain, texts::moderatorNoSuchNick(nick)))
         return;
-    const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
+    const std::optional<chat::Identity> who = statusIdentity(status, m_core.state.MyIndex);
     if (!who) {
-        m_view.messageBox(BoxKind::Plain, QByteArray(texts::EnterYourStatus), BoxButton::Ok);
+        m_core.view.messageBox(BoxKind::Plain, QByteArray(texts::EnterYourStatus), BoxButton::Ok);
         return;
     }
     // A totally unknown kick carries "@" in place of the reason.
-    m_link.send(chat::buildKick(*who, nick, reason));
+    m_core.link.send(chat::buildKick(*who, nick, reason));
 }
 
-void ClientCore::makeModerator(const QByteArray &nick, bool unknown)
+void Moderation::makeModerator(const QByteArray &nick, bool unknown)
 {
-    if (!requireOnline(nick, BoxKind::Plain, texts::moderatorNoSuchNick(nick)))
+    if (!m_roster.requireOnline(nick, BoxKind::Plain, texts::moderatorNoSuchNick(nick)))
         return;
-    m_link.send(chat::buildSetModerator(checkBoxIdentity(unknown, m_state.MyIndex), nick));
+    m_core.link.send(chat::buildSetModerator(checkBoxIdentity(unknown, m_core.state.MyIndex), nick));
 }
 
-void ClientCore::freeze(const QByteArray &nick, int status)
+void Moderation::freeze(const QByteArray &nick, int status)
 {
-    if (!requireOnline(nick, BoxKind::Plain, texts::freezeNoSuchNick(nick)))
+    if (!m_roster.requireOnline(nick, BoxKind::Plain, texts::freezeNoSuchNick(nick)))
         return;
-    const std::optional<chat::Identity> who = statusIdentity(status, m_state.MyIndex);
+    const std::optional<chat::Identity> who = statusIdentity(status, m_core.state.MyIndex);
     if (!who) {
-        m_view.messageBox(BoxKind::Plain, QByteArray(texts::EnterYourStatus), BoxButton::Ok);
+        m_core.view.messageBox(BoxKind::Plain, QByteArray(texts::EnterYourStatus), BoxButton::Ok);
         return;
     }
-    m_link.send(chat::buildFreeze(*who, nick));
+    m_core.link.send(chat::buildFreeze(*who, nick));
 }
 
-void ClientCore::setTopic(const QByteArray &topic, bool unknown)
+void Moderation::setTopic(const QByteArray &topic, bool unknown)
 {
     // An empty topic is a topic too.
-    m_link.send(chat::buildSetTopic(checkBoxIdentity(unknown, m_state.MyIndex), topic));
+    m_core.link.send(chat::buildSetTopic(checkBoxIdentity(unknown, m_core.state.MyIndex), topic));
 }
 
-void ClientCore::setGhostNick(const QByteArray &nick)
+void Moderation::setGhostNick(const QByteArray &nick)
 {
     // Only the registration dialog's nick box changes: this client's own chat
     // lines take their speaker from it, while the server, every nick list and
@@ -251,38 +286,38 @@ void ClientCore::setGhostNick(const QByteArray &nick)
     // one the server holds for this user (without a connection there is
     // none to go back to, and the box stays as it is).
     if (nick.isEmpty()) {
-        if (m_link.isConnected() && m_state.MyIndex < m_state.UserCount)
-            m_view.setOwnNick(m_state.Nicks[m_state.MyIndex]);
+        if (m_core.link.isConnected() && m_core.state.MyIndex < m_core.state.UserCount)
+            m_core.view.setOwnNick(m_core.state.Nicks[m_core.state.MyIndex]);
         return;
     }
-    m_view.setOwnNick(nick);
+    m_core.view.setOwnNick(nick);
 }
 
 // ------------------------------------------------------------ notices
 
-void ClientCore::onKicked(const QByteArray &message)
+void Moderation::onKicked(const QByteArray &message)
 {
     const auto n = chat::readKicked(message);
     if (!n)
         return;
     // A hidden kicker stays hidden in the notice too.
-    m_view.attention(Attention::Kicked, n->silent ? QByteArray() : texts::kickedBy(n->kicker));
-    if (m_state.IsModerator) {
+    m_core.view.attention(Attention::Kicked, n->silent ? QByteArray() : texts::kickedBy(n->kicker));
+    if (m_core.state.IsModerator) {
         // A moderator cannot be kicked; the kicker is shown as received.
-        m_view.messageBox(BoxKind::Warning, texts::wantToBeKicked(n->kicker), BoxButton::Ok);
+        m_core.view.messageBox(BoxKind::Warning, texts::wantToBeKicked(n->kicker), BoxButton::Ok);
         return;
     }
     // A totally unknown kicker leaves no line.
     if (!n->silent) {
-        m_view.appendLine(texts::kickedBy(n->kicker), LineKind::Info);
-        m_view.appendLine(n->reason, LineKind::Info);
+        m_core.view.appendLine(texts::kickedBy(n->kicker), LineKind::Info);
+        m_core.view.appendLine(n->reason, LineKind::Info);
     }
     // Quit, close (the link writes the Quit out first) and forget the own
     // position; the user may connect again at once.
-    leave();
+    m_life.leave();
 }
 
-void ClientCore::onModeratorOn(const QByteArray &message)
+void Moderation::onModeratorOn(const QByteArray &message)
 {
     const auto n = chat::readModeratorOn(message);
     if (!n)
@@ -290,65 +325,65 @@ void ClientCore::onModeratorOn(const QByteArray &message)
     // Only "/moderator" is offered again; the moderator items need a new
     // password or notice 14. A new password while the mode is on comes the
     // same way and is no news to the user.
-    const bool wasOn = m_state.ModeratorMode;
-    m_state.ModeratorMode = true;
-    m_state.ModeratorPassword = n->password;
+    const bool wasOn = m_core.state.ModeratorMode;
+    m_core.state.ModeratorMode = true;
+    m_core.state.ModeratorPassword = n->password;
     if (!wasOn)
-        m_view.appendLine(QByteArray(texts::ModeratorModeOn), LineKind::Info);
+        m_core.view.appendLine(QByteArray(texts::ModeratorModeOn), LineKind::Info);
 }
 
-void ClientCore::onMadeModerator(const QByteArray &message)
+void Moderation::onMadeModerator(const QByteArray &message)
 {
     const auto n = chat::readMadeModerator(message);
     if (!n)
         return;
     // No password needed, whatever the moderator mode.
-    m_state.IsModerator = true;
+    m_core.state.IsModerator = true;
     setModeratorItems(true);
-    m_view.appendLine(texts::setModeratorBy(n->setter), LineKind::Info);
+    m_core.view.appendLine(texts::setModeratorBy(n->setter), LineKind::Info);
 }
 
-void ClientCore::onTopicSet(const QByteArray &message)
+void Moderation::onTopicSet(const QByteArray &message)
 {
     const auto n = chat::readTopicSet(message);
     if (!n)
         return;
-    m_view.appendLine(texts::topicLine(n->topic), LineKind::Info);
-    m_view.appendLine(texts::topicSetBy(n->setter), LineKind::Info);
-    m_view.setTopicLabel(n->topic);
+    m_core.view.appendLine(texts::topicLine(n->topic), LineKind::Info);
+    m_core.view.appendLine(texts::topicSetBy(n->setter), LineKind::Info);
+    m_core.view.setTopicLabel(n->topic);
 }
 
-void ClientCore::onFrozen(const QByteArray &message)
+void Moderation::onFrozen(const QByteArray &message)
 {
     const auto n = chat::readFrozen(message);
     if (!n)
         return;
-    m_view.attention(Attention::Frozen, n->silent ? QByteArray() : texts::frozenBy(n->freezer));
-    if (m_state.IsModerator) {
-        m_view.messageBox(BoxKind::Warning, texts::wantToBeFrozen(n->freezer), BoxButton::Ok);
+    m_core.view.attention(Attention::Frozen, n->silent ? QByteArray() : texts::frozenBy(n->freezer));
+    if (m_core.state.IsModerator) {
+        m_core.view.messageBox(BoxKind::Warning, texts::wantToBeFrozen(n->freezer), BoxButton::Ok);
         return;
     }
     if (!n->silent)
-        m_view.appendLine(texts::frozenBy(n->freezer), LineKind::Info);
+        m_core.view.appendLine(texts::frozenBy(n->freezer), LineKind::Info);
     // A frozen user keeps its position; the connection goes, and whatever
     // sends is disabled for good (saving the chat and leaving stay).
-    const quint8 index = m_state.MyIndex;
-    leave();
-    m_state.MyIndex = index;
-    freeze();
+    const quint8 index = m_core.state.MyIndex;
+    m_life.leave();
+    m_core.state.MyIndex = index;
+    m_life.freezeForGood();
 }
 
-void ClientCore::onModeratorOff(const QByteArray &message)
+void Moderation::onModeratorOff(const QByteArray &message)
 {
     if (!chat::readModeratorOff(message))
         return;
     // Open moderator dialogs stay open and usable.
-    if (m_state.IsModerator)
-        m_view.appendLine(QByteArray(texts::ModeratorModeOffNoLonger), LineKind::Info);
-    else if (m_state.ModeratorMode)
-        m_view.appendLine(QByteArray(texts::ModeratorModeOff), LineKind::Info);
-    m_state.ModeratorMode = false;
-    m_state.IsModerator = false;
+    if (m_core.state.IsModerator)
+        m_core.view.appendLine(QByteArray(texts::ModeratorModeOffNoLonger), LineKind::Info);
+    else if (m_core.state.ModeratorMode)
+        m_core.view.appendLine(QByteArray(texts::ModeratorModeOff), LineKind::Info);
+    m_core.state.ModeratorMode = false;
+    m_core.state.IsModerator = false;
     setModeratorItems(false);
 }
 

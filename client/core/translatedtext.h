@@ -6,8 +6,8 @@
 // with QT_TRANSLATE_NOOP("ClientTexts", ...) so that lupdate finds it. The
 // core shows a text as wire text: the translation installed for the program
 // (translations/chatclient_*.ts), or the words themselves without one,
-// encoded to Windows-1252 like everything the core holds. Translations use
-// only characters that Windows-1252 has.
+// encoded as UTF-8 like everything the core holds (textcodec.h). The core
+// sends none of them to the server: they are shown here only.
 
 #include "textcodec.h"
 

@@ -51,24 +51,24 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
     // is read here, as the event happens.
     connect(m_sender, &FileSender::connected, this, [this] {
         m_sendMeter.start(m_clock.elapsed());
-        toCore([this, encrypted = m_sender->isEncrypted()] { m_core.onTransferConnect(encrypted); });
+        toCore([this, encrypted = m_sender->isEncrypted()] { m_core.offers().onTransferConnect(encrypted); });
     });
     connect(m_sender, &FileSender::connectionFailed, this,
-            [this](const QString &reason) { toCore([this, reason] { m_core.onTransferConnectionFailed(reason); }); });
+            [this](const QString &reason) { toCore([this, reason] { m_core.offers().onTransferConnectionFailed(reason); }); });
     connect(m_sender, &FileSender::packetSent, this, [this](qint64 sent, qint64 total) {
         const qint64 now = m_clock.elapsed();
         if (m_sendMeter.isDue(now, sent, total))
             toCore([this, sent, total, rate = m_sendMeter.bytesPerSecond(now, sent)] {
-                m_core.onTransferPacketSent(sent, total, rate);
+                m_core.offers().onTransferPacketSent(sent, total, rate);
             });
     });
-    connect(m_sender, &FileSender::messageSent, this, [this] { toCore([this] { m_core.onTransferMessageSent(); }); });
+    connect(m_sender, &FileSender::messageSent, this, [this] { toCore([this] { m_core.offers().onTransferMessageSent(); }); });
     connect(m_sender, &FileSender::finished, this, [this](bool ok, const QString &reason) {
-        toCore([this, ok, reason] { m_core.onTransferFinished(ok, reason); });
+        toCore([this, ok, reason] { m_core.offers().onTransferFinished(ok, reason); });
     });
     connect(m_receiver, &FileReceiver::transferStarted, this, [this] {
         m_receiveMeter.start(m_clock.elapsed());
-        toCore([this, encrypted = m_receiver->isEncrypted()] { m_core.onReceiveStarted(encrypted); });
+        toCore([this, encrypted = m_receiver->isEncrypted()] { m_core.offers().onReceiveStarted(encrypted); });
     });
     // One line for the user, one for the log (standard error).
     connect(m_receiver, &FileReceiver::connectionRefusedFor, this,
@@ -76,18 +76,18 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
                 std::fprintf(stderr, "chatclient: a transfer connection for %s from %s did not show the offer's "
                                      "secret; refused\n",
                              qPrintable(chat::fromWire(fileName)), qPrintable(chat::fromWire(offerer)));
-                toCore([this, offerer, fileName] { m_core.onReceiveRefused(offerer, fileName); });
+                toCore([this, offerer, fileName] { m_core.offers().onReceiveRefused(offerer, fileName); });
             });
     connect(m_receiver, &FileReceiver::progress, this, [this](qint64 received, qint64 size) {
         const qint64 now = m_clock.elapsed();
         if (size > 0 && m_receiveMeter.isDue(now, received, size))
             toCore([this, received, size, rate = m_receiveMeter.bytesPerSecond(now, received)] {
-                m_core.onReceiveProgress(received, size, rate);
+                m_core.offers().onReceiveProgress(received, size, rate);
             });
     });
     connect(m_receiver, &FileReceiver::armExpired, this, [this](const QByteArray &offerer) {
         toCore([this, offerer, seconds = m_receiver->armTimeout() / 1000] {
-            m_core.onReceiverDisarmed(offerer, seconds);
+            m_core.offers().onReceiverDisarmed(offerer, seconds);
         });
     });
     // A file on its way to the core is ours until it gets there: one left
@@ -96,11 +96,11 @@ TransferController::TransferController(ClientCore &core, QObject *parent)
         m_unclaimed.append(tempPath);
         toCore([this, tempPath, size] {
             m_unclaimed.removeOne(tempPath);
-            m_core.onFileArrived(tempPath, size);
+            m_core.offers().onFileArrived(tempPath, size);
         });
     });
     connect(m_receiver, &FileReceiver::transferFailed, this,
-            [this](const QString &reason) { toCore([this, reason] { m_core.onReceiveFailed(reason); }); });
+            [this](const QString &reason) { toCore([this, reason] { m_core.offers().onReceiveFailed(reason); }); });
 }
 
 TransferController::~TransferController()
@@ -128,7 +128,7 @@ bool TransferController::listen(const QHostAddress &address, quint16 port)
 {
     if (m_receiver->listen(address, port))
         return true;
-    m_core.onReceiverListenFailed(port, m_receiver->errorString());
+    m_core.offers().onReceiverListenFailed(port, m_receiver->errorString());
     return false;
 }
 

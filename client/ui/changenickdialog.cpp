@@ -30,7 +30,7 @@ void ChangeNickDialog::onOkClicked()
     // The core sets the own nick, sends ChangeNick and closes the dialog; a
     // nick in use leaves it open with its text.
     if (m_core.canCarry(nickField->text()))
-        m_core.changeNick(chat::toWire(nickField->text()), ClientCore::From::Dialog);
+        m_core.roster().changeNick(chat::toWire(nickField->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

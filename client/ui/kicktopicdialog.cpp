@@ -88,19 +88,19 @@ void KickTopicDialog::setNickSource(const std::function<QStringList()> &source)
 
 void KickTopicDialog::fillKickNick(const QList<int> &selectedLines)
 {
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(selectedLines))
+    if (const std::optional<QByteArray> nick = m_core.roster().selectedNick(selectedLines))
         kickNickField->setText(chat::fromWire(*nick));
 }
 
 void KickTopicDialog::onKickClicked()
 {
-    m_core.kick(chat::toWire(kickNickField->text()), chat::toWire(reasonField->text()));
+    m_core.moderation().kick(chat::toWire(kickNickField->text()), chat::toWire(reasonField->text()));
 }
 
 void KickTopicDialog::onTopicClicked()
 {
     // Under the own position, as the kick.
-    m_core.setTopic(chat::toWire(topicField->text()), false);
+    m_core.moderation().setTopic(chat::toWire(topicField->text()), false);
 }
 
 void KickTopicDialog::onCloseClicked()

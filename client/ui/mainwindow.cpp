@@ -454,7 +454,7 @@ void MainWindow::wireControls()
     // The online list: a double-click anywhere in it opens a private
     // message to the user clicked.
     connect(onlineList, &OnlineList::doubleClicked, this, &MainWindow::onOnlineListDoubleClicked);
-    connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.answerFileOffer(accept); });
+    connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.offers().answer(accept); });
 
     connect(m_inputLine, &QLineEdit::returnPressed, this, &MainWindow::onInputKeyPress);
     // Tab completes the nicks the online list shows.
@@ -536,7 +536,7 @@ void MainWindow::onExitTriggered()
 
 void MainWindow::onCancelTransferTriggered()
 {
-    m_core.cancelTransfers();
+    m_core.offers().cancelTransfers();
 }
 
 void MainWindow::onTimestampsTriggered()
@@ -578,7 +578,7 @@ void MainWindow::onInputKeyPress()
     const QString text = m_inputLine->text();
     m_inputLine->remember(text);
     // A refused line stays to be corrected.
-    if (m_core.onInputLine(text))
+    if (m_core.input().onInputLine(text))
         m_inputLine->clear();
 }
 
@@ -596,7 +596,7 @@ void MainWindow::pasteLines(const QStringList &lines, const QString &text)
         }
         for (qsizetype i = 0; i < lines.size(); ++i) {
             m_inputLine->remember(lines[i]);
-            if (!m_core.sendChatLine(chat::toWire(lines[i]))) {
+            if (!m_core.conversation().say(chat::toWire(lines[i]))) {
                 m_inputLine->insertAsOneLine(lines.mid(i).join(u'\n'));
                 break;
             }
@@ -737,11 +737,6 @@ void MainWindow::appendLine(const QByteArray &text, LineKind kind)
 void MainWindow::appendText(const QString &text, LineKind kind)
 {
     chatView->appendLine(text, kind);
-}
-
-void MainWindow::clearChat()
-{
-    chatView->clearLines();
 }
 
 void MainWindow::setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind)
@@ -1016,7 +1011,7 @@ QString MainWindow::offerFilePath() const
 void MainWindow::onSaveChatTriggered()
 {
     // The transcript is what the chat view shows.
-    m_core.onSaveChat(chatView->lines());
+    m_core.conversation().saveChat(chatView->lines());
 }
 
 void MainWindow::onOnlineListDoubleClicked()
@@ -1027,7 +1022,7 @@ void MainWindow::onOnlineListDoubleClicked()
 void MainWindow::onListPrivateMessageTriggered()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(onlineList->selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.roster().selectedNick(onlineList->selectedLines()))
         m_privateMessageDialog->recipientField->setText(chat::fromWire(*nick));
     showDialog(Dialog::PrivateMessage);
     m_privateMessageDialog->messageField->setFocus();
@@ -1035,13 +1030,13 @@ void MainWindow::onListPrivateMessageTriggered()
 
 void MainWindow::onListWhoIsTriggered()
 {
-    m_core.onListWhoIs(onlineList->selectedLines());
+    m_core.roster().onListWhoIs(onlineList->selectedLines());
 }
 
 void MainWindow::onListSendFileTriggered()
 {
     // With no line selected the dialog opens with its nick field unchanged.
-    if (const std::optional<QByteArray> nick = m_core.selectedNick(onlineList->selectedLines()))
+    if (const std::optional<QByteArray> nick = m_core.roster().selectedNick(onlineList->selectedLines()))
         m_sendFileDialog->setNick(chat::fromWire(*nick));
     showDialog(Dialog::SendFile);
     m_sendFileDialog->focusFileField();

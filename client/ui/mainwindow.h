@@ -183,7 +183,6 @@ public:
     // What the core asks of the window (ClientView).
     void appendLine(const QByteArray &text, LineKind kind) override;
     void appendText(const QString &text, LineKind kind) override;
-    void clearChat() override;
     void setProgressLine(TransferDirection direction, const QByteArray &text, LineKind kind) override;
     void endProgressLine(TransferDirection direction) override;
     void setOnlineList(const QList<QByteArray> &nicks) override;

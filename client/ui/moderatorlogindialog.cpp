@@ -42,7 +42,7 @@ ModeratorLoginDialog::ModeratorLoginDialog(ClientCore &core, QWidget *parent) : 
 
 void ModeratorLoginDialog::onOkClicked()
 {
-    m_core.loginAsModerator(chat::toWire(passwordField->text()));
+    m_core.moderation().loginAsModerator(chat::toWire(passwordField->text()));
 }
 
 void ModeratorLoginDialog::onCancelClicked()

@@ -199,27 +199,27 @@ int ModeratorToolsDialog::itemIndex(const QButtonGroup *group)
 
 void ModeratorToolsDialog::onKickClicked()
 {
-    m_core.kick(chat::toWire(kickNickField->text()), chat::toWire(reasonField->text()), itemIndex(kickStatusItems));
+    m_core.moderation().kick(chat::toWire(kickNickField->text()), chat::toWire(reasonField->text()), itemIndex(kickStatusItems));
 }
 
 void ModeratorToolsDialog::onSetModeratorClicked()
 {
-    m_core.makeModerator(chat::toWire(moderatorNickField->text()), moderatorUnknownBox->isChecked());
+    m_core.moderation().makeModerator(chat::toWire(moderatorNickField->text()), moderatorUnknownBox->isChecked());
 }
 
 void ModeratorToolsDialog::onFreezeClicked()
 {
-    m_core.freeze(chat::toWire(freezeNickField->text()), itemIndex(freezeStatusItems));
+    m_core.moderation().freeze(chat::toWire(freezeNickField->text()), itemIndex(freezeStatusItems));
 }
 
 void ModeratorToolsDialog::onTopicClicked()
 {
-    m_core.setTopic(chat::toWire(topicField->text()), topicUnknownBox->isChecked());
+    m_core.moderation().setTopic(chat::toWire(topicField->text()), topicUnknownBox->isChecked());
 }
 
 void ModeratorToolsDialog::onGhostNickClicked()
 {
-    m_core.setGhostNick(chat::toWire(ghostNickField->text()));
+    m_core.moderation().setGhostNick(chat::toWire(ghostNickField->text()));
 }
 
 void ModeratorToolsDialog::onCloseClicked()

@@ -52,7 +52,7 @@ void PrivateMessageDialog::onOkClicked()
     // The core sends Private, notes it in the chat view and closes the
     // dialog; an unknown nick leaves it open with its text.
     if (m_core.canCarry(recipientField->text() + messageField->text()))
-        m_core.sendPrivateMessage(chat::toWire(recipientField->text()), chat::toWire(messageField->text()),
+        m_core.conversation().sendPrivateMessage(chat::toWire(recipientField->text()), chat::toWire(messageField->text()),
                                   ClientCore::From::Dialog);
 }
 

@@ -94,7 +94,7 @@ void SendFileDialog::onOkClicked()
     // The core checks the fields, offers the file and closes the dialog; a
     // refused check leaves it open with its text.
     if (m_core.canCarry(nickField->text()))
-        m_core.offerFile(chat::toWire(nickField->text()), fileField->text());
+        m_core.offers().offerFile(chat::toWire(nickField->text()), fileField->text());
 }
 
 void SendFileDialog::onCancelClicked()

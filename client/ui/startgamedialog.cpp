@@ -50,7 +50,7 @@ StartGameDialog::StartGameDialog(ClientCore &core, QWidget *parent) : QDialog(pa
 void StartGameDialog::onOkClicked()
 {
     // The core closes the dialog when the game was sent.
-    m_core.startGame(chat::toWire(wordsField->text()), chat::toWire(hintField->text()));
+    m_core.game().startGame(chat::toWire(wordsField->text()), chat::toWire(hintField->text()));
 }
 
 void StartGameDialog::onCancelClicked()

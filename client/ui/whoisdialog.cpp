@@ -20,7 +20,7 @@ void WhoIsDialog::onOkClicked()
     // The core sends WhoIs and closes the dialog; an unknown nick leaves it
     // open with its text.
     if (m_core.canCarry(nickField->text()))
-        m_core.whoIs(chat::toWire(nickField->text()), ClientCore::From::Dialog);
+        m_core.roster().whoIs(chat::toWire(nickField->text()), ClientCore::From::Dialog);
 }
 
 } // namespace client

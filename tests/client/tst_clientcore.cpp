@@ -255,7 +255,7 @@ void TestClientCore::nickCharacters()
 {
     QFETCH(QString, nick);
     QFETCH(bool, refused);
-    QCOMPARE(client::ClientCore::hasBlank(chat::toWire(nick)), refused);
+    QCOMPARE(client::Roster::hasBlank(chat::toWire(nick)), refused);
 }
 
 // Whether the legacy wire carries the name and nick is known only once
@@ -335,7 +335,6 @@ void TestClientCore::connectHandling()
     // the start line.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildRegister("ann", "Ann A", "deskhost")});
     QCOMPARE(c.view.lines, (QList<Line>{{"old line", LineKind::Chat}, {"Starts at " + c.stamp(), LineKind::Info}}));
-    QCOMPARE(c.view.clears, 0);
     QCOMPARE(c.state().ModeratorMode, true);
     QCOMPARE(c.state().UserCount, quint8(0));
 }
@@ -366,7 +365,6 @@ void TestClientCore::reconnectKeepsTheView()
     c.core.onDisconnected();
     QCOMPARE(c.view.panels[2], QByteArray());
     c.connect("ann");
-    QCOMPARE(c.view.clears, 0);
     QCOMPARE(c.view.lines.mid(0, before.size()), before);
     // "Ends at", "Connection to the server lost" and "Reconnecting in 1 s"
     // stand between; the user's own Connect then starts a new session.
@@ -660,7 +658,7 @@ void TestClientCore::nickList()
     c.view.lines.clear();
     c.core.onNotice(message);
     QCOMPARE(c.state().UserCount, quint8(nicks.size()));
-    QCOMPARE(c.core.onlineNicks(), nicks);
+    QCOMPARE(c.core.roster().onlineNicks(), nicks);
     QCOMPARE(c.view.list, nicks);
     QCOMPARE(c.view.nick, own);
     QCOMPARE(c.view.nickLabel, own);
@@ -996,7 +994,7 @@ void TestClientCore::inputLine()
     c.online({"ann", "bob"}, 0);
     c.state().ModeratorMode = moderatorMode;
     c.link.connected = connected;
-    QCOMPARE(c.core.onInputLine(typed), emptied);
+    QCOMPARE(c.core.input().onInputLine(typed), emptied);
     QCOMPARE(c.link.sent, sent);
     QVERIFY(c.view.boxes.isEmpty()); // typing mistakes are told in the chat view
     QCOMPARE(c.view.lines, lines);
@@ -1014,19 +1012,19 @@ void TestClientCore::anyScriptOnTheUnicodeLayout()
     c.link.framed = true;
     c.online({"ann", "\xC5\x81ukasz"}, 0);
     const QString line = QString::fromUtf8("\u4F60\u597D \U0001F44D\U0001F3FD \u05E9\u05DC\u05D5\u05DD \u00E7\u00A7\u00B1");
-    QVERIFY(c.core.onInputLine(line));
+    QVERIFY(c.core.input().onInputLine(line));
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildSay("ann", line.toUtf8())});
     QVERIFY(c.view.unicodeTexts.isEmpty());
     QVERIFY(c.core.canCarry(QString::fromUtf8("\u043C\u0438\u0440")));
     // "łUKASZ" is Łukasz's nick in other letters: in use.
     c.link.sent.clear();
-    QVERIFY(!c.core.changeNick("\xC5\x82UKASZ", client::ClientCore::From::Dialog));
+    QVERIFY(!c.core.roster().changeNick("\xC5\x82UKASZ", client::ClientCore::From::Dialog));
     QVERIFY(c.link.sent.isEmpty());
     // Fifteen user-perceived characters fit, though they take 120 bytes.
     const QByteArray thumbs = QByteArray("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD").repeated(15);
-    QVERIFY(c.core.changeNick(thumbs, client::ClientCore::From::Dialog));
+    QVERIFY(c.core.roster().changeNick(thumbs, client::ClientCore::From::Dialog));
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildChangeNick(0, thumbs)});
-    QVERIFY(!c.core.changeNick(thumbs + "x", client::ClientCore::From::Dialog));
+    QVERIFY(!c.core.roster().changeNick(thumbs + "x", client::ClientCore::From::Dialog));
 }
 
 // The server refused a nick change (notice 29): the own nick is the one
@@ -1036,7 +1034,7 @@ void TestClientCore::nickTakenRestoresTheOwnNick()
     fake::Client c;
     c.link.framed = true;
     c.online({"ann", "bob"}, 0);
-    QVERIFY(c.core.changeNick("zara", client::ClientCore::From::Dialog));
+    QVERIFY(c.core.roster().changeNick("zara", client::ClientCore::From::Dialog));
     QCOMPARE(c.view.nick, QByteArray("zara"));
     c.core.onNotice(chat::buildNickTaken("zara"));
     QCOMPARE(c.view.nick, QByteArray("ann"));
@@ -1055,7 +1053,7 @@ void TestClientCore::unencodableCharactersNamed()
     fake::Client c;
     c.online({"ann", "bob"}, 0);
     // Each character once, as itself and by its number.
-    QVERIFY(!c.core.onInputLine(QString::fromUtf8("\u4F60\u597D \u4F60 \u200D!")));
+    QVERIFY(!c.core.input().onInputLine(QString::fromUtf8("\u4F60\u597D \u4F60 \u200D!")));
     QCOMPARE(c.view.unicodeTexts,
              QStringList{QString::fromUtf8("Not sent: the chat cannot carry \u4F60 (U+4F60), \u597D (U+597D), "
                                            "\u200D (U+200D) (Windows-1252 characters only)")});
@@ -1070,17 +1068,17 @@ void TestClientCore::nickCommandSetsOwnNick()
 {
     fake::Client c;
     c.online({"ann", "bob"}, 0);
-    c.core.onEnter("/nick annie");
+    c.core.input().onEnter("/nick annie");
     QCOMPARE(c.view.nick, QByteArray("annie"));
     QCOMPARE(c.view.nickLabel, QByteArray("annie"));
     // Chat lines carry the new nick at once.
-    c.core.onEnter("hi");
+    c.core.input().onEnter("hi");
     QCOMPARE(c.link.sent.last(), chat::buildSay("annie", "hi"));
     // A refused nick leaves the own nick alone.
-    c.core.onEnter("/nick ");
+    c.core.input().onEnter("/nick ");
     QCOMPARE(c.view.nick, QByteArray("annie"));
     c.link.connected = false;
-    c.core.onEnter("/nick bea");
+    c.core.input().onEnter("/nick bea");
     QCOMPARE(c.view.nick, QByteArray("annie"));
     QCOMPARE(c.view.nickLabel, QByteArray("annie"));
 }
@@ -1089,7 +1087,7 @@ void TestClientCore::quitCommand()
 {
     fake::Client c;
     c.online({"ann", "bob", "carl"}, 1);
-    c.core.onEnter("/q now");
+    c.core.input().onEnter("/q now");
     // The Quit reached the wire before the connection closed.
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildQuit(1)});
     QCOMPARE(c.link.connected, false);
@@ -1103,7 +1101,7 @@ void TestClientCore::quitCommandWhileDisconnected()
     fake::Client c;
     c.core.onNotice(chat::buildPosition(4, ""));
     c.state().UserCount = 2;
-    c.core.onEnter("/q");
+    c.core.input().onEnter("/q");
     QVERIFY(c.link.sent.isEmpty());
     QVERIFY(c.view.lines.isEmpty()); // no disconnect handling without a connection
     QCOMPARE(c.state().UserCount, quint8(0));
@@ -1117,9 +1115,9 @@ void TestClientCore::gameAnswer()
     c.core.onNotice(chat::buildGameStarted(gamePayload(1, "big cat", "gbi tac ", "pets")));
     QCOMPARE(c.state().GameAnswer, QByteArray("big cat"));
     c.link.sent.clear();
-    c.core.onEnter("BIG CAT");
-    c.core.onEnter("big cat"); // still the answer until GameWon: a second point
-    c.core.onEnter("big  cat");
+    c.core.input().onEnter("BIG CAT");
+    c.core.input().onEnter("big cat"); // still the answer until GameWon: a second point
+    c.core.input().onEnter("big  cat");
     QCOMPARE(c.link.sent, (QList<QByteArray>{chat::buildCorrectAnswer(0, "BIG CAT"),
                                              chat::buildCorrectAnswer(0, "big cat"),
                                              chat::buildSay("ann", "big  cat")}));
@@ -1127,14 +1125,14 @@ void TestClientCore::gameAnswer()
     // A command that comes earlier in the order wins over the answer.
     c.core.onNotice(chat::buildGameStarted(gamePayload(1, "/help", "x", "h")));
     c.view.lines.clear();
-    c.core.onEnter("/help");
+    c.core.input().onEnter("/help");
     QCOMPARE(c.view.lines.size(), 10);
     // After GameWon the old answer is chat again.
     c.core.onNotice(chat::buildGameWon(wonPayload(1, "big cat")));
     c.link.sent.clear();
-    c.core.onEnter("big cat");
+    c.core.input().onEnter("big cat");
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildSay("ann", "big cat")});
-    c.core.onEnter("/score");
+    c.core.input().onEnter("/score");
     QCOMPARE(c.view.lines.last(), (Line{"Your Score : 2", LineKind::Info}));
 }
 
@@ -1144,7 +1142,7 @@ void TestClientCore::scoreWraps()
     c.online({"ann"}, 0);
     c.state().Score = 255;
     // While no game runs the answer is the lone byte of no game.
-    c.core.onEnter(QByteArray(B1));
+    c.core.input().onEnter(QByteArray(B1));
     QCOMPARE(c.state().Score, quint8(0));
 }
 
@@ -1233,15 +1231,15 @@ void TestClientCore::feedbackLines_data()
     }) << QList<Line>{endsAt, lost, {"Reconnecting in 1 s", LineKind::Info}};
     QTest::newRow("user disconnected") << Step([](fake::Client &c) { c.core.disconnectFromServer(); })
                                        << QList<Line>{endsAt, {"Disconnected from server", LineKind::Error}};
-    QTest::newRow("user quit") << Step([](fake::Client &c) { c.core.onEnter("/q"); }) << QList<Line>{endsAt};
+    QTest::newRow("user quit") << Step([](fake::Client &c) { c.core.input().onEnter("/q"); }) << QList<Line>{endsAt};
     QTest::newRow("kicked") << Step([](fake::Client &c) { c.core.onNotice(chat::buildKicked(chat::TotallyHidden, "")); })
                             << QList<Line>{endsAt};
-    QTest::newRow("moderator by password") << Step([](fake::Client &c) { c.core.loginAsModerator("pw"); })
+    QTest::newRow("moderator by password") << Step([](fake::Client &c) { c.core.moderation().loginAsModerator("pw"); })
                                            << QList<Line>{{"You are now a moderator", LineKind::Info}};
     QTest::newRow("mode off") << Step([](fake::Client &c) { c.core.onNotice(chat::buildModeratorOff()); })
                               << QList<Line>{{"Moderator mode is off", LineKind::Info}};
     QTest::newRow("mode off for a moderator") << Step([](fake::Client &c) {
-        c.core.loginAsModerator("pw");
+        c.core.moderation().loginAsModerator("pw");
         c.view.lines.clear();
         c.core.onNotice(chat::buildModeratorOff());
     }) << QList<Line>{{"Moderator mode is off: you are no longer a moderator", LineKind::Info}};

@@ -56,7 +56,7 @@ void TestDialogsCore::changeNick()
     QFETCH(QByteArray, box);
     fake::Client c;
     c.online(Online, Own);
-    const bool sent = c.core.changeNick(typed, client::ClientCore::From::Dialog);
+    const bool sent = c.core.roster().changeNick(typed, client::ClientCore::From::Dialog);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -101,7 +101,7 @@ void TestDialogsCore::privateMessage()
     fake::Client c;
     c.online(Online, Own);
     c.state().Nicks[3] = "dora"; // behind UserCount
-    const bool sent = c.core.sendPrivateMessage(nick, text, client::ClientCore::From::Dialog);
+    const bool sent = c.core.conversation().sendPrivateMessage(nick, text, client::ClientCore::From::Dialog);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -138,7 +138,7 @@ void TestDialogsCore::whoIs()
     QFETCH(QByteArray, box);
     fake::Client c;
     c.online(Online, 2);
-    const bool sent = c.core.whoIs(nick, client::ClientCore::From::Dialog);
+    const bool sent = c.core.roster().whoIs(nick, client::ClientCore::From::Dialog);
     if (!box.isEmpty()) {
         QVERIFY(!sent);
         QCOMPARE(c.view.boxes.size(), 1);
@@ -158,17 +158,17 @@ void TestDialogsCore::listCommands()
     fake::Client c;
     c.online(Online, 1);
     // No selection, or an empty list: no nick and nothing sent.
-    QCOMPARE(c.core.selectedNick({}), std::nullopt);
-    c.core.onListWhoIs({});
+    QCOMPARE(c.core.roster().selectedNick({}), std::nullopt);
+    c.core.roster().onListWhoIs({});
     QVERIFY(c.link.sent.isEmpty());
     // Line i is Nicks[i], taken as the slot holds it.
-    QCOMPARE(c.core.selectedNick({2}), std::optional<QByteArray>("Carl"));
-    c.core.onListWhoIs({2});
+    QCOMPARE(c.core.roster().selectedNick({2}), std::optional<QByteArray>("Carl"));
+    c.core.roster().onListWhoIs({2});
     QCOMPARE(c.link.sent, QList<QByteArray>{wire("3" F4 "1" GR "Carl")});
     QVERIFY(c.view.boxes.isEmpty());
     QVERIFY(c.view.shown.isEmpty()); // no dialog on this path
     // Lines outside the 100 slots are ignored rather than read.
-    QCOMPARE(c.core.selectedNick({-1, 100, 4000}), std::nullopt);
+    QCOMPARE(c.core.roster().selectedNick({-1, 100, 4000}), std::nullopt);
 }
 
 // The answer carries no nick: the client heads it with the nick it asked
@@ -182,16 +182,16 @@ void TestDialogsCore::whoIsAnswerNamesTheNick()
         c.core.onNotice(chat::buildWhoIsHost(host));
     };
     // Two questions out at once, from the dialog and from the list.
-    QVERIFY(c.core.whoIs("BOB", client::ClientCore::From::Dialog));
-    c.core.onListWhoIs({2});
+    QVERIFY(c.core.roster().whoIs("BOB", client::ClientCore::From::Dialog));
+    c.core.roster().onListWhoIs({2});
     answer("Bob B", "pc-b");
     answer("Carl C", "pc-c");
     // An answer nobody here asked for has no heading.
     answer("Who Knows", "pc-x");
     // A question whose answer never came is not taken for a later one's.
-    QVERIFY(c.core.whoIs("ann", client::ClientCore::From::InputLine));
+    QVERIFY(c.core.roster().whoIs("ann", client::ClientCore::From::InputLine));
     c.now = c.now.addSecs(60);
-    QVERIFY(c.core.whoIs("Carl", client::ClientCore::From::InputLine));
+    QVERIFY(c.core.roster().whoIs("Carl", client::ClientCore::From::InputLine));
     answer("Carl C", "pc-c");
     QCOMPARE(c.view.lines, (QList<Line>{{"Who is BOB:", LineKind::WhoIs},
                                         {"Nama User : Bob B", LineKind::WhoIs},
@@ -214,9 +214,9 @@ void TestDialogsCore::nothingSentWhileDisconnected()
     fake::Client c;
     c.online(Online, Own);
     c.link.connected = false;
-    QVERIFY(!c.core.changeNick("annie", From::Dialog));
-    QVERIFY(!c.core.sendPrivateMessage("bob", "hi", From::Dialog));
-    QVERIFY(!c.core.whoIs("bob", From::Dialog));
+    QVERIFY(!c.core.roster().changeNick("annie", From::Dialog));
+    QVERIFY(!c.core.conversation().sendPrivateMessage("bob", "hi", From::Dialog));
+    QVERIFY(!c.core.roster().whoIs("bob", From::Dialog));
     const Line notConnected{"Not connected \xE2\x80\x94 the line was not sent", LineKind::Error};
     QCOMPARE(c.view.lines, (QList<Line>{notConnected, notConnected, notConnected}));
     QVERIFY(c.view.boxes.isEmpty());

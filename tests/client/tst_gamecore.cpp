@@ -65,11 +65,11 @@ private Q_SLOTS:
         fake::Client c;
         c.online({"ann", "bob"}, 1);
         int seeds = 0;
-        c.core.setScrambleSeed([&seeds] {
+        c.core.game().setScrambleSeed([&seeds] {
             ++seeds;
             return 31337u;
         });
-        c.core.startGame("big cat", "pets");
+        c.core.game().startGame("big cat", "pets");
         QCOMPARE(seeds, 1);
         QCOMPARE(c.link.sent.size(), 1);
         const StartGame s = cut(c.link.sent[0]);
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::StartGame});
         QVERIFY(c.view.boxes.isEmpty());
         // Every OK takes a new seed; the same seed gives the same question.
-        c.core.startGame("big cat", "pets");
+        c.core.game().startGame("big cat", "pets");
         QCOMPARE(seeds, 2);
         QCOMPARE(c.link.sent[1], c.link.sent[0]);
     }
@@ -93,10 +93,10 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online({"ann"}, 0);
-        c.core.setScrambleSeed([] { return 5u; });
+        c.core.game().setScrambleSeed([] { return 5u; });
         // Blanks only, two blanks in a row, a leading blank: empty words.
-        c.core.startGame(" ", " ");
-        c.core.startGame(" ab  c", "h");
+        c.core.game().startGame(" ", " ");
+        c.core.game().startGame(" ab  c", "h");
         QCOMPARE(c.link.sent.size(), 2);
         QCOMPARE(cut(c.link.sent[0]).answer, QByteArray(" "));
         QCOMPARE(cut(c.link.sent[0]).question, QByteArray("  "));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, box);
         fake::Client c;
         c.online({"ann"}, 0);
-        c.core.startGame(words, hint);
+        c.core.game().startGame(words, hint);
         QVERIFY(c.link.sent.isEmpty());
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].kind, BoxKind::Warning);
@@ -153,14 +153,14 @@ private Q_SLOTS:
         fake::Client c;
         c.online(users(11), 10); // a two-digit position
         const QByteArray longest = QByteArray(100, 'x') + ' ' + QByteArray(22, 'y');
-        c.core.startGame(longest, QByteArray(300, 'h'));
+        c.core.game().startGame(longest, QByteArray(300, 'h'));
         QCOMPARE(c.link.sent.size(), 1);
         const QByteArray payload = c.link.sent[0].mid(3);
         const auto notice = chat::readGameStarted(chat::buildGameStarted(payload));
         QVERIFY2(notice.ok(), notice.reason());
         QCOMPARE(notice->answer, longest);
         QCOMPARE(notice->hint, QByteArray(300, 'h'));
-        c.core.startGame(longest + 'y', "h");
+        c.core.game().startGame(longest + 'y', "h");
         QCOMPARE(c.link.sent.size(), 1);
     }
 
@@ -231,22 +231,22 @@ private Q_SLOTS:
         fake::Client c;
         c.online({"ann", "bob"}, 1);
         // No game known: an empty line is no answer, the lone 0xB1 is.
-        c.core.onEnter("");
-        c.core.onEnter(B1);
+        c.core.input().onEnter("");
+        c.core.input().onEnter(B1);
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<bob> "), wire("16" F4 "1" A7 B1)}));
         QCOMPARE(c.state().Score, quint8(1));
         c.link.sent.clear();
 
         c.core.onNotice(chat::buildGameStarted(QByteArray(wire("0" A7 "big cat" E6 "gbi tac " B1 "pets"))));
-        c.core.onEnter("BIG CAT");
-        c.core.onEnter("big  cat");
-        c.core.onEnter("Big Cat"); // until GameWon comes, again a point
+        c.core.input().onEnter("BIG CAT");
+        c.core.input().onEnter("big  cat");
+        c.core.input().onEnter("Big Cat"); // until GameWon comes, again a point
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("16" F4 "1" A7 "BIG CAT"), wire("2" F4 "<bob> big  cat"),
                                                  wire("16" F4 "1" A7 "Big Cat")}));
         QCOMPARE(c.state().Score, quint8(3));
         c.core.onNotice(chat::buildGameWon(QByteArray(wire("1" A7 "BIG CAT"))));
         c.link.sent.clear();
-        c.core.onEnter("big cat");
+        c.core.input().onEnter("big cat");
         QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<bob> big cat")});
     }
 
@@ -254,21 +254,21 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online({"ann"}, 0);
-        c.core.onEnter("/score");
-        c.core.onEnter("/SCORE");
+        c.core.input().onEnter("/score");
+        c.core.input().onEnter("/SCORE");
         QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 0", LineKind::Info}, {"Your Score : 0", LineKind::Info}}));
         // A whole word: with a blank behind it still the command, never chat.
-        c.core.onEnter("/score ");
+        c.core.input().onEnter("/score ");
         QVERIFY(c.link.sent.isEmpty());
         QCOMPARE(c.view.lines.size(), 3);
         // 8 bits: 255 and one more is 0.
         c.state().Score = 255;
         c.core.onNotice(chat::buildGameStarted(QByteArray(wire("0" A7 "x" E6 "x " B1 "h"))));
-        c.core.onEnter("X");
+        c.core.input().onEnter("X");
         QCOMPARE(c.state().Score, quint8(0));
         c.state().Score = 7;
         c.view.lines.clear();
-        c.core.onEnter("/score");
+        c.core.input().onEnter("/score");
         QCOMPARE(c.view.lines, (QList<Line>{{"Your Score : 7", LineKind::Info}}));
         // Back to 0 with every disconnect.
         c.core.disconnectFromServer();
@@ -279,8 +279,8 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online({"ann"}, 0);
-        c.core.onEnter("/game");
-        c.core.onEnter("/GAME on");
+        c.core.input().onEnter("/game");
+        c.core.input().onEnter("/GAME on");
         QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::StartGame, Dialog::StartGame}));
         QVERIFY(c.link.sent.isEmpty());
     }

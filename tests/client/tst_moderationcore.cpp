@@ -65,34 +65,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("menu kick") << Action([](ClientCore &c) { c.kick("BOB", "spam"); })
+        QTest::newRow("menu kick") << Action([](ClientCore &c) { c.moderation().kick("BOB", "spam"); })
                                     << wire("7" F4 "12" A7 "BOB" E6 "spam");
-        QTest::newRow("menu kick, empty reason") << Action([](ClientCore &c) { c.kick("bob", ""); })
+        QTest::newRow("menu kick, empty reason") << Action([](ClientCore &c) { c.moderation().kick("bob", ""); })
                                                   << wire("7" F4 "12" A7 "bob" E6);
-        QTest::newRow("menu topic") << Action([](ClientCore &c) { c.setTopic("release day", false); })
+        QTest::newRow("menu topic") << Action([](ClientCore &c) { c.moderation().setTopic("release day", false); })
                                      << wire("9" F4 "12" A7 "release day");
-        QTest::newRow("menu empty topic") << Action([](ClientCore &c) { c.setTopic("", false); })
+        QTest::newRow("menu empty topic") << Action([](ClientCore &c) { c.moderation().setTopic("", false); })
                                            << wire("9" F4 "12" A7);
-        QTest::newRow("tools kick, Known") << Action([](ClientCore &c) { c.kick("bOb", "spam", 0); })
+        QTest::newRow("tools kick, Known") << Action([](ClientCore &c) { c.moderation().kick("bOb", "spam", 0); })
                                             << wire("7" F4 "12" A7 "bOb" E6 "spam");
-        QTest::newRow("tools kick, Unknown") << Action([](ClientCore &c) { c.kick("bob", "spam", 1); })
+        QTest::newRow("tools kick, Unknown") << Action([](ClientCore &c) { c.moderation().kick("bob", "spam", 1); })
                                               << wire("7" F4 "?" A7 "bob" E6 "spam");
         QTest::newRow("tools kick, Totally Unknown")
-            << Action([](ClientCore &c) { c.kick("bob", "spam", 2); })
+            << Action([](ClientCore &c) { c.moderation().kick("bob", "spam", 2); })
             << wire("7" F4 GR A7 "bob" E6 "@");
         QTest::newRow("tools set moderator")
-            << Action([](ClientCore &c) { c.makeModerator("bob", false); }) << wire("8" F4 "12" A7 "bob");
+            << Action([](ClientCore &c) { c.moderation().makeModerator("bob", false); }) << wire("8" F4 "12" A7 "bob");
         QTest::newRow("tools set moderator, Unknown")
-            << Action([](ClientCore &c) { c.makeModerator("bob", true); }) << wire("8" F4 "?" A7 "bob");
-        QTest::newRow("tools freeze, Known") << Action([](ClientCore &c) { c.freeze("BOB", 0); })
+            << Action([](ClientCore &c) { c.moderation().makeModerator("bob", true); }) << wire("8" F4 "?" A7 "bob");
+        QTest::newRow("tools freeze, Known") << Action([](ClientCore &c) { c.moderation().freeze("BOB", 0); })
                                               << wire("10" F4 "12" A7 "BOB");
-        QTest::newRow("tools freeze, Unknown") << Action([](ClientCore &c) { c.freeze("bob", 1); })
+        QTest::newRow("tools freeze, Unknown") << Action([](ClientCore &c) { c.moderation().freeze("bob", 1); })
                                                 << wire("10" F4 "?" A7 "bob");
         QTest::newRow("tools freeze, Totally Unknown")
-            << Action([](ClientCore &c) { c.freeze("bob", 2); }) << wire("10" F4 GR A7 "bob");
-        QTest::newRow("tools topic") << Action([](ClientCore &c) { c.setTopic("t\xC3\xB6pic", false); })
+            << Action([](ClientCore &c) { c.moderation().freeze("bob", 2); }) << wire("10" F4 GR A7 "bob");
+        QTest::newRow("tools topic") << Action([](ClientCore &c) { c.moderation().setTopic("t\xC3\xB6pic", false); })
                                       << wire("9" F4 "12" A7 "t\xC3\xB6pic");
-        QTest::newRow("tools topic, Unknown") << Action([](ClientCore &c) { c.setTopic("", true); })
+        QTest::newRow("tools topic, Unknown") << Action([](ClientCore &c) { c.moderation().setTopic("", true); })
                                                << wire("9" F4 "?" A7);
     }
     void requests()
@@ -113,35 +113,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("box");
-        QTest::newRow("menu kick, not online") << Action([](ClientCore &c) { c.kick("zed", "x"); })
+        QTest::newRow("menu kick, not online") << Action([](ClientCore &c) { c.moderation().kick("zed", "x"); })
                                                 << QByteArray("User \"zed\" does not exist");
-        QTest::newRow("menu kick, empty nick") << Action([](ClientCore &c) { c.kick("", "x"); })
+        QTest::newRow("menu kick, empty nick") << Action([](ClientCore &c) { c.moderation().kick("", "x"); })
                                                 << QByteArray("User \"\" does not exist");
-        QTest::newRow("tools kick, not online") << Action([](ClientCore &c) { c.kick("Zed", "x", 0); })
+        QTest::newRow("tools kick, not online") << Action([](ClientCore &c) { c.moderation().kick("Zed", "x", 0); })
                                                  << QByteArray("Nick \"Zed\" does not exist");
         QTest::newRow("tools kick, not online and no status")
-            << Action([](ClientCore &c) { c.kick("zed", "x", -1); }) << QByteArray("Nick \"zed\" does not exist");
-        QTest::newRow("tools kick, no status") << Action([](ClientCore &c) { c.kick("bob", "x", -1); })
+            << Action([](ClientCore &c) { c.moderation().kick("zed", "x", -1); }) << QByteArray("Nick \"zed\" does not exist");
+        QTest::newRow("tools kick, no status") << Action([](ClientCore &c) { c.moderation().kick("bob", "x", -1); })
                                                 << QByteArray("Enter your status");
         QTest::newRow("tools set moderator, not online")
-            << Action([](ClientCore &c) { c.makeModerator("zed", true); })
+            << Action([](ClientCore &c) { c.moderation().makeModerator("zed", true); })
             << QByteArray("Nick \"zed\" does not exist");
-        QTest::newRow("tools freeze, not online") << Action([](ClientCore &c) { c.freeze("zed", 1); })
+        QTest::newRow("tools freeze, not online") << Action([](ClientCore &c) { c.moderation().freeze("zed", 1); })
                                                    << QByteArray("Tidak ada nick zed");
         QTest::newRow("tools freeze, not online and no status")
-            << Action([](ClientCore &c) { c.freeze("zed", -1); }) << QByteArray("Tidak ada nick zed");
-        QTest::newRow("tools freeze, no status") << Action([](ClientCore &c) { c.freeze("BOB", -1); })
+            << Action([](ClientCore &c) { c.moderation().freeze("zed", -1); }) << QByteArray("Tidak ada nick zed");
+        QTest::newRow("tools freeze, no status") << Action([](ClientCore &c) { c.moderation().freeze("BOB", -1); })
                                                   << QByteArray("Enter your status");
         // Only the first UserCount nicks are online; a stale slot is not.
         QTest::newRow("stale slot behind the online users")
             << Action([](ClientCore &c) {
                    c.state().Nicks[13] = "ghost";
-                   c.kick("ghost", "x");
+                   c.moderation().kick("ghost", "x");
                })
             << QByteArray("User \"ghost\" does not exist");
-        QTest::newRow("login wrong password") << Action([](ClientCore &c) { c.loginAsModerator("PW"); })
+        QTest::newRow("login wrong password") << Action([](ClientCore &c) { c.moderation().loginAsModerator("PW"); })
                                                << QByteArray("Password anda salah");
-        QTest::newRow("login password with a trailing blank") << Action([](ClientCore &c) { c.loginAsModerator("pw "); })
+        QTest::newRow("login password with a trailing blank") << Action([](ClientCore &c) { c.moderation().loginAsModerator("pw "); })
                                                                << QByteArray("Password anda salah");
     }
     void checks()
@@ -173,20 +173,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, line);
         fake::Client c;
         c.online(users(), Me);
-        QVERIFY(c.core.onEnter(line));
+        QVERIFY(c.core.input().onEnter(line));
         QCOMPARE(c.view.shown, QList<Dialog>{Dialog::ModeratorLogin});
         QVERIFY(c.link.sent.isEmpty());
         // Moderator mode off: refused where it was typed, sent nowhere.
         c.core.onNotice(chat::buildModeratorOff());
         c.view.lines.clear();
-        QVERIFY(!c.core.onEnter(line));
+        QVERIFY(!c.core.input().onEnter(line));
         QCOMPARE(c.view.shown.size(), 1);
         QVERIFY(c.link.sent.isEmpty());
         QCOMPARE(c.view.lines, (QList<Line>{{"Moderator mode is off", LineKind::Error}}));
         // Connecting again turns moderator mode on whatever the server's mode.
         c.link.close();
         c.connect("cy");
-        c.core.onEnter(line);
+        c.core.input().onEnter(line);
         QCOMPARE(c.view.shown, (QList<Dialog>{Dialog::ModeratorLogin, Dialog::ModeratorLogin}));
     }
 
@@ -194,10 +194,10 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me, "Se-cret");
-        c.core.loginAsModerator("se-cret"); // letter case counts
+        c.core.moderation().loginAsModerator("se-cret"); // letter case counts
         QCOMPARE(c.state().IsModerator, false);
         QVERIFY(moderatorItemsHidden(c.view));
-        c.core.loginAsModerator("Se-cret");
+        c.core.moderation().loginAsModerator("Se-cret");
         QCOMPARE(c.state().IsModerator, true);
         QVERIFY(moderatorItemsShown(c.view));
         QCOMPARE(c.view.hidden, QList<Dialog>{Dialog::ModeratorLogin});
@@ -215,7 +215,7 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me, "pw");
-        c.core.loginAsModerator("pw");
+        c.core.moderation().loginAsModerator("pw");
         c.core.disconnectFromServer();
         QVERIFY(moderatorItemsHidden(c.view));
         c.online(users(), Me, "pw");
@@ -237,7 +237,7 @@ private Q_SLOTS:
         fake::Client c;
         c.link.framed = true;
         c.online(users(), Me, "");
-        c.core.loginAsModerator("pw");
+        c.core.moderation().loginAsModerator("pw");
         c.core.onNotice(chat::buildModeratorGranted());
         QVERIFY(c.state().IsModerator);
         QVERIFY(moderatorItemsShown(c.view));
@@ -286,14 +286,14 @@ private Q_SLOTS:
         c.link.encrypted = false;
         c.online(users(), Me, "");
         c.view.answers = {client::BoxButton::No};
-        c.core.loginAsModerator("pw");
+        c.core.moderation().loginAsModerator("pw");
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].kind, client::BoxKind::Danger);
         QVERIFY(c.view.boxes[0].text.contains("not encrypted"));
         QVERIFY(c.link.sent.isEmpty());
 
         c.view.answers = {client::BoxButton::Yes};
-        c.core.loginAsModerator("pw");
+        c.core.moderation().loginAsModerator("pw");
         QCOMPARE(c.link.sent, QList<QByteArray>{wire("25" F4 "pw")});
         c.core.onNotice(chat::buildModeratorGranted());
         QVERIFY(c.state().IsModerator);
@@ -322,7 +322,7 @@ private Q_SLOTS:
 
         fake::Client legacy;
         legacy.online(users(), Me, "pw");
-        legacy.core.loginAsModerator("guess");
+        legacy.core.moderation().loginAsModerator("guess");
         legacy.view.boxes.clear();
         legacy.core.onNotice(chat::buildModeratorGranted());
         legacy.core.onNotice(wire("25" F4));
@@ -340,7 +340,7 @@ private Q_SLOTS:
         c.link.framed = true;
         c.online(users(), Me, "");
         c.core.disconnectFromServer();
-        c.core.loginAsModerator("");
+        c.core.moderation().loginAsModerator("");
         QCOMPARE(c.view.boxes.size(), 1);
         QCOMPARE(c.view.boxes[0].text, QByteArray("Password anda salah"));
         QVERIFY(!c.state().IsModerator);
@@ -493,7 +493,7 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me, "pw");
-        c.core.loginAsModerator("pw");
+        c.core.moderation().loginAsModerator("pw");
         c.view.lines.clear();
         c.core.onNotice(wire("17" F4));
         QCOMPARE(c.state().ModeratorMode, false);
@@ -502,7 +502,7 @@ private Q_SLOTS:
         QCOMPARE(c.view.lines, (QList<Line>{{"Moderator mode is off: you are no longer a moderator", LineKind::Info}}));
         c.view.lines.clear();
         // An open ModeratorToolsDialog still sends.
-        c.core.setTopic("still", true);
+        c.core.moderation().setTopic("still", true);
         QCOMPARE(c.link.sent, QList<QByteArray>{wire("9" F4 "?" A7 "still")});
         // ModeratorOn turns the mode on again but not the role or the items.
         c.core.onNotice(wire("13" F4 "new" A7 "pw"));
@@ -523,23 +523,23 @@ private Q_SLOTS:
     {
         fake::Client c;
         c.online(users(), Me);
-        c.core.setGhostNick("phantom");
+        c.core.moderation().setGhostNick("phantom");
         QVERIFY(c.link.sent.isEmpty());
         QCOMPARE(c.view.nick, QByteArray("phantom"));
         QCOMPARE(c.view.nickLabel, QByteArray("cy")); // the label keeps the registered nick
-        c.core.onEnter("boo");
-        c.core.onEnter("/pm bob! hi");
+        c.core.input().onEnter("boo");
+        c.core.input().onEnter("/pm bob! hi");
         QCOMPARE(c.link.sent, (QList<QByteArray>{wire("2" F4 "<phantom> boo"), wire("4" F4 "12" GR "bob" BG "hi")}));
         // An empty ghost nick never posts as "<>": it is the own nick again.
-        c.core.setGhostNick("");
+        c.core.moderation().setGhostNick("");
         QCOMPARE(c.view.nick, QByteArray("cy"));
         c.link.sent.clear();
-        c.core.onEnter("back");
+        c.core.input().onEnter("back");
         QCOMPARE(c.link.sent, QList<QByteArray>{wire("2" F4 "<cy> back")});
         // Without a connection there is no own nick to go back to.
-        c.core.setGhostNick("phantom");
+        c.core.moderation().setGhostNick("phantom");
         c.core.disconnectFromServer();
-        c.core.setGhostNick("");
+        c.core.moderation().setGhostNick("");
         QCOMPARE(c.view.nick, QByteArray("phantom"));
     }
 
@@ -554,13 +554,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         const Action nothing = [](ClientCore &) {};
         const Action granted = [](ClientCore &c) {
-            c.loginAsModerator("pw");
+            c.moderation().loginAsModerator("pw");
             c.onNotice(chat::buildModeratorGranted());
         };
         QTest::newRow("legacy user") << false << nothing << true << true;
         QTest::newRow("framed user") << true << nothing << false << false;
         QTest::newRow("framed, refused login") << true << Action([](ClientCore &c) {
-            c.loginAsModerator("guess");
+            c.moderation().loginAsModerator("guess");
             c.onNotice(chat::buildModeratorRefused());
         }) << false << false;
         QTest::newRow("framed moderator") << true << granted << true << true;
@@ -659,7 +659,7 @@ private Q_SLOTS:
         // box, which keeps what it holds when no line in the slots is selected.
         fake::Client c;
         c.online(users(), Me);
-        const auto kickBox = [&](const QList<int> &lines) { return c.core.selectedNick(lines).value_or("typed"); };
+        const auto kickBox = [&](const QList<int> &lines) { return c.core.roster().selectedNick(lines).value_or("typed"); };
         QCOMPARE(kickBox({1}), QByteArray("Bob"));
         QCOMPARE(kickBox({}), QByteArray("typed"));
         QCOMPARE(kickBox({1, 12}), QByteArray("cy"));

@@ -147,7 +147,7 @@ void TestTransferCore::offerChecks()
         QSKIP("this user reads every file");
     QVERIFY(QFile::resize(c.dir.filePath(QStringLiteral("huge.bin")), qint64(1) << 31));
     const QString full = path.isEmpty() ? QString() : c.dir.filePath(path);
-    const bool offered = c.core.offerFile(nick, full);
+    const bool offered = c.core.offers().offerFile(nick, full);
     QCOMPARE(offered, !request.isEmpty());
     if (box.isEmpty()) {
         QVERIFY(c.view.boxes.isEmpty());
@@ -223,18 +223,18 @@ void TestTransferCore::offersWaitForTheUser()
     QCOMPARE(c.view.offerShown, QByteArray("ann wants to send you file big.iso (20.0 MB)"));
     QVERIFY(c.link.sent.isEmpty());
     QCOMPARE(c.transfer.arms, 0);
-    c.core.answerFileOffer(false);
+    c.core.offers().answer(false);
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("ann")});
     QCOMPARE(c.view.lines, QList<fake::Line>{line("You declined big.iso from ann", LineKind::Info)});
     QCOMPARE(c.view.offerShown, QByteArray("bob wants to send you file b.txt")); // no size told
-    c.core.answerFileOffer(true);
+    c.core.offers().answer(true);
     // On the framed transport the port files arrive on goes just before
     // the acceptance.
     QCOMPARE(c.link.sent.mid(1), (QList<QByteArray>{chat::buildReceivingPort("bob", 6711),
                                                     chat::buildAcceptFile(2, "bob", "10.1.2.3")}));
     QCOMPARE(c.core.state().OfferedFileName, QByteArray("b.txt"));
     QCOMPARE(c.view.offerShown, QByteArray());
-    c.core.answerFileOffer(true); // nothing waits: nothing happens
+    c.core.offers().answer(true); // nothing waits: nothing happens
     QCOMPARE(c.link.sent.size(), 3);
 
     // A lost connection takes the waiting offer with it.
@@ -255,7 +255,7 @@ void TestTransferCore::offersWaitForTheUser()
     Client offerer;
     offerer.link.framed = true;
     const QString path = offerer.file(QStringLiteral("five.bin"));
-    QVERIFY(offerer.core.offerFile("bob", path));
+    QVERIFY(offerer.core.offers().offerFile("bob", path));
     QCOMPARE(offerer.link.sent, (QList<QByteArray>{chat::buildSecuredOffer(), chat::buildFileSize(QFileInfo(path).size()),
                                                    chat::buildOfferFile(2, "bob", "five.bin")}));
 }
@@ -265,7 +265,7 @@ void TestTransferCore::acceptedSendsTheDialogsFileNow()
     Client c;
     c.view.recipient = "bob";
     c.view.filePath = c.file(QStringLiteral("first.bin"));
-    QVERIFY(c.core.offerFile("bob", c.view.filePath));
+    QVERIFY(c.core.offers().offerFile("bob", c.view.filePath));
     // Another file picked in the dialog after the offer, without OK.
     c.view.filePath = QStringLiteral("/second/pick.bin");
     c.view.lines.clear();
@@ -309,7 +309,7 @@ void TestTransferCore::secondAcceptedWhileSendingRefused()
     c.view.recipient = "bob";
     c.view.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
-    c.core.onTransferConnect();
+    c.core.offers().onTransferConnect();
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.10"));
     QCOMPARE(c.transfer.starts.size(), 1); // the running one goes on alone
@@ -318,7 +318,7 @@ void TestTransferCore::secondAcceptedWhileSendingRefused()
     QVERIFY(c.view.lines.isEmpty());
     // Once it has ended, the next answer is served.
     c.transfer.busy = false;
-    c.core.onTransferFinished(true, {});
+    c.core.offers().onTransferFinished(true, {});
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.10"));
     QCOMPARE(c.transfer.starts.size(), 2);
 }
@@ -326,7 +326,7 @@ void TestTransferCore::secondAcceptedWhileSendingRefused()
 void TestTransferCore::declinedNamesTheRetypedNick()
 {
     Client c;
-    QVERIFY(c.core.offerFile("bob", c.file(QStringLiteral("f.bin"))));
+    QVERIFY(c.core.offers().offerFile("bob", c.file(QStringLiteral("f.bin"))));
     c.view.recipient = "Carl"; // retyped after the offer
     c.view.lines.clear();
     c.link.sent.clear();
@@ -342,18 +342,18 @@ void TestTransferCore::unsavedFileIsNoDeclinedOffer()
     Client c;
     c.view.recipient = "bob";
     c.view.filePath = c.file(QStringLiteral("f.bin"));
-    QVERIFY(c.core.offerFile("bob", c.view.filePath));
+    QVERIFY(c.core.offers().offerFile("bob", c.view.filePath));
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
-    c.core.onTransferConnect();
-    c.core.onTransferMessageSent();
+    c.core.offers().onTransferConnect();
+    c.core.offers().onTransferMessageSent();
     c.transfer.busy = false;
-    c.core.onTransferFinished(true, {});
+    c.core.offers().onTransferFinished(true, {});
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileDeclined());
     QCOMPARE(c.view.lines,
              QList<fake::Line>{line("The file sent to bob was not saved by the receiver", LineKind::Info)});
     // A new offer turned down before any file went: a declined request again.
-    QVERIFY(c.core.offerFile("bob", c.view.filePath));
+    QVERIFY(c.core.offers().offerFile("bob", c.view.filePath));
     c.view.lines.clear();
     c.core.onNotice(chat::buildFileDeclined());
     QCOMPARE(c.view.lines, QList<fake::Line>{line("User bob has declined your request", LineKind::Info)});
@@ -364,14 +364,14 @@ void TestTransferCore::unsavedFileIsNoDeclinedOffer()
 void TestTransferCore::senderLinesKeepCurrentColour()
 {
     Client c;
-    c.core.onTransferConnect();
-    c.core.onTransferPacketSent(16383, 40000);
+    c.core.offers().onTransferConnect();
+    c.core.offers().onTransferPacketSent(16383, 40000);
     QCOMPARE(c.view.lines.last(), line("16383 bytes  of 40000 bytes  sent", LineKind::Progress));
     c.core.onNotice(chat::buildChatLine("<bob> hi"));
-    c.core.onTransferPacketSent(32766, 40000, 2048);
-    c.core.onTransferPacketSent(40000, 40000, 5 * 1024 * 1024 + 300 * 1024);
-    c.core.onTransferMessageSent();
-    c.core.onTransferFinished(true, {});
+    c.core.offers().onTransferPacketSent(32766, 40000, 2048);
+    c.core.offers().onTransferPacketSent(40000, 40000, 5 * 1024 * 1024 + 300 * 1024);
+    c.core.offers().onTransferMessageSent();
+    c.core.offers().onTransferFinished(true, {});
     const QList<fake::Line> expected{
         line("connected", LineKind::Progress),
         line("40000 bytes  of 40000 bytes  sent, 5.3 MiB/s", LineKind::Progress),
@@ -382,7 +382,7 @@ void TestTransferCore::senderLinesKeepCurrentColour()
     QCOMPARE(c.view.progressUpdates, 3);
     QVERIFY(c.view.boxes.isEmpty());
     // The next transfer has a line of its own.
-    c.core.onTransferPacketSent(10, 20, 100);
+    c.core.offers().onTransferPacketSent(10, 20, 100);
     QCOMPARE(c.view.lines.size(), 5);
     QCOMPARE(c.view.lines.last().text, QByteArray("10 bytes  of 20 bytes  sent, 100 B/s"));
 }
@@ -407,7 +407,7 @@ void TestTransferCore::offerAddressArmsForThatAddressOnly()
     c.view.lines.clear();
 
     // An accepted offer whose file does not come is closed, with one line.
-    c.core.onReceiverDisarmed("bob", 60);
+    c.core.offers().onReceiverDisarmed("bob", 60);
     QCOMPARE(c.view.lines.size(), 1);
     QCOMPARE(c.view.lines[0].kind, LineKind::Error);
     QVERIFY(c.view.lines[0].text.contains("bob"));
@@ -417,21 +417,21 @@ void TestTransferCore::offerAddressArmsForThatAddressOnly()
 void TestTransferCore::receiverProgressIsOneLine()
 {
     Client c;
-    c.core.onReceiveStarted();
+    c.core.offers().onReceiveStarted();
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true);
-    c.core.onReceiveProgress(0, 3000000, -1);
+    c.core.offers().onReceiveProgress(0, 3000000, -1);
     c.core.onNotice(chat::buildChatLine("<bob> here it comes"));
-    c.core.onReceiveProgress(1500000, 3000000, 750 * 1024);
+    c.core.offers().onReceiveProgress(1500000, 3000000, 750 * 1024);
     QCOMPARE(c.view.lines,
              (QList<fake::Line>{line("1500000 bytes  of 3000000 bytes  received, 750.0 KiB/s", LineKind::Info),
                                 line("<bob> here it comes", LineKind::Chat)}));
     c.view.chosen.push_back(QString()); // the save dialog cancelled
-    c.core.onFileArrived(QStringLiteral("/tmp/part-9"), 3000000);
+    c.core.offers().onFileArrived(QStringLiteral("/tmp/part-9"), 3000000);
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), false);
     // A later transfer that fails takes a fresh line and says why.
-    c.core.onReceiveStarted();
-    c.core.onReceiveProgress(10, 100, -1);
-    c.core.onReceiveFailed(QStringLiteral("The connection closed after 10 of 100 bytes"));
+    c.core.offers().onReceiveStarted();
+    c.core.offers().onReceiveProgress(10, 100, -1);
+    c.core.offers().onReceiveFailed(QStringLiteral("The connection closed after 10 of 100 bytes"));
     QCOMPARE(c.view.lines.size(), 4);
     QCOMPARE(c.view.lines[2].text, QByteArray("10 bytes  of 100 bytes  received"));
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), false);
@@ -446,14 +446,14 @@ void TestTransferCore::cancelWhileATransferRuns()
     c.view.filePath = QStringLiteral("/f.bin");
     c.core.onNotice(chat::buildFileAccepted("bob", "10.0.0.9"));
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true);
-    c.core.onReceiveStarted();
-    c.core.cancelTransfers();
+    c.core.offers().onReceiveStarted();
+    c.core.offers().cancelTransfers();
     QCOMPARE(c.transfer.cancels, 1);
     // What the components answer: the send ended, the receive failed.
     c.transfer.busy = false;
-    c.core.onTransferFinished(false, QStringLiteral("The transfer was cancelled"));
+    c.core.offers().onTransferFinished(false, QStringLiteral("The transfer was cancelled"));
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), true); // the file coming in still runs
-    c.core.onReceiveFailed(QStringLiteral("The transfer was cancelled"));
+    c.core.offers().onReceiveFailed(QStringLiteral("The transfer was cancelled"));
     QCOMPARE(c.view.enabled.value(Command::CancelTransferItem), false);
 }
 
@@ -461,16 +461,16 @@ void TestTransferCore::senderFailures()
 {
     Client c;
     // No connection: the line, an error box, and nothing more at the end.
-    c.core.onTransferConnectionFailed(QStringLiteral("Connection refused"));
-    c.core.onTransferFinished(false, QStringLiteral("Connection refused"));
+    c.core.offers().onTransferConnectionFailed(QStringLiteral("Connection refused"));
+    c.core.offers().onTransferFinished(false, QStringLiteral("Connection refused"));
     QCOMPARE(c.view.lines, QList<fake::Line>{line("Connection Failed", LineKind::Progress)});
     QCOMPARE(c.view.boxes.size(), 1);
     QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
     QVERIFY(c.view.boxes[0].text.contains("Connection refused"));
     // Broken off after connecting: one line that says why.
     c.view.lines.clear();
-    c.core.onTransferConnect();
-    c.core.onTransferFinished(false, QStringLiteral("The transfer stalled"));
+    c.core.offers().onTransferConnect();
+    c.core.offers().onTransferFinished(false, QStringLiteral("The transfer stalled"));
     QCOMPARE(c.view.lines.size(), 2);
     QVERIFY(c.view.lines[1].text.contains("The transfer stalled"));
     QCOMPARE(c.view.boxes.size(), 1);
@@ -528,7 +528,7 @@ void TestTransferCore::savingAReceivedFile()
     if (asked)
         c.view.answers.push_back(overwrite);
 
-    c.core.onFileArrived(QStringLiteral("/tmp/part-1"), 123);
+    c.core.offers().onFileArrived(QStringLiteral("/tmp/part-1"), 123);
 
     QCOMPARE(c.view.asks.size(), 1);
     QCOMPARE(c.view.asks[0].title, QStringLiteral("Save Fife As"));
@@ -592,7 +592,7 @@ void TestTransferCore::saveDialogProposesTheOfferedName()
     auto arrive = [&c](const QByteArray &offered, const QString &chosen = QString()) {
         c.core.onNotice(chat::buildFileOffered("bob", offered));
         c.view.chosen.push_back(chosen);
-        c.core.onFileArrived(QStringLiteral("/tmp/part"), 1);
+        c.core.offers().onFileArrived(QStringLiteral("/tmp/part"), 1);
         return c.view.asks.last().proposed;
     };
     QCOMPARE(arrive("big.iso"), downloads + QStringLiteral("/big.iso"));
@@ -612,7 +612,7 @@ void TestTransferCore::failedSaveKeepsNothing()
     Client c;
     c.transfer.saveWorks = false;
     c.view.chosen.push_back(QStringLiteral("/nowhere/x"));
-    c.core.onFileArrived(QStringLiteral("/tmp/part-2"), 5);
+    c.core.offers().onFileArrived(QStringLiteral("/tmp/part-2"), 5);
     QCOMPARE(c.transfer.discarded, QStringList{QStringLiteral("/tmp/part-2")});
     QCOMPARE(c.view.boxes.size(), 1);
     QCOMPARE(c.view.boxes[0].kind, BoxKind::Error);
@@ -623,7 +623,7 @@ void TestTransferCore::failedSaveKeepsNothing()
     c.core.onNotice(chat::buildFileOffered("carl", "a.txt"));
     c.link.sent.clear();
     c.view.chosen.push_back(QStringLiteral("/nowhere/y"));
-    c.core.onFileArrived(QStringLiteral("/tmp/part-3"), 5);
+    c.core.offers().onFileArrived(QStringLiteral("/tmp/part-3"), 5);
     QCOMPARE(c.link.sent, QList<QByteArray>{chat::buildDeclineFile("carl")});
 }
 
@@ -632,8 +632,8 @@ void TestTransferCore::arrivalsDuringTheSaveDialogWaitTheirTurn()
     Client c;
     c.view.chosen = {QStringLiteral("/in/first"), QStringLiteral("/in/second")};
     // A second file completes while the first save dialog is open.
-    c.view.whileAsking = [&c] { c.core.onFileArrived(QStringLiteral("/tmp/part-b"), 1); };
-    c.core.onFileArrived(QStringLiteral("/tmp/part-a"), 1);
+    c.view.whileAsking = [&c] { c.core.offers().onFileArrived(QStringLiteral("/tmp/part-b"), 1); };
+    c.core.offers().onFileArrived(QStringLiteral("/tmp/part-a"), 1);
     QCOMPARE(c.view.asks.size(), 2);
     QCOMPARE(c.transfer.saves.size(), 2);
     QCOMPARE(c.transfer.saves[0].temp, QStringLiteral("/tmp/part-a"));
@@ -645,8 +645,8 @@ void TestTransferCore::arrivalsDuringTheSaveDialogWaitTheirTurn()
 void TestTransferCore::receiverTroubleIsOneLine()
 {
     Client c;
-    c.core.onReceiveFailed(QStringLiteral("The connection closed after 10 of 20 bytes"));
-    c.core.onReceiverListenFailed(6711, QStringLiteral("The bound address is already in use"));
+    c.core.offers().onReceiveFailed(QStringLiteral("The connection closed after 10 of 20 bytes"));
+    c.core.offers().onReceiverListenFailed(6711, QStringLiteral("The bound address is already in use"));
     QCOMPARE(c.view.lines.size(), 2);
     QVERIFY(c.view.lines[0].text.contains("10 of 20 bytes"));
     QVERIFY(c.view.lines[1].text.contains("6711"));
@@ -684,7 +684,7 @@ void TestTransferCore::acceptingASecuredOffer()
         c.core.onNotice(chat::buildOfferSecured(secured == "1"));
     c.transfer.listening = 7002;
     c.core.onNotice(chat::buildFileOffered("bob", "report.pdf"));
-    c.core.answerFileOffer(true);
+    c.core.offers().answer(true);
     QCOMPARE(c.transfer.arms, 1);
     // On the framed transport the port comes just before the acceptance.
     QList<QByteArray> accept{chat::buildAcceptFile(2, "bob", "10.1.2.3")};
@@ -708,7 +708,7 @@ void TestTransferCore::acceptingASecuredOffer()
     // The next offer gets a secret of its own.
     c.core.onNotice(chat::buildOfferSecured(true));
     c.core.onNotice(chat::buildFileOffered("bob", "other.pdf"));
-    c.core.answerFileOffer(true);
+    c.core.offers().answer(true);
     QCOMPARE(c.transfer.securedArms.size(), 2);
     QVERIFY(c.transfer.securedArms[1].secret != arm.secret);
 }
@@ -723,7 +723,7 @@ void TestTransferCore::sendingWithTheAcceptersKey()
     c.link.framed = true;
     c.view.recipient = "bob";
     c.view.filePath = c.file(QStringLiteral("report.pdf"));
-    QVERIFY(c.core.offerFile("bob", c.view.filePath));
+    QVERIFY(c.core.offers().offerFile("bob", c.view.filePath));
     c.core.onNotice(chat::buildTransferKey("bob", secret, fingerprint));
     c.core.onNotice(chat::buildAccepterPort("bob", 7002));
     c.core.onNotice(chat::buildFileAccepted("bob", "192.168.1.7"));
@@ -746,7 +746,7 @@ void TestTransferCore::sendingWithTheAcceptersKey()
     Client legacy;
     legacy.view.recipient = "bob";
     legacy.view.filePath = legacy.file(QStringLiteral("a.bin"));
-    QVERIFY(legacy.core.offerFile("bob", legacy.view.filePath));
+    QVERIFY(legacy.core.offers().offerFile("bob", legacy.view.filePath));
     QCOMPARE(legacy.link.sent, QList<QByteArray>{chat::buildOfferFile(2, "bob", "a.bin")});
     legacy.core.onNotice(chat::buildTransferKey("bob", secret, fingerprint));
     legacy.core.onNotice(chat::buildAccepterPort("bob", 7002));
@@ -760,19 +760,19 @@ void TestTransferCore::sendingWithTheAcceptersKey()
 void TestTransferCore::securedTransferLines()
 {
     Client c;
-    c.core.onReceiveRefused("ann", "report.pdf");
+    c.core.offers().onReceiveRefused("ann", "report.pdf");
     QCOMPARE(c.view.lines,
              QList<fake::Line>{line("The connection for report.pdf did not come from ann; refused", LineKind::Error)});
     c.view.lines.clear();
-    c.core.onReceiveStarted(true);
-    c.core.onReceiveProgress(10, 100, -1);
+    c.core.offers().onReceiveStarted(true);
+    c.core.offers().onReceiveProgress(10, 100, -1);
     QCOMPARE(c.view.lines[0].text, QByteArray("10 bytes  of 100 bytes  received, encrypted"));
-    c.core.onTransferConnect(true);
-    c.core.onTransferPacketSent(5, 10, -1);
+    c.core.offers().onTransferConnect(true);
+    c.core.offers().onTransferPacketSent(5, 10, -1);
     QVERIFY(c.view.lines.last().text.endsWith(", encrypted"));
     Client plain;
-    plain.core.onReceiveStarted(false);
-    plain.core.onReceiveProgress(20, 100, -1);
+    plain.core.offers().onReceiveStarted(false);
+    plain.core.offers().onReceiveProgress(20, 100, -1);
     QCOMPARE(plain.view.lines[0].text, QByteArray("20 bytes  of 100 bytes  received"));
 }
 

@@ -270,7 +270,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(c->encrypted(), Minute);
             QTRY_VERIFY_WITH_TIMEOUT(!c->lines().filter(QStringLiteral("Reconnected")).isEmpty(), Minute);
         }
-        bob.driver->session->core().onInputLine(QStringLiteral("after"));
+        bob.driver->session->core().input().onInputLine(QStringLiteral("after"));
         QTRY_VERIFY_WITH_TIMEOUT(ann.count(QStringLiteral("<bob> after")) == 1, Timeout);
         QTRY_VERIFY2_WITH_TIMEOUT(ann.count(QStringLiteral("<cid> while away")) == 1, qPrintable(ann.lines().join(u'\n')), Timeout);
         QTRY_VERIFY2_WITH_TIMEOUT(bob.count(QStringLiteral("<cid> while away")) == 1, qPrintable(bob.lines().join(u'\n')), Timeout);

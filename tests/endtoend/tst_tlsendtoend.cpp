@@ -556,19 +556,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), 10000);
         bob.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(bob.encrypted(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().isOnline("bob"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().roster().isOnline("bob"), 10000);
         QVERIFY(ann.boxes.isEmpty() && bob.boxes.isEmpty());
 
         const QByteArray line = "the owl flies at midnight 4711";
         const QByteArray whisper = "meet me by the old mill 0815";
-        QVERIFY(ann.driver->session->core().sendChatLine(line));
-        QVERIFY(ann.driver->session->core().sendPrivateMessage("bob", whisper, client::ClientCore::From::Dialog));
+        QVERIFY(ann.driver->session->core().conversation().say(line));
+        QVERIFY(ann.driver->session->core().conversation().sendPrivateMessage("bob", whisper, client::ClientCore::From::Dialog));
         QTRY_VERIFY_WITH_TIMEOUT(bob.driver->lines().join(QLatin1Char('\n')).contains(QString::fromLatin1(line)), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(bob.driver->lines().join(QLatin1Char('\n')).contains(QString::fromLatin1(whisper)),
                                  10000);
         server.command("mode on");
         QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().state().ModeratorMode, 10000);
-        ann.driver->session->core().loginAsModerator(password);
+        ann.driver->session->core().moderation().loginAsModerator(password);
         QVERIFY(logged(server, "logged in as moderator"));
         // Inside TLS nothing asked before the password went.
         QVERIFY(ann.boxes.isEmpty());
@@ -601,7 +601,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted(), 10000);
         bob.connectToServer();
         QTRY_VERIFY_WITH_TIMEOUT(bob.encrypted(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().isOnline("bob"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.driver->session->core().roster().isOnline("bob"), 10000);
 
         QTemporaryDir files;
         const QString source = files.filePath(QStringLiteral("report.pdf"));
@@ -625,7 +625,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(bob.driver->offers.size(), 1, 10000);
         // bob accepts; before the acceptance has left, another program on
         // this machine fills the port with a transfer of its own.
-        bob.driver->session->core().answerFileOffer(true);
+        bob.driver->session->core().offers().answer(true);
         QTcpSocket intruder;
         intruder.connectToHost(QHostAddress::LocalHost, bobPort);
         QVERIFY(intruder.waitForConnected(5000));

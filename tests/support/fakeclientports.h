@@ -101,7 +101,6 @@ class View : public client::ClientView
 {
 public:
     QList<Line> lines;
-    int clears = 0;
     QList<QByteArray> list;
     QByteArray nickLabel = "Nick";
     QByteArray topic;
@@ -141,12 +140,6 @@ public:
     {
         unicodeTexts.append(text);
         lines.append({chat::toWire(text), kind});
-    }
-    void clearChat() override
-    {
-        lines.clear();
-        progressLines = {-1, -1};
-        ++clears;
     }
     // As the chat view does it: a progress line is rewritten where it stands.
     std::array<qsizetype, 2> progressLines{-1, -1};
@@ -214,7 +207,7 @@ public:
             b = answers.front();
             answers.pop_front();
         }
-        core->answerFileOffer(b == BoxButton::Ok);
+        core->offers().answer(b == BoxButton::Ok);
     }
     void hideFileOffer() override { offerShown.clear(); }
     void attention(client::Attention what, const QByteArray &text) override { attentions.append({what, text}); }
@@ -321,7 +314,7 @@ struct Client
         link.core = &core;
         view.core = &core;
         core.setClock([this] { return now; });
-        core.setTransferLink(&transfer);
+        core.offers().setTransferLink(&transfer);
         core.onStart();
     }
 

@@ -8,7 +8,7 @@
 // without case, blanks counting) is reported to the server as the win and
 // scores a point here. The server only relays.
 
-#include "clientcore.h"
+#include "wordgame.h"
 
 #include "catalogue.h"
 #include "clienttexts.h"
@@ -56,84 +56,86 @@ QByteArray limitText(Scrambler::Limit limit, int positionDigits)
 
 } // namespace
 
-void ClientCore::startGame(const QByteArray &mysteryWords, const QByteArray &hint)
+WordGame::WordGame(CoreContext &core) : m_core(core) {}
+
+void WordGame::startGame(const QByteArray &mysteryWords, const QByteArray &hint)
 {
     // Only emptiness is tested: a single blank is a valid entry.
     if (mysteryWords.isEmpty() || hint.isEmpty()) {
-        m_view.messageBox(BoxKind::Warning, QByteArray(texts::MissingFieldRequired), BoxButton::Ok);
+        m_core.view.messageBox(BoxKind::Warning, QByteArray(texts::MissingFieldRequired), BoxButton::Ok);
         return;
     }
     // Words, letters and text positions of the game are counted in 8 bits,
     // and every receiver must find the notice's separators; beyond that the
     // game is refused here rather than lost on the way.
-    const int digits = int(chat::decimal(m_state.MyIndex).size());
-    const Scrambler::Limit limit = Scrambler::checkLimits(mysteryWords, digits, m_link.isUnicode());
+    const int digits = int(chat::decimal(m_core.state.MyIndex).size());
+    const Scrambler::Limit limit = Scrambler::checkLimits(mysteryWords, digits, m_core.link.isUnicode());
     if (limit != Scrambler::Limit::None) {
-        m_view.messageBox(BoxKind::Warning, limitText(limit, digits), BoxButton::Ok);
+        m_core.view.messageBox(BoxKind::Warning, limitText(limit, digits), BoxButton::Ok);
         return;
     }
     // A fresh seed from the time of day on every OK.
     const quint32 seed = m_scrambleSeed ? m_scrambleSeed() : quint32(QTime::currentTime().msecsSinceStartOfDay());
     Scrambler scrambler(seed);
     const QByteArray question = scrambler.question(mysteryWords);
-    m_link.send(chat::buildStartGame(m_state.MyIndex, mysteryWords, question, hint));
-    m_view.hideDialog(Dialog::StartGame);
+    m_core.link.send(chat::buildStartGame(m_core.state.MyIndex, mysteryWords, question, hint));
+    m_core.view.hideDialog(Dialog::StartGame);
 }
 
-bool ClientCore::isGameAnswer(const QByteArray &line) const
+bool WordGame::isAnswer(const QByteArray &line) const
 {
     // While no game is known the answer is the lone byte 0xB1, which an empty
     // line never equals.
-    return chat::nickEquals(line, m_state.GameAnswer);
+    return chat::nickEquals(line, m_core.state.GameAnswer);
 }
 
-void ClientCore::sendGameAnswer(const QByteArray &line)
+void WordGame::sendAnswer(const QByteArray &line)
 {
-    m_link.send(chat::buildCorrectAnswer(m_state.MyIndex, line));
+    m_core.link.send(chat::buildCorrectAnswer(m_core.state.MyIndex, line));
     // The answer stays until GameWon arrives: sending it again scores again.
-    ++m_state.Score; // 8 bits, 255 wraps to 0
+    ++m_core.state.Score; // 8 bits, 255 wraps to 0
 }
 
-void ClientCore::scoreCommand()
+void WordGame::showScore()
 {
-    m_view.appendLine(texts::yourScore(chat::decimal(m_state.Score)), LineKind::Info);
+    m_core.view.appendLine(texts::yourScore(chat::decimal(m_core.state.Score)), LineKind::Info);
 }
 
-void ClientCore::onGameStarted(const QByteArray &message)
+void WordGame::onGameStarted(const QByteArray &message)
 {
     // A notice whose separators lie beyond where receivers look is dropped;
     // a starter position that is not a number is reported.
     const auto n = chat::readGameStarted(message);
     if (!n) {
-        reportRejection(n.reason(), message);
+        m_core.reportRejection(n.reason(), message);
         return;
     }
-    m_state.GameAnswer = n->answer;
-    m_view.appendLine(QByteArray(texts::GameStarted), LineKind::Game);
-    m_view.appendLine(QByteArray(texts::Question), LineKind::Game);
-    m_view.appendLine(n->question, LineKind::GameQuestion);
-    m_view.appendLine(texts::hint(n->hint), LineKind::Game);
-    m_view.appendLine(texts::startedBy(m_state.Nicks[std::size_t(n->position)]), LineKind::Game);
+    m_core.state.GameAnswer = n->answer;
+    m_core.view.appendLine(QByteArray(texts::GameStarted), LineKind::Game);
+    m_core.view.appendLine(QByteArray(texts::Question), LineKind::Game);
+    m_core.view.appendLine(n->question, LineKind::GameQuestion);
+    m_core.view.appendLine(texts::hint(n->hint), LineKind::Game);
+    m_core.view.appendLine(texts::startedBy(m_core.state.Nicks[std::size_t(n->position)]), LineKind::Game);
 }
 
-void ClientCore::onGameWon(const QByteArray &message)
+void WordGame::onGameWon(const QByteArray &message)
 {
     const auto n = chat::readGameWon(message);
     if (!n) {
-        reportRejection(n.reason(), message);
+        m_core.reportRejection(n.reason(), message);
         return;
     }
-    m_view.appendLine(texts::correctAnswer(n->answer), LineKind::GameWon);
-    m_view.appendLine(texts::winner(m_state.Nicks[std::size_t(n->position)]), LineKind::GameWon);
-    m_state.GameAnswer = QByteArray(1, NoGameByte);
+    m_core.view.appendLine(texts::correctAnswer(n->answer), LineKind::GameWon);
+    m_core.view.appendLine(texts::winner(m_core.state.Nicks[std::size_t(n->position)]), LineKind::GameWon);
+    m_core.state.GameAnswer = QByteArray(1, NoGameByte);
 }
 
-void ClientCore::onGameBusy(const QByteArray &message)
+void WordGame::onGameBusy(const QByteArray &message)
 {
     if (!chat::readGameBusy(message))
         return;
-    m_view.appendLine(QByteArray(texts::GameBusy), LineKind::Info);
-    m_view.appendLine(QByteArray(texts::TryAgainLater), LineKind::Info);
+    m_core.view.appendLine(QByteArray(texts::GameBusy), LineKind::Info);
+    m_core.view.appendLine(QByteArray(texts::TryAgainLater), LineKind::Info);
 }
 
 } // namespace client

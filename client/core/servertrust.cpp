@@ -1,26 +1,30 @@
-// The questions of an encrypted connection: a server's certificate seen for
-// the first time, a certificate that changed, a server that spoke TLS before
-// and now would not, and the moderator password on a connection in clear.
-// The answers are the user's; what follows from them (remembering a
-// certificate, connecting again) is the session's.
+// The questions of an encrypted connection about the server's identity: a
+// certificate seen for the first time, a certificate that changed, a server
+// that spoke TLS before and now would not.
 
-#include "clientcore.h"
+#include "servertrust.h"
 
+#include "autoreconnect.h"
 #include "clienttexts.h"
 #include "fingerprint.h"
 #include "textcodec.h"
 
 namespace client {
 
-// A question about the server's identity is no loss to retry: the automatic
-// reconnect ends here, and a yes connects anew.
-bool ClientCore::askAboutServerIdentity(BoxKind kind, const QByteArray &text)
+ServerTrust::ServerTrust(CoreContext &core, AutoReconnect &reconnect, ConnectionLife &life)
+    : m_core(core), m_reconnect(reconnect), m_life(life)
 {
-    stopReconnecting();
-    return m_view.messageBox(kind, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
 }
 
-bool ClientCore::confirmNewCertificate(const QByteArray &server, const QString &fingerprint)
+// A question about the server's identity is no loss to retry: the automatic
+// reconnect ends here, and a yes connects anew.
+bool ServerTrust::askAboutServerIdentity(BoxKind kind, const QByteArray &text)
+{
+    m_life.stopReconnecting();
+    return m_core.view.messageBox(kind, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+}
+
+bool ServerTrust::confirmNewCertificate(const QByteArray &server, const QString &fingerprint)
 {
     const QByteArray text = texts::wireText(
         QT_TRANSLATE_NOOP("ClientTexts",
@@ -31,7 +35,7 @@ bool ClientCore::confirmNewCertificate(const QByteArray &server, const QString &
     return askAboutServerIdentity(BoxKind::Confirmation, text);
 }
 
-bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QString &previous,
+bool ServerTrust::confirmChangedCertificate(const QByteArray &server, const QString &previous,
                                            const QString &fingerprint)
 {
     const QByteArray text = texts::wireText(
@@ -45,7 +49,7 @@ bool ClientCore::confirmChangedCertificate(const QByteArray &server, const QStri
     return askAboutServerIdentity(BoxKind::Danger, text);
 }
 
-bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString &reason)
+bool ServerTrust::confirmPlainConnection(const QByteArray &server, const QString &reason)
 {
     // Asked once: the tries that go on meanwhile, and after a no, meet the
     // same answer in clear and are not asked about again.
@@ -62,22 +66,22 @@ bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString 
     // reconnect running: it goes on trying TLS while the user reads, and a
     // server that answers in TLS again settles the question.
     m_askingPlain = true;
-    const bool yes = m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+    const bool yes = m_core.view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
     m_askingPlain = false;
-    if (m_link.isConnected())
+    if (m_core.link.isConnected())
         return false;
     if (yes)
         return true;
     m_plainRefused = true;
     if (m_reconnect.isActive())
-        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
+        m_core.view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
                                                             "Not connected: the server %1 answers only without "
                                                             "encryption now, and you chose not to connect that "
                                                             "way. Trying again with encryption."),
                                           {server}),
                           LineKind::Error);
     else
-        m_view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
+        m_core.view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts",
                                                             "Not connected: the server %1 answers only without "
                                                             "encryption now, and you chose not to connect that "
                                                             "way."),
@@ -86,26 +90,20 @@ bool ClientCore::confirmPlainConnection(const QByteArray &server, const QString 
     return false;
 }
 
-void ClientCore::connectInClear()
+void ServerTrust::onCertificateNotTrusted(const QByteArray &server)
 {
-    // After a loss this is the same session going on: the lines missed
-    // meanwhile fill the gap, and nothing shown before comes again.
-    if (!m_reconnect.isActive()) {
-        connectToServer();
-        return;
-    }
-    if (m_stopReconnectTimer)
-        m_stopReconnectTimer();
-    if (!startConnecting(m_connectHost))
-        m_reconnect.stop();
+    m_core.view.appendLine(texts::wireText(QT_TRANSLATE_NOOP("ClientTexts", "Not connected to %1: its certificate was "
+                                                                            "not trusted"),
+                                           {server}),
+                           LineKind::Info);
 }
 
-bool ClientCore::confirmPasswordInClear()
+void ServerTrust::onConnected()
 {
-    const QByteArray text = texts::wireText(
-        QT_TRANSLATE_NOOP("ClientTexts", "This connection is not encrypted: anyone on the network can read the "
-                                         "moderator password. Send it anyway?"));
-    return m_view.messageBox(BoxKind::Danger, text, BoxButton::Yes | BoxButton::No) == BoxButton::Yes;
+    m_plainRefused = false;
+    // A question about connecting in clear has no more to decide.
+    if (m_askingPlain)
+        m_core.view.withdrawQuestion();
 }
 
 } // namespace client
