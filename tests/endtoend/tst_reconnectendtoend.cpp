@@ -249,7 +249,7 @@ private Q_SLOTS:
         TlsClient bob(QStringLiteral("bob"), port, framedPort, fingerprint);
         QTRY_VERIFY_WITH_TIMEOUT(ann.encrypted() && bob.encrypted(), Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bob.driver->window->onlineList->count(), 2, Timeout);
-        ann.driver->session->core().onInputLine(QStringLiteral("before"));
+        ann.driver->session->core().input().onInputLine(QStringLiteral("before"));
         QTRY_VERIFY_WITH_TIMEOUT(bob.count(QStringLiteral("<ann> before")) == 1, Timeout);
 
         ::kill(pid_t(server.process().processId()), signal);
