@@ -455,10 +455,6 @@
         <translation>moderator login refused: moderator mode is off</translation>
     </message>
     <message>
-        <source>moderator login refused: empty, too long or not Windows-1252 text</source>
-        <translation>moderator login refused: empty, too long or not Windows-1252 text</translation>
-    </message>
-    <message>
         <source>moderator login refused: wrong password</source>
         <translation>moderator login refused: wrong password</translation>
     </message>
@@ -493,6 +489,10 @@
     <message>
         <source>framed moderator password changed</source>
         <translation>framed moderator password changed</translation>
+    </message>
+    <message>
+        <source>moderator login refused: empty, too long or holding control characters</source>
+        <translation>moderator login refused: empty, too long or holding control characters</translation>
     </message>
 </context>
 <context>

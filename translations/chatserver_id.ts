@@ -454,10 +454,6 @@
         <translation>masuk sebagai moderator ditolak: mode moderator nonaktif</translation>
     </message>
     <message>
-        <source>moderator login refused: empty, too long or not Windows-1252 text</source>
-        <translation>masuk sebagai moderator ditolak: kosong, terlalu panjang, atau bukan teks Windows-1252</translation>
-    </message>
-    <message>
         <source>moderator login refused: wrong password</source>
         <translation>masuk sebagai moderator ditolak: kata sandi salah</translation>
     </message>
@@ -492,6 +488,10 @@
     <message>
         <source>framed moderator password changed</source>
         <translation>kata sandi moderator berbingkai diganti</translation>
+    </message>
+    <message>
+        <source>moderator login refused: empty, too long or holding control characters</source>
+        <translation>masuk sebagai moderator ditolak: kosong, terlalu panjang, atau berisi karakter kontrol</translation>
     </message>
 </context>
 <context>

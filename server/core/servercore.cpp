@@ -866,7 +866,7 @@ void ServerCore::handle(int index, const chat::ModeratorLoginRequest &r)
     }
     if (!isPasswordText(r.password)) {
         sendTo(index, chat::buildModeratorRefused());
-        logRefusal(index, tr("moderator login refused: empty, too long or not Windows-1252 text"));
+        logRefusal(index, tr("moderator login refused: empty, too long or holding control characters"));
         return;
     }
     if (!samePassword(r.password, m_state.FramedModeratorPassword)) {
