@@ -166,7 +166,7 @@ public:
     // hideFileOffer() or the next showFileOffer(), without taking the
     // keyboard from where the user types, and with nothing that a key
     // pressed for something else could answer. The user's answer goes to
-    // ClientCore::answerFileOffer().
+    // FileOffers::answer().
     virtual void showFileOffer(const QByteArray &text) = 0;
     virtual void hideFileOffer() = 0;
 
