@@ -11,7 +11,7 @@ namespace client {
 // from the Send File dialog through the ClientView.)
 //
 // The outcome of a send and every arrival come back to the core as
-// ClientCore::onTransfer...() / onReceive...() / onFileArrived().
+// FileOffers::onTransfer...() / onReceive...() / onFileArrived().
 class TransferLink
 {
 public:
