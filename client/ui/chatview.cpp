@@ -281,6 +281,31 @@ QColor ChatView::ownColour() const
     return darkBackground ? QColor(0x81, 0xC7, 0x84) : QColor(0x1B, 0x6E, 0x20);
 }
 
+bool ChatView::findText(const QString &text, FindFrom from)
+{
+    flush();
+    QTextCursor current = textCursor();
+    if (text.isEmpty()) {
+        current.clearSelection();
+        setTextCursor(current);
+        return true;
+    }
+    const bool backward = from == FindFrom::Previous;
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    const int start = from == FindFrom::Next ? current.selectionEnd() : current.selectionStart();
+    QTextCursor found = document()->find(text, start, flags);
+    if (found.isNull()) // round the end of the chat
+        found = document()->find(text, backward ? document()->characterCount() : 0, flags);
+    if (found.isNull()) {
+        current.clearSelection();
+        setTextCursor(current);
+        return false;
+    }
+    setTextCursor(found);
+    ensureCursorVisible();
+    return true;
+}
+
 QString ChatView::lineAt(qsizetype i) const
 {
     const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1);

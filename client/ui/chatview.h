@@ -84,6 +84,15 @@ public:
     // Writes the lines still waiting into the document now.
     void flush();
 
+    // Where a search starts: at the current match (the text typed grew or
+    // shrank), after it, or before it.
+    enum class FindFrom { Here, Next, Previous };
+    // Selects the nearest match of `text` (letter case ignored) from there
+    // and scrolls it into sight, wrapping round the chat; false, and no
+    // selection, when the chat holds none. An empty text clears the
+    // selection.
+    bool findText(const QString &text, FindFrom from);
+
     // The colour of a kind of line; invalid for a chat line, which takes the
     // view's own text colour, and for Progress, which takes the current one.
     static QColor colourOf(LineKind kind);

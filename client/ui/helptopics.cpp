@@ -121,9 +121,11 @@ QList<HelpTopic> makeTopics()
                   "<p>Only one game runs at a time: while one runs, a new puzzle is refused. At most 10 words, "
                   "each of at most 100 letters.</p>")),
         topic(10, QT_TRANSLATE_NOOP("HelpTopics", "Sending files"),
-              QT_TRANSLATE_NOOP("HelpTopics", "send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F"),
+              QT_TRANSLATE_NOOP("HelpTopics", "send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+Shift+F"),
               QT_TRANSLATE_NOOP("HelpTopics",
                   "<h2>Send File</h2>"
+                  "<p>Open <b>Send File</b> from the Tools menu (Ctrl+Shift+F), the toolbar or the online list's "
+                  "pop-up menu.</p>"
                   "<p>Type the nick of the receiver, choose the file with <b>Browse...</b> (or double-click the "
                   "file field) and press OK. The receiver is asked whether to accept.</p>"
                   "<p>When the offer is accepted, the file goes straight from your computer to the receiver's "
@@ -146,7 +148,7 @@ QList<HelpTopic> makeTopics()
                   "nick field picks the nick from the users online.</p>"
                   "<p>A moderator cannot be kicked or frozen: the attempt only shows a warning.</p>")),
         topic(0, QT_TRANSLATE_NOOP("HelpTopics", "Menus, toolbar and keys"),
-              QT_TRANSLATE_NOOP("HelpTopics", "keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat"),
+              QT_TRANSLATE_NOOP("HelpTopics", "keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat;find;search"),
               QT_TRANSLATE_NOOP("HelpTopics",
                   "<h2>Menus, toolbar and keys</h2>"
                   "<table border='0' cellspacing='4'>"
@@ -158,7 +160,8 @@ QList<HelpTopic> makeTopics()
                   "<tr><td>Ctrl+N</td><td>Change Nickname</td></tr>"
                   "<tr><td>Ctrl+W</td><td>Who Is</td></tr>"
                   "<tr><td>Ctrl+G</td><td>Game</td></tr>"
-                  "<tr><td>Ctrl+F</td><td>Send File</td></tr>"
+                  "<tr><td>Ctrl+F</td><td>Find in the chat: Enter next, Shift+Enter previous, Esc closes</td></tr>"
+                  "<tr><td>Ctrl+Shift+F</td><td>Send File</td></tr>"
                   "<tr><td>F1</td><td>help on the window or field you are in</td></tr></table>"
                   "<p><b>Copy</b> takes the text selected in the input line, or else the text selected in the "
                   "chat. <b>Cut</b> and <b>Paste</b> work on the input line. Right-click the window for the same "

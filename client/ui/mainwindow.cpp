@@ -3,6 +3,7 @@
 #include "aboutdialog.h"
 #include "chatview.h"
 #include "fileofferbar.h"
+#include "findbar.h"
 #include "clientcore.h"
 #include "clienttexts.h"
 #include "moderatorlogindialog.h"
@@ -86,6 +87,7 @@ constexpr Picture SendFilePicture{"document-send-symbolic", QStyle::SP_ArrowUp};
 constexpr Picture CutPicture{"edit-cut-symbolic", QStyle::SP_TrashIcon};
 constexpr Picture CopyPicture{"edit-copy-symbolic", QStyle::SP_FileIcon};
 constexpr Picture PastePicture{"edit-paste-symbolic", QStyle::SP_DialogApplyButton};
+constexpr Picture FindPicture{"edit-find-symbolic", QStyle::SP_FileDialogContentsView};
 constexpr Picture HelpPicture{"help-browser-symbolic", QStyle::SP_TitleBarContextHelpButton};
 constexpr Picture ModeratorPicture{"dialog-password-symbolic", QStyle::SP_ComputerIcon};
 constexpr Picture KickPicture{"action-unavailable-symbolic", QStyle::SP_BrowserStop};
@@ -180,6 +182,10 @@ const MainWindow::CommandTable &MainWindow::commandTable()
          &W::onCopyTriggered, {}, ShownKeyOnly},
         {Place::EditMenu, "Paste1", QT_TRANSLATE_NOOP("client::MainWindow", "&Paste"), "Ctrl+V", PastePicture, C::PasteItem, {}, &W::pasteItem,
          &W::onPasteTriggered},
+        // Ctrl+F finds, as in every browser and chat program; Send File
+        // keeps its letter with Shift.
+        {Place::EditMenu, "Find1", QT_TRANSLATE_NOOP("client::MainWindow", "&Find"), "Ctrl+F", FindPicture, {}, {}, &W::findItem,
+         &W::onFindTriggered, {}, SeparatorBefore},
         {Place::ToolsMenu, "P1", QT_TRANSLATE_NOOP("client::MainWindow", "Private &Message"), "Ctrl+M", PrivateMessagePicture,
          C::PrivateMessageItem, {}, &W::privateMessageItem, {}, D::PrivateMessage},
         {Place::ToolsMenu, "Nickname1", QT_TRANSLATE_NOOP("client::MainWindow", "&Nickname"), "Ctrl+N", ChangeNickPicture, C::ChangeNickItem, {},
@@ -188,7 +194,7 @@ const MainWindow::CommandTable &MainWindow::commandTable()
          D::WhoIs},
         {Place::ToolsMenu, "Game1", QT_TRANSLATE_NOOP("client::MainWindow", "&Game"), "Ctrl+G", GamePicture, C::GameItem, {}, &W::gameItem, {},
          D::StartGame},
-        {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+F", SendFilePicture, C::SendFileItem, {}, &W::sendFileItem,
+        {Place::ToolsMenu, "Se1", QT_TRANSLATE_NOOP("client::MainWindow", "Send &File"), "Ctrl+Shift+F", SendFilePicture, C::SendFileItem, {}, &W::sendFileItem,
          {}, D::SendFile},
         // One key each: Ctrl+M is Private Message's, the kick and topic
         // dialog has Ctrl+Shift+M, the moderators' own Ctrl+Alt+M. Each
@@ -306,6 +312,13 @@ void MainWindow::createControls()
     chatView->setContextMenuPolicy(Qt::NoContextMenu);
     chatView->setMinimumSize(200, 100);
     chatView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The find bar stands over the chat view while it is open.
+    m_findBar = new FindBar(chatView, central);
+    auto *chatColumn = new QVBoxLayout;
+    chatColumn->setContentsMargins(0, 0, 0, 0);
+    chatColumn->setSpacing(0);
+    chatColumn->addWidget(m_findBar);
+    chatColumn->addWidget(chatView, 1);
 
     onlineList = new OnlineList(central);
 
@@ -329,7 +342,7 @@ void MainWindow::createControls()
     body->addLayout(topicRow, 1, 0, 1, 2);
     body->addWidget(ownNickLabel, 2, 0);
     body->addWidget(onlineCaption, 2, 1);
-    body->addWidget(chatView, 3, 0);
+    body->addLayout(chatColumn, 3, 0);
     body->addWidget(onlineList, 3, 1);
     m_fileOfferBar = new FileOfferBar(central);
     body->addWidget(m_fileOfferBar, 4, 0);
@@ -464,6 +477,7 @@ void MainWindow::wireControls()
     m_moderatorToolsDialog->setNickSource([this] { return onlineList->nicks(); });
     connect(m_inputLine, &InputLineEdit::linesPasted, this, &MainWindow::pasteLines);
     connect(chatView, &ChatView::changed, this, &MainWindow::onChatViewChanged);
+    connect(m_findBar, &FindBar::closed, m_inputLine, [this] { m_inputLine->setFocus(); });
 
     // The keys of the menus come before the controls' own: Ctrl+V pastes
     // only through "&Paste", Ctrl+C copies by the window's rule.
@@ -702,9 +716,14 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::onChatViewChanged()
 {
     // The newest line is in view (the chat view follows it); the input line
-    // keeps the focus.
-    if (isEnabled())
+    // keeps the focus, unless the user is typing into the find bar.
+    if (isEnabled() && !m_findBar->isAncestorOf(QApplication::focusWidget()))
         m_inputLine->setFocus();
+}
+
+void MainWindow::onFindTriggered()
+{
+    m_findBar->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -42,6 +42,7 @@ class ModeratorToolsDialog;
 class SendFileDialog;
 class ClientCore;
 class FileOfferBar;
+class FindBar;
 class HelpWindow;
 
 // Form1, the main window "Client". It only draws and forwards: every user
@@ -80,6 +81,7 @@ public:
     AboutDialog *aboutDialog() const { return m_aboutDialog; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
     FileOfferBar *fileOfferBar() const { return m_fileOfferBar; }
+    FindBar *findBar() const { return m_findBar; }
     QWidget *dialog(Dialog d) const;
     // The toolbar button or the menu item behind a command.
     QToolButton *button(Command c) const;
@@ -139,6 +141,7 @@ public:
     QAction *cutItem;            // Cut1
     QAction *copyItem;           // Copy1
     QAction *pasteItem;          // Paste1
+    QAction *findItem;           // Find1: the find bar over the chat view
     QAction *privateMessageItem; // P1
     QAction *changeNickItem;     // Nickname1
     QAction *whoIsItem;          // WhoIs1
@@ -221,6 +224,7 @@ public Q_SLOTS:
     void onCutTriggered();
     void onCopyTriggered();
     void onPasteTriggered();
+    void onFindTriggered();
     void onCancelTransferTriggered();
     void onTimestampsTriggered();
     void onNotificationsTriggered();
@@ -294,6 +298,7 @@ private:
     UnreadCounter m_unread;
     // The file offer waiting for the user's answer, above the input line.
     FileOfferBar *m_fileOfferBar = nullptr;
+    FindBar *m_findBar = nullptr;
     // The title names the own nick and the server while connected.
     QString m_titleNick;
     QString m_titleHost;

@@ -166,11 +166,12 @@ void TestClientWindow::menuItems_data()
     row("Cut1", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
     row("Copy1", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
     row("Paste1", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
+    row("Find1", "&Find", QKeySequence(QStringLiteral("Ctrl+F")));
     row("P1", "Private &Message", QKeySequence(QStringLiteral("Ctrl+M")));
     row("Nickname1", "&Nickname", QKeySequence(QStringLiteral("Ctrl+N")));
     row("WhoIs1", "&WhoIs", QKeySequence(QStringLiteral("Ctrl+W")));
     row("Game1", "&Game", QKeySequence(QStringLiteral("Ctrl+G")));
-    row("Se1", "Send &File", QKeySequence(QStringLiteral("Ctrl+F")));
+    row("Se1", "Send &File", QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     row("ModeratorMenu1", "&Kick and Topic", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     row("Modmenu1", "Mo&derator Tools", QKeySequence(QStringLiteral("Ctrl+Alt+M")));
     row("Help1", "&Help", QKeySequence());
