@@ -1,7 +1,11 @@
 #include "chatview.h"
 
+#include "chatlinks.h"
+
+#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -10,6 +14,8 @@
 #include <QTextDocument>
 #include <QTime>
 #include <QToolButton>
+
+#include <utility>
 
 namespace client {
 
@@ -93,6 +99,33 @@ void insertShown(QTextCursor &cursor, const QString &text, const QTextCharFormat
         cursor.insertText(text.sliced(segment), inEmoji ? emojiFormat : format);
 }
 
+// Inserts text as insertShown() does, with the addresses in it as links:
+// underlined, carrying the address they open. The text stays plain text
+// whatever it holds; only these anchors are ours.
+void insertLinked(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    const QList<TextLink> links = findLinks(text);
+    if (links.isEmpty()) {
+        insertShown(cursor, text, format);
+        return;
+    }
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    qsizetype at = 0;
+    for (const TextLink &link : links) {
+        if (link.start > at)
+            insertShown(cursor, text.sliced(at, link.start - at), format);
+        QTextCharFormat linkFormat = format;
+        linkFormat.setAnchor(true);
+        linkFormat.setAnchorHref(QString::fromLatin1(link.url.toEncoded()));
+        linkFormat.setFontUnderline(true);
+        insertShown(cursor, text.sliced(link.start, link.length), linkFormat);
+        at = link.start + link.length;
+    }
+    if (at < text.size())
+        insertShown(cursor, text.sliced(at), format);
+}
+
 // The line's own text decides its direction: a chat line's speaker
 // ("<ann> ") is left out, so that "<ann> שלום" reads from the right.
 bool isRightToLeftLine(const QString &line)
@@ -127,6 +160,7 @@ ChatView::ChatView(QWidget *parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    viewport()->setMouseTracking(true); // the pointing hand over a link
     m_flushTimer.setSingleShot(true);
     connect(&m_flushTimer, &QTimer::timeout, this, &ChatView::flush);
 
@@ -281,6 +315,32 @@ QColor ChatView::ownColour() const
     return darkBackground ? QColor(0x81, 0xC7, 0x84) : QColor(0x1B, 0x6E, 0x20);
 }
 
+void ChatView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedLink = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void ChatView::mouseMoveEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void ChatView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    const QString pressed = std::exchange(m_pressedLink, QString());
+    // A click on a link opens it; a drag that selects text does not.
+    if (event->button() != Qt::LeftButton || pressed.isEmpty() || textCursor().hasSelection()
+        || anchorAt(event->position().toPoint()) != pressed)
+        return;
+    const QUrl url = QUrl::fromEncoded(pressed.toLatin1(), QUrl::StrictMode);
+    if (url.isValid() && isLinkScheme(url))
+        QDesktopServices::openUrl(url);
+}
+
 bool ChatView::findText(const QString &text, FindFrom from)
 {
     flush();
@@ -380,7 +440,7 @@ void ChatView::replaceLine(qsizetype index, const QString &text)
     QTextCharFormat format;
     if (m_colours.at(index).isValid())
         format.setForeground(m_colours.at(index));
-    insertShown(cursor, shown, format);
+    insertLinked(cursor, shown, format);
 }
 
 void ChatView::flush()
@@ -438,11 +498,11 @@ void ChatView::flush()
             QTextCharFormat speaker = format;
             speaker.setForeground(ownColour());
             speaker.setFontWeight(QFont::Bold);
-            insertShown(cursor, run.left(from), format);
+            insertLinked(cursor, run.left(from), format);
             insertShown(cursor, run.sliced(from, length), speaker);
-            insertShown(cursor, run.sliced(from + length), format);
+            insertLinked(cursor, run.sliced(from + length), format);
         } else {
-            insertShown(cursor, run, format);
+            insertLinked(cursor, run, format);
         }
         // A line in a right-to-left script reads from the right.
         for (qsizetype line = runStart; line < m_written; ++line) {

@@ -23,6 +23,10 @@ namespace client {
 // where they are and a "New lines below" mark shows at the bottom; it takes
 // the view down when clicked, and scrolling to the bottom resumes following.
 //
+// Web, FTP and mail addresses in a line are links (chatlinks.h): underlined,
+// opened by a click through QDesktopServices. All else a line holds stays
+// plain text.
+//
 // A line can be highlighted (bold on a light background: a line that names
 // the user), the user's own lines show their "<nick>" in a colour of its own,
 // and a line can carry the time it arrived ("[14:02] "), which is then
@@ -99,6 +103,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A click on a link opens it in the desktop's browser or mail program.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 Q_SIGNALS:
     // The view changed (lines added or cleared); the window returns the focus
@@ -124,6 +132,7 @@ private:
     bool m_keepFollowing = false; // the view moves the scroll bar, not the user
     int m_lastMaximum = 0;        // the scroll bar's maximum before its range changes
     QToolButton *m_mark = nullptr;
+    QString m_pressedLink; // the link under the mouse button while it is down
     QColor m_currentColour;
     qsizetype m_written = 0;   // lines already in the document
     QTimer m_flushTimer;
