@@ -156,6 +156,8 @@ void ClientSession::restoreSettings()
         m_window->restoreGeometry(remembered.windowGeometry);
     m_window->setTimestamps(remembered.timestamps);
     m_window->setTrayNotifications(remembered.trayNotifications);
+    static_assert(RememberedSettings::MinZoom == MainWindow::MinZoom && RememberedSettings::MaxZoom == MainWindow::MaxZoom);
+    m_window->setZoom(remembered.zoom);
     m_historyLines = remembered.historyLines;
     m_core.history().setCount(remembered.historyLines);
 }
@@ -188,6 +190,7 @@ void ClientSession::saveSettings()
     s.windowGeometry = m_window->saveGeometry();
     s.timestamps = m_window->timestamps();
     s.trayNotifications = m_window->trayNotifications();
+    s.zoom = m_window->zoom();
     s.historyLines = m_historyLines;
     m_settings->save(s);
 }

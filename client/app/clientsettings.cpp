@@ -14,6 +14,7 @@ const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString TimestampsKey = QStringLiteral("View/Timestamps");
 const QString TrayKey = QStringLiteral("View/TrayNotifications");
 const QString HistoryKey = QStringLiteral("View/HistoryLines");
+const QString ZoomKey = QStringLiteral("View/Zoom");
 
 QString text(const QSettings &ini, const QString &key)
 {
@@ -56,6 +57,9 @@ RememberedSettings ClientSettings::load() const
     const int lines = text(ini, HistoryKey).trimmed().toInt(&ok);
     if (ok && lines >= 0 && lines <= RememberedSettings::MaxHistoryLines)
         s.historyLines = lines;
+    const int zoom = text(ini, ZoomKey).trimmed().toInt(&ok);
+    if (ok && zoom >= RememberedSettings::MinZoom && zoom <= RememberedSettings::MaxZoom)
+        s.zoom = zoom;
     return s;
 }
 
@@ -83,6 +87,7 @@ bool ClientSettings::save(const RememberedSettings &s) const
     ini.setValue(TimestampsKey, s.timestamps);
     ini.setValue(TrayKey, s.trayNotifications);
     ini.setValue(HistoryKey, s.historyLines);
+    ini.setValue(ZoomKey, s.zoom);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

@@ -21,6 +21,11 @@ struct RememberedSettings
     // transport, 0 to MaxHistoryLines (0: none).
     int historyLines = 100;
     static constexpr int MaxHistoryLines = 1000;
+    // The text size of the chat view and the input line, in steps of a
+    // tenth from the usual size (0), MinZoom to MaxZoom.
+    int zoom = 0;
+    static constexpr int MinZoom = -4;
+    static constexpr int MaxZoom = 10;
 
     bool operator==(const RememberedSettings &) const = default;
 };

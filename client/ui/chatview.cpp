@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTime>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <utility>
@@ -264,8 +265,28 @@ void ChatView::resizeEvent(QResizeEvent *event)
     placeMark();
 }
 
-QColor ChatView::colourOf(LineKind kind)
+QColor ChatView::colourOf(LineKind kind, bool darkBackground)
 {
+    if (darkBackground) {
+        // Lighter kin of the same hues: each keeps a contrast of at least
+        // 4.5 to 1 against the dark backgrounds of the usual desktops.
+        switch (kind) {
+        case LineKind::Chat: return QColor();
+        case LineKind::Info: return QColor(0x6C, 0xA0, 0xFF);
+        case LineKind::Error:
+        case LineKind::Left: return QColor(0xFF, 0x78, 0x78);
+        case LineKind::WhoIs: return QColor(0xF5, 0x7A, 0xE0);
+        case LineKind::Private:
+        case LineKind::PrivateSent: return QColor(0xFF, 0x7A, 0x9A);
+        case LineKind::NickChange: return QColor(0xA6, 0x99, 0xFF);
+        case LineKind::Game: return QColor(0xFF, 0x8C, 0xB8);
+        case LineKind::GameQuestion: return QColor(0xF0, 0x90, 0x90);
+        case LineKind::GameWon: return QColor(0xA8, 0x8C, 0xFF);
+        case LineKind::Earlier: return QColor(0xA8, 0xA8, 0xA8);
+        case LineKind::Progress: break;
+        }
+        return QColor();
+    }
     switch (kind) {
     case LineKind::Chat: return QColor();
     case LineKind::Info: return QColor(0x00, 0x00, 0xFF);         // blue
@@ -307,12 +328,59 @@ void ChatView::appendLine(const QString &text, LineKind kind, bool highlighted, 
     m_flushTimer.start(int(qMax<qint64>(0, FlushIntervalMs - since)));
 }
 
+bool ChatView::hasDarkBackground() const
+{
+    return palette().color(QPalette::Base).lightness() < 128;
+}
+
 QColor ChatView::ownColour() const
 {
     // Dark green on a light background, light green on a dark one: both
     // keep a contrast of at least 4.5 to 1 against it.
-    const bool darkBackground = palette().color(QPalette::Base).lightness() < 128;
-    return darkBackground ? QColor(0x81, 0xC7, 0x84) : QColor(0x1B, 0x6E, 0x20);
+    return hasDarkBackground() ? QColor(0x81, 0xC7, 0x84) : QColor(0x1B, 0x6E, 0x20);
+}
+
+QColor ChatView::highlightColour() const
+{
+    // A light yellow under the dark text of a light palette, a dark amber
+    // under the light text of a dark one.
+    return hasDarkBackground() ? QColor(0x3D, 0x33, 0x00) : QColor(0xFF, 0xF0, 0xA8);
+}
+
+QColor ChatView::shownColour(const QColor &colour) const
+{
+    if (!colour.isValid() || !hasDarkBackground())
+        return colour;
+    for (LineKind kind : {LineKind::Info, LineKind::Error, LineKind::WhoIs, LineKind::Private, LineKind::NickChange,
+                          LineKind::Game, LineKind::GameQuestion, LineKind::GameWon, LineKind::Earlier}) {
+        if (colourOf(kind) == colour)
+            return colourOf(kind, true);
+    }
+    return colour;
+}
+
+void ChatView::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || hasDarkBackground() == m_drawnDark)
+        return;
+    // The desktop went from light to dark or back: every line is drawn
+    // again in the colours of the new background, the view staying where it
+    // was.
+    flush();
+    const bool following = m_following;
+    const bool linesBelow = m_linesBelow;
+    const int shown = verticalScrollBar()->value();
+    m_keepFollowing = true;
+    clear();
+    m_written = 0;
+    m_keepFollowing = false;
+    m_following = following;
+    flush();
+    if (!following)
+        verticalScrollBar()->setValue(shown);
+    m_linesBelow = linesBelow; // no line is new for being drawn again
+    updateMark();
 }
 
 void ChatView::mousePressEvent(QMouseEvent *event)
@@ -339,6 +407,22 @@ void ChatView::mouseReleaseEvent(QMouseEvent *event)
     const QUrl url = QUrl::fromEncoded(pressed.toLatin1(), QUrl::StrictMode);
     if (url.isValid() && isLinkScheme(url))
         QDesktopServices::openUrl(url);
+}
+
+void ChatView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // The window's zoom, not the view's own, so that it is remembered and
+    // the input line follows; one step per notch of the wheel.
+    m_wheelZoom += event->angleDelta().y();
+    const int steps = m_wheelZoom / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelZoom -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        Q_EMIT zoomWheeled(steps);
+    event->accept();
 }
 
 bool ChatView::findText(const QString &text, FindFrom from)
@@ -439,7 +523,7 @@ void ChatView::replaceLine(qsizetype index, const QString &text)
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     QTextCharFormat format;
     if (m_colours.at(index).isValid())
-        format.setForeground(m_colours.at(index));
+        format.setForeground(shownColour(m_colours.at(index)));
     insertLinked(cursor, shown, format);
 }
 
@@ -458,6 +542,7 @@ void ChatView::flush()
     const QTextCursor selected = textCursor();
     const int selectionAnchor = selected.anchor();
     const int selectionPosition = selected.position();
+    m_drawnDark = hasDarkBackground();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -486,10 +571,10 @@ void ChatView::flush()
         }
         QTextCharFormat format;
         if (colour.isValid())
-            format.setForeground(colour);
+            format.setForeground(shownColour(colour));
         if (highlighted) {
             format.setFontWeight(QFont::Bold);
-            format.setBackground(QColor(0xFF, 0xF0, 0xA8)); // a light yellow
+            format.setBackground(highlightColour());
         }
         if (own) {
             // The run is the one line, after its separator if any.

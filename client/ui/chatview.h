@@ -32,9 +32,11 @@ namespace client {
 // and a line can carry the time it arrived ("[14:02] "), which is then
 // part of the line as lines() and saving see it.
 //
-// Each kind of line has its colour (colourOf()). The view has a current text
-// colour: appending a line in a colour makes that colour the current one, and
-// a Progress line takes the colour the view has at that moment.
+// Each kind of line has its colour (colourOf()), a lighter one on a dark
+// palette, which the view follows when the desktop switches. The view has a
+// current text colour: appending a line in a colour makes that colour the
+// current one, and a Progress line takes the colour the view has at that
+// moment.
 //
 // Lines are recorded at once in a compact store (one text buffer, one end
 // offset and one colour per line), which lines() and saving read. The text
@@ -99,22 +101,36 @@ public:
 
     // The colour of a kind of line; invalid for a chat line, which takes the
     // view's own text colour, and for Progress, which takes the current one.
-    static QColor colourOf(LineKind kind);
+    // The colours are the light look's; on a dark background each line is
+    // drawn in its kind's `darkBackground` colour instead.
+    static QColor colourOf(LineKind kind, bool darkBackground = false);
+    // Whether the view's palette is a dark one (its base is dark).
+    bool hasDarkBackground() const;
+    // The background of a highlighted line in the view's palette.
+    QColor highlightColour() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The palette turned dark or light: the lines are drawn again.
+    void changeEvent(QEvent *event) override;
     // A click on a link opens it in the desktop's browser or mail program.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 Q_SIGNALS:
     // The view changed (lines added or cleared); the window returns the focus
     // to the input line.
     void changed();
+    // Ctrl and the mouse wheel: the user wants the text this many steps
+    // larger (or smaller); the window zooms.
+    void zoomWheeled(int steps);
 
 private:
     QString lineAt(qsizetype i) const;
+    // The colour a line of `colour` is drawn in on the view's background.
+    QColor shownColour(const QColor &colour) const;
     void placeMark();
     void updateMark();
     void toBottom();
@@ -133,7 +149,9 @@ private:
     int m_lastMaximum = 0;        // the scroll bar's maximum before its range changes
     QToolButton *m_mark = nullptr;
     QString m_pressedLink; // the link under the mouse button while it is down
+    int m_wheelZoom = 0;   // the wheel's turn towards the next zoom step
     QColor m_currentColour;
+    bool m_drawnDark = false;  // the lines in the document are drawn for a dark background
     qsizetype m_written = 0;   // lines already in the document
     QTimer m_flushTimer;
     QElapsedTimer m_sinceFlush;

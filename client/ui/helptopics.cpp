@@ -148,7 +148,7 @@ QList<HelpTopic> makeTopics()
                   "nick field picks the nick from the users online.</p>"
                   "<p>A moderator cannot be kicked or frozen: the attempt only shows a warning.</p>")),
         topic(0, QT_TRANSLATE_NOOP("HelpTopics", "Menus, toolbar and keys"),
-              QT_TRANSLATE_NOOP("HelpTopics", "keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat;find;search"),
+              QT_TRANSLATE_NOOP("HelpTopics", "keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat;find;search;zoom;text size"),
               QT_TRANSLATE_NOOP("HelpTopics",
                   "<h2>Menus, toolbar and keys</h2>"
                   "<table border='0' cellspacing='4'>"
@@ -162,6 +162,8 @@ QList<HelpTopic> makeTopics()
                   "<tr><td>Ctrl+G</td><td>Game</td></tr>"
                   "<tr><td>Ctrl+F</td><td>Find in the chat: Enter next, Shift+Enter previous, Esc closes</td></tr>"
                   "<tr><td>Ctrl+Shift+F</td><td>Send File</td></tr>"
+                  "<tr><td>Ctrl++ / Ctrl+- / Ctrl+0</td><td>larger, smaller, usual text in the chat and the input "
+                  "line (View menu; Ctrl and the mouse wheel too), remembered</td></tr>"
                   "<tr><td>F1</td><td>help on the window or field you are in</td></tr></table>"
                   "<p><b>Copy</b> takes the text selected in the input line, or else the text selected in the "
                   "chat. <b>Cut</b> and <b>Paste</b> work on the input line. Right-click the window for the same "

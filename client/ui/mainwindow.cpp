@@ -97,7 +97,7 @@ constexpr Picture TrayPicture{"user-available-symbolic", QStyle::SP_ComputerIcon
 // Where a command's control stands: a toolbar button, the button beside the
 // topic, or an item of a menu (the menu bar's own items, the input line's and
 // chat view's pop-up menu, the online list's pop-up menu).
-enum class Place { Toolbar, TopicRow, FileMenu, EditMenu, ToolsMenu, MenuBar, EditPopup, ListPopup };
+enum class Place { Toolbar, TopicRow, FileMenu, EditMenu, ViewMenu, ToolsMenu, MenuBar, EditPopup, ListPopup };
 
 // How a command's control looks and behaves beyond its row's plain fields.
 enum Trait {
@@ -186,6 +186,14 @@ const MainWindow::CommandTable &MainWindow::commandTable()
         // keeps its letter with Shift.
         {Place::EditMenu, "Find1", QT_TRANSLATE_NOOP("client::MainWindow", "&Find"), "Ctrl+F", FindPicture, {}, {}, &W::findItem,
          &W::onFindTriggered, {}, SeparatorBefore},
+        // The size of the chat's text, remembered. Ctrl+= zooms in too, for
+        // keyboards where + needs Shift.
+        {Place::ViewMenu, "ZoomIn1", QT_TRANSLATE_NOOP("client::MainWindow", "Zoom &In"), "Ctrl++", {}, {}, {}, &W::zoomInItem,
+         &W::onZoomInTriggered},
+        {Place::ViewMenu, "ZoomOut1", QT_TRANSLATE_NOOP("client::MainWindow", "Zoom &Out"), "Ctrl+-", {}, {}, {}, &W::zoomOutItem,
+         &W::onZoomOutTriggered},
+        {Place::ViewMenu, "ZoomReset1", QT_TRANSLATE_NOOP("client::MainWindow", "&Normal Size"), "Ctrl+0", {}, {}, {},
+         &W::zoomResetItem, &W::onZoomResetTriggered},
         {Place::ToolsMenu, "P1", QT_TRANSLATE_NOOP("client::MainWindow", "Private &Message"), "Ctrl+M", PrivateMessagePicture,
          C::PrivateMessageItem, {}, &W::privateMessageItem, {}, D::PrivateMessage},
         {Place::ToolsMenu, "Nickname1", QT_TRANSLATE_NOOP("client::MainWindow", "&Nickname"), "Ctrl+N", ChangeNickPicture, C::ChangeNickItem, {},
@@ -359,6 +367,10 @@ void MainWindow::createControls()
     root->addWidget(toolbarPanel);
     root->addLayout(body, 1);
 
+    // The sizes the zoom starts from.
+    m_chatFont = chatView->font();
+    m_inputFont = m_inputLine->font();
+
     statusPane = new StatusBar(this);
     StatusPanels = statusPane->panels();
     TransportPanel = statusPane->transportPanel();
@@ -409,6 +421,7 @@ void MainWindow::createMenus()
     setMenuBar(mainMenu);
     FileMenu = mainMenu->addMenu(tr("&File"));
     EditMenu = mainMenu->addMenu(tr("&Edit"));
+    ViewMenu = mainMenu->addMenu(tr("&View"));
     ToolsMenu = mainMenu->addMenu(tr("&Tools"));
     editPopup = new QMenu(this);
     editPopup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -426,6 +439,7 @@ void MainWindow::createMenus()
         case Place::MenuBar: break;
         case Place::FileMenu: menu = FileMenu; break;
         case Place::EditMenu: menu = EditMenu; break;
+        case Place::ViewMenu: menu = ViewMenu; break;
         case Place::ToolsMenu: menu = ToolsMenu; break;
         case Place::EditPopup: menu = editPopup; break;
         case Place::ListPopup: menu = listPopup; break;
@@ -458,6 +472,7 @@ void MainWindow::createMenus()
         else if (r.opens)
             connect(a, &QAction::triggered, this, [this, d = *r.opens] { showDialog(d); });
     }
+    zoomInItem->setShortcuts({zoomInItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     // Offered only where the desktop has a tray to show them.
     notificationsItem->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
 }
@@ -477,6 +492,7 @@ void MainWindow::wireControls()
     m_moderatorToolsDialog->setNickSource([this] { return onlineList->nicks(); });
     connect(m_inputLine, &InputLineEdit::linesPasted, this, &MainWindow::pasteLines);
     connect(chatView, &ChatView::changed, this, &MainWindow::onChatViewChanged);
+    connect(chatView, &ChatView::zoomWheeled, this, [this](int steps) { userZoom(m_zoom + steps); });
     connect(m_findBar, &FindBar::closed, m_inputLine, [this] { m_inputLine->setFocus(); });
 
     // The keys of the menus come before the controls' own: Ctrl+V pastes
@@ -724,6 +740,48 @@ void MainWindow::onChatViewChanged()
 void MainWindow::onFindTriggered()
 {
     m_findBar->open();
+}
+
+void MainWindow::onZoomInTriggered()
+{
+    userZoom(m_zoom + 1);
+}
+
+void MainWindow::onZoomOutTriggered()
+{
+    userZoom(m_zoom - 1);
+}
+
+void MainWindow::onZoomResetTriggered()
+{
+    userZoom(0);
+}
+
+void MainWindow::userZoom(int steps)
+{
+    const int before = m_zoom;
+    setZoom(steps);
+    if (m_zoom != before)
+        Q_EMIT settingsChanged();
+}
+
+void MainWindow::setZoom(int steps)
+{
+    m_zoom = qBound(MinZoom, steps, MaxZoom);
+    // Each step a tenth of the usual size.
+    const auto scaled = [this](const QFont &usual) {
+        QFont font = usual;
+        const double factor = 1.0 + 0.1 * m_zoom;
+        if (usual.pointSizeF() > 0)
+            font.setPointSizeF(usual.pointSizeF() * factor);
+        else
+            font.setPixelSize(qMax(1, qRound(usual.pixelSize() * factor)));
+        return font;
+    };
+    chatView->setFont(scaled(m_chatFont));
+    m_inputLine->setFont(scaled(m_inputFont));
+    zoomInItem->setEnabled(m_zoom < MaxZoom);
+    zoomOutItem->setEnabled(m_zoom > MinZoom);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include "statusbar.h"
 #include "unreadcounter.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -133,6 +134,7 @@ public:
     QMenuBar *mainMenu; // MainMenu1
     QMenu *FileMenu;
     QMenu *EditMenu;
+    QMenu *ViewMenu;
     QMenu *ToolsMenu;
     QAction *connectItem;        // Connect1
     QAction *disconnectItem;     // Disconnect1
@@ -142,6 +144,9 @@ public:
     QAction *copyItem;           // Copy1
     QAction *pasteItem;          // Paste1
     QAction *findItem;           // Find1: the find bar over the chat view
+    QAction *zoomInItem;         // ZoomIn1: larger text in the chat view and the input line
+    QAction *zoomOutItem;        // ZoomOut1: smaller text
+    QAction *zoomResetItem;      // ZoomReset1: the usual size
     QAction *privateMessageItem; // P1
     QAction *changeNickItem;     // Nickname1
     QAction *whoIsItem;          // WhoIs1
@@ -175,6 +180,12 @@ public:
     // Notifications through the desktop's tray, where there is one.
     void setTrayNotifications(bool on);
     bool trayNotifications() const;
+    // The size of the text in the chat view and the input line, in steps of
+    // a tenth of the usual size from MinZoom to MaxZoom (0: the usual size).
+    static constexpr int MinZoom = -4;
+    static constexpr int MaxZoom = 10;
+    void setZoom(int steps);
+    int zoom() const { return m_zoom; }
     // What arrived while the window was in the background.
     int unreadCount() const { return m_unread.count(); }
 
@@ -225,6 +236,9 @@ public Q_SLOTS:
     void onCopyTriggered();
     void onPasteTriggered();
     void onFindTriggered();
+    void onZoomInTriggered();
+    void onZoomOutTriggered();
+    void onZoomResetTriggered();
     void onCancelTransferTriggered();
     void onTimestampsTriggered();
     void onNotificationsTriggered();
@@ -269,6 +283,8 @@ private:
     BoxButton defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons);
     BoxButton askUser(BoxKind kind, const QString &text, BoxButtons buttons);
     void updateTitle();
+    // The user changed the zoom: set, and remembered when it changed.
+    void userZoom(int steps);
 
     ClientCore &m_core;
 
@@ -299,6 +315,9 @@ private:
     // The file offer waiting for the user's answer, above the input line.
     FileOfferBar *m_fileOfferBar = nullptr;
     FindBar *m_findBar = nullptr;
+    int m_zoom = 0;
+    QFont m_chatFont;  // the chat view's and the input line's usual fonts
+    QFont m_inputFont;
     // The title names the own nick and the server while connected.
     QString m_titleNick;
     QString m_titleHost;

@@ -1,9 +1,11 @@
 // The chat view as the user meets it in the real main window: finding a word
-// said earlier, links in chat lines.
+// said earlier, links in chat lines, the zoom and the colours on light and
+// dark palettes.
 
 #include "clientwindowdriver.h"
 #include "catalogue.h"
 #include "chatview.h"
+#include "clientsettings.h"
 #include "findbar.h"
 #include "mainwindow.h"
 
@@ -11,11 +13,18 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 using client::LineKind;
 
@@ -122,6 +131,9 @@ private Q_SLOTS:
     void links_data();
     void links();
     void clickOpensOnlyTheLink();
+    void zoomKeysAreRemembered();
+    void lineColoursKeepTheirContrast_data();
+    void lineColoursKeepTheirContrast();
 };
 
 void TestChatView::findsWordSaidEarlier()
@@ -314,6 +326,160 @@ void TestChatView::clickOpensOnlyTheLink()
     // A click on the link opens it, once.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, pointAt(QStringLiteral("example")));
     QCOMPARE(browser.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/docs"))});
+}
+
+void TestChatView::zoomKeysAreRemembered()
+{
+    QTemporaryDir dir;
+    client::ClientOptions options;
+    options.rememberSettings = true;
+    options.settingsFile = dir.filePath(QStringLiteral("chatclient.ini"));
+    qreal usualChat = 0;
+    qreal usualInput = 0;
+    {
+        ClientWindowDriver first(options);
+        client::MainWindow *w = first.window;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        usualChat = w->chatView->font().pointSizeF();
+        usualInput = w->inputLine()->font().pointSizeF();
+        QVERIFY(usualChat > 0 && usualInput > 0);
+        QWidget *input = w->inputLine();
+        // Each key as the user presses it, and the size it leaves, in tenths
+        // of the usual size.
+        const QList<std::tuple<Qt::Key, Qt::KeyboardModifiers, int>> presses = {
+            {Qt::Key_Plus, Qt::ControlModifier, 11},
+            {Qt::Key_Equal, Qt::ControlModifier, 12}, // the key of + without its Shift
+            {Qt::Key_Plus, Qt::ControlModifier, 13},
+            {Qt::Key_Minus, Qt::ControlModifier, 12},
+            {Qt::Key_0, Qt::ControlModifier, 10},
+            {Qt::Key_Minus, Qt::ControlModifier, 9},
+        };
+        for (const auto &[key, modifiers, tenths] : presses) {
+            QTest::keyClick(input, key, modifiers);
+            QCOMPARE(w->chatView->font().pointSizeF(), usualChat * tenths / 10);
+            QCOMPARE(w->inputLine()->font().pointSizeF(), usualInput * tenths / 10);
+            QVERIFY(w->inputLine()->text().isEmpty()); // the keys typed nothing
+        }
+        // The sizes end at the smallest and largest step.
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w->zoom(), client::MainWindow::MinZoom);
+        QVERIFY(w->chatView->font().pointSizeF() > 0);
+        QVERIFY(!w->zoomOutItem->isEnabled());
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(input, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(w->zoom(), client::MainWindow::MaxZoom);
+        QVERIFY(!w->zoomInItem->isEnabled());
+        // Ctrl and the wheel zoom the same way, a step per notch.
+        const QPoint middle = w->chatView->viewport()->rect().center();
+        QWheelEvent down(middle, w->chatView->viewport()->mapToGlobal(middle), {}, QPoint(0, -240), Qt::NoButton,
+                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->chatView->viewport(), &down);
+        QCOMPARE(w->zoom(), client::MainWindow::MaxZoom - 2);
+        QCOMPARE(w->inputLine()->font().pointSizeF(), usualInput * (10 + client::MainWindow::MaxZoom - 2) / 10);
+    } // the session ends
+
+    QCOMPARE(client::ClientSettings(options.settingsFile).load().zoom, client::MainWindow::MaxZoom - 2);
+    ClientWindowDriver second(options);
+    QCOMPARE(second.window->zoom(), client::MainWindow::MaxZoom - 2);
+    QCOMPARE(second.window->chatView->font().pointSizeF(), usualChat * (10 + client::MainWindow::MaxZoom - 2) / 10);
+}
+
+namespace {
+
+// WCAG 2's relative luminance and contrast ratio.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A desktop's palette for the view: its text and its base.
+QPalette paletteOf(const QColor &text, const QColor &base)
+{
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Base, base);
+    }
+    return palette;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(client::LineKind)
+
+void TestChatView::lineColoursKeepTheirContrast_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<client::LineKind>("kind");
+    QTest::addColumn<bool>("highlighted");
+    QTest::addColumn<double>("least");
+    // The light look keeps the colours the chat always had; the palest of
+    // them (the game's pink, 3.4 to 1 on white) sets its floor at WCAG's 3 to
+    // 1. The dark colours are ours: 4.5 to 1 on each desktop's dark base.
+    const QList<std::tuple<const char *, QPalette, double>> palettes = {
+        {"light", paletteOf(Qt::black, Qt::white), 3.0},
+        {"Breeze Dark", paletteOf(QColor(0xEF, 0xF0, 0xF1), QColor(0x23, 0x26, 0x29)), 4.5},
+        {"Adwaita dark", paletteOf(Qt::white, QColor(0x2D, 0x2D, 0x2D)), 4.5},
+        {"dark grey", paletteOf(QColor(0xDD, 0xDD, 0xDD), QColor(0x35, 0x35, 0x35)), 4.5},
+    };
+    using K = client::LineKind;
+    const QList<std::pair<const char *, K>> kinds = {
+        {"chat", K::Chat},   {"info", K::Info},        {"error", K::Error},   {"left", K::Left},
+        {"who is", K::WhoIs}, {"private", K::Private}, {"private sent", K::PrivateSent},
+        {"nick change", K::NickChange}, {"game", K::Game}, {"game question", K::GameQuestion},
+        {"game won", K::GameWon}, {"earlier", K::Earlier},
+    };
+    for (const auto &[paletteName, palette, least] : palettes) {
+        for (const auto &[kindName, kind] : kinds)
+            QTest::addRow("%s, %s", paletteName, kindName) << palette << kind << false << least;
+        // A line that names the user, on its highlight: the light look's
+        // yellow under black is far above the floor, so 4.5 for both.
+        QTest::addRow("%s, chat naming the user", paletteName) << palette << K::Chat << true << 4.5;
+    }
+}
+
+void TestChatView::lineColoursKeepTheirContrast()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(client::LineKind, kind);
+    QFETCH(bool, highlighted);
+    QFETCH(double, least);
+    // Lines drawn in the light look first: a desktop that turns dark draws
+    // them again.
+    client::ChatView view;
+    view.setPalette(paletteOf(Qt::black, Qt::white));
+    view.appendLine(QStringLiteral("first"), kind, highlighted);
+    view.flush();
+    view.setPalette(palette);
+    view.appendLine(QStringLiteral("second"), kind, highlighted);
+    view.flush();
+    QCOMPARE(view.colours().size(), 2);
+    for (int line = 0; line < 2; ++line) {
+        const QTextCharFormat format = view.document()->findBlockByNumber(line).begin().fragment().charFormat();
+        const QColor text = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                            : palette.color(QPalette::Text);
+        const QColor base = format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color()
+                                                                            : palette.color(QPalette::Base);
+        QVERIFY2(contrast(text, base) >= least,
+                 qPrintable(QStringLiteral("line %1: %2 on %3 is %4 to 1")
+                                .arg(line)
+                                .arg(text.name(), base.name())
+                                .arg(contrast(text, base), 0, 'f', 2)));
+        QCOMPARE(format.hasProperty(QTextFormat::BackgroundBrush), highlighted);
+    }
+    // What the view records is the kind's own colour, whatever it is drawn in.
+    QCOMPARE(view.colours().constLast(), client::ChatView::colourOf(kind));
 }
 
 QTEST_MAIN(TestChatView)

@@ -167,6 +167,9 @@ void TestClientWindow::menuItems_data()
     row("Copy1", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
     row("Paste1", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
     row("Find1", "&Find", QKeySequence(QStringLiteral("Ctrl+F")));
+    row("ZoomIn1", "Zoom &In", QKeySequence(QStringLiteral("Ctrl++")));
+    row("ZoomOut1", "Zoom &Out", QKeySequence(QStringLiteral("Ctrl+-")));
+    row("ZoomReset1", "&Normal Size", QKeySequence(QStringLiteral("Ctrl+0")));
     row("P1", "Private &Message", QKeySequence(QStringLiteral("Ctrl+M")));
     row("Nickname1", "&Nickname", QKeySequence(QStringLiteral("Ctrl+N")));
     row("WhoIs1", "&WhoIs", QKeySequence(QStringLiteral("Ctrl+W")));
