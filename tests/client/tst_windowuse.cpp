@@ -726,13 +726,15 @@ void TestWindowUse::settingsFileUnreadable()
     const QString path = dir.filePath(QStringLiteral("chatclient.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("\x01\x02[Connection\nName=\xff\xfe\nView/Timestamps=maybe\n[Window]\nGeometry=@ByteArray(junk)\n");
+    file.write("\x01\x02[Connection\nName=\xff\xfe\nView/Timestamps=maybe\n[Window]\nGeometry=@ByteArray(junk)\n"
+               "[View]\nZoom=99\n");
     file.close();
     client::ClientOptions options;
     options.rememberSettings = true;
     options.settingsFile = path;
     Fixture f(options);
     QVERIFY(!f.window->timestamps());
+    QCOMPARE(f.window->zoom(), 0); // a size out of range is the usual one
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
     QVERIFY(f.window->width() >= 615);
