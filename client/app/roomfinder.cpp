@@ -8,7 +8,7 @@
 
 namespace client {
 
-RoomFinder::RoomFinder(QObject *parent) : QObject(parent)
+RoomFinder::RoomFinder(QObject *parent) : QObject(parent), m_defaultPort(chat::DefaultServerPort + 1)
 {
     m_timer.setInterval(AskEveryMs);
     connect(&m_timer, &QTimer::timeout, this, &RoomFinder::ask);
@@ -76,7 +76,8 @@ void RoomFinder::ask()
 {
     m_rooms.forgetBefore(m_clock.elapsed() - ForgetAfterMs);
     const QByteArray question = chat::discovery::question();
-    const QList<Target> targets = m_targets.isEmpty() ? defaultTargets(chat::DefaultServerPort + 1) : m_targets;
+    // The interfaces as they are now: a cable plugged in meanwhile counts.
+    const QList<Target> targets = m_targets.isEmpty() ? defaultTargets(m_defaultPort) : m_targets;
     for (const Target &target : targets)
         m_socket.writeDatagram(question, target.address, target.port);
 }

@@ -33,6 +33,8 @@ public:
 
     // Where to ask; empty (the default): defaultTargets().
     void setTargets(const QList<Target> &targets) { m_targets = targets; }
+    // The port defaultTargets() ask on: the framed port's number.
+    void setDefaultPort(quint16 port) { m_defaultPort = port; }
     // The broadcast address of every IPv4 interface that is up and can
     // broadcast, and 127.0.0.1, each on `port`.
     static QList<Target> defaultTargets(quint16 port);
@@ -51,6 +53,7 @@ private:
     void readAnswers();
 
     QList<Target> m_targets;
+    quint16 m_defaultPort;
     QUdpSocket m_socket;
     QTimer m_timer;
     QElapsedTimer m_clock;

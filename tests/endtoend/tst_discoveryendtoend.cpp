@@ -147,6 +147,34 @@ private Q_SLOTS:
             QVERIFY(answer.size() <= chat::discovery::AnswerFactor * chat::discovery::QuestionBytes);
     }
 
+    // --discover's list: addresses with or without a port; anything else
+    // refused whole.
+    void targetsFromTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("targets"); // "address:port"; empty: refused
+        QTest::newRow("one") << QStringLiteral("192.168.1.255") << QStringList{QStringLiteral("192.168.1.255:201")};
+        QTest::newRow("several, ports") << QStringLiteral("127.0.0.1:5001, 10.0.0.255")
+                                        << QStringList{QStringLiteral("127.0.0.1:5001"), QStringLiteral("10.0.0.255:201")};
+        QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("name") << QStringLiteral("chat.lan") << QStringList();
+        QTest::newRow("IPv6") << QStringLiteral("::1") << QStringList();
+        QTest::newRow("port 0") << QStringLiteral("127.0.0.1:0") << QStringList();
+        QTest::newRow("port too big") << QStringLiteral("127.0.0.1:65536") << QStringList();
+        QTest::newRow("one bad of two") << QStringLiteral("127.0.0.1,x") << QStringList();
+    }
+    void targetsFromTheCommandLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, targets);
+        const auto parsed = RoomFinder::parseTargets(text, 201);
+        QStringList got;
+        for (const RoomFinder::Target &t : parsed.value_or(QList<RoomFinder::Target>()))
+            got.append(QStringLiteral("%1:%2").arg(t.address.toString()).arg(t.port));
+        QCOMPARE(parsed.has_value(), !targets.isEmpty());
+        QCOMPARE(got, targets);
+    }
+
     // Discovery=false leaves the UDP port unbound: nothing answers there.
     void settingTurnsItOff()
     {
