@@ -3,6 +3,7 @@
 #include "codes.h"
 #include "fingerprint.h"
 #include "languagechoice.h"
+#include "roomfinder.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -66,9 +67,14 @@ ClientCommandLine::ClientCommandLine(const QString &program)
                                 "the system's language, C where there is no translation for it).")
                      .arg(chat::language::choices().join(QStringLiteral(", "))),
                  QStringLiteral("LANG"))
+    , m_discover(QStringLiteral("discover"),
+                 QStringLiteral("Where the connection dialog looks for rooms: IPv4 addresses separated by commas, "
+                                "each with an optional :PORT (default: the framed port; without this option the "
+                                "broadcast address of every interface and 127.0.0.1)."),
+                 QStringLiteral("ADDRESS[:PORT],..."))
 {
     m_parser.setApplicationDescription(QStringLiteral("LAN chat client"));
-    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_trustFingerprint, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings, m_language});
+    m_parser.addOptions({m_serverPort, m_framedPort, m_legacy, m_trustFingerprint, m_transferPort, m_transferAddress, m_name, m_nick, m_host, m_connect, m_settings, m_language, m_discover});
 }
 
 void ClientCommandLine::fail(const QString &message) const
@@ -143,6 +149,16 @@ std::optional<ClientOptions> ClientCommandLine::parse(int &argc, char **argv, in
     options.connectAtStart = m_parser.isSet(m_connect);
     options.serverPortGiven = m_parser.isSet(m_serverPort);
     options.rememberSettings = true;
+    options.findRooms = true;
+    if (m_parser.isSet(m_discover)) {
+        options.discover = m_parser.value(m_discover);
+        if (!RoomFinder::parseTargets(options.discover, 1)) {
+            fail(QStringLiteral("--discover needs IPv4 addresses, each with an optional :PORT from 1 to 65535, "
+                                "separated by commas, not '%1'")
+                     .arg(options.discover));
+            return std::nullopt;
+        }
+    }
     options.settingsFile = m_parser.value(m_settings);
     if (m_parser.isSet(m_language)) {
         options.language = m_parser.value(m_language);

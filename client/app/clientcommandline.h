@@ -55,6 +55,7 @@ private:
     QCommandLineOption m_connect;
     QCommandLineOption m_settings;
     QCommandLineOption m_language;
+    QCommandLineOption m_discover;
 };
 
 } // namespace client

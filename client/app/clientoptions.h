@@ -44,6 +44,14 @@ struct ClientOptions
     // location). The program does; sessions built by tests do not.
     bool rememberSettings = false;
     QString settingsFile;
+    // Look for rooms on the LAN while the connection dialog is shown. The
+    // program does; sessions built by tests do when they say so, with
+    // `discover` set, so that no test broadcasts.
+    bool findRooms = false;
+    // Where to look (--discover): "ADDRESS[:PORT]" items separated by
+    // commas, the port by default the framed port; empty: the broadcast
+    // address of every interface and 127.0.0.1.
+    QString discover;
     // The language of the texts: "C" (as written in the program), "en", "id";
     // empty: the system's (chat::language::install), and English where the
     // system's language has no translation (UntranslatedLanguage).

@@ -129,8 +129,30 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
         restoreSettings();
         connect(m_window.get(), &MainWindow::settingsChanged, this, &ClientSession::saveSettings);
     }
-    // The command line wins over what was remembered.
+    // The rooms on the LAN, looked for while the connection dialog is shown.
     ConnectDialog *registration = m_window->connectDialog();
+    registration->setRooms(&m_finder.rooms());
+    registration->setTrustLookup([this](const QString &server) {
+        return m_options.trustFingerprint.isEmpty() ? trustedFingerprint(server) : m_options.trustFingerprint;
+    });
+    const quint16 framedPort = options.framedPort != 0 ? options.framedPort
+                               : options.serverPort < 65535 ? quint16(options.serverPort + 1)
+                                                            : options.serverPort;
+    m_finder.setDefaultPort(framedPort);
+    m_finder.setTargets(RoomFinder::parseTargets(options.discover, framedPort).value_or(QList<RoomFinder::Target>()));
+    if (options.findRooms)
+        connect(registration, &ConnectDialog::shownChanged, this, [this](bool shown) {
+            if (shown)
+                m_finder.start();
+            else
+                m_finder.stop();
+        });
+    // A room chosen from the list names its framed port; an address typed
+    // goes to the one the options give.
+    connect(registration, &ConnectDialog::framedPortChosen, this, [this](quint16 port) {
+        m_link.setTransport(port != 0 ? port : m_options.framedPort, m_options.legacyOnly);
+    });
+    // The command line wins over what was remembered.
     if (options.name)
         registration->nameField->setText(*options.name);
     if (options.nick)

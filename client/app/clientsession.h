@@ -5,6 +5,7 @@
 #include "clientsettings.h"
 #include "clientsocket.h"
 #include "clientsocketlink.h"
+#include "roomfinder.h"
 #include "transfercontroller.h"
 
 #include <QHash>
@@ -56,6 +57,8 @@ public:
     chat::ClientSocket &socket() { return m_socket; }
     // The file-transfer components (NMStrm1, NMStrmServ1) and their wiring.
     TransferController &transfer() { return m_transfer; }
+    // The rooms found on the LAN, listed in the connection dialog.
+    RoomFinder &finder() { return m_finder; }
 
 private:
     void restoreSettings();
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     ClientCore m_core;
     TransferController m_transfer;
+    RoomFinder m_finder;
     // The wait before each try of the automatic reconnect.
     QTimer m_reconnectTimer;
     // How many of the room's latest lines to ask for on joining (remembered).

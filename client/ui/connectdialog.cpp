@@ -2,8 +2,12 @@
 
 #include "clientcore.h"
 #include "dialoglook.h"
+#include "foundrooms.h"
 #include "textcodec.h"
 
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,6 +46,52 @@ private:
     QLineEdit *m_edit;
 };
 
+// The list's look of a FoundRooms row: a lock before the name of a room that
+// speaks TLS, and a warning on one whose announced certificate differs from
+// the one trusted for it.
+class RoomListLook : public QIdentityProxyModel
+{
+public:
+    RoomListLook(std::function<QString(const QString &)> *lookup, QObject *parent)
+        : QIdentityProxyModel(parent), m_lookup(lookup)
+    {
+    }
+
+    bool marked(const QModelIndex &index) const
+    {
+        const QString announced = QIdentityProxyModel::data(index, FoundRooms::FingerprintRole).toString();
+        if (announced.isEmpty() || !*m_lookup)
+            return false;
+        const QString trusted = (*m_lookup)(QIdentityProxyModel::data(index, FoundRooms::ServerKeyRole).toString());
+        return !trusted.isEmpty() && trusted != announced;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == ConnectDialog::MarkedRole)
+            return marked(index);
+        const bool tls = QIdentityProxyModel::data(index, FoundRooms::TlsRole).toBool();
+        if (role == Qt::DisplayRole && index.column() == FoundRooms::NameColumn) {
+            QString name = QIdentityProxyModel::data(index, role).toString();
+            if (tls)
+                name.prepend(QStringLiteral("\U0001F512 "));
+            if (marked(index))
+                name.prepend(QStringLiteral("\u26A0 "));
+            return name;
+        }
+        if (role == Qt::ToolTipRole) {
+            if (marked(index))
+                return ConnectDialog::tr("Not the certificate trusted for this server: the room may not be the one "
+                                         "you know");
+            return tls ? ConnectDialog::tr("Encrypted (TLS)") : ConnectDialog::tr("Not encrypted");
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    std::function<QString(const QString &)> *m_lookup;
+};
+
 } // namespace
 
 ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent), m_core(core)
@@ -78,10 +128,22 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     fields->addWidget(nickLimitLabel, 2, 0);
     fields->addWidget(hostLabel, 3, 0);
     fields->addWidget(hostField, 3, 1);
+    roomsLabel = new QLabel(tr("Rooms found on the LAN :"), this);
+    roomList = new QTreeView(this);
+    roomList->setObjectName(QStringLiteral("roomList"));
+    roomList->setRootIsDecorated(false);
+    roomList->setUniformRowHeights(true);
+    roomList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    roomList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    roomList->setMinimumHeight(roomList->fontMetrics().height() * 6);
+    roomsLabel->setBuddy(roomList);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(roomsLabel);
+    layout->addWidget(roomList);
     layout->addLayout(pair.row);
 
+    connect(roomList, &QTreeView::doubleClicked, this, &ConnectDialog::onRoomActivated);
     connect(okButton, &QPushButton::clicked, this, &ConnectDialog::onOkClicked);
     connect(cancelButton, &QPushButton::clicked, this, &ConnectDialog::onCancelClicked);
 }
@@ -91,8 +153,53 @@ void ConnectDialog::setNick(const QString &nick)
     nickField->setText(nick);
 }
 
+void ConnectDialog::setRooms(QAbstractItemModel *rooms)
+{
+    auto *look = new RoomListLook(&m_trustLookup, this);
+    look->setSourceModel(rooms);
+    roomList->setModel(look);
+    roomList->header()->setSectionResizeMode(FoundRooms::NameColumn, QHeaderView::Stretch);
+    roomList->header()->setStretchLastSection(false);
+}
+
+void ConnectDialog::setTrustLookup(std::function<QString(const QString &)> lookup)
+{
+    m_trustLookup = std::move(lookup);
+}
+
+void ConnectDialog::chooseRoom(const QModelIndex &index)
+{
+    m_chosenAddress = index.data(FoundRooms::AddressRole).toString();
+    m_chosenFramedPort = quint16(index.data(FoundRooms::FramedPortRole).toUInt());
+    hostField->setText(m_chosenAddress);
+}
+
+void ConnectDialog::onRoomActivated(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    chooseRoom(index);
+    onOkClicked();
+}
+
+void ConnectDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Q_EMIT shownChanged(true);
+}
+
+void ConnectDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    Q_EMIT shownChanged(false);
+}
+
 void ConnectDialog::onOkClicked()
 {
+    // Enter in the list (which passes it on to OK) means the room chosen there.
+    if (roomList->hasFocus() && roomList->currentIndex().isValid())
+        chooseRoom(roomList->currentIndex());
+    Q_EMIT framedPortChosen(hostField->text() == m_chosenAddress ? m_chosenFramedPort : quint16(0));
     // The core sees wire bytes only; whether the typed text fits the legacy
     // wire is seen here (the core asks only when it may end up there).
     m_core.connectToServer(chat::unencodable(nameField->text()).isEmpty() && chat::unencodable(nickField->text()).isEmpty());

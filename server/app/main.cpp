@@ -127,6 +127,7 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     link.attach(&core);
     console.attach(&core, &link);
     QObject::connect(&link, &server::ServerSocketLink::rejected, &console, &server::ServerConsole::logLine);
+    QObject::connect(&link, &server::ServerSocketLink::announcementNote, &console, &server::ServerConsole::logLine);
     // The room's topic from the last run comes back on activation.
     core.setTopicStore(&topics);
 
@@ -168,6 +169,7 @@ int runWindow(const server::ServerSettings &settings, const server::ServerIdenti
     server::ServerSocketLink link(settings);
     link.setTlsIdentity(identity.certificate, identity.key);
     server::ServerWindow window;
+    QObject::connect(&link, &server::ServerSocketLink::announcementNote, &window, &server::ServerWindow::logLine);
     QString refused;
     const std::unique_ptr<server::SqliteHistory> history = openHistory(settings, window, &refused);
     if (!refused.isEmpty()) {

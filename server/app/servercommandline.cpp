@@ -71,10 +71,14 @@ ServerCommandLine::ServerCommandLine()
                                "password (default: the service's state directory, else %1).")
                     .arg(QStringLiteral("~/.local/share/lanchat/chatserver")),
                 QStringLiteral("DIR"))
+    , m_roomName(QStringLiteral("room-name"),
+                 QStringLiteral("The room's name announced on the LAN (same as the setting RoomName; default: "
+                                "\"Chat on HOSTNAME\")."),
+                 QStringLiteral("NAME"))
 {
     m_parser.setApplicationDescription(description());
     m_parser.addOptions({m_headless, m_dataDir, m_port, m_framedPort, m_noLegacy, m_certificate, m_key,
-                         m_requireEncryption, m_config, m_language});
+                         m_requireEncryption, m_config, m_language, m_roomName});
 }
 
 QString ServerCommandLine::description()

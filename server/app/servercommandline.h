@@ -38,7 +38,7 @@ struct ServerOptions
 //
 //   [--headless] [--port N] [--framed-port N] [--no-legacy]
 //   [--require-encryption] [--certificate FILE --key FILE] [--config FILE]
-//   [--data-dir DIR] [--language C|en|id]
+//   [--data-dir DIR] [--language C|en|id] [--room-name NAME]
 //
 // parse() reads it without starting anything, so that every answer can be
 // checked without a server; the program prints what it says.
@@ -100,6 +100,7 @@ private:
     QCommandLineOption m_config;
     QCommandLineOption m_language;
     QCommandLineOption m_dataDir;
+    QCommandLineOption m_roomName;
 };
 
 } // namespace server

@@ -9,7 +9,14 @@
 namespace server {
 
 ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *parent)
-    : QObject(parent), m_port(settings.port), m_framedPort(settings.framedPort), m_legacy(settings.legacyPort)
+    : QObject(parent)
+    , m_port(settings.port)
+    , m_framedPort(settings.framedPort)
+    , m_legacy(settings.legacyPort)
+    , m_roomName(settings.roomName.isEmpty() ? tr("Chat on %1").arg(chat::ServerSocket::localHostName())
+                                             : QString::fromUtf8(settings.roomName))
+    , m_discovery(settings.discovery)
+    , m_responder([this] { return announcedRoom(); })
 {
     m_socket.setMaxQueuedBytes(settings.maxQueuedBytes);
     m_socket.setLegacyNoticeGapMs(settings.legacyNoticeGapMs);
@@ -30,6 +37,7 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
 
 void ServerSocketLink::attach(ServerCore *core)
 {
+    m_core = core;
     // Direct connections: a closing connection stays listed only while the
     // core's close handling runs.
     connect(&m_socket, &chat::ServerSocket::clientConnected, core, &ServerCore::onConnected, Qt::DirectConnection);
@@ -47,12 +55,31 @@ bool ServerSocketLink::listen(QString *error)
         m_socket.stop();
         return false;
     }
+    // The chat runs without it: a finder just does not see the room.
+    QString why;
+    if (m_discovery && !m_responder.listen(m_socket.framedPort(), &why))
+        Q_EMIT announcementNote(tr("not announced on UDP port %1: %2").arg(m_socket.framedPort()).arg(why));
     return true;
 }
 
 void ServerSocketLink::stop()
 {
+    m_responder.stop();
     m_socket.stop();
+}
+
+std::optional<chat::discovery::Room> ServerSocketLink::announcedRoom() const
+{
+    if (!m_socket.isListening())
+        return std::nullopt;
+    chat::discovery::Room room;
+    room.name = m_roomName;
+    room.framedPort = m_socket.framedPort();
+    room.legacyPort = port();
+    room.tls = !m_fingerprint.isEmpty();
+    room.fingerprint = m_fingerprint;
+    room.users = m_core ? m_core->state().NextSlot : 0;
+    return room;
 }
 
 bool ServerSocketLink::isListening() const

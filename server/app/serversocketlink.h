@@ -3,6 +3,7 @@
 #include "serverlink.h"
 #include "serversettings.h"
 #include "serversocket.h"
+#include "discoveryresponder.h"
 
 #include <QObject>
 
@@ -12,7 +13,10 @@ class ServerCore;
 
 // The server core's link to the network: chat::ServerSocket on the ports the
 // operator chose (the legacy port unless closed by the settings, and the
-// framed transport's port), its events handed to the core.
+// framed transport's port), its events handed to the core; while it
+// listens, and unless the setting Discovery is off, it also answers the
+// finders on the LAN from UDP on the framed port's number (the room's name,
+// both ports, TLS and its fingerprint, the number of users).
 class ServerSocketLink : public QObject, public ServerLink
 {
     Q_OBJECT
@@ -40,12 +44,18 @@ public:
     QByteArray peerAddress(int index) const override;
     QByteArray localAddress(int index) const override;
 
+    // The room as the finder's answer gives it, while the server listens.
+    std::optional<chat::discovery::Room> announcedRoom() const;
+
 Q_SIGNALS:
     // The socket layer is closing a connection for a reason of its own (it
     // broke the framed wire, passed its queue's byte or delay bound) or
     // refused one over the connection rate limit: one line for the
     // operator's log, naming the peer and the reason.
     void rejected(const QString &line);
+    // A line for the operator's log about the room's announcement on the
+    // LAN (the finder's UDP port could not be opened).
+    void announcementNote(const QString &line);
 
 private:
     chat::ServerSocket m_socket;
@@ -53,6 +63,10 @@ private:
     quint16 m_framedPort;
     bool m_legacy;
     QString m_fingerprint;
+    QString m_roomName;
+    bool m_discovery;
+    ServerCore *m_core = nullptr;
+    chat::DiscoveryResponder m_responder;
 };
 
 } // namespace server

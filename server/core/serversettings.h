@@ -77,6 +77,11 @@ struct ServerSettings
     bool requireEncryption{};
     QString certificateFile;
     QString keyFile;
+    // The room's name announced on the LAN (UTF-8); empty: "Chat on" and
+    // the host's name.
+    QByteArray roomName;
+    // Whether the server answers the finder's questions on UDP.
+    bool discovery{};
 
     // The file read when --config is not given: QSettings' location for the
     // server in `scope`.

@@ -114,6 +114,16 @@ constexpr Setting Table[] = {
      .member = &ServerSettings::keyFile,
      .option = "key",
      .help = "The PEM private key of Certificate; with Certificate."},
+    {.key = "RoomName",
+     .member = &ServerSettings::roomName,
+     .option = "room-name",
+     .help = "The room's name that the server announces on the LAN, cut to 63 bytes of UTF-8. None: \"Chat "
+             "on HOSTNAME\"."},
+    {.key = "Discovery",
+     .member = &ServerSettings::discovery,
+     .number = 1,
+     .help = "false answers no client that looks for rooms on the LAN (UDP questions on the framed port's "
+             "number)."},
 };
 
 // A whole number fits its field, a default its range, and a key is used once.

@@ -255,6 +255,8 @@ private Q_SLOTS:
         QCOMPARE(byOptions->requireEncryption, byFile->requireEncryption);
         QCOMPARE(byOptions->certificateFile, byFile->certificateFile);
         QCOMPARE(byOptions->keyFile, byFile->keyFile);
+        QCOMPARE(byOptions->roomName, byFile->roomName);
+        QCOMPARE(byOptions->roomName, QByteArray("given-RoomName"));
         QVERIFY(!byOptions->legacyPort);
         QVERIFY(byOptions->requireEncryption);
     }
