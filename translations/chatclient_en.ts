@@ -706,28 +706,12 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <translation>Menus, toolbar and keys</translation>
     </message>
     <message>
-        <source>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat</source>
-        <translation>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Saving the chat</source>
         <translation>Saving the chat</translation>
     </message>
     <message>
         <source>save chat;transcript;txt;overwrite;Cannot create file</source>
         <translation>save chat;transcript;txt;overwrite;Cannot create the file</translation>
-    </message>
-    <message>
-        <source>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F</source>
-        <translation>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h2&gt;The input line&lt;/h2&gt;&lt;p&gt;Type a line and press Enter: everybody in the chat sees it after your nick. A line that starts with a command word does something else instead:&lt;/p&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/nick&lt;/b&gt; &lt;i&gt;newnick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;change your nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/pm&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;! &lt;i&gt;message&lt;/i&gt;&lt;/td&gt;&lt;td&gt;private message; note the &lt;b&gt;!&lt;/b&gt; right after the nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/msg&lt;/b&gt; &lt;i&gt;nick message&lt;/i&gt;&lt;/td&gt;&lt;td&gt;private message, the same without the &lt;b&gt;!&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/whois&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;show the name and computer behind a nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/game&lt;/b&gt;&lt;/td&gt;&lt;td&gt;open the word game dialog&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/score&lt;/b&gt;&lt;/td&gt;&lt;td&gt;show how many games you have won since you connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/moderator&lt;/b&gt;&lt;/td&gt;&lt;td&gt;ask for the moderator password&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/help&lt;/b&gt;&lt;/td&gt;&lt;td&gt;list these commands in the chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/q&lt;/b&gt;&lt;/td&gt;&lt;td&gt;leave the server&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Command words may be typed in any letter case and stand alone: &lt;b&gt;/quiet&lt;/b&gt; is no &lt;b&gt;/q&lt;/b&gt;. A line that starts with &lt;b&gt;/&lt;/b&gt; but no command is not sent (a red line says so); to send a line that starts with &lt;b&gt;/&lt;/b&gt;, type two: &lt;b&gt;//&lt;/b&gt;. Nicks are matched without regard to the letters&apos; case, but are sent as you type them.&lt;/p&gt;&lt;p&gt;A line that cannot be sent (no connection, a mistyped command, an unknown nick, on the old legacy port characters outside Windows-1252) stays in the input line for you to correct.&lt;/p&gt;</source>
@@ -740,6 +724,22 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick and Topic&lt;/b&gt; (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets &lt;b&gt;Moderator Tools&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick. The arrow beside a nick field picks the nick from the users online.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick and Topic&lt;/b&gt; (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets &lt;b&gt;Moderator Tools&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick. The arrow beside a nick field picks the nick from the users online.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+Shift+F</source>
+        <translation>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+Shift+F</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Open &lt;b&gt;Send File&lt;/b&gt; from the Tools menu (Ctrl+Shift+F), the toolbar or the online list&apos;s pop-up menu.&lt;/p&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Open &lt;b&gt;Send File&lt;/b&gt; from the Tools menu (Ctrl+Shift+F), the toolbar or the online list&apos;s pop-up menu.&lt;/p&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat;find;search;zoom;text size</source>
+        <translation>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat;find;search;zoom;text size</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Find in the chat: Enter next, Shift+Enter previous, Esc closes&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl++ / Ctrl+- / Ctrl+0&lt;/td&gt;&lt;td&gt;larger, smaller, usual text in the chat and the input line (View menu; Ctrl and the mouse wheel too), remembered&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Find in the chat: Enter next, Shift+Enter previous, Esc closes&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl++ / Ctrl+- / Ctrl+0&lt;/td&gt;&lt;td&gt;larger, smaller, usual text in the chat and the input line (View menu; Ctrl and the mouse wheel too), remembered&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -894,6 +894,22 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Not the certificate trusted for this server: the room may not be the one you know</source>
+        <translation>Not the certificate trusted for this server: the room may not be the one you know</translation>
+    </message>
+    <message>
+        <source>Encrypted (TLS)</source>
+        <translation>Encrypted (TLS)</translation>
+    </message>
+    <message>
+        <source>Not encrypted</source>
+        <translation>Not encrypted</translation>
+    </message>
+    <message>
+        <source>Rooms found on the LAN :</source>
+        <translation>Rooms found on the LAN :</translation>
+    </message>
 </context>
 <context>
     <name>client::DisconnectDialog</name>
@@ -1004,6 +1020,44 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>The receiver&apos;s certificate is not the one its acceptance named; nothing was sent</source>
         <translation>The receiver&apos;s certificate is not the one its acceptance named; nothing was sent</translation>
+    </message>
+</context>
+<context>
+    <name>client::FindBar</name>
+    <message>
+        <source>Find in chat</source>
+        <translation>Find in chat</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+Enter)</source>
+        <translation>Previous match (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>Next match (Enter)</source>
+        <translation>Next match (Enter)</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
+    <name>client::FoundRooms</name>
+    <message>
+        <source>Room</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Users</translation>
     </message>
 </context>
 <context>
@@ -1233,6 +1287,26 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>Mo&amp;derator Tools</source>
         <translation>Mo&amp;derator Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Size</source>
+        <translation>&amp;Normal Size</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
     </message>
 </context>
 <context>

@@ -706,28 +706,12 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <translation>Menu, bilah alat dan tombol</translation>
     </message>
     <message>
-        <source>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat</source>
-        <translation>tombol;pintasan;menu;bilah alat;papan klip;potong;salin;tempel;simpan obrolan</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Menu, bilah alat dan tombol&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Hubungkan / Putuskan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Simpan Obrolan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;potong, salin, tempel (selalu tersedia)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;tempel, selama terhubung&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Pesan Pribadi&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Ganti Nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Identitas Pengguna&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Permainan Kata&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Kirim Berkas&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;bantuan tentang jendela atau kolom tempat anda berada&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Salin&lt;/b&gt; mengambil teks yang dipilih di baris masukan, atau jika tidak ada, teks yang dipilih di obrolan. &lt;b&gt;Potong&lt;/b&gt; dan &lt;b&gt;Tempel&lt;/b&gt; bekerja pada baris masukan. Klik kanan jendela untuk ketiga perintah yang sama.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Saving the chat</source>
         <translation>Menyimpan obrolan</translation>
     </message>
     <message>
         <source>save chat;transcript;txt;overwrite;Cannot create file</source>
         <translation>simpan obrolan;transkrip;txt;timpa;Tidak dapat membuat berkas</translation>
-    </message>
-    <message>
-        <source>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+F</source>
-        <translation>kirim berkas;pengiriman berkas;terima;tolak;batalkan pengiriman;port 6711;Ctrl+F</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;Kirim Berkas&lt;/h2&gt;&lt;p&gt;Ketik nick penerima, pilih berkas dengan &lt;b&gt;Telusuri...&lt;/b&gt; (atau klik ganda kolom berkas) dan tekan OK. Penerima ditanya apakah ia mau menerima.&lt;/p&gt;&lt;p&gt;Jika tawaran diterima, berkas langsung dikirim dari komputer anda ke komputer penerima melalui port TCP 6711; satu baris di obrolan menampilkan sejauh mana dan secepat apa pengirimannya, di kedua sisi. Penerima memilih tempat menyimpannya, dan ekstensi berkas yang ditawarkan ditambahkan ke namanya.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Batalkan Pengiriman&lt;/b&gt; (menu Alat) menghentikan pengiriman yang sedang berjalan di kedua sisi; tidak ada bagian berkas yang disimpan. Berkas yang sudah diterima tetapi tidak mulai dalam 60 detik, atau bergerak lebih lambat dari 4 KiB per detik, dibatalkan.&lt;/p&gt;&lt;p&gt;Firewall yang memblokir port 6711 di komputer penerima menghentikan pengiriman.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h2&gt;The input line&lt;/h2&gt;&lt;p&gt;Type a line and press Enter: everybody in the chat sees it after your nick. A line that starts with a command word does something else instead:&lt;/p&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/nick&lt;/b&gt; &lt;i&gt;newnick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;change your nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/pm&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;! &lt;i&gt;message&lt;/i&gt;&lt;/td&gt;&lt;td&gt;private message; note the &lt;b&gt;!&lt;/b&gt; right after the nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/msg&lt;/b&gt; &lt;i&gt;nick message&lt;/i&gt;&lt;/td&gt;&lt;td&gt;private message, the same without the &lt;b&gt;!&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/whois&lt;/b&gt; &lt;i&gt;nick&lt;/i&gt;&lt;/td&gt;&lt;td&gt;show the name and computer behind a nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/game&lt;/b&gt;&lt;/td&gt;&lt;td&gt;open the word game dialog&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/score&lt;/b&gt;&lt;/td&gt;&lt;td&gt;show how many games you have won since you connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/moderator&lt;/b&gt;&lt;/td&gt;&lt;td&gt;ask for the moderator password&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/help&lt;/b&gt;&lt;/td&gt;&lt;td&gt;list these commands in the chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;/q&lt;/b&gt;&lt;/td&gt;&lt;td&gt;leave the server&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Command words may be typed in any letter case and stand alone: &lt;b&gt;/quiet&lt;/b&gt; is no &lt;b&gt;/q&lt;/b&gt;. A line that starts with &lt;b&gt;/&lt;/b&gt; but no command is not sent (a red line says so); to send a line that starts with &lt;b&gt;/&lt;/b&gt;, type two: &lt;b&gt;//&lt;/b&gt;. Nicks are matched without regard to the letters&apos; case, but are sent as you type them.&lt;/p&gt;&lt;p&gt;A line that cannot be sent (no connection, a mistyped command, an unknown nick, on the old legacy port characters outside Windows-1252) stays in the input line for you to correct.&lt;/p&gt;</source>
@@ -740,6 +724,22 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>&lt;h2&gt;Moderation&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick and Topic&lt;/b&gt; (Tools menu, Ctrl+Shift+M) lets any connected user kick a user, with a reason, and set the topic shown above the chat.&lt;/p&gt;&lt;p&gt;To become a moderator, type &lt;b&gt;/moderator&lt;/b&gt; while the server&apos;s moderator mode is on, and enter the moderator password. A moderator gets &lt;b&gt;Moderator Tools&lt;/b&gt; (Ctrl+Alt+M, or the button right of the topic) that can also freeze a user, make another user moderator, act under a hidden identity and take a ghost nick. The arrow beside a nick field picks the nick from the users online.&lt;/p&gt;&lt;p&gt;A moderator cannot be kicked or frozen: the attempt only shows a warning.&lt;/p&gt;</source>
         <translation>&lt;h2&gt;Moderasi&lt;/h2&gt;&lt;p&gt;&lt;b&gt;Kick dan Topik&lt;/b&gt; (menu Alat, Ctrl+Shift+M) memungkinkan setiap pengguna yang terhubung mengeluarkan pengguna lain, dengan alasan, dan mengatur topik yang tampil di atas obrolan.&lt;/p&gt;&lt;p&gt;Untuk menjadi moderator, ketik &lt;b&gt;/moderator&lt;/b&gt; selama mode moderator server aktif, lalu masukkan kata sandi moderator. Seorang moderator mendapat &lt;b&gt;Alat Moderator&lt;/b&gt; (Ctrl+Alt+M, atau tombol di kanan topik) yang juga dapat membekukan pengguna, menjadikan pengguna lain moderator, bertindak dengan identitas tersembunyi, dan memakai nick samaran. Panah di samping isian nick memilih nick dari pengguna yang sedang online.&lt;/p&gt;&lt;p&gt;Moderator tidak dapat dikeluarkan atau dibekukan: upaya itu hanya menampilkan peringatan.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>send file;file transfer;accept;decline;cancel transfer;port 6711;Ctrl+Shift+F</source>
+        <translation>kirim berkas;pengiriman berkas;terima;tolak;batalkan pengiriman;port 6711;Ctrl+Shift+F</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Send File&lt;/h2&gt;&lt;p&gt;Open &lt;b&gt;Send File&lt;/b&gt; from the Tools menu (Ctrl+Shift+F), the toolbar or the online list&apos;s pop-up menu.&lt;/p&gt;&lt;p&gt;Type the nick of the receiver, choose the file with &lt;b&gt;Browse...&lt;/b&gt; (or double-click the file field) and press OK. The receiver is asked whether to accept.&lt;/p&gt;&lt;p&gt;When the offer is accepted, the file goes straight from your computer to the receiver&apos;s over TCP port 6711; one line in the chat shows how far it is and how fast, on both sides. The receiver chooses where to save it, and the offered file&apos;s extension is added to the name.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Cancel Transfer&lt;/b&gt; (Tools menu) ends a running transfer on either side; nothing of the file is kept. An accepted file that does not start within 60 seconds, or that moves slower than 4 KiB a second, is dropped.&lt;/p&gt;&lt;p&gt;A firewall that blocks port 6711 on the receiving computer stops the transfer.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Kirim Berkas&lt;/h2&gt;&lt;p&gt;Buka &lt;b&gt;Kirim Berkas&lt;/b&gt; dari menu Alat (Ctrl+Shift+F), bilah alat atau menu sembul daftar pengguna daring.&lt;/p&gt;&lt;p&gt;Ketik nick penerima, pilih berkas dengan &lt;b&gt;Telusuri...&lt;/b&gt; (atau klik ganda kolom berkas) dan tekan OK. Penerima ditanya apakah ia mau menerima.&lt;/p&gt;&lt;p&gt;Jika tawaran diterima, berkas langsung dikirim dari komputer anda ke komputer penerima melalui port TCP 6711; satu baris di obrolan menampilkan sejauh mana dan secepat apa pengirimannya, di kedua sisi. Penerima memilih tempat menyimpannya, dan ekstensi berkas yang ditawarkan ditambahkan ke namanya.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Batalkan Pengiriman&lt;/b&gt; (menu Alat) menghentikan pengiriman yang sedang berjalan di kedua sisi; tidak ada bagian berkas yang disimpan. Berkas yang sudah diterima tetapi tidak mulai dalam 60 detik, atau bergerak lebih lambat dari 4 KiB per detik, dibatalkan.&lt;/p&gt;&lt;p&gt;Firewall yang memblokir port 6711 di komputer penerima menghentikan pengiriman.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>keys;shortcuts;menu;toolbar;clipboard;cut;copy;paste;save chat;find;search;zoom;text size</source>
+        <translation>tombol;pintasan;menu;bilah alat;papan klip;potong;salin;tempel;simpan obrolan;cari;temukan;perbesar;ukuran teks</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Menus, toolbar and keys&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Connect / Disconnect&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Save Chat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;cut, copy, paste (always available)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;paste, while connected&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Private Message&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Change Nickname&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Who Is&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Game&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Find in the chat: Enter next, Shift+Enter previous, Esc closes&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+F&lt;/td&gt;&lt;td&gt;Send File&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl++ / Ctrl+- / Ctrl+0&lt;/td&gt;&lt;td&gt;larger, smaller, usual text in the chat and the input line (View menu; Ctrl and the mouse wheel too), remembered&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;help on the window or field you are in&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Copy&lt;/b&gt; takes the text selected in the input line, or else the text selected in the chat. &lt;b&gt;Cut&lt;/b&gt; and &lt;b&gt;Paste&lt;/b&gt; work on the input line. Right-click the window for the same three commands.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Menu, bilah alat dan tombol&lt;/h2&gt;&lt;table border=&apos;0&apos; cellspacing=&apos;4&apos;&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O / Ctrl+D&lt;/td&gt;&lt;td&gt;Hubungkan / Putuskan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;Simpan Obrolan&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+X, Ctrl+C, Ctrl+P&lt;/td&gt;&lt;td&gt;potong, salin, tempel (selalu tersedia)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;tempel, selama terhubung&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+M&lt;/td&gt;&lt;td&gt;Pesan Pribadi&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+N&lt;/td&gt;&lt;td&gt;Ganti Nick&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+W&lt;/td&gt;&lt;td&gt;Identitas Pengguna&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+G&lt;/td&gt;&lt;td&gt;Permainan Kata&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+F&lt;/td&gt;&lt;td&gt;Cari di obrolan: Enter berikutnya, Shift+Enter sebelumnya, Esc menutup&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+F&lt;/td&gt;&lt;td&gt;Kirim Berkas&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl++ / Ctrl+- / Ctrl+0&lt;/td&gt;&lt;td&gt;teks lebih besar, lebih kecil, ukuran biasa di obrolan dan baris masukan (menu Tampilan; juga Ctrl dan roda tetikus), diingat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;bantuan tentang jendela atau kolom tempat anda berada&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;&lt;b&gt;Salin&lt;/b&gt; mengambil teks yang dipilih di baris masukan, atau jika tidak ada, teks yang dipilih di obrolan. &lt;b&gt;Potong&lt;/b&gt; dan &lt;b&gt;Tempel&lt;/b&gt; bekerja pada baris masukan. Klik kanan jendela untuk ketiga perintah yang sama.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -894,6 +894,22 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <source>Cancel</source>
         <translation>Batal</translation>
     </message>
+    <message>
+        <source>Not the certificate trusted for this server: the room may not be the one you know</source>
+        <translation>Bukan sertifikat yang dipercaya untuk server ini: ruang ini mungkin bukan yang anda kenal</translation>
+    </message>
+    <message>
+        <source>Encrypted (TLS)</source>
+        <translation>Terenkripsi (TLS)</translation>
+    </message>
+    <message>
+        <source>Not encrypted</source>
+        <translation>Tidak terenkripsi</translation>
+    </message>
+    <message>
+        <source>Rooms found on the LAN :</source>
+        <translation>Ruang yang ditemukan di LAN :</translation>
+    </message>
 </context>
 <context>
     <name>client::DisconnectDialog</name>
@@ -1004,6 +1020,44 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>The receiver&apos;s certificate is not the one its acceptance named; nothing was sent</source>
         <translation>Sertifikat penerima bukan yang disebut dalam penerimaannya; tidak ada yang dikirim</translation>
+    </message>
+</context>
+<context>
+    <name>client::FindBar</name>
+    <message>
+        <source>Find in chat</source>
+        <translation>Cari di obrolan</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+Enter)</source>
+        <translation>Hasil sebelumnya (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>Next match (Enter)</source>
+        <translation>Hasil berikutnya (Enter)</translation>
+    </message>
+    <message>
+        <source>Close (Esc)</source>
+        <translation>Tutup (Esc)</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Tidak ditemukan</translation>
+    </message>
+</context>
+<context>
+    <name>client::FoundRooms</name>
+    <message>
+        <source>Room</source>
+        <translation>Ruang</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Pengguna</translation>
     </message>
 </context>
 <context>
@@ -1233,6 +1287,26 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>Mo&amp;derator Tools</source>
         <translation>Alat Mo&amp;derator</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Cari</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Per&amp;besar</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Per&amp;kecil</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Size</source>
+        <translation>Ukuran &amp;Normal</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Tampilan</translation>
     </message>
 </context>
 <context>

@@ -505,6 +505,14 @@
         <source>connection from %1 refused: %2</source>
         <translation>connection from %1 refused: %2</translation>
     </message>
+    <message>
+        <source>Chat on %1</source>
+        <translation>Chat on %1</translation>
+    </message>
+    <message>
+        <source>not announced on UDP port %1: %2</source>
+        <translation>not announced on UDP port %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerWindow</name>

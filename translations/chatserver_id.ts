@@ -504,6 +504,14 @@
         <source>connection from %1 refused: %2</source>
         <translation>koneksi dari %1 ditolak: %2</translation>
     </message>
+    <message>
+        <source>Chat on %1</source>
+        <translation>Obrolan di %1</translation>
+    </message>
+    <message>
+        <source>not announced on UDP port %1: %2</source>
+        <translation>tidak diumumkan di port UDP %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>server::ServerWindow</name>
