@@ -907,8 +907,8 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
         <translation>Not encrypted</translation>
     </message>
     <message>
-        <source>Rooms found on the LAN :</source>
-        <translation>Rooms found on the LAN :</translation>
+        <source>Rooms found on the LAN:</source>
+        <translation>Rooms found on the LAN:</translation>
     </message>
 </context>
 <context>

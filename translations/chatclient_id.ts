@@ -907,8 +907,8 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
         <translation>Tidak terenkripsi</translation>
     </message>
     <message>
-        <source>Rooms found on the LAN :</source>
-        <translation>Ruang yang ditemukan di LAN :</translation>
+        <source>Rooms found on the LAN:</source>
+        <translation>Ruang yang ditemukan di LAN:</translation>
     </message>
 </context>
 <context>

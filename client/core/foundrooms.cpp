@@ -8,7 +8,14 @@ void FoundRooms::heard(const QString &host, const chat::discovery::Room &room, q
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         Entry &entry = m_entries[i];
-        if (entry.host != host || entry.room.framedPort != room.framedPort || entry.room.legacyPort != room.legacyPort)
+        if (entry.room.framedPort != room.framedPort || entry.room.legacyPort != room.legacyPort)
+            continue;
+        // A server answers on each of its addresses that a question reached
+        // (the broadcast and 127.0.0.1 on its own machine): the same name
+        // and certificate are one room, shown at the address heard first.
+        const bool sameServer = !room.fingerprint.isEmpty() && entry.room.fingerprint == room.fingerprint
+                                && entry.room.name == room.name;
+        if (entry.host != host && !sameServer)
             continue;
         entry.heardMs = nowMs;
         if (entry.room != room) {

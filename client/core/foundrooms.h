@@ -9,8 +9,9 @@
 namespace client {
 
 // The rooms a finder has heard of, as a plain table the connection dialog
-// shows: one row per server (the address that answered and its framed
-// port), its columns the room's name, the host and the number of users. A
+// shows: one row per server (the address that answered and its ports; the
+// same room and certificate heard at another address is the same server),
+// its columns the room's name, the host and the number of users. A
 // room heard again is updated in place; one not heard within the age the
 // finder gives goes.
 class FoundRooms : public QAbstractTableModel

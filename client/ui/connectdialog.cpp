@@ -128,7 +128,7 @@ ConnectDialog::ConnectDialog(ClientCore &core, QWidget *parent) : QDialog(parent
     fields->addWidget(nickLimitLabel, 2, 0);
     fields->addWidget(hostLabel, 3, 0);
     fields->addWidget(hostField, 3, 1);
-    roomsLabel = new QLabel(tr("Rooms found on the LAN :"), this);
+    roomsLabel = new QLabel(tr("Rooms found on the LAN:"), this);
     roomList = new QTreeView(this);
     roomList->setObjectName(QStringLiteral("roomList"));
     roomList->setRootIsDecorated(false);
@@ -158,7 +158,10 @@ void ConnectDialog::setRooms(QAbstractItemModel *rooms)
     auto *look = new RoomListLook(&m_trustLookup, this);
     look->setSourceModel(rooms);
     roomList->setModel(look);
+    // The room's name takes what the address and the count leave.
     roomList->header()->setSectionResizeMode(FoundRooms::NameColumn, QHeaderView::Stretch);
+    roomList->header()->setSectionResizeMode(FoundRooms::HostColumn, QHeaderView::ResizeToContents);
+    roomList->header()->setSectionResizeMode(FoundRooms::UsersColumn, QHeaderView::ResizeToContents);
     roomList->header()->setStretchLastSection(false);
 }
 

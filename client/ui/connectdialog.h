@@ -40,7 +40,7 @@ public:
     QLineEdit *hostField;      // Edit3: host
     QPushButton *okButton;     // BitBtn1: OK
     QPushButton *cancelButton; // BitBtn2: Cancel
-    QLabel *roomsLabel;        // "Rooms found on the LAN :"
+    QLabel *roomsLabel;        // "Rooms found on the LAN:"
     QTreeView *roomList;       // the rooms found
 
     // A FoundRooms role of the list's rows: the announced certificate

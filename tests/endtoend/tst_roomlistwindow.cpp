@@ -139,6 +139,45 @@ private Q_SLOTS:
         QCOMPARE(shown->rowCount(), 1);
         QCOMPARE(shown->index(0, FoundRooms::NameColumn).data().toString(), QStringLiteral("\U0001F512 Same"));
     }
+
+    // A server answers at each address a question reached (the broadcast
+    // and 127.0.0.1 on its own machine): one row, at the address heard
+    // first, kept while any of them answers. Rooms that differ in name or
+    // certificate, or that have none to tell them apart, stay apart.
+    void oneServerIsOneRow_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::addColumn<QString>("secondFingerprint");
+        QTest::addColumn<QString>("firstFingerprint");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("same room, two addresses") << "Pokój" << Trusted << Trusted << 1;
+        QTest::newRow("another name") << "Druga" << Trusted << Trusted << 2;
+        QTest::newRow("another certificate") << "Pokój" << Other << Trusted << 2;
+        QTest::newRow("no TLS, nothing to tell") << "Pokój" << QString() << QString() << 2;
+    }
+
+    void oneServerIsOneRow()
+    {
+        QFETCH(QString, secondName);
+        QFETCH(QString, secondFingerprint);
+        QFETCH(QString, firstFingerprint);
+        QFETCH(int, rows);
+        FoundRooms rooms;
+        const auto room = [](const QString &name, const QString &fingerprint, int users) {
+            return chat::discovery::Room{name, 2001, 2000, !fingerprint.isEmpty(), fingerprint, users};
+        };
+        rooms.heard(QStringLiteral("192.0.2.7"), room(QStringLiteral("Pokój"), firstFingerprint, 1), 0);
+        rooms.heard(QStringLiteral("127.0.0.1"), room(secondName, secondFingerprint, 2), 1);
+        QCOMPARE(rooms.rowCount(), rows);
+        QCOMPARE(rooms.index(0, FoundRooms::HostColumn).data().toString(), QStringLiteral("192.0.2.7"));
+        if (rows == 1) {
+            QCOMPARE(rooms.index(0, FoundRooms::UsersColumn).data().toInt(), 2);
+            // Heard at the second address alone, the room stays.
+            rooms.heard(QStringLiteral("127.0.0.1"), room(secondName, secondFingerprint, 2), 10);
+            rooms.forgetBefore(5);
+            QCOMPARE(rooms.rowCount(), 1);
+        }
+    }
 };
 
 QTEST_MAIN(TestRoomListWindow)
