@@ -177,7 +177,7 @@ void ClientSession::restoreSettings()
     if (!remembered.windowGeometry.isEmpty())
         m_window->restoreGeometry(remembered.windowGeometry);
     m_window->setTimestamps(remembered.timestamps);
-    m_window->setTrayNotifications(remembered.trayNotifications);
+    m_window->setDesktopNotifications(remembered.desktopNotifications);
     static_assert(RememberedSettings::MinZoom == MainWindow::MinZoom && RememberedSettings::MaxZoom == MainWindow::MaxZoom);
     m_window->setZoom(remembered.zoom);
     m_historyLines = remembered.historyLines;
@@ -211,7 +211,7 @@ void ClientSession::saveSettings()
     s.host = registration->hostField->text();
     s.windowGeometry = m_window->saveGeometry();
     s.timestamps = m_window->timestamps();
-    s.trayNotifications = m_window->trayNotifications();
+    s.desktopNotifications = m_window->desktopNotifications();
     s.zoom = m_window->zoom();
     s.historyLines = m_historyLines;
     m_settings->save(s);

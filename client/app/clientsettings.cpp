@@ -12,7 +12,9 @@ const QString NickKey = QStringLiteral("Connection/Nick");
 const QString HostKey = QStringLiteral("Connection/Host");
 const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString TimestampsKey = QStringLiteral("View/Timestamps");
-const QString TrayKey = QStringLiteral("View/TrayNotifications");
+// On unless turned off: the tray's setting before it (TrayNotifications),
+// off by default and written as such, is not read.
+const QString NotificationsKey = QStringLiteral("View/DesktopNotifications");
 const QString HistoryKey = QStringLiteral("View/HistoryLines");
 const QString ZoomKey = QStringLiteral("View/Zoom");
 
@@ -22,11 +24,15 @@ QString text(const QSettings &ini, const QString &key)
     return value.canConvert<QString>() ? value.toString() : QString();
 }
 
-bool flag(const QSettings &ini, const QString &key)
+bool flag(const QSettings &ini, const QString &key, bool otherwise = false)
 {
-    // Only the INI file's own spellings of true count.
+    // Only the INI file's own spellings count; anything else is `otherwise`.
     const QString value = text(ini, key).trimmed().toLower();
-    return value == QLatin1String("true") || value == QLatin1String("1");
+    if (value == QLatin1String("true") || value == QLatin1String("1"))
+        return true;
+    if (value == QLatin1String("false") || value == QLatin1String("0"))
+        return false;
+    return otherwise;
 }
 
 } // namespace
@@ -51,7 +57,7 @@ RememberedSettings ClientSettings::load() const
     if (geometry.typeId() == QMetaType::QByteArray)
         s.windowGeometry = geometry.toByteArray();
     s.timestamps = flag(ini, TimestampsKey);
-    s.trayNotifications = flag(ini, TrayKey);
+    s.desktopNotifications = flag(ini, NotificationsKey, s.desktopNotifications);
     // A number in range, else the default.
     bool ok = false;
     const int lines = text(ini, HistoryKey).trimmed().toInt(&ok);
@@ -85,7 +91,7 @@ bool ClientSettings::save(const RememberedSettings &s) const
     ini.setValue(HostKey, s.host);
     ini.setValue(GeometryKey, s.windowGeometry);
     ini.setValue(TimestampsKey, s.timestamps);
-    ini.setValue(TrayKey, s.trayNotifications);
+    ini.setValue(NotificationsKey, s.desktopNotifications);
     ini.setValue(HistoryKey, s.historyLines);
     ini.setValue(ZoomKey, s.zoom);
     ini.sync();

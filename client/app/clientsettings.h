@@ -16,7 +16,7 @@ struct RememberedSettings
     QString host;
     QByteArray windowGeometry; // QWidget::saveGeometry()
     bool timestamps = false;
-    bool trayNotifications = false;
+    bool desktopNotifications = true;
     // How many of the room's latest lines to show on joining over the framed
     // transport, 0 to MaxHistoryLines (0: none).
     int historyLines = 100;

@@ -170,13 +170,15 @@ public:
     virtual void showFileOffer(const QByteArray &text) = 0;
     virtual void hideFileOffer() = 0;
 
-    // Something the user should notice arrived; `text` says what (wire
-    // text). The windows decide how to tell (the title's count, the
-    // desktop's attention, a notification); by default nothing.
-    virtual void attention(Attention what, const QByteArray &text)
+    // Something the user should notice arrived; `text` says what and
+    // `from` who it comes from where one user does (both wire text). The
+    // windows decide how to tell (the title's count, the desktop's
+    // attention, a notification); by default nothing.
+    virtual void attention(Attention what, const QByteArray &text, const QByteArray &from = {})
     {
         Q_UNUSED(what);
         Q_UNUSED(text);
+        Q_UNUSED(from);
     }
 
     // A frozen user, for good: everything that would send (the input line,

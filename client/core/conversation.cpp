@@ -95,7 +95,7 @@ void Conversation::onPrivateFrom(const QByteArray &message)
     m_core.view.appendLine(texts::privateFrom(n->sender), LineKind::Private);
     m_core.view.appendLine(texts::privateText(n->text), LineKind::Private);
     m_core.view.attention(Attention::PrivateMessage,
-                          texts::privateFrom(n->sender) + " " + texts::privateText(n->text));
+                          texts::privateFrom(n->sender) + " " + texts::privateText(n->text), n->sender);
 }
 
 } // namespace client

@@ -10,6 +10,7 @@
 #include "moderatortoolsdialog.h"
 #include "sendfiledialog.h"
 #include "connectdialog.h"
+#include "desktopnotifier.h"
 #include "dialoglook.h"
 #include "disconnectdialog.h"
 #include "exitdialog.h"
@@ -245,6 +246,7 @@ MainWindow::MainWindow(ClientCore &core, QWidget *parent) : QMainWindow(parent),
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Client"));
+    m_notifier = new DesktopNotifier(this);
 
     createControls();
     createMenus();
@@ -473,8 +475,8 @@ void MainWindow::createMenus()
             connect(a, &QAction::triggered, this, [this, d = *r.opens] { showDialog(d); });
     }
     zoomInItem->setShortcuts({zoomInItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    // Offered only where the desktop has a tray to show them.
-    notificationsItem->setEnabled(QSystemTrayIcon::isSystemTrayAvailable());
+    // Offered only where the desktop has a way to show them.
+    notificationsItem->setEnabled(m_notifier->hasBus() || QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void MainWindow::wireControls()
@@ -483,6 +485,8 @@ void MainWindow::wireControls()
     // message to the user clicked.
     connect(onlineList, &OnlineList::doubleClicked, this, &MainWindow::onOnlineListDoubleClicked);
     connect(m_fileOfferBar, &FileOfferBar::answered, this, [this](bool accept) { m_core.offers().answer(accept); });
+    connect(m_notifier, &DesktopNotifier::clicked, this, &MainWindow::bringForward);
+    connect(m_notifier, &DesktopNotifier::unavailable, this, &MainWindow::showInTray);
 
     connect(m_inputLine, &QLineEdit::returnPressed, this, &MainWindow::onInputKeyPress);
     // Tab completes the nicks the online list shows.
@@ -577,7 +581,7 @@ void MainWindow::onTimestampsTriggered()
 
 void MainWindow::onNotificationsTriggered()
 {
-    setTrayNotifications(notificationsItem->isChecked());
+    setDesktopNotifications(notificationsItem->isChecked());
     Q_EMIT settingsChanged();
 }
 
@@ -651,32 +655,19 @@ bool MainWindow::timestamps() const
     return chatView->timestamps();
 }
 
-void MainWindow::setTrayNotifications(bool on)
+void MainWindow::setDesktopNotifications(bool on)
 {
     notificationsItem->setChecked(on);
-    if (on && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(themedIcon(this, TrayPicture), this);
-        m_tray->setObjectName(QStringLiteral("TrayIcon"));
-        m_tray->setToolTip(tr("Client"));
-        // A click on the icon or its message brings the window back.
-        auto bringBack = [this] {
-            showNormal();
-            raise();
-            activateWindow();
-        };
-        connect(m_tray, &QSystemTrayIcon::activated, this, bringBack);
-        connect(m_tray, &QSystemTrayIcon::messageClicked, this, bringBack);
-    }
-    if (m_tray)
-        m_tray->setVisible(on);
+    if (m_tray && !on)
+        m_tray->hide();
 }
 
-bool MainWindow::trayNotifications() const
+bool MainWindow::desktopNotifications() const
 {
     return notificationsItem->isChecked();
 }
 
-void MainWindow::attention(Attention what, const QByteArray &text)
+void MainWindow::attention(Attention what, const QByteArray &text, const QByteArray &from)
 {
     // The user is looking: nothing to announce.
     m_unread.setActive(isActiveWindow());
@@ -684,17 +675,47 @@ void MainWindow::attention(Attention what, const QByteArray &text)
         return;
     updateTitle();
     QApplication::alert(this);
-    if (m_tray && m_tray->isVisible()) {
-        QString heading;
-        switch (what) {
-        case Attention::PublicLine: heading = tr("New chat line"); break;
-        case Attention::PrivateMessage: heading = tr("Private message"); break;
-        case Attention::Kicked: heading = tr("You were kicked"); break;
-        case Attention::Frozen: heading = tr("You were frozen"); break;
-        case Attention::FileOffer: heading = tr("A file is offered"); break;
-        }
-        m_tray->showMessage(heading, chat::fromWire(text));
+    if (!desktopNotifications())
+        return;
+    // The room's talk is counted; what is meant for this user is announced:
+    // a line that names the user is the one the chat view highlights.
+    QString summary;
+    switch (what) {
+    case Attention::PublicLine:
+        if (!mentionsNick(chat::fromWire(text), chat::fromWire(ownNick())))
+            return;
+        summary = tr("New chat line");
+        break;
+    case Attention::PrivateMessage: summary = chat::fromWire(texts::privateFrom(from)); break;
+    case Attention::Kicked: summary = tr("You were kicked"); break;
+    case Attention::Frozen: summary = tr("You were frozen"); break;
+    case Attention::FileOffer: summary = tr("A file is offered"); break;
     }
+    m_notifier->show(summary, chat::fromWire(text));
+}
+
+void MainWindow::showInTray(const QString &summary, const QString &body)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable() || !desktopNotifications())
+        return;
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(themedIcon(this, TrayPicture), this);
+        m_tray->setObjectName(QStringLiteral("TrayIcon"));
+        m_tray->setToolTip(tr("Client"));
+        // A click on the icon or its message brings the window back.
+        connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::bringForward);
+        connect(m_tray, &QSystemTrayIcon::messageClicked, this, &MainWindow::bringForward);
+    }
+    m_tray->show();
+    m_tray->showMessage(summary, body);
+}
+
+void MainWindow::bringForward()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::updateTitle()

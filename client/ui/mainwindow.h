@@ -42,6 +42,7 @@ class ModeratorLoginDialog;
 class ModeratorToolsDialog;
 class SendFileDialog;
 class ClientCore;
+class DesktopNotifier;
 class FileOfferBar;
 class FindBar;
 class HelpWindow;
@@ -155,7 +156,7 @@ public:
     QAction *kickTopicItem;      // ModeratorMenu1
     QAction *moderatorToolsItem; // Modmenu1
     QAction *timestampsItem;     // Timestamps1: "Show Times": each new line begins with its time
-    QAction *notificationsItem;  // Notifications1: "Desktop Notifications" through the tray
+    QAction *notificationsItem;  // Notifications1: "Desktop Notifications"
     QAction *cancelTransferItem; // CancelTransfer1: ends the running file transfers
     QAction *helpItem;           // Help1
     QAction *aboutItem;          // About1
@@ -177,9 +178,11 @@ public:
     // setter updates its menu item; the user's changes emit settingsChanged.
     void setTimestamps(bool on);
     bool timestamps() const;
-    // Notifications through the desktop's tray, where there is one.
-    void setTrayNotifications(bool on);
-    bool trayNotifications() const;
+    // Notifications of what is meant for this user while the window is in
+    // the background: through the desktop's notification service, else the
+    // tray, where there is one.
+    void setDesktopNotifications(bool on);
+    bool desktopNotifications() const;
     // The size of the text in the chat view and the input line, in steps of
     // a tenth of the usual size from MinZoom to MaxZoom (0: the usual size).
     static constexpr int MinZoom = -4;
@@ -213,7 +216,7 @@ public:
                             const QString &proposed = QString()) override;
     void freezeMainWindow() override;
     void endProgram() override;
-    void attention(Attention what, const QByteArray &text) override;
+    void attention(Attention what, const QByteArray &text, const QByteArray &from) override;
     void showFileOffer(const QByteArray &text) override;
     void hideFileOffer() override;
     QByteArray ownName() const override;
@@ -283,6 +286,10 @@ private:
     BoxButton defaultMessageBox(BoxKind kind, const QString &text, BoxButtons buttons);
     BoxButton askUser(BoxKind kind, const QString &text, BoxButtons buttons);
     void updateTitle();
+    // A notification the desktop's service could not show, in the tray.
+    void showInTray(const QString &summary, const QString &body);
+    // Back in front of the user, as it was before it was minimized.
+    void bringForward();
     // The user changed the zoom: set, and remembered when it changed.
     void userZoom(int steps);
 
@@ -321,6 +328,7 @@ private:
     // The title names the own nick and the server while connected.
     QString m_titleNick;
     QString m_titleHost;
+    DesktopNotifier *m_notifier = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
 
     MessageBoxHook m_messageBoxHook;

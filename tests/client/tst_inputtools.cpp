@@ -206,13 +206,17 @@ void TestInputTools::noticesAskForAttention_data()
     QTest::addColumn<QByteArray>("notice");
     QTest::addColumn<Attention>("what");
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("chat line") << chat::buildChatLine("<bob> hi") << Attention::PublicLine << QByteArray("<bob> hi");
+    QTest::addColumn<QByteArray>("from"); // the sender a notification names
+    QTest::newRow("chat line") << chat::buildChatLine("<bob> hi") << Attention::PublicLine << QByteArray("<bob> hi")
+                               << QByteArray();
     QTest::newRow("private") << chat::buildPrivateFrom("bob", "psst") << Attention::PrivateMessage
-                             << QByteArray("Private Message From bob \" psst \"");
+                             << QByteArray("Private Message From bob \" psst \"") << QByteArray("bob");
     QTest::newRow("kicked") << chat::buildKicked("mod", "spam") << Attention::Kicked
-                            << QByteArray("Anda di kick oleh mod");
-    QTest::newRow("frozen") << chat::buildFrozen("mod") << Attention::Frozen << QByteArray("Anda di Frezze oleh mod");
-    QTest::newRow("file offer") << chat::buildFileOffered("bob", "a.txt") << Attention::FileOffer << QByteArray();
+                            << QByteArray("Anda di kick oleh mod") << QByteArray();
+    QTest::newRow("frozen") << chat::buildFrozen("mod") << Attention::Frozen << QByteArray("Anda di Frezze oleh mod")
+                            << QByteArray();
+    QTest::newRow("file offer") << chat::buildFileOffered("bob", "a.txt") << Attention::FileOffer << QByteArray()
+                                << QByteArray();
 }
 
 void TestInputTools::noticesAskForAttention()
@@ -220,6 +224,7 @@ void TestInputTools::noticesAskForAttention()
     QFETCH(QByteArray, notice);
     QFETCH(Attention, what);
     QFETCH(QByteArray, text);
+    QFETCH(QByteArray, from);
     fake::Client c;
     c.online({"ann", "bob"}, 0);
     c.view.answers.push_back(client::BoxButton::Ignore); // the file offer's box
@@ -230,6 +235,7 @@ void TestInputTools::noticesAskForAttention()
         QCOMPARE(c.view.attentions[0].second, text);
     else
         QVERIFY(c.view.attentions[0].second.contains("a.txt")); // the offer's own words
+    QCOMPARE(c.view.attentionsFrom.value(0), from);
 }
 
 QTEST_GUILESS_MAIN(TestInputTools)

@@ -713,7 +713,7 @@ void TestWindowUse::settingsRoundTrip()
     QCOMPARE(w.connectDialog()->hostField->text(), host);
     QVERIFY(w.timestamps());
     QVERIFY(w.timestampsItem->isChecked());
-    QVERIFY(!w.trayNotifications());
+    QVERIFY(w.desktopNotifications()); // on until the user turns them off
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.size(), geometry.size());

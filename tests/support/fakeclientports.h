@@ -118,6 +118,7 @@ public:
     QStringList unicodeTexts; // appendText's lines, as given
     int endProgramCalls = 0;
     QList<std::pair<client::Attention, QByteArray>> attentions; // in order
+    QList<QByteArray> attentionsFrom; // who each of them comes from
     client::ClientCore *core = nullptr; // answers the offers
     QList<QByteArray> offers;           // every offer shown, in order
     QByteArray offerShown;              // the offer shown now; empty when none
@@ -210,7 +211,11 @@ public:
         core->offers().answer(b == BoxButton::Ok);
     }
     void hideFileOffer() override { offerShown.clear(); }
-    void attention(client::Attention what, const QByteArray &text) override { attentions.append({what, text}); }
+    void attention(client::Attention what, const QByteArray &text, const QByteArray &from) override
+    {
+        attentions.append({what, text});
+        attentionsFrom.append(from);
+    }
     void freezeMainWindow() override { windowFrozen = true; }
     void endProgram() override { ++endProgramCalls; }
     QByteArray ownName() const override { return name; }
