@@ -912,6 +912,13 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     </message>
 </context>
 <context>
+    <name>client::DesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+</context>
+<context>
     <name>client::DisconnectDialog</name>
     <message>
         <source>Disconnect</source>
@@ -1123,10 +1130,6 @@ Someone may be blocking it to read the chat. Connect without encryption, so that
     <message>
         <source>New chat line</source>
         <translation>New chat line</translation>
-    </message>
-    <message>
-        <source>Private message</source>
-        <translation>Private message</translation>
     </message>
     <message>
         <source>You were kicked</source>

@@ -912,6 +912,13 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     </message>
 </context>
 <context>
+    <name>client::DesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Tampilkan</translation>
+    </message>
+</context>
+<context>
     <name>client::DisconnectDialog</name>
     <message>
         <source>Disconnect</source>
@@ -1123,10 +1130,6 @@ Mungkin ada yang memblokirnya untuk membaca obrolan. Sambungkan tanpa enkripsi, 
     <message>
         <source>New chat line</source>
         <translation>Baris obrolan baru</translation>
-    </message>
-    <message>
-        <source>Private message</source>
-        <translation>Pesan pribadi</translation>
     </message>
     <message>
         <source>You were kicked</source>
