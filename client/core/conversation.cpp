@@ -94,8 +94,8 @@ void Conversation::onPrivateFrom(const QByteArray &message)
         return;
     m_core.view.appendLine(texts::privateFrom(n->sender), LineKind::Private);
     m_core.view.appendLine(texts::privateText(n->text), LineKind::Private);
-    m_core.view.attention(Attention::PrivateMessage,
-                          texts::privateFrom(n->sender) + " " + texts::privateText(n->text), n->sender);
+    // The notification's heading names the sender; its body is the message.
+    m_core.view.attention(Attention::PrivateMessage, n->text, n->sender);
 }
 
 } // namespace client

@@ -210,7 +210,7 @@ void TestInputTools::noticesAskForAttention_data()
     QTest::newRow("chat line") << chat::buildChatLine("<bob> hi") << Attention::PublicLine << QByteArray("<bob> hi")
                                << QByteArray();
     QTest::newRow("private") << chat::buildPrivateFrom("bob", "psst") << Attention::PrivateMessage
-                             << QByteArray("Private Message From bob \" psst \"") << QByteArray("bob");
+                             << QByteArray("psst") << QByteArray("bob");
     QTest::newRow("kicked") << chat::buildKicked("mod", "spam") << Attention::Kicked
                             << QByteArray("Anda di kick oleh mod") << QByteArray();
     QTest::newRow("frozen") << chat::buildFrozen("mod") << Attention::Frozen << QByteArray("Anda di Frezze oleh mod")

@@ -217,7 +217,7 @@ void TestNotifications::announced_data()
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("body");
     QTest::newRow("private message") << chat::buildPrivateFrom("bob", "psst <b>") << "Private Message From bob"
-                                     << "Private Message From bob \" psst &lt;b&gt; \"";
+                                     << "psst &lt;b&gt;";
     QTest::newRow("line naming the user") << chat::buildChatLine("<carol> ann, look") << "New chat line"
                                           << "&lt;carol&gt; ann, look";
 }
