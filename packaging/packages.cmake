@@ -47,6 +47,9 @@ a systemd service that runs it as an unprivileged dynamic user, reading
 # The room's history is an SQLite file opened through Qt SQL's driver, a
 # plugin that the binary does not name: shlibdeps cannot find it.
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# The room is announced on the LAN (mDNS, DNS-SD) through avahi-daemon when it
+# runs; without it the finder's UDP answer still finds the room.
+set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "avahi-daemon")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/server/postinst
     ${CMAKE_CURRENT_LIST_DIR}/debian/server/prerm

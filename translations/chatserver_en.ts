@@ -338,6 +338,37 @@
     </message>
 </context>
 <context>
+    <name>server::RoomAnnouncer</name>
+    <message>
+        <source>no system bus (%1)</source>
+        <translation>no system bus (%1)</translation>
+    </message>
+    <message>
+        <source>avahi-daemon gave no entry group</source>
+        <translation>avahi-daemon gave no entry group</translation>
+    </message>
+    <message>
+        <source>announced through avahi-daemon as %1</source>
+        <translation>announced through avahi-daemon as %1</translation>
+    </message>
+    <message>
+        <source>avahi-daemon proposed no other name for %1</source>
+        <translation>avahi-daemon proposed no other name for %1</translation>
+    </message>
+    <message>
+        <source>the name %1 is taken on the LAN; trying %2</source>
+        <translation>the name %1 is taken on the LAN; trying %2</translation>
+    </message>
+    <message>
+        <source>not announced through avahi-daemon: %1</source>
+        <translation>not announced through avahi-daemon: %1</translation>
+    </message>
+    <message>
+        <source>avahi-daemon is not running</source>
+        <translation>avahi-daemon is not running</translation>
+    </message>
+</context>
+<context>
     <name>server::ServerConsole</name>
     <message>
         <source>already listening on port %1</source>

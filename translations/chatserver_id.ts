@@ -337,6 +337,37 @@
     </message>
 </context>
 <context>
+    <name>server::RoomAnnouncer</name>
+    <message>
+        <source>no system bus (%1)</source>
+        <translation>tidak ada bus sistem (%1)</translation>
+    </message>
+    <message>
+        <source>avahi-daemon gave no entry group</source>
+        <translation>avahi-daemon tidak memberi grup entri</translation>
+    </message>
+    <message>
+        <source>announced through avahi-daemon as %1</source>
+        <translation>diumumkan melalui avahi-daemon sebagai %1</translation>
+    </message>
+    <message>
+        <source>avahi-daemon proposed no other name for %1</source>
+        <translation>avahi-daemon tidak mengusulkan nama lain untuk %1</translation>
+    </message>
+    <message>
+        <source>the name %1 is taken on the LAN; trying %2</source>
+        <translation>nama %1 sudah dipakai di LAN; mencoba %2</translation>
+    </message>
+    <message>
+        <source>not announced through avahi-daemon: %1</source>
+        <translation>tidak diumumkan melalui avahi-daemon: %1</translation>
+    </message>
+    <message>
+        <source>avahi-daemon is not running</source>
+        <translation>avahi-daemon tidak berjalan</translation>
+    </message>
+</context>
+<context>
     <name>server::ServerConsole</name>
     <message>
         <source>already listening on port %1</source>

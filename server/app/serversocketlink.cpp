@@ -17,7 +17,9 @@ ServerSocketLink::ServerSocketLink(const ServerSettings &settings, QObject *pare
                                              : QString::fromUtf8(settings.roomName))
     , m_discovery(settings.discovery)
     , m_responder([this] { return announcedRoom(); })
+    , m_announcer([this] { return announcedRoom(); }, QDBusConnection::systemBus())
 {
+    connect(&m_announcer, &RoomAnnouncer::note, this, &ServerSocketLink::announcementNote);
     m_socket.setMaxQueuedBytes(settings.maxQueuedBytes);
     m_socket.setLegacyNoticeGapMs(settings.legacyNoticeGapMs);
     m_socket.setLegacyNoticeGapBoundMs(settings.legacyNoticeGapBoundMs);
@@ -43,6 +45,10 @@ void ServerSocketLink::attach(ServerCore *core)
     connect(&m_socket, &chat::ServerSocket::clientConnected, core, &ServerCore::onConnected, Qt::DirectConnection);
     connect(&m_socket, &chat::ServerSocket::clientRead, core, &ServerCore::onRequest, Qt::DirectConnection);
     connect(&m_socket, &chat::ServerSocket::clientDisconnected, core, &ServerCore::onClosed, Qt::DirectConnection);
+    // Users come and go only through what a connection sends or its close;
+    // after the core has seen it, avahi gets the new count (when it changed).
+    connect(&m_socket, &chat::ServerSocket::clientRead, &m_announcer, &RoomAnnouncer::refresh);
+    connect(&m_socket, &chat::ServerSocket::clientDisconnected, &m_announcer, &RoomAnnouncer::refresh);
 }
 
 bool ServerSocketLink::listen(QString *error)
@@ -59,11 +65,14 @@ bool ServerSocketLink::listen(QString *error)
     QString why;
     if (m_discovery && !m_responder.listen(m_socket.framedPort(), &why))
         Q_EMIT announcementNote(tr("not announced on UDP port %1: %2").arg(m_socket.framedPort()).arg(why));
+    if (m_discovery)
+        m_announcer.start();
     return true;
 }
 
 void ServerSocketLink::stop()
 {
+    m_announcer.stop();
     m_responder.stop();
     m_socket.stop();
 }

@@ -4,6 +4,7 @@
 #include "serversettings.h"
 #include "serversocket.h"
 #include "discoveryresponder.h"
+#include "roomannouncer.h"
 
 #include <QObject>
 
@@ -16,7 +17,8 @@ class ServerCore;
 // framed transport's port), its events handed to the core; while it
 // listens, and unless the setting Discovery is off, it also answers the
 // finders on the LAN from UDP on the framed port's number (the room's name,
-// both ports, TLS and its fingerprint, the number of users).
+// both ports, TLS and its fingerprint, the number of users) and announces
+// the room through avahi-daemon (RoomAnnouncer).
 class ServerSocketLink : public QObject, public ServerLink
 {
     Q_OBJECT
@@ -54,7 +56,8 @@ Q_SIGNALS:
     // operator's log, naming the peer and the reason.
     void rejected(const QString &line);
     // A line for the operator's log about the room's announcement on the
-    // LAN (the finder's UDP port could not be opened).
+    // LAN (the finder's UDP port could not be opened, the name avahi
+    // announces it as, or why avahi does not).
     void announcementNote(const QString &line);
 
 private:
@@ -67,6 +70,7 @@ private:
     bool m_discovery;
     ServerCore *m_core = nullptr;
     chat::DiscoveryResponder m_responder;
+    RoomAnnouncer m_announcer;
 };
 
 } // namespace server
