@@ -139,7 +139,17 @@ ClientSession::ClientSession(const ClientOptions &options, QObject *parent)
                                : options.serverPort < 65535 ? quint16(options.serverPort + 1)
                                                             : options.serverPort;
     m_finder.setDefaultPort(framedPort);
-    m_finder.setTargets(RoomFinder::parseTargets(options.discover, framedPort).value_or(QList<RoomFinder::Target>()));
+    // Where to look: the command line, else what the settings file says;
+    // a remembered list that does not read is passed over with a warning.
+    std::optional<QList<RoomFinder::Target>> targets = RoomFinder::parseTargets(options.discover, framedPort);
+    if (options.discover.isEmpty() && m_settings) {
+        const QString remembered = m_settings->discover();
+        targets = RoomFinder::parseTargets(remembered, framedPort);
+        if (!targets)
+            qWarning("chatclient: Connection/Discover in %s is not a list of IPv4 addresses with optional ports: %s",
+                     qUtf8Printable(m_settings->fileName()), qUtf8Printable(remembered));
+    }
+    m_finder.setTargets(targets.value_or(QList<RoomFinder::Target>()));
     if (options.findRooms)
         connect(registration, &ConnectDialog::shownChanged, this, [this](bool shown) {
             if (shown)

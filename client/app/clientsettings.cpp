@@ -17,6 +17,7 @@ const QString TimestampsKey = QStringLiteral("View/Timestamps");
 const QString NotificationsKey = QStringLiteral("View/DesktopNotifications");
 const QString HistoryKey = QStringLiteral("View/HistoryLines");
 const QString ZoomKey = QStringLiteral("View/Zoom");
+const QString DiscoverKey = QStringLiteral("Connection/Discover");
 
 QString text(const QSettings &ini, const QString &key)
 {
@@ -67,6 +68,15 @@ RememberedSettings ClientSettings::load() const
     if (ok && zoom >= RememberedSettings::MinZoom && zoom <= RememberedSettings::MaxZoom)
         s.zoom = zoom;
     return s;
+}
+
+QString ClientSettings::discover() const
+{
+    const QSettings ini(m_file, QSettings::IniFormat);
+    // Unquoted, the INI format reads "a, b" as a list.
+    const QVariant value = ini.value(DiscoverKey);
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                    : text(ini, DiscoverKey);
 }
 
 QString ClientSettings::trustedFingerprint(const QString &server) const

@@ -51,6 +51,11 @@ public:
     // of the framed port), empty when none is; a server with one has spoken
     // TLS to this client.
     QString trustedFingerprint(const QString &server) const;
+
+    // Where the room finder asks (Connection/Discover, written by hand as
+    // --discover takes it: "ADDRESS[:PORT]" items separated by commas);
+    // empty: every interface's broadcast address and 127.0.0.1.
+    QString discover() const;
     bool setTrustedFingerprint(const QString &server, const QString &fingerprint) const;
 
 private:

@@ -33,6 +33,7 @@ public:
 
     // Where to ask; empty (the default): defaultTargets().
     void setTargets(const QList<Target> &targets) { m_targets = targets; }
+    const QList<Target> &targets() const { return m_targets; }
     // The port defaultTargets() ask on: the framed port's number.
     void setDefaultPort(quint16 port) { m_defaultPort = port; }
     // The broadcast address of every IPv4 interface that is up and can

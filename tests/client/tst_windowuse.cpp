@@ -16,6 +16,7 @@
 #include "fileofferbar.h"
 #include "inputlineedit.h"
 #include "mainwindow.h"
+#include "roomfinder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void settingsRoundTrip_data();
     void settingsRoundTrip();
     void settingsFileUnreadable();
+    void whereRoomsAreLookedFor_data();
+    void whereRoomsAreLookedFor();
 };
 
 void TestWindowUse::initTestCase()
@@ -739,6 +742,48 @@ void TestWindowUse::settingsFileUnreadable()
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
     QVERIFY(f.window->width() >= 615);
     QCOMPARE(client::ClientSettings(path).load().timestamps, false);
+}
+
+void TestWindowUse::whereRoomsAreLookedFor_data()
+{
+    // The settings file's line, --discover, and where the finder asks
+    // ("" for its default: every broadcast address and 127.0.0.1).
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("none") << QByteArray() << QString() << QString();
+    QTest::newRow("remembered") << QByteArray("Discover=10.1.2.255:7001") << QString() << "10.1.2.255:7001";
+    QTest::newRow("remembered list, unquoted") << QByteArray("Discover=10.1.2.255:7001, 127.0.0.1:5999") << QString()
+                                               << "10.1.2.255:7001 127.0.0.1:5999";
+    QTest::newRow("remembered list, quoted") << QByteArray("Discover=\"10.1.2.255:7001,127.0.0.1:5999\"") << QString()
+                                             << "10.1.2.255:7001 127.0.0.1:5999";
+    QTest::newRow("command line wins") << QByteArray("Discover=10.1.2.255") << "192.0.2.9:7001" << "192.0.2.9:7001";
+    QTest::newRow("not addresses: default") << QByteArray("Discover=lan.example, 10.1.2.255") << QString() << QString();
+    QTest::newRow("bad port: default") << QByteArray("Discover=10.1.2.255:0") << QString() << QString();
+}
+
+void TestWindowUse::whereRoomsAreLookedFor()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, option);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chatclient.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Connection]\n" + line + "\n");
+    file.close();
+    client::ClientOptions options;
+    options.rememberSettings = true;
+    options.settingsFile = path;
+    options.discover = option;
+    if (!line.isEmpty() && option.isEmpty() && asked.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Connection/Discover")));
+    Fixture f(options);
+    QStringList targets;
+    for (const client::RoomFinder::Target &target : f.session->finder().targets())
+        targets << target.address.toString() + QLatin1Char(':') + QString::number(target.port);
+    QCOMPARE(targets.join(QLatin1Char(' ')), asked);
 }
 
 QTEST_MAIN(TestWindowUse)
