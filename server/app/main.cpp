@@ -127,7 +127,10 @@ int runHeadless(const server::ServerSettings &settings, const server::ServerIden
     link.attach(&core);
     console.attach(&core, &link);
     QObject::connect(&link, &server::ServerSocketLink::rejected, &console, &server::ServerConsole::logLine);
-    QObject::connect(&link, &server::ServerSocketLink::announcementNote, &console, &server::ServerConsole::logLine);
+    // What the announcement on the LAN has to say waits for the event loop:
+    // scripts read the port lines first.
+    QObject::connect(&link, &server::ServerSocketLink::announcementNote, &console, &server::ServerConsole::logLine,
+                     Qt::QueuedConnection);
     // The room's topic from the last run comes back on activation.
     core.setTopicStore(&topics);
 
