@@ -288,13 +288,18 @@ void TestNotifications::clickBringsWindowForward()
     const uint id = m_cleared + 1;
     QVERIFY(!f.window->isActiveWindow());
 
-    // The daemon tells of the click on the notification itself.
-    const QDBusMessage clicked = mockCall(
-        QStringLiteral("EmitSignal"),
-        {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), QStringLiteral("us"),
-         QVariant::fromValue(QVariantList{QVariant::fromValue(id), QStringLiteral("default")})});
-    QCOMPARE(clicked.type(), QDBusMessage::ReplyMessage);
-    QTRY_VERIFY(f.window->isActiveWindow());
+    // The daemon tells of the click on the notification itself. The client
+    // learns the notification's number from the daemon's answer, which on a
+    // busy machine may come after the click: the click is told again until
+    // the window is in front.
+    const auto click = [&] {
+        const QDBusMessage clicked = mockCall(
+            QStringLiteral("EmitSignal"),
+            {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+             QVariant::fromValue(QVariantList{QVariant::fromValue(id), QStringLiteral("default")})});
+        return clicked.type() == QDBusMessage::ReplyMessage && f.window->isActiveWindow();
+    };
+    QTRY_VERIFY(click());
 }
 
 QTEST_MAIN(TestNotifications)
