@@ -1,6 +1,7 @@
 #include "discovery.h"
 
 #include "fingerprint.h"
+#include "message.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -17,17 +18,10 @@ QByteArray line(const char *key, const QByteArray &value)
 }
 
 // A decimal number from `min` to `max`, digits only.
-std::optional<qint64> number(QByteArrayView text, qint64 min, qint64 max)
+std::optional<int> number(QByteArrayView text, int min, int max)
 {
-    if (text.isEmpty() || text.size() > 7)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < min || value > max)
+    const std::optional<int> value = parseDecimal(text, max);
+    if (!value || *value < min)
         return std::nullopt;
     return value;
 }
@@ -123,7 +117,7 @@ std::optional<Room> readAnswer(QByteArrayView datagram)
             room.name = *name;
             hasName = true;
         } else if (key == "port" || key == "legacy") {
-            const std::optional<qint64> port = number(value, 1, 65535);
+            const std::optional<int> port = number(value, 1, 65535);
             if (!port)
                 return std::nullopt;
             (key == "port" ? room.framedPort : room.legacyPort) = quint16(*port);
@@ -138,7 +132,7 @@ std::optional<Room> readAnswer(QByteArrayView datagram)
                 return std::nullopt;
             room.fingerprint = written;
         } else if (key == "users") {
-            const std::optional<qint64> users = number(value, 0, MaxUsers);
+            const std::optional<int> users = number(value, 0, MaxUsers);
             if (!users)
                 return std::nullopt;
             room.users = int(*users);
